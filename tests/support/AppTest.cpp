@@ -1,0 +1,49 @@
+#include "AppTest.h"
+
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+
+namespace test {
+
+void AppTest::SetUp() {
+    ASSERT_TRUE(m_dir.isValid());
+    platform::Paths::setRootForTesting(m_dir.path());
+    platform::UserDefaults::resetForTesting();
+    platform::Settings::instance().clearOverrides();
+    platform::Clock::setCurrent(&m_clock);
+}
+
+void AppTest::TearDown() {
+    processEvents();
+    platform::Clock::setCurrent(nullptr);
+    platform::UserDefaults::resetForTesting();
+    platform::Settings::instance().clearOverrides();
+    platform::Paths::setRootForTesting(QString());
+}
+
+void AppTest::advance(qint64 ms) {
+    m_clock.advance(ms);
+    processEvents();
+}
+
+bool waitUntil(const std::function<bool()> &pred, int limitMs) {
+    QDeadlineTimer deadline(limitMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+void processEvents() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace test
