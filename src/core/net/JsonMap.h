@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// Tolerant reading of the service's JSON: a number as text, text as a number, null,
+// absent or a wrong type all give the field's default and never throw.
+namespace json {
+
+// The value at a dotted key path ("resultCode.money"); Undefined when any step is
+// missing or not an object.
+QJsonValue at(const QJsonValue &root, QStringView path);
+
+// Text of a value: strings as they are, numbers as their decimal text (integers
+// without a fraction), booleans as "1"/"0"; anything else the empty text.
+QString text(const QJsonValue &v);
+// Integer of a value: numbers (clamped to the 64-bit range), numeric texts, booleans; else 0.
+qint64 int64(const QJsonValue &v);
+double number(const QJsonValue &v);
+bool boolean(const QJsonValue &v);
+// The array at a value, or an empty one.
+QJsonArray array(const QJsonValue &v);
+
+inline QString text(const QJsonValue &root, QStringView path) { return text(at(root, path)); }
+inline qint64 int64(const QJsonValue &root, QStringView path) { return int64(at(root, path)); }
+inline double number(const QJsonValue &root, QStringView path) { return number(at(root, path)); }
+inline bool boolean(const QJsonValue &root, QStringView path) { return boolean(at(root, path)); }
+
+// True for an object whose "code", read as an integer, is 10000.
+bool isSuccess(const QJsonValue &answer);
+
+// One model per element of an array; each model maps itself with T::fromJson.
+template <typename T>
+QList<T> mapArray(const QJsonValue &maybeArray) {
+    QList<T> out;
+    if (!maybeArray.isArray())
+        return out;
+    const QJsonArray arr = maybeArray.toArray();
+    out.reserve(arr.size());
+    for (const QJsonValue &element : arr)
+        out.append(T::fromJson(element));
+    return out;
+}
+
+} // namespace json
