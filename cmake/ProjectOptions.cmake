@@ -1,6 +1,10 @@
 # Flags every target of ours gets: warnings as errors, optional sanitizers.
 add_library(yd_options INTERFACE)
-target_compile_options(yd_options INTERFACE -Wall -Wextra -Werror)
+target_compile_options(yd_options INTERFACE -Wall -Wextra)
+if(NOT YD_BUILD_FUZZ)
+  # The fuzz build uses clang, whose extra warnings are not the gate.
+  target_compile_options(yd_options INTERFACE -Werror)
+endif()
 target_compile_definitions(yd_options INTERFACE QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(YD_SANITIZE)
   target_compile_options(yd_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <atomic>
 #include <unordered_map>
 
 namespace platform {
@@ -33,7 +34,7 @@ public:
 
 private:
     TimerId start(qint64 ms, bool repeat, std::function<void()> fn) {
-        const TimerId id = m_next++;
+        const TimerId id = nextId();
         auto *timer = new QTimer();
         timer->setSingleShot(!repeat);
         timer->setTimerType(Qt::PreciseTimer);
@@ -49,7 +50,6 @@ private:
     }
 
     QElapsedTimer m_elapsed;
-    TimerId m_next = 1;
     std::unordered_map<TimerId, QTimer *> m_timers;
 };
 
@@ -61,6 +61,11 @@ RealClock &realClock() {
 }
 
 } // namespace
+
+TimerId Clock::nextId() {
+    static std::atomic<TimerId> next{1};
+    return next++;
+}
 
 Clock &Clock::current() {
     return g_current ? *g_current : realClock();
@@ -80,7 +85,7 @@ void dispatchMain(std::function<void()> fn) {
 VirtualClock::VirtualClock(QDateTime start) : m_start(std::move(start)) {}
 
 TimerId VirtualClock::schedule(qint64 ms, qint64 interval, std::function<void()> fn) {
-    const TimerId id = m_next++;
+    const TimerId id = nextId();
     m_timers.emplace(id, Timer{m_now + std::max<qint64>(0, ms), interval,
                                std::make_shared<std::function<void()>>(std::move(fn))});
     return id;

@@ -31,6 +31,11 @@ public:
     static Clock &current();
     // Installs a clock (not owned); nullptr goes back to the real one.
     static void setCurrent(Clock *clock);
+
+protected:
+    // Ids are unique across all clocks, so cancelling an id on a clock that never
+    // issued it (after a test swapped clocks) does nothing.
+    static TimerId nextId();
 };
 
 // A timer that cancels itself when its owner goes away.
@@ -43,24 +48,20 @@ public:
 
     void after(qint64 ms, std::function<void()> fn) {
         cancel();
-        m_clock = &Clock::current();
-        m_id = m_clock->after(ms, std::move(fn));
+        m_id = Clock::current().after(ms, std::move(fn));
     }
     void every(qint64 ms, std::function<void()> fn) {
         cancel();
-        m_clock = &Clock::current();
-        m_id = m_clock->every(ms, std::move(fn));
+        m_id = Clock::current().every(ms, std::move(fn));
     }
     void cancel() {
-        if (m_clock && m_id)
-            m_clock->cancel(m_id);
+        if (m_id)
+            Clock::current().cancel(m_id);
         m_id = 0;
-        m_clock = nullptr;
     }
-    bool isActive() const { return m_clock && m_id && m_clock->isPending(m_id); }
+    bool isActive() const { return m_id && Clock::current().isPending(m_id); }
 
 private:
-    Clock *m_clock = nullptr;
     TimerId m_id = 0;
 };
 
@@ -93,7 +94,6 @@ private:
 
     QDateTime m_start;
     qint64 m_now = 0;
-    TimerId m_next = 1;
     std::map<TimerId, Timer> m_timers;
 };
 

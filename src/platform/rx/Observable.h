@@ -135,6 +135,12 @@ public:
         return Disposable([s] { s->cancel(); });
     }
 
+    // Subscribes on behalf of another stream's subscriber (inside a producer).
+    Disposable forwardTo(const SubscriberPtr<T> &down) const {
+        return subscribe([down](const T &v) { down->onNext(v); }, [down](const Error &e) { down->onError(e); },
+                         [down] { down->onCompleted(); });
+    }
+
     template <typename F>
     auto map(F fn) const -> Observable<std::decay_t<std::invoke_result_t<F, const T &>>> {
         using U = std::decay_t<std::invoke_result_t<F, const T &>>;

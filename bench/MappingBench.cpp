@@ -1,0 +1,86 @@
+// Mapping a 10 000-row list answer from bytes to models, beside the bare parse of the
+// same bytes; the ratio of the two is printed at the end (the target is at most 2).
+#include "core/models/JQXCollectModel.h"
+#include "core/net/ClientMapping.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QByteArray listAnswer(int rows) {
+    QJsonArray list;
+    for (int i = 0; i < rows; ++i) {
+        list.append(QJsonObject{{"id", i},
+                                {"addTime", "2026-12-01 10:00:00"},
+                                {"content", QStringLiteral("家乡的桃子熟了，快来摇一摇 %1").arg(i)},
+                                {"advertisingId", QString::number(1000 + i)},
+                                {"latitude", 30.2741 + i * 1e-5},
+                                {"longitude", "120.1551"},
+                                {"mobile", "13800138000"},
+                                {"musicUrl", "music/a.mp3"},
+                                {"packetId", i * 7},
+                                {"pic", QStringLiteral("pics/%1.jpg").arg(i)},
+                                {"title", QStringLiteral("鲜果铺 %1").arg(i)},
+                                {"uid", "42"},
+                                {"url", "http://example.invalid/a"},
+                                {"address", "西湖区文三路 1 号"}});
+    }
+    return QJsonDocument(QJsonObject{{"code", 10000}, {"message", "ok"}, {"resultCode", list}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QByteArray &answerBytes() {
+    static const QByteArray bytes = listAnswer(10000);
+    return bytes;
+}
+
+void BM_ParseOnly(benchmark::State &state) {
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(answerBytes());
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndMap(benchmark::State &state) {
+    for (auto _ : state) {
+        const QJsonDocument doc = QJsonDocument::fromJson(answerBytes());
+        auto models = mapping::listOf<JQXCollectModel>(QJsonValue(doc.object()));
+        benchmark::DoNotOptimize(models);
+        if (models.size() != 10000)
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_ParseAndMap)->Unit(benchmark::kMillisecond);
+
+// Prints as usual and remembers each run's time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const auto &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto parse = reporter.times.find("BM_ParseOnly");
+    const auto mapped = reporter.times.find("BM_ParseAndMap");
+    if (parse != reporter.times.end() && mapped != reporter.times.end() && parse->second > 0)
+        std::printf("parse+map / parse = %.2f (target <= 2.00)\n", mapped->second / parse->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "server/OneTimeValues.h"
+
+#include "server/Random.h"
+
+#include "platform/foundation/Clock.h"
+
+namespace server {
+
+QDateTime now() {
+    return platform::Clock::current().currentDateTime();
+}
+
+QString timeText(const QDateTime &time) {
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+namespace {
+
+bool expired(const QDateTime &issued, qint64 lifetimeSecs) {
+    return issued.secsTo(now()) >= lifetimeSecs;
+}
+
+} // namespace
+
+QString NonceBook::issue(const QString &uname) {
+    prune();
+    QString nonce = randomHex(16);
+    m_nonces.insert(nonce, Entry{uname, now()});
+    return nonce;
+}
+
+bool NonceBook::consume(const QString &nonce) {
+    const auto it = m_nonces.constFind(nonce);
+    if (it == m_nonces.constEnd())
+        return false;
+    const bool live = !expired(it->issued, kLifetimeSecs);
+    m_nonces.erase(it);
+    return live;
+}
+
+void NonceBook::prune() {
+    m_nonces.removeIf([](const QHash<QString, Entry>::iterator &it) { return expired(it.value().issued, kLifetimeSecs); });
+}
+
+QString SmsCodes::key(const QString &mobile, int type) {
+    return mobile + QLatin1Char('#') + QString::number(type);
+}
+
+QString SmsCodes::issueSign(const QString &mobile) {
+    pruneSigns();
+    QString sign = randomHex(16);
+    m_signs.insert(sign, Sign{mobile, now()});
+    return sign;
+}
+
+bool SmsCodes::consumeSign(const QString &mobile, const QString &sign) {
+    const auto it = m_signs.constFind(sign);
+    if (it == m_signs.constEnd())
+        return false;
+    const bool ok = it->mobile == mobile && !expired(it->issued, kSignLifetimeSecs);
+    m_signs.erase(it);
+    return ok;
+}
+
+void SmsCodes::pruneSigns() {
+    m_signs.removeIf([](const QHash<QString, Sign>::iterator &it) { return expired(it.value().issued, kSignLifetimeSecs); });
+}
+
+std::optional<QString> SmsCodes::issueCode(const QString &mobile, int type) {
+    const QString k = key(mobile, type);
+    if (const auto it = m_codes.constFind(k); it != m_codes.constEnd() && !expired(it->issued, kResendSecs))
+        return std::nullopt;
+    Code code{randomDigits(6), now()};
+    m_codes.insert(k, code);
+    m_last.insert(mobile, code.code);
+    return code.code;
+}
+
+SmsCodes::Check SmsCodes::consumeCode(const QString &mobile, int type, const QString &code) {
+    const auto it = m_codes.find(key(mobile, type));
+    if (it == m_codes.end() || it->used)
+        return Check::Missing;
+    if (expired(it->issued, kCodeLifetimeSecs))
+        return Check::Expired;
+    if (it->code != code) {
+        if (++it->wrongTries >= kMaxAttempts)
+            it->used = true;
+        return Check::Wrong;
+    }
+    it->used = true;
+    return Check::Ok;
+}
+
+QString SmsCodes::lastCode(const QString &mobile) const {
+    return m_last.value(mobile);
+}
+
+} // namespace server

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace server {
+
+// Now, from the program's clock (a virtual one in tests).
+QDateTime now();
+// "yyyy-MM-dd HH:mm:ss", the form the service writes times in.
+QString timeText(const QDateTime &time);
+
+// Nonces for signed bodies: each is handed out once and accepted once.
+class NonceBook {
+public:
+    static constexpr qint64 kLifetimeSecs = 10 * 60;
+
+    QString issue(const QString &uname);
+    // True the first time a live nonce is presented; it is gone afterwards.
+    bool consume(const QString &nonce);
+
+private:
+    void prune();
+    struct Entry {
+        QString uname;
+        QDateTime issued;
+    };
+    QHash<QString, Entry> m_nonces;
+};
+
+// The two-step SMS exchange: a one-time sign bound to a phone number, then a six-digit
+// code per phone and purpose that lives five minutes and is used once.
+class SmsCodes {
+public:
+    static constexpr qint64 kSignLifetimeSecs = 5 * 60;
+    static constexpr qint64 kCodeLifetimeSecs = 5 * 60;
+    static constexpr qint64 kResendSecs = 60;
+    static constexpr int kMaxAttempts = 5;
+
+    QString issueSign(const QString &mobile);
+    // True when the sign was made for this phone and is still live; used up either way.
+    bool consumeSign(const QString &mobile, const QString &sign);
+
+    // A fresh code replacing the phone's earlier one of the same purpose; nullopt while
+    // the last one is younger than the resend interval.
+    std::optional<QString> issueCode(const QString &mobile, int type);
+
+    enum class Check { Ok, Wrong, Expired, Missing };
+    // Ok uses the code up; too many wrong tries use it up too.
+    Check consumeCode(const QString &mobile, int type, const QString &code);
+
+    QString lastCode(const QString &mobile) const;
+
+private:
+    struct Sign {
+        QString mobile;
+        QDateTime issued;
+    };
+    struct Code {
+        QString code;
+        QDateTime issued;
+        int wrongTries = 0;
+        bool used = false;
+    };
+    static QString key(const QString &mobile, int type);
+    void pruneSigns();
+
+    QHash<QString, Sign> m_signs;
+    QHash<QString, Code> m_codes;
+    QHash<QString, QString> m_last; // mobile -> newest code of any purpose
+};
+
+} // namespace server

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace server {
+
+// Undoes the client's "sign" form field as the form decoding hands it over: one more
+// percent-decoding, Base64, AES-128-ECB with PKCS#7 under the 16-byte key, JSON object.
+// Anything that fails on the way gives nullopt.
+std::optional<QJsonObject> decodeSignValue(const QString &value, const QByteArray &key);
+
+// The 16-byte AES key from the Base64 setting text; empty when it is not one.
+QByteArray signingKeyFromSetting(const QString &base64);
+
+} // namespace server

@@ -1,0 +1,280 @@
+#include "server/StandInServer.h"
+
+#include "server/Accounts.h"
+#include "server/Reply.h"
+#include "server/Routes.h"
+#include "server/Seed.h"
+#include "server/ServerState.h"
+#include "server/SignCodec.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Settings.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace server {
+
+QString defaultSeedDir() {
+    return QStringLiteral(YD_SERVER_SEED_DIR);
+}
+
+// An answer held back by a Slow fault: given kSlowHoldMs late, or dropped when the
+// client goes away first or the server ends.
+struct StandInServer::Held {
+    RecordedRequest request;
+    std::unique_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+    QMetaObject::Connection onDisconnect;
+    platform::TimerId timer = 0;
+};
+
+namespace {
+
+constexpr qsizetype kMaxRecorded = 256;
+
+QString methodName(QHttpServerRequest::Method method) {
+    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
+}
+
+RecordedRequest record(const QHttpServerRequest &request) {
+    RecordedRequest r;
+    r.method = methodName(request.method());
+
+    QString fullPath = request.url().path();
+    while (fullPath.startsWith(QLatin1Char('/')))
+        fullPath.remove(0, 1);
+    const qsizetype slash = fullPath.indexOf(QLatin1Char('/'));
+    r.host = slash < 0 ? fullPath : fullPath.left(slash);
+    r.path = slash < 0 ? QString() : fullPath.mid(slash + 1);
+
+    r.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
+    r.query = parseUrlEncoded(r.rawQuery);
+    for (const auto &[name, value] : request.headers())
+        r.headers.insert(name.toLower(), value);
+    r.contentType = r.headers.value("content-type");
+    r.body = request.body();
+
+    if (r.contentType.trimmed().toLower().startsWith("application/x-www-form-urlencoded")) {
+        r.form = parseUrlEncoded(r.body);
+    } else if (const QByteArray boundary = multipartBoundary(r.contentType); !boundary.isEmpty()) {
+        if (auto parts = parseMultipart(r.body, boundary)) {
+            r.parts = std::move(*parts);
+            for (const RecordedRequest::Part &part : std::as_const(r.parts)) {
+                if (part.fileName.isEmpty())
+                    r.form.append({part.name, QString::fromUtf8(part.data)});
+            }
+        }
+    }
+    return r;
+}
+
+Reply withStatus(Reply reply, int status) {
+    reply.status = status;
+    return reply;
+}
+
+void writeReply(QHttpServerResponder &responder, const Reply &reply) {
+    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+}
+
+} // namespace
+
+StandInServer::StandInServer(Options options, QObject *parent)
+    : QObject(parent), m_state(std::make_unique<ServerState>(std::move(options))),
+      m_routes(std::make_unique<RouteTable>()) {
+    if (m_state->options.seedDir.isEmpty())
+        m_state->options.seedDir = defaultSeedDir();
+    Database &db = m_state->db;
+    m_state->ready = db.isOpen() && createSchema(db) && seedIfEmpty(db, m_state->options.seedDir);
+
+    addPublicRoutes(*m_routes);
+    addDebugRoutes(*m_routes);
+    addUserRoutes(*m_routes);
+    addWalletRoutes(*m_routes);
+    addCollectionRoutes(*m_routes);
+    addRegionRoutes(*m_routes);
+
+    m_http = new QHttpServer(this);
+    // The handler belongs to m_http, which dies with this object.
+    m_http->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        handle(request, std::move(responder));
+    });
+}
+
+StandInServer::~StandInServer() {
+    while (!m_held.empty())
+        release(m_held.begin()->first, Release::Close);
+    // Connections close before the store they were answered from goes away.
+    delete m_http;
+    m_http = nullptr;
+}
+
+quint16 StandInServer::listen(quint16 port) {
+    m_port = m_http->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString StandInServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+bool StandInServer::isReady() const {
+    return m_state->ready;
+}
+
+void StandInServer::setFault(const QString &route, Fault fault) {
+    m_faults.insert(route, fault);
+}
+
+void StandInServer::clearFaults() {
+    m_faults.clear();
+}
+
+QList<RecordedRequest> StandInServer::requests() const {
+    return m_requests;
+}
+
+void StandInServer::clearRequests() {
+    m_requests.clear();
+}
+
+QString StandInServer::issueTokenForTesting(const QString &mobile) {
+    const auto user = userIdByMobile(m_state->db, mobile);
+    return user ? issueToken(m_state->db, *user) : QString();
+}
+
+QString StandInServer::lastSmsCode(const QString &mobile) const {
+    return m_state->sms.lastCode(mobile);
+}
+
+bool StandInServer::consumeNonce(const QString &nonce) {
+    return m_state->nonces.consume(nonce);
+}
+
+std::optional<QJsonObject> StandInServer::decodeSign(const QString &signValue) const {
+    const QByteArray key =
+        signingKeyFromSetting(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")));
+    if (key.isEmpty())
+        return std::nullopt;
+    return decodeSignValue(signValue, key);
+}
+
+const Fault *StandInServer::faultFor(const QString &route) const {
+    for (const QString &key : {route, QStringLiteral("*")}) {
+        const auto it = m_faults.constFind(key);
+        if (it != m_faults.constEnd())
+            return it->kind == FaultKind::None ? nullptr : &it.value();
+    }
+    return nullptr;
+}
+
+void StandInServer::remember(const RecordedRequest &request) {
+    m_requests.append(request);
+    if (m_requests.size() > kMaxRecorded)
+        m_requests.remove(0, m_requests.size() - kMaxRecorded);
+}
+
+void StandInServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+    const RecordedRequest recorded = record(request);
+    remember(recorded);
+    if (const Fault *fault = faultFor(recorded.route())) {
+        if (fault->kind == FaultKind::Slow) {
+            hold(recorded, std::move(responder));
+            return;
+        }
+        writeReply(responder, faultReply(*fault, recorded));
+        return;
+    }
+    writeReply(responder, answer(recorded));
+}
+
+Reply StandInServer::answer(const RecordedRequest &request) {
+    if (!m_state->ready)
+        return withStatus(envelope(500, QStringLiteral("服务暂不可用")), 500);
+    if (request.host.isEmpty())
+        return success(QString(), QStringLiteral("云朵狸本地服务")); // the reachability probe
+    if (request.host == QLatin1String("images"))
+        return imageReply(m_state->options.seedDir, request.path);
+
+    const Route *route = m_routes->find(request.route());
+    if (!route)
+        return withStatus(envelope(404, QStringLiteral("接口不存在")), 404);
+    if (!(route->methods & methodBit(request.method)))
+        return withStatus(envelope(405, QStringLiteral("请求方式不支持")), 405);
+
+    Call call(request, *m_state);
+    if (route->access == Access::Token) {
+        const auto user = userForToken(m_state->db, call.token());
+        if (!user)
+            return sessionInvalid();
+        call.userId = *user;
+    }
+    return route->handler(call);
+}
+
+Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &request) {
+    switch (fault.kind) {
+    case FaultKind::Refusal:
+        return envelope(fault.code, fault.message);
+    case FaultKind::Logout40000:
+        return sessionInvalid();
+    case FaultKind::Html500:
+        return Reply{500, "text/html; charset=utf-8",
+                     QByteArrayLiteral("<!DOCTYPE html><html><head><title>500 Internal Server Error</title></head>"
+                                       "<body><h1>500 Internal Server Error</h1><p>nginx</p></body></html>")};
+    case FaultKind::JsonAsTextPlain: {
+        Reply reply = answer(request);
+        reply.contentType = "text/plain; charset=utf-8";
+        return reply;
+    }
+    case FaultKind::BrokenBody:
+        return Reply{200, "application/json", QByteArrayLiteral("{\"code\":10000,\"message\":\"ok\",\"resultCode\":{\"mo")};
+    case FaultKind::None:
+    case FaultKind::Slow:
+        break;
+    }
+    return answer(request);
+}
+
+void StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&responder) {
+    const quint64 id = m_nextHeld++;
+    auto held = std::make_unique<Held>();
+    held->request = request;
+    held->socket = responder.socket();
+    held->responder = std::make_unique<QHttpServerResponder>(std::move(responder));
+    if (held->socket) {
+        held->onDisconnect = connect(held->socket, &QAbstractSocket::disconnected, this,
+                                     [this, id] { release(id, Release::Forget); });
+    }
+    QPointer<StandInServer> self(this);
+    held->timer = platform::Clock::current().after(kSlowHoldMs, [self, id] {
+        if (self)
+            self->release(id, Release::Answer);
+    });
+    m_held.emplace(id, std::move(held));
+}
+
+void StandInServer::release(quint64 id, Release how) {
+    const auto it = m_held.find(id);
+    if (it == m_held.end())
+        return;
+    const std::unique_ptr<Held> held = std::move(it->second);
+    m_held.erase(it);
+    QObject::disconnect(held->onDisconnect);
+    platform::Clock::current().cancel(held->timer); // ids are unique across clocks
+    // The responder writes to the socket it came with; only a live one takes the answer.
+    const bool connected = held->socket && held->socket->state() == QAbstractSocket::ConnectedState;
+    if (how == Release::Answer && connected)
+        writeReply(*held->responder, answer(held->request));
+    held->responder.reset();
+    if (how == Release::Close && connected)
+        held->socket->disconnectFromHost();
+}
+
+} // namespace server

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "server/Request.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+QT_FORWARD_DECLARE_CLASS(QHttpServer)
+QT_FORWARD_DECLARE_CLASS(QHttpServerRequest)
+QT_FORWARD_DECLARE_CLASS(QHttpServerResponder)
+
+namespace server {
+
+struct ServerState;
+class RouteTable;
+struct Reply;
+
+enum class FaultKind { None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow };
+
+struct Fault {
+    FaultKind kind = FaultKind::None;
+    QString message = QStringLiteral("操作失败");
+    int code = 20001;
+};
+
+struct Options {
+    QString dataDir; // empty: an in-memory database
+    QString seedDir;
+};
+
+// The source tree's seed folder.
+QString defaultSeedDir();
+
+// The local stand-in for the service's HTTP API: one server for every host, each
+// under its path prefix ("/main/", "/community/", "/shop/", "/test/", "/images/"),
+// answering in the service's envelope from an SQLite store seeded from JSON files.
+// Tests run it in-process and use the hooks below.
+class StandInServer : public QObject {
+    Q_OBJECT
+public:
+    explicit StandInServer(Options options, QObject *parent = nullptr);
+    ~StandInServer() override;
+
+    // Listens on 127.0.0.1 only; 0 picks a free port. Answers the port, 0 on failure.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const; // "http://127.0.0.1:PORT/"
+    // False when the store could not be opened or seeded.
+    bool isReady() const;
+
+    // route: "main/user/money", or "*" for every call. An exact route wins over "*".
+    void setFault(const QString &route, Fault fault);
+    void clearFaults();
+
+    QList<RecordedRequest> requests() const;
+    void clearRequests();
+
+    // A session for a seeded account, as a login would make; answers its token.
+    QString issueTokenForTesting(const QString &mobile);
+    QString lastSmsCode(const QString &mobile) const;
+    bool consumeNonce(const QString &nonce);
+    std::optional<QJsonObject> decodeSign(const QString &signValue) const;
+    // Answers held back by a Slow fault and not yet given or dropped.
+    int heldAnswerCount() const { return int(m_held.size()); }
+
+    // How long a Slow fault holds an answer back.
+    static constexpr qint64 kSlowHoldMs = 60'000;
+
+private:
+    struct Held;
+
+    void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    Reply answer(const RecordedRequest &request);
+    Reply faultReply(const Fault &fault, const RecordedRequest &request);
+    const Fault *faultFor(const QString &route) const;
+    void remember(const RecordedRequest &request);
+    enum class Release { Answer, Forget, Close };
+    void hold(const RecordedRequest &request, QHttpServerResponder &&responder);
+    void release(quint64 id, Release how);
+
+    std::unique_ptr<ServerState> m_state;
+    std::unique_ptr<RouteTable> m_routes;
+    QHttpServer *m_http = nullptr; // child
+    quint16 m_port = 0;
+    QHash<QString, Fault> m_faults;
+    QList<RecordedRequest> m_requests;
+    std::map<quint64, std::unique_ptr<Held>> m_held;
+    quint64 m_nextHeld = 1;
+};
+
+} // namespace server

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Names of the program-wide notifications, as posted.
+namespace notifications {
+inline const QString kLogout = QStringLiteral("NOTIFICATION_LOGOUT");
+inline const QString kLocation = QStringLiteral("NOTIFICATION_LOCATION");
+inline const QString kShake = QStringLiteral("NOTIFICATION_SHAKE");
+inline const QString kChangeBox = QStringLiteral("NOTIFICATION_CHANGE_BOX");
+inline const QString kSendFlower = QStringLiteral("NOTIFICATION_SENDFLOWER");
+inline const QString kNetChanged = QStringLiteral("com.yunduoli.NetChanged");
+} // namespace notifications

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/net/BaseModel.h"
+
+// Answer of "trade/withdraw/apply": the envelope alone.
+YD_ENVELOPE_MODEL(JQXDrawMoneySuccessModel);

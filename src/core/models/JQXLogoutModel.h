@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/net/BaseModel.h"
+
+// Answer of "user/logout": the envelope alone.
+YD_ENVELOPE_MODEL(JQXLogoutModel);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/net/BaseModel.h"
+
+// Answer of "user/update": the envelope alone.
+YD_ENVELOPE_MODEL(JQXMyInfoModel);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/net/JsonMap.h"
+#include "platform/rx/Observable.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+
+// How the feature clients turn a parsed answer into what their streams emit. A
+// refusal is still a value; an answer of the wrong shape becomes an empty value,
+// never an error.
+namespace mapping {
+
+// One model from the whole answer object, whatever its code; anything else gives an
+// empty model.
+template <typename T>
+rx::Observable<T> object(const rx::Observable<QJsonValue> &answers) {
+    return answers.map([](const QJsonValue &v) { return v.isObject() ? T::fromJson(v) : T{}; });
+}
+
+// The answer object itself; anything else gives an empty object.
+inline rx::Observable<QJsonObject> raw(const rx::Observable<QJsonValue> &answers) {
+    return answers.map([](const QJsonValue &v) { return v.toObject(); });
+}
+
+// One model per element of "resultCode" when it is an array, whatever the code.
+template <typename T>
+QList<T> listOf(const QJsonValue &answer) {
+    if (!answer.isObject())
+        return {};
+    return json::mapArray<T>(answer.toObject().value(QLatin1String("resultCode")));
+}
+
+template <typename T>
+rx::Observable<QList<T>> list(const rx::Observable<QJsonValue> &answers) {
+    return answers.map([](const QJsonValue &v) { return listOf<T>(v); });
+}
+
+// As list(), but only an answer with code 10000 fills it.
+template <typename T>
+rx::Observable<QList<T>> listOnSuccess(const rx::Observable<QJsonValue> &answers) {
+    return answers.map([](const QJsonValue &v) { return json::isSuccess(v) ? listOf<T>(v) : QList<T>{}; });
+}
+
+} // namespace mapping

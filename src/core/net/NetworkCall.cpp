@@ -1,0 +1,169 @@
+#include "core/net/NetworkCall.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Logging.h"
+
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include <variant>
+
+namespace net {
+
+QString parameterText(const QVariant &value) {
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value.toString();
+}
+
+QByteArray formEncode(const QVariantMap &params) {
+    QByteArray out;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(it.key(), "/?");
+        out += '=';
+        out += QUrl::toPercentEncoding(parameterText(it.value()), "/?");
+    }
+    return out;
+}
+
+QString urlWithQuery(const QString &url, const QByteArray &query) {
+    if (query.isEmpty())
+        return url;
+    return url + (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + QString::fromLatin1(query);
+}
+
+QNetworkAccessManager &networkManager() {
+    static QNetworkAccessManager *manager = [] {
+        auto *m = new QNetworkAccessManager();
+        m->setAutoDeleteReplies(false);
+        m->setTransferTimeout(0); // time-outs run on the platform clock
+        return m;
+    }();
+    return *manager;
+}
+
+namespace {
+
+// Only the path is logged: queries and bodies carry tokens and signed texts.
+QString loggable(const QUrl &url) {
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+
+rx::Error makeError(int code, const QString &message) {
+    return rx::Error{kErrorDomain, code, message};
+}
+
+// Decides what an answer is: a parsed JSON value, or the failure to report.
+std::variant<QJsonValue, rx::Error> readAnswer(QNetworkReply *reply, const QStringList &accepted) {
+    if (reply->error() != QNetworkReply::NoError &&
+        reply->error() < QNetworkReply::ContentAccessDenied) // below 200: no HTTP answer at all
+        return makeError(kTransport, reply->errorString());
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return makeError(kStatus, QStringLiteral("HTTP status %1").arg(status));
+    const QString type = reply->header(QNetworkRequest::ContentTypeHeader)
+                             .toString()
+                             .section(QLatin1Char(';'), 0, 0)
+                             .trimmed()
+                             .toLower();
+    if (!accepted.contains(type))
+        return makeError(kContentType, QStringLiteral("unacceptable content type \"%1\"").arg(type));
+    const QByteArray body = reply->readAll();
+    if (body.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return makeError(kNotJson, parseError.errorString());
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+QNetworkReply *start(const RequestSpec &spec) {
+    auto &nam = networkManager();
+    const QByteArray encoded = formEncode(spec.params);
+    if (spec.method == RequestSpec::Method::Get) {
+        QNetworkRequest request(QUrl(urlWithQuery(spec.url, encoded), QUrl::StrictMode));
+        for (auto it = spec.headers.constBegin(); it != spec.headers.constEnd(); ++it)
+            request.setRawHeader(it.key(), it.value());
+        return nam.get(request);
+    }
+    QNetworkRequest request{QUrl(spec.url)};
+    for (auto it = spec.headers.constBegin(); it != spec.headers.constEnd(); ++it)
+        request.setRawHeader(it.key(), it.value());
+    if (!spec.multipart) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+        return nam.post(request, encoded);
+    }
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = spec.params.constBegin(); it != spec.params.constEnd(); ++it) {
+        QHttpPart field;
+        field.setHeader(QNetworkRequest::ContentDispositionHeader,
+                        QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+        field.setBody(parameterText(it.value()).toUtf8());
+        multi->append(field);
+    }
+    for (const auto &file : spec.files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setBody(file.data);
+        multi->append(part);
+    }
+    QNetworkReply *reply = nam.post(request, multi);
+    multi->setParent(reply);
+    return reply;
+}
+
+} // namespace
+
+rx::Disposable send(const RequestSpec &spec, std::function<void(const QJsonValue &)> onAnswer,
+                    std::function<void(const rx::Error &)> onFailure) {
+    QPointer<QNetworkReply> reply = start(spec);
+    const QUrl url = reply->url();
+    auto timedOut = std::make_shared<bool>(false);
+    auto timer = std::make_shared<platform::TimerId>(platform::Clock::current().after(spec.timeoutMs, [reply, timedOut] {
+        if (reply) {
+            *timedOut = true;
+            reply->abort();
+        }
+    }));
+    const QStringList accepted = spec.acceptedTypes;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, timedOut, timer, accepted,
+                                                               onAnswer = std::move(onAnswer),
+                                                               onFailure = std::move(onFailure)] {
+        platform::Clock::current().cancel(*timer);
+        reply->deleteLater();
+        if (*timedOut) {
+            qCWarning(lcNet) << "timed out:" << loggable(url);
+            onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
+            return;
+        }
+        auto result = readAnswer(reply, accepted);
+        if (auto *error = std::get_if<rx::Error>(&result)) {
+            qCWarning(lcNet) << "failed:" << loggable(url) << error->message;
+            onFailure(*error);
+            return;
+        }
+        onAnswer(std::get<QJsonValue>(result));
+    });
+    return rx::Disposable([reply, timer] {
+        platform::Clock::current().cancel(*timer);
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+            reply->deleteLater();
+        }
+    });
+}
+
+} // namespace net

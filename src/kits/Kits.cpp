@@ -1,0 +1,99 @@
+#include "kits/Kits.h"
+
+#include "kits/ads/AdsKit.h"
+#include "kits/ecommerce/FakeECommerceKit.h"
+#include "kits/ecommerce/LocalECommerceKit.h"
+#include "kits/im/FakeIMService.h"
+#include "kits/im/LocalIMService.h"
+#include "kits/map/MapKit.h"
+#include "kits/pay/AlipayKit.h"
+#include "kits/pay/WeChatPayKit.h"
+#include "kits/push/FakePushKit.h"
+#include "kits/push/LocalPushKit.h"
+#include "kits/share/FakeShareKit.h"
+#include "kits/share/LocalShareKit.h"
+#include "kits/speech/FakeSpeechKit.h"
+#include "kits/speech/LocalSpeechKit.h"
+
+namespace kits {
+
+namespace {
+// One kit: made locally on first use unless one was installed.
+template <typename Interface, typename Local>
+struct Slot {
+    std::unique_ptr<Interface> kit;
+
+    Interface &get() {
+        if (!kit)
+            kit = std::make_unique<Local>();
+        return *kit;
+    }
+    template <typename Fake>
+    Fake *installFake() {
+        auto fake = std::make_unique<Fake>();
+        Fake *raw = fake.get();
+        kit = std::move(fake);
+        return raw;
+    }
+};
+} // namespace
+
+struct Kits::Slots {
+    Slot<IMService, LocalIMService> im;
+    Slot<ECommerceKit, LocalECommerceKit> ecommerce;
+    Slot<PushKit, LocalPushKit> push;
+    Slot<AdsKit, LocalAdsKit> ads;
+    Slot<MapKit, LocalMapKit> map;
+    Slot<SpeechKit, LocalSpeechKit> speech;
+    Slot<ShareKit, LocalShareKit> share;
+    Slot<AlipayKit, LocalAlipayKit> alipay;
+    Slot<WeChatPayKit, LocalWeChatPayKit> weChatPay;
+};
+
+Kits &Kits::instance() {
+    static Kits kits;
+    return kits;
+}
+
+Kits::Kits() : m_slots(std::make_unique<Slots>()) {}
+Kits::~Kits() = default;
+
+IMService &Kits::im() { return m_slots->im.get(); }
+ECommerceKit &Kits::ecommerce() { return m_slots->ecommerce.get(); }
+PushKit &Kits::push() { return m_slots->push.get(); }
+AdsKit &Kits::ads() { return m_slots->ads.get(); }
+MapKit &Kits::map() { return m_slots->map.get(); }
+SpeechKit &Kits::speech() { return m_slots->speech.get(); }
+ShareKit &Kits::share() { return m_slots->share.get(); }
+AlipayKit &Kits::alipay() { return m_slots->alipay.get(); }
+WeChatPayKit &Kits::weChatPay() { return m_slots->weChatPay.get(); }
+
+void Kits::setIm(std::unique_ptr<IMService> kit) { m_slots->im.kit = std::move(kit); }
+void Kits::setECommerce(std::unique_ptr<ECommerceKit> kit) { m_slots->ecommerce.kit = std::move(kit); }
+void Kits::setPush(std::unique_ptr<PushKit> kit) { m_slots->push.kit = std::move(kit); }
+void Kits::setAds(std::unique_ptr<AdsKit> kit) { m_slots->ads.kit = std::move(kit); }
+void Kits::setMap(std::unique_ptr<MapKit> kit) { m_slots->map.kit = std::move(kit); }
+void Kits::setSpeech(std::unique_ptr<SpeechKit> kit) { m_slots->speech.kit = std::move(kit); }
+void Kits::setShare(std::unique_ptr<ShareKit> kit) { m_slots->share.kit = std::move(kit); }
+void Kits::setAlipay(std::unique_ptr<AlipayKit> kit) { m_slots->alipay.kit = std::move(kit); }
+void Kits::setWeChatPay(std::unique_ptr<WeChatPayKit> kit) { m_slots->weChatPay.kit = std::move(kit); }
+
+FakeKits Kits::useFakes() {
+    FakeKits f;
+    f.im = m_slots->im.installFake<FakeIMService>();
+    f.ecommerce = m_slots->ecommerce.installFake<FakeECommerceKit>();
+    f.push = m_slots->push.installFake<FakePushKit>();
+    f.ads = m_slots->ads.installFake<FakeAdsKit>();
+    f.map = m_slots->map.installFake<FakeMapKit>();
+    f.speech = m_slots->speech.installFake<FakeSpeechKit>();
+    f.share = m_slots->share.installFake<FakeShareKit>();
+    f.alipay = m_slots->alipay.installFake<FakeAlipayKit>();
+    f.weChatPay = m_slots->weChatPay.installFake<FakeWeChatPayKit>();
+    return f;
+}
+
+void Kits::reset() {
+    m_slots = std::make_unique<Slots>();
+}
+
+} // namespace kits

@@ -1,0 +1,11 @@
+#include "kits/common/LifeToken.h"
+
+#include "platform/foundation/Clock.h"
+
+namespace kits {
+
+void answerLater(const LifeToken &token, std::function<void()> fn, qint64 ms) {
+    platform::Clock::current().after(ms, token.guard(std::move(fn)));
+}
+
+} // namespace kits

@@ -1,0 +1,92 @@
+#include "kits/share/LocalShareKit.h"
+
+#include "kits/Kits.h"
+#include "kits/common/KitSettings.h"
+#include "kits/common/LocalDevice.h"
+#include "kits/pay/WeChatPayKit.h"
+#include "platform/foundation/Logging.h"
+
+#include <QCryptographicHash>
+#include <QUuid>
+
+namespace kits {
+
+void LocalShareKit::setAppKey(const QString &appKey) {
+    m_appKey = appKey;
+    qCDebug(lcKits) << "share: application key" << redacted(appKey);
+}
+
+void LocalShareKit::setWeChat(const WeChatConfig &config) {
+    m_weChat = config;
+    // WeChat Pay shares the WeChat identity and is registered with it here.
+    Kits::instance().weChatPay().registerApp(config.appId);
+}
+
+void LocalShareKit::setQQ(const QQConfig &config) {
+    m_qq = config;
+}
+
+QStringList LocalShareKit::returnSchemes() const {
+    QStringList schemes;
+    if (!m_weChat.appId.isEmpty())
+        schemes << m_weChat.appId.toLower();
+    if (!m_qq.appId.isEmpty())
+        schemes << QStringLiteral("tencent") + m_qq.appId.toLower();
+    if (!m_appKey.isEmpty() && !m_weiboRedirect.isEmpty())
+        schemes << QStringLiteral("wb") + m_appKey.toLower();
+    return schemes;
+}
+
+bool LocalShareKit::handleOpenURL(const QUrl &url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty() || !returnSchemes().contains(scheme))
+        return false;
+    // A WeChat Pay return carries the WeChat scheme too, but it is the payment's.
+    if (scheme == m_weChat.appId.toLower() && url.host() == QLatin1String("pay"))
+        return false;
+    qCDebug(lcKits) << "share: took a partner return";
+    return true;
+}
+
+bool LocalShareKit::isKnownPlatform(const QString &name) {
+    static const QStringList known{kSharePlatformWechatSession, kSharePlatformWechatTimeline, kSharePlatformQQ,
+                                   kSharePlatformQzone,         kSharePlatformSina,           kSharePlatformSms};
+    return known.contains(name);
+}
+
+void LocalShareKit::setPlatformData(const QString &platformName, const SharePlatformData &data) {
+    m_platformData[platformName] = data;
+}
+
+void LocalShareKit::postShare(const QString &platformName, const ShareContent &content,
+                              std::function<void(int)> completion) {
+    const int code = isKnownPlatform(platformName) ? kShareResponseSuccess : kShareResponseFailed;
+    qCDebug(lcKits) << "share: post to" << platformName << "with" << content.text.size() << "characters, answer"
+                    << code;
+    answerLater(m_life, [code, completion = std::move(completion)] {
+        if (completion)
+            completion(code);
+    });
+}
+
+void LocalShareKit::socialLogin(const QString &platformName,
+                                std::function<void(const SocialLoginResponse &)> completion) {
+    SocialLoginResponse response;
+    if (isKnownPlatform(platformName) && platformName != kSharePlatformSms) {
+        // A stable partner id per platform and machine, as a partner would give.
+        const QByteArray seed = (platformName + localPushDeviceId()).toUtf8();
+        const QString uid = QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha1).toHex().left(16));
+        response.responseCode = kShareResponseSuccess;
+        response.account = SocialAccount{platformName, QStringLiteral("本机用户"), uid, QString(),
+                                         QUuid::createUuid().toString(QUuid::Id128)};
+    }
+    qCDebug(lcKits) << "share: social login with" << platformName << "answer" << response.responseCode;
+    answerLater(m_life, [this, response, completion = std::move(completion)] {
+        if (response.responseCode == kShareResponseSuccess)
+            m_accounts[response.account.platformName] = response.account;
+        if (completion)
+            completion(response);
+    });
+}
+
+} // namespace kits

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kits/common/LifeToken.h"
+#include "kits/share/ShareKit.h"
+
+namespace kits {
+
+// Shares and social logins answered on this machine: every share succeeds, every
+// social login reports a local account of that platform.
+class LocalShareKit : public ShareKit {
+public:
+    void setAppKey(const QString &appKey) override;
+    void setQQWebFallbackEnabled(bool enabled) override { m_qqWebFallback = enabled; }
+    void setWeChat(const WeChatConfig &config) override;
+    void setQQ(const QQConfig &config) override;
+    void setWeiboSSO(const QString &redirectUrl) override { m_weiboRedirect = redirectUrl; }
+    bool handleOpenURL(const QUrl &url) override;
+
+    void setPlatformData(const QString &platformName, const SharePlatformData &data) override;
+    bool isQQInstalled() const override { return false; }
+    void postShare(const QString &platformName, const ShareContent &content,
+                   std::function<void(int)> completion) override;
+    void socialLogin(const QString &platformName, std::function<void(const SocialLoginResponse &)> completion) override;
+    std::map<QString, SocialAccount> accounts() const override { return m_accounts; }
+
+    // The URL schemes by which the configured partners return, in lower case.
+    QStringList returnSchemes() const;
+
+private:
+    static bool isKnownPlatform(const QString &name);
+
+    QString m_appKey;
+    bool m_qqWebFallback = true;
+    WeChatConfig m_weChat;
+    QQConfig m_qq;
+    QString m_weiboRedirect;
+    std::map<QString, SharePlatformData> m_platformData;
+    std::map<QString, SocialAccount> m_accounts;
+    LifeToken m_life;
+};
+
+} // namespace kits

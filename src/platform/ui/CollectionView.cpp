@@ -1,0 +1,385 @@
+#include "platform/ui/CollectionView.h"
+
+#include "platform/foundation/Logging.h"
+
+#include <algorithm>
+
+namespace ui {
+
+CollectionView::CollectionView(QWidget *parent) : CollectionViewBase(parent) {
+    setObjectName(QStringLiteral("collectionView"));
+}
+
+CollectionView::~CollectionView() = default;
+
+void CollectionView::setDataSource(CollectionViewDataSource *dataSource) {
+    m_dataSource = dataSource;
+    m_loaded = false;
+    if (isVisible())
+        reloadData();
+}
+
+void CollectionView::setDelegate(CollectionViewDelegate *delegate) {
+    m_delegate = delegate;
+    m_loaded = false;
+    if (isVisible())
+        reloadData();
+}
+
+void CollectionView::registerCell(const QString &identifier, std::function<CollectionViewCell *()> factory) {
+    registerFactory(identifier, std::move(factory));
+}
+
+CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifier, const IndexPath &) {
+    if (CollectionViewCell *cell = dequeue(identifier))
+        return cell;
+    qCWarning(lcUi) << "no cell registered for" << identifier;
+    return new CollectionViewCell(identifier);
+}
+
+// ---- the model ----
+
+void CollectionView::ensureLoaded() {
+    if (!m_loaded)
+        loadModel();
+}
+
+void CollectionView::loadModel() {
+    m_loaded = true; // first: the data source may ask the grid things meanwhile
+    markSectionViewsStale();
+    const int count = m_dataSource ? qMax(0, m_dataSource->numberOfSections(this)) : 0;
+    m_counts.assign(std::size_t(count), 0);
+    for (int s = 0; s < count; ++s)
+        m_counts[s] = qMax(0, m_dataSource->numberOfItems(this, s));
+    dropSectionViewsFrom(count);
+    m_sections.resize(std::size_t(count));
+    layoutSections(0);
+}
+
+CollectionViewFlowLayout::SectionMetrics CollectionView::metricsFor(int section) {
+    CollectionViewFlowLayout::SectionMetrics m;
+    if (m_delegate) {
+        m.inset = m_delegate->insetForSection(this, section);
+        m.lineSpacing = m_delegate->minimumLineSpacing(this, section);
+        m.interitemSpacing = m_delegate->minimumInteritemSpacing(this, section);
+        m.headerHeight = m_delegate->referenceSizeForHeader(this, section).height();
+        m.footerHeight = m_delegate->referenceSizeForFooter(this, section).height();
+    } else {
+        m.inset = m_layout.sectionInset;
+        m.lineSpacing = m_layout.minimumLineSpacing;
+        m.interitemSpacing = m_layout.minimumInteritemSpacing;
+        m.headerHeight = m_layout.headerReferenceSize.height();
+        m.footerHeight = m_layout.footerReferenceSize.height();
+    }
+    // An unset size is (-1, -1): no header.
+    m.headerHeight = qMax<qreal>(0, m.headerHeight);
+    m.footerHeight = qMax<qreal>(0, m.footerHeight);
+    return m;
+}
+
+std::vector<QSizeF> CollectionView::itemSizes(int section, int count) {
+    std::vector<QSizeF> sizes(std::size_t(count), m_layout.itemSize);
+    if (m_delegate)
+        for (int i = 0; i < count; ++i)
+            sizes[i] = m_delegate->sizeForItem(this, IndexPath(section, i));
+    return sizes;
+}
+
+void CollectionView::layoutSections(int fromSection) {
+    m_sections.resize(m_counts.size());
+    fromSection = qBound(0, fromSection, int(m_sections.size()));
+    qreal y = fromSection == 0 ? 0 : m_sections[fromSection - 1].bottom;
+    for (int s = fromSection; s < int(m_sections.size()); ++s) {
+        m_sections[s] = CollectionViewFlowLayout::layoutSection(y, width(), itemSizes(s, m_counts[s]), metricsFor(s));
+        y = m_sections[s].bottom;
+    }
+    m_laidOutWidth = width();
+}
+
+qreal CollectionView::contentHeight() {
+    ensureLoaded();
+    return m_sections.empty() ? 0 : m_sections.back().bottom;
+}
+
+int CollectionView::numberOfSections() {
+    ensureLoaded();
+    return int(m_counts.size());
+}
+
+int CollectionView::numberOfItems(int section) {
+    ensureLoaded();
+    return section >= 0 && section < int(m_counts.size()) ? m_counts[section] : 0;
+}
+
+QRectF CollectionView::rectForItem(const IndexPath &path) {
+    ensureLoaded();
+    return validPath(path) ? m_sections[path.section].items[path.row] : QRectF();
+}
+
+QList<IndexPath> CollectionView::itemsIn(qreal top, qreal bottom) const {
+    QList<IndexPath> paths;
+    const auto first = std::partition_point(m_sections.begin(), m_sections.end(),
+                                            [top](const auto &s) { return s.bottom <= top; });
+    for (auto sec = first; sec != m_sections.end() && sec->top < bottom; ++sec) {
+        const int s = int(sec - m_sections.begin());
+        const auto line = std::partition_point(sec->lines.begin(), sec->lines.end(),
+                                               [top](const auto &l) { return l.top + l.height <= top; });
+        for (auto l = line; l != sec->lines.end() && l->top < bottom; ++l)
+            for (int i = l->first; i < l->first + l->count; ++i)
+                paths.append(IndexPath(s, i));
+    }
+    return paths;
+}
+
+// ---- data changes ----
+
+void CollectionView::reloadData() {
+    if (m_inLayout) {
+        m_reloadPending = true;
+        return;
+    }
+    clearSelection();
+    recycleAll();
+    loadModel();
+    relayout();
+}
+
+void CollectionView::reloadItems(const QList<IndexPath> &paths) {
+    ensureLoaded();
+    if (m_inLayout) {
+        m_reloadPending = true;
+        return;
+    }
+    int first = int(m_sections.size());
+    for (const IndexPath &p : paths) {
+        if (!validPath(p))
+            continue;
+        recycle(p);
+        first = qMin(first, p.section);
+    }
+    layoutSections(first); // sizes may have changed
+    relayout();
+}
+
+bool CollectionView::applyChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted) {
+    ensureLoaded();
+    if (m_inLayout) {
+        m_reloadPending = true;
+        return false;
+    }
+    if (!m_dataSource ||
+        !changeMatches(deleted, inserted, int(m_counts.size()), m_dataSource->numberOfSections(this),
+                       [this](int s) { return m_counts[s]; },
+                       [this](int s) { return m_dataSource->numberOfItems(this, s); })) {
+        qCWarning(lcUi) << "item change does not match the data source; reloading the grid";
+        reloadData();
+        return false;
+    }
+    shiftPaths(deleted, inserted);
+    int first = int(m_counts.size());
+    for (const IndexPath &p : deleted) {
+        --m_counts[p.section];
+        first = qMin(first, p.section);
+    }
+    for (const IndexPath &p : inserted) {
+        ++m_counts[p.section];
+        first = qMin(first, p.section);
+    }
+    layoutSections(first);
+    relayout();
+    return true;
+}
+
+void CollectionView::insertItems(const QList<IndexPath> &paths) {
+    applyChange({}, sortedUnique(paths));
+}
+
+void CollectionView::deleteItems(const QList<IndexPath> &paths) {
+    applyChange(sortedUnique(paths), {});
+}
+
+void CollectionView::reloadSections(const QList<int> &sections) {
+    ensureLoaded();
+    if (m_inLayout) {
+        m_reloadPending = true;
+        return;
+    }
+    if (!m_dataSource || m_dataSource->numberOfSections(this) != int(m_counts.size())) {
+        reloadData();
+        return;
+    }
+    int first = int(m_counts.size());
+    for (const int s : sections) {
+        if (s < 0 || s >= int(m_counts.size()))
+            continue;
+        QList<IndexPath> inSection;
+        for (auto it = liveCells().cbegin(); it != liveCells().cend(); ++it)
+            if (it.key().section == s)
+                inSection.append(it.key());
+        for (const IndexPath &p : std::as_const(inSection))
+            recycle(p);
+        for (const IndexPath &p : selectedPaths())
+            if (p.section == s)
+                setPathSelected(p, false);
+        markSectionViewStale(s);
+        m_counts[s] = qMax(0, m_dataSource->numberOfItems(this, s));
+        first = qMin(first, s);
+    }
+    layoutSections(first);
+    relayout();
+}
+
+// ---- layout ----
+
+CollectionViewCell *CollectionView::cellFromDataSource(const IndexPath &path) {
+    CollectionViewCell *cell = m_dataSource ? m_dataSource->cellForItem(this, path) : nullptr;
+    if (!cell) {
+        qCWarning(lcUi) << "no cell for item" << path.section << path.row;
+        cell = new CollectionViewCell();
+    }
+    return cell;
+}
+
+void CollectionView::layoutContent() {
+    if (m_inLayout)
+        return;
+    ensureLoaded();
+    if (width() != m_laidOutWidth)
+        layoutSections(0);
+    m_inLayout = true;
+    const QRectF visible = visibleContentRect();
+    const QList<IndexPath> wanted = itemsIn(visible.top(), visible.bottom());
+    recycleExcept(QSet<IndexPath>(wanted.cbegin(), wanted.cend()));
+    QList<IndexPath> appeared;
+    for (const IndexPath &path : wanted) {
+        bool created = false;
+        if (CollectionViewCell *cell = obtainCell(path, &created)) {
+            cell->setGeometry(toViewRect(m_sections[path.section].items[path.row]));
+            if (created)
+                appeared.append(path);
+        }
+    }
+
+    QSet<QWidget *> shown;
+    const auto first = std::partition_point(m_sections.begin(), m_sections.end(),
+                                            [&visible](const auto &s) { return s.bottom <= visible.top(); });
+    for (auto sec = first; sec != m_sections.end() && sec->top < visible.bottom(); ++sec) {
+        const int s = int(sec - m_sections.begin());
+        for (const auto kind : {SectionViewKind::Header, SectionViewKind::Footer}) {
+            const bool header = kind == SectionViewKind::Header;
+            const QRectF frame = header ? sec->header : sec->footer;
+            if (frame.height() <= 0 || !frame.intersects(visible))
+                continue;
+            QWidget *view = sectionViewFor(kind, s, [&]() -> QWidget * {
+                if (!m_dataSource)
+                    return nullptr;
+                return header ? m_dataSource->viewForHeader(this, s) : m_dataSource->viewForFooter(this, s);
+            });
+            if (!view)
+                continue;
+            view->setGeometry(toViewRect(frame));
+            view->show();
+            shown.insert(view);
+        }
+    }
+    hideSectionViewsExcept(shown);
+    m_inLayout = false;
+
+    for (const IndexPath &path : std::as_const(appeared))
+        if (CollectionViewCell *cell = liveCell(path))
+            willDisplay(cell, path);
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        reloadData();
+    }
+}
+
+// ---- items ----
+
+CollectionViewCell *CollectionView::cellForItem(const IndexPath &path) const {
+    CollectionViewCell *cell = liveCell(path);
+    return cell && cell->geometry().intersects(rect()) ? cell : nullptr;
+}
+
+QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
+    QList<IndexPath> paths;
+    for (CollectionViewCell *cell : cellsOnScreen())
+        if (const auto path = livePathOf(cell))
+            paths.append(*path);
+    return paths;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPoint &point) const {
+    const QPointF p(point.x(), point.y() + contentOffset().y());
+    for (const IndexPath &path : itemsIn(p.y(), p.y() + 0.5))
+        if (m_sections[path.section].items[path.row].contains(p))
+            return path;
+    return std::nullopt;
+}
+
+void CollectionView::scrollToItem(const IndexPath &path, ScrollPosition position, bool animated) {
+    ensureLoaded();
+    if (!validPath(path))
+        return;
+    const QRectF item = m_sections[path.section].items[path.row];
+    const qreal top = contentOffset().y() + contentInset().top();
+    qreal y = contentOffset().y();
+    if (position == ScrollPosition::None) {
+        if (item.top() < top)
+            position = ScrollPosition::Top;
+        else if (item.bottom() > contentOffset().y() + height())
+            position = ScrollPosition::Bottom;
+        else
+            return;
+    }
+    switch (position) {
+    case ScrollPosition::Top:
+        y = item.top() - contentInset().top();
+        break;
+    case ScrollPosition::Middle:
+        y = item.center().y() - height() / 2.0;
+        break;
+    case ScrollPosition::Bottom:
+        y = item.bottom() - height();
+        break;
+    case ScrollPosition::None:
+        break;
+    }
+    setContentOffset(QPointF(0, y), animated);
+}
+
+void CollectionView::selectItem(const IndexPath &path) {
+    ensureLoaded();
+    if (!validPath(path))
+        return;
+    if (!allowsMultipleSelection())
+        clearSelection();
+    setPathSelected(path, true);
+}
+
+void CollectionView::willDisplay(CollectionViewCell *cell, const IndexPath &path) {
+    if (m_delegate)
+        m_delegate->willDisplayCell(this, cell, path);
+}
+
+void CollectionView::didEndDisplaying(CollectionViewCell *cell, const IndexPath &path) {
+    if (m_delegate)
+        m_delegate->didEndDisplayingCell(this, cell, path);
+}
+
+void CollectionView::didSelect(const IndexPath &path) {
+    if (m_delegate)
+        m_delegate->didSelectItem(this, path);
+}
+
+void CollectionView::didDeselect(const IndexPath &path) {
+    if (m_delegate)
+        m_delegate->didDeselectItem(this, path);
+}
+
+void CollectionView::didScroll() {
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/View.h"
+
+#include <QPointer>
+
+namespace ui {
+
+// A short tip: a text in a dark box over a view that closes by itself. There is one
+// tip at a time: a new one replaces the text of the one showing and withdraws its
+// pending close, so every tip stays its full time.
+class Toast : public View {
+    Q_OBJECT
+public:
+    static constexpr qint64 kDefaultMs = 1500;
+    static constexpr qint64 kFadeMs = 300;
+
+    // In the key window when `in` is null; nothing shows without a view or window.
+    static Toast *showTip(const QString &text, QWidget *in = nullptr, qint64 ms = kDefaultMs);
+    // The tip on screen and not closing, if any.
+    static Toast *current();
+    static QString currentText();
+
+    QString text() const { return m_text; }
+    // Lets the covered view take no touches while the tip shows (off by default).
+    void setBlocksInteraction(bool blocks);
+    // Starts closing now.
+    void close();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit Toast(QWidget *host);
+    void attach(QWidget *host);
+    QRectF boxRect() const;
+    QRectF textRect(const QRectF &box) const;
+
+    QString m_text;
+    qreal m_opacity = 1;
+    bool m_closing = false;
+    platform::ScopedTimer m_closeTimer;
+    Animation m_fade;
+    static QPointer<Toast> s_current;
+};
+
+} // namespace ui

@@ -1,0 +1,153 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/Settings.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace ui {
+
+namespace {
+
+const char *const kOverlayProperty = "ui_overlay";
+const char *const kPresentedProperty = "ui_presented";
+
+} // namespace
+
+QPointer<Window> Window::s_key;
+
+Window::Window(QWidget *parent) : QWidget(parent) {
+    setFixedSize(Screen::width(), Screen::height());
+    setWindowTitle(platform::Settings::instance().value(QStringLiteral("app/name")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_shakeAction = new QAction(QStringLiteral("摇一摇"), this);
+    m_shakeAction->setObjectName(QStringLiteral("shakeAction"));
+    m_shakeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_shakeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_shakeAction, &QAction::triggered, this, &Window::simulateShake);
+    addAction(m_shakeAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+Window::~Window() {
+    // The root and what it presents are QObject children and go with the window.
+    delete m_root.data();
+}
+
+void Window::setRootViewController(ViewController *vc) {
+    if (vc == m_root)
+        return;
+    QPointer<ViewController> old = m_root;
+    m_root = vc;
+    const bool shown = isVisible();
+    if (old) {
+        old->dismissPresentedNow();
+        ViewController::changeAppearance(old, false);
+        if (old && old->parent() == this)
+            ViewController::releaseLater(old);
+    }
+    if (!m_root)
+        return;
+    vc->setParent(this);
+    View *v = vc->view();
+    v->setParent(this);
+    v->setGeometry(rect());
+    v->show();
+    v->lower();
+    if (shown)
+        ViewController::changeAppearance(vc, true);
+}
+
+ViewController *Window::rootViewController() const {
+    return m_root;
+}
+
+void Window::makeKeyAndVisible() {
+    s_key = this;
+    const bool wasVisible = isVisible();
+    show();
+    if (!wasVisible)
+        ViewController::changeAppearance(m_root, true);
+}
+
+Window *Window::keyWindow() {
+    if (s_key)
+        return s_key;
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (auto *win = qobject_cast<Window *>(w); win && win->isVisible())
+            return win;
+    }
+    return nullptr;
+}
+
+Window *Window::windowOf(const QWidget *widget) {
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *win = qobject_cast<const Window *>(w))
+            return const_cast<Window *>(win);
+    }
+    return nullptr;
+}
+
+void Window::simulateShake() {
+    emit shaken();
+    if (m_shakeHandler) {
+        auto handler = m_shakeHandler; // the handler may replace itself
+        handler();
+    }
+}
+
+void Window::addOverlay(QWidget *overlay) {
+    if (!overlay)
+        return;
+    overlay->setProperty(kOverlayProperty, true);
+    if (overlay->parentWidget() != this)
+        overlay->setParent(this);
+    overlay->show();
+    overlay->raise();
+}
+
+void Window::raiseOverlays() {
+    // Children are kept in stacking order: raising the overlays in that order keeps
+    // their own order.
+    const auto kids = children();
+    for (QObject *o : kids) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->property(kOverlayProperty).toBool())
+            w->raise();
+    }
+}
+
+void Window::showPresentedView(QWidget *view) {
+    view->setProperty(kPresentedProperty, true);
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+    view->raise();
+    raiseOverlays();
+}
+
+void Window::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutRoot();
+}
+
+void Window::layoutRoot() {
+    if (m_root && m_root->isViewLoaded())
+        m_root->view()->setGeometry(rect());
+    const auto kids = children();
+    for (QObject *o : kids) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->property(kPresentedProperty).toBool())
+            w->resize(size());
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+
+namespace ui {
+
+class ViewController;
+
+// The program's one window, of the phone's size. It shows the root controller, above
+// it the presented controllers, and above those the overlay layer (alerts, action
+// sheets, tips, progress). A shake comes from its menu item or Ctrl+Shift+S.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget *parent = nullptr);
+    ~Window() override;
+
+    // Takes the controller; the one it replaces disappears and is deleted soon.
+    void setRootViewController(ViewController *vc);
+    ViewController *rootViewController() const;
+    void makeKeyAndVisible();
+    bool isKeyWindow() const { return s_key == this; }
+    // The window made key last, else any window on screen.
+    static Window *keyWindow();
+    // The window a widget lies in.
+    static Window *windowOf(const QWidget *widget);
+
+    void setShakeHandler(std::function<void()> handler) { m_shakeHandler = std::move(handler); }
+    void simulateShake();
+    QAction *shakeAction() const { return m_shakeAction; }
+
+    // Puts a widget into the overlay layer, above pages and presented controllers.
+    void addOverlay(QWidget *overlay);
+    // Keeps the overlays above whatever was added last.
+    void raiseOverlays();
+    // A presented controller's view: the whole window, above the pages.
+    void showPresentedView(QWidget *view);
+
+signals:
+    void shaken();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutRoot();
+
+    QPointer<ViewController> m_root;
+    QAction *m_shakeAction = nullptr;
+    std::function<void()> m_shakeHandler;
+    static QPointer<Window> s_key;
+};
+
+} // namespace ui

@@ -1,0 +1,335 @@
+#include "KitsFixture.h"
+
+#include "kits/common/LifeToken.h"
+#include "kits/ecommerce/LocalECommerceKit.h"
+#include "kits/im/LocalIMService.h"
+#include "kits/pay/AlipayKit.h"
+#include "kits/pay/WeChatPayKit.h"
+#include "kits/push/LocalPushKit.h"
+#include "kits/share/LocalShareKit.h"
+
+#include <QFile>
+
+#include <optional>
+
+using namespace kits;
+
+namespace {
+
+class LocalKitsTest : public test::KitsTest {
+protected:
+    void TearDown() override {
+        SystemEvents::instance().setDelegate(nullptr);
+        KitsTest::TearDown();
+    }
+    test::RecordingDelegate app;
+};
+
+// Messaging: sign-in on this machine.
+
+struct SignInCase {
+    const char *name;
+    const char *loginId;
+    const char *password;
+    std::optional<int> injected;
+    int expectedCode;
+    int finalStatus;
+};
+
+class LocalSignInTest : public LocalKitsTest, public ::testing::WithParamInterface<SignInCase> {};
+
+TEST_P(LocalSignInTest, AnswersAfterTheKitsLatencyWithTheStatusTrail) {
+    const SignInCase &c = GetParam();
+    IMService &service = Kits::instance().im();
+    ASSERT_EQ(service.syncInit(QStringLiteral("23245218")).code, kIMStartOk);
+    auto kit = service.kitForApp();
+    ASSERT_TRUE(kit);
+    static_cast<LocalIMService &>(service).localLogin()->setInjectedFailure(c.injected);
+
+    QList<int> statuses;
+    kit->loginService().connectionStatusHandlers().add(QStringLiteral("t"), 1, [&](int s) { statuses << s; });
+    const QString id = QLatin1String(c.loginId), pw = QLatin1String(c.password);
+    kit->loginService().setLoginInfoProvider([id, pw] { return IMLoginInfo{true, id, pw, {}, {}}; });
+    std::optional<rx::Error> answer;
+    kit->loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
+
+    advance(kLocalKitLatencyMs - 1);
+    EXPECT_FALSE(answer);
+    advance(1);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->code, c.expectedCode);
+    EXPECT_EQ(statuses, (QList<int>{kIMStatusConnecting, c.finalStatus}));
+    EXPECT_EQ(kit->loginService().isCurrentLogined(), c.expectedCode == 0);
+    EXPECT_EQ(kit->loginService().currentPersonId(), c.expectedCode == 0 ? id : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, LocalSignInTest,
+    ::testing::Values(SignInCase{"Accepted", "13800000000", "secret", std::nullopt, 0, kIMStatusLoginCompleted},
+                      SignInCase{"EmptyPassword", "13800000000", "", std::nullopt, kIMLoginErrorEmptyCredentials,
+                                 kIMStatusNoConnection},
+                      SignInCase{"EmptyId", "", "secret", std::nullopt, kIMLoginErrorEmptyCredentials,
+                                 kIMStatusNoConnection},
+                      SignInCase{"InjectedFailure", "13800000000", "secret", 7, 7, kIMStatusNoConnection}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, MessagingStartsOnceAndNeedsAKey) {
+    IMService &service = Kits::instance().im();
+    EXPECT_EQ(service.syncInit(QString()).code, kIMStartNoAppKey);
+    EXPECT_FALSE(service.kitForApp());
+    EXPECT_EQ(service.syncInit(QStringLiteral("23245218")).code, kIMStartOk);
+    auto kit = service.kitForApp();
+    EXPECT_EQ(service.syncInit(QStringLiteral("23245218")).code, kIMStartAlreadyStarted);
+    EXPECT_EQ(service.kitForApp(), kit);
+}
+
+TEST_F(LocalKitsTest, ASignInAnsweredAfterTheKitWasSwappedOutRunsNothing) {
+    IMService &service = Kits::instance().im();
+    service.syncInit(QStringLiteral("23245218"));
+    auto kit = service.kitForApp();
+    kit->loginService().setLoginInfoProvider([] { return IMLoginInfo{true, QStringLiteral("a"), QStringLiteral("b"), {}, {}}; });
+    bool answered = false;
+    kit->loginService().asyncLogin([&](const rx::Error &) { answered = true; });
+    kit.reset();
+    Kits::instance().reset(); // the kit object and its login service end here
+    advance(kLocalKitLatencyMs);
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers) {
+    QList<IMPushResult> got;
+    Kits::instance().im().pushService().handlers().add(QStringLiteral("t"), 1,
+                                                       [&](const IMPushResult &r) { got << r; });
+    Kits::instance().push().handleReceiveRemoteNotification(
+        {{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("你好")}}},
+         {IMPushService::conversationIdKey(), QStringLiteral("tribe-42")},
+         {IMPushService::conversationTypeKey(), QStringLiteral("tribe")}});
+    Kits::instance().push().handleReceiveRemoteNotification({{QStringLiteral("logout"), true}});
+    Kits::instance().push().handleLaunching(
+        {{kLaunchOptionsRemoteNotificationKey, QVariantMap{{IMPushService::conversationIdKey(), QStringLiteral("u1")},
+                                                           {IMPushService::conversationTypeKey(), QStringLiteral("p2p")}}}});
+
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].conversationId, QStringLiteral("tribe-42"));
+    EXPECT_EQ(got[0].conversationClass, IMConversationClass::Tribe);
+    EXPECT_FALSE(got[0].isLaunching);
+    EXPECT_EQ(got[1].conversationId, QStringLiteral("u1"));
+    EXPECT_EQ(got[1].conversationClass, IMConversationClass::P2P);
+    EXPECT_TRUE(got[1].isLaunching);
+}
+
+// E-commerce: session and media store.
+
+TEST_F(LocalKitsTest, TheSessionStartsAfterTheLatencyAndThenReportsThePushDeviceId) {
+    ECommerceKit &ec = Kits::instance().ecommerce();
+    ec.setEnvironment(2);
+    ec.setCloudPushEnabled(true);
+    bool started = false;
+    ec.asyncInit([&] { started = true; }, [](const rx::Error &) { FAIL() << "no failure expected"; });
+    EXPECT_TRUE(ec.cloudPushDeviceId().isEmpty());
+    advance(kLocalKitLatencyMs);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(ec.cloudPushDeviceId().isEmpty());
+    EXPECT_EQ(ec.cloudPushDeviceId(), Kits::instance().push().getDeviceId());
+}
+
+TEST_F(LocalKitsTest, AnUploadIsStoredAndAnsweredWithItsFileAddress) {
+    const QByteArray jpeg("\xff\xd8\xff\xe0 picture bytes", 20);
+    std::optional<QString> url;
+    Kits::instance().ecommerce().mediaStore().upload(
+        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("resource/idcard/20260101"), QStringLiteral("ios-front.jpg")},
+        nullptr, [&](const QString &u) { url = u; }, [](const rx::Error &) { FAIL(); });
+    advance(kLocalKitLatencyMs);
+    ASSERT_TRUE(url);
+    const QUrl address(*url);
+    ASSERT_TRUE(address.isLocalFile());
+    EXPECT_TRUE(address.toLocalFile().endsWith(QStringLiteral("/jqxprivate/resource/idcard/20260101/ios-front.jpg")));
+    QFile file(address.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), jpeg);
+}
+
+struct StorePathCase {
+    const char *name;
+    const char *space;
+    const char *directory;
+    const char *fileName;
+    bool accepted;
+};
+
+class MediaStorePathTest : public LocalKitsTest, public ::testing::WithParamInterface<StorePathCase> {};
+
+TEST_P(MediaStorePathTest, NamesThatCouldLeaveTheStoreAreRefused) {
+    const StorePathCase &c = GetParam();
+    const MediaUpload upload{QByteArray("x"), QLatin1String(c.space), QLatin1String(c.directory), QLatin1String(c.fileName)};
+    const QString path = LocalECMediaStore::storedPath(upload);
+    EXPECT_EQ(!path.isEmpty(), c.accepted) << path.toStdString();
+
+    std::optional<rx::Error> failure;
+    bool stored = false;
+    Kits::instance().ecommerce().mediaStore().upload(upload, nullptr, [&](const QString &) { stored = true; },
+                                                     [&](const rx::Error &e) { failure = e; });
+    advance(kLocalKitLatencyMs);
+    EXPECT_EQ(stored, c.accepted);
+    EXPECT_EQ(failure.has_value(), !c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MediaStorePathTest,
+    ::testing::Values(StorePathCase{"Plain", "vezede", "resource/community/topic/pic20260101", "ios-1-0.jpg", true},
+                      StorePathCase{"NoFolder", "vezede", "", "a.jpg", true},
+                      StorePathCase{"ParentInFolder", "vezede", "resource/../../etc", "a.jpg", false},
+                      StorePathCase{"ParentAsFile", "vezede", "resource", "..", false},
+                      StorePathCase{"SlashInFile", "vezede", "resource", "a/../../b.jpg", false},
+                      StorePathCase{"AbsoluteFolderIsKeptInside", "vezede", "/tmp/x", "a.jpg", true},
+                      StorePathCase{"SpaceWithSlash", "../vezede", "resource", "a.jpg", false},
+                      StorePathCase{"EmptyFile", "vezede", "resource", "", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Sharing: which returns the kit takes.
+
+struct ReturnUrlCase {
+    const char *name;
+    const char *url;
+    bool taken;
+};
+
+class ShareReturnTest : public LocalKitsTest, public ::testing::WithParamInterface<ReturnUrlCase> {
+protected:
+    void SetUp() override {
+        LocalKitsTest::SetUp();
+        ShareKit &share = Kits::instance().share();
+        share.setAppKey(QStringLiteral("5d1f3a9c7e2b4806c1a9f0e3"));
+        share.setWeChat({QStringLiteral("wx7d3c9a1e5b2f8046"), QStringLiteral("secret"), QStringLiteral("http://r")});
+        share.setQQ({QStringLiteral("1104832716"), QStringLiteral("key"), QStringLiteral("http://r")});
+        share.setWeiboSSO(QStringLiteral("https://api.weibo.com/oauth2/default.html"));
+    }
+};
+
+TEST_P(ShareReturnTest, TakesOnlyTheConfiguredPartnersReturns) {
+    EXPECT_EQ(Kits::instance().share().handleOpenURL(QUrl(QLatin1String(GetParam().url))), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, ShareReturnTest,
+    ::testing::Values(ReturnUrlCase{"WeChat", "wx7d3c9a1e5b2f8046://oauth?code=1", true},
+                      ReturnUrlCase{"WeChatOtherCase", "WX7D3C9A1E5B2F8046://oauth?code=1", true},
+                      ReturnUrlCase{"QQ", "tencent1104832716://qzapp/mqzone/0", true},
+                      ReturnUrlCase{"Weibo", "wb5d1f3a9c7e2b4806c1a9f0e3://response", true},
+                      ReturnUrlCase{"WeChatPayIsThePayments", "wx7d3c9a1e5b2f8046://pay/?ret=0", false},
+                      ReturnUrlCase{"OtherWeChatApp", "wx0000000000000000://oauth", false},
+                      ReturnUrlCase{"Alipay", "yunduoli://safepay/?resultStatus=9000", false},
+                      ReturnUrlCase{"Web", "https://www.yunduoli.com/", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, ASocialLoginReportsAStablePartnerAccountAndKeepsIt) {
+    ShareKit &share = Kits::instance().share();
+    std::optional<SocialLoginResponse> first, second;
+    share.socialLogin(kSharePlatformQQ, [&](const SocialLoginResponse &r) { first = r; });
+    advance(kLocalKitLatencyMs);
+    share.socialLogin(kSharePlatformQQ, [&](const SocialLoginResponse &r) { second = r; });
+    advance(kLocalKitLatencyMs);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->responseCode, kShareResponseSuccess);
+    EXPECT_FALSE(first->account.usid.isEmpty());
+    EXPECT_EQ(first->account.usid, second->account.usid);
+    EXPECT_EQ(share.accounts().at(kSharePlatformQQ).usid, first->account.usid);
+
+    std::optional<SocialLoginResponse> unknown;
+    share.socialLogin(QStringLiteral("myspace"), [&](const SocialLoginResponse &r) { unknown = r; });
+    advance(kLocalKitLatencyMs);
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->responseCode, kShareResponseSuccess);
+}
+
+// Payments: the local kits pay at once and come back through the system's URL road.
+
+struct AlipayDecodeCase {
+    const char *name;
+    const char *url;
+    bool dictionary;
+    const char *status;
+    const char *memo;
+};
+
+class AlipayDecodeTest : public LocalKitsTest, public ::testing::WithParamInterface<AlipayDecodeCase> {};
+
+TEST_P(AlipayDecodeTest, ReadsTheResultOfAReturnUrl) {
+    const AlipayDecodeCase &c = GetParam();
+    std::optional<QVariant> result;
+    Kits::instance().alipay().processOrderWithPaymentResult(QUrl(QString::fromUtf8(c.url)),
+                                                            [&](const QVariant &r) { result = r; });
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->typeId() == QMetaType::QVariantMap, c.dictionary);
+    if (c.dictionary) {
+        EXPECT_EQ(result->toMap().value(QStringLiteral("resultStatus")).toString(), QString::fromUtf8(c.status));
+        EXPECT_EQ(result->toMap().value(QStringLiteral("memo")).toString(), QString::fromUtf8(c.memo));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, AlipayDecodeTest,
+    ::testing::Values(
+        AlipayDecodeCase{"Paid", "yunduoli://safepay/?resultStatus=9000&memo=&result=ok", true, "9000", ""},
+        AlipayDecodeCase{"CancelledWithMemo", "yunduoli://safepay/?resultStatus=6001&memo=%E7%94%A8%E6%88%B7%E5%8F%96%E6%B6%88",
+                         true, "6001", "用户取消"},
+        AlipayDecodeCase{"NoResult", "yunduoli://safepay/", false, "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, AnAlipayPaymentReturnsToTheProgramWithAPaidResult) {
+    SystemEvents::instance().setDelegate(&app);
+    Kits::instance().alipay().payOrder(QStringLiteral("partner=\"2088\"&out_trade_no=\"A1\""), QStringLiteral("yunduoli"),
+                                       nullptr);
+    EXPECT_TRUE(app.urls.isEmpty());
+    advance(kLocalKitLatencyMs);
+    ASSERT_EQ(app.urls.size(), 1);
+    EXPECT_EQ(app.urls.first().scheme(), QStringLiteral("yunduoli"));
+    EXPECT_EQ(app.urls.first().host(), QStringLiteral("safepay"));
+    std::optional<QVariant> result;
+    Kits::instance().alipay().processOrderWithPaymentResult(app.urls.first(), [&](const QVariant &r) { result = r; });
+    EXPECT_EQ(result->toMap().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
+}
+
+struct WeChatReturnCase {
+    const char *name;
+    int errCode;
+};
+
+class WeChatReturnTest : public LocalKitsTest, public ::testing::WithParamInterface<WeChatReturnCase> {};
+
+TEST_P(WeChatReturnTest, AReturnUrlReportsAPayResponseWithItsCode) {
+    WeChatPayKit &wx = Kits::instance().weChatPay();
+    wx.registerApp(QStringLiteral("wx7d3c9a1e5b2f8046"));
+    std::optional<WXBaseResp> resp;
+    EXPECT_TRUE(wx.handleOpenURL(LocalWeChatPayKit::returnUrl(QStringLiteral("wx7d3c9a1e5b2f8046"), GetParam().errCode),
+                                 [&](const WXBaseResp &r) { resp = r; }));
+    ASSERT_TRUE(resp);
+    EXPECT_EQ(resp->type, WXBaseResp::Type::Pay);
+    EXPECT_EQ(resp->errCode, GetParam().errCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, WeChatReturnTest,
+                         ::testing::Values(WeChatReturnCase{"Success", kWXSuccess},
+                                           WeChatReturnCase{"Cancel", kWXErrCodeUserCancel},
+                                           WeChatReturnCase{"Failure", kWXErrCodeCommon}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, WeChatTakesNoUrlOfAnotherSchemeAndNeedsRegistrationToPay) {
+    WeChatPayKit &wx = Kits::instance().weChatPay();
+    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("pp"), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    wx.registerApp(QStringLiteral("wx7d3c9a1e5b2f8046"));
+    bool called = false;
+    EXPECT_FALSE(wx.handleOpenURL(QUrl(QStringLiteral("yunduoli://pay/?ret=0")), [&](const WXBaseResp &) { called = true; }));
+    EXPECT_FALSE(called);
+
+    SystemEvents::instance().setDelegate(&app);
+    EXPECT_TRUE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("pp"), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    advance(kLocalKitLatencyMs);
+    ASSERT_EQ(app.urls.size(), 1);
+    std::optional<WXBaseResp> resp;
+    wx.handleOpenURL(app.urls.first(), [&](const WXBaseResp &r) { resp = r; });
+    ASSERT_TRUE(resp);
+    EXPECT_EQ(resp->errCode, kWXSuccess);
+}
+
+} // namespace

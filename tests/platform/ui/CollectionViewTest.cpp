@@ -1,0 +1,196 @@
+#include "AppTest.h"
+#include "TableTestSupport.h"
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+
+#include <QLabel>
+
+using namespace tabletest;
+using ui::CollectionView;
+using ui::CollectionViewFlowLayout;
+using ui::IndexPath;
+
+namespace {
+
+// ---- the flow layout's geometry ----
+
+struct FlowCase {
+    const char *name;
+    qreal width;
+    std::vector<QSizeF> sizes;
+    CollectionViewFlowLayout::SectionMetrics metrics;
+    std::vector<QRectF> frames;
+    qreal bottom;
+};
+
+class CollectionFlowLayoutTest : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(CollectionFlowLayoutTest, PlacesItemsInLines) {
+    const FlowCase &c = GetParam();
+    const auto sec = CollectionViewFlowLayout::layoutSection(100, c.width, c.sizes, c.metrics);
+    ASSERT_EQ(sec.items.size(), c.frames.size());
+    for (std::size_t i = 0; i < c.frames.size(); ++i)
+        EXPECT_EQ(sec.items[i], c.frames[i].translated(0, 100)) << "item " << i;
+    EXPECT_EQ(sec.bottom, 100 + c.bottom);
+}
+
+CollectionViewFlowLayout::SectionMetrics metrics(QMarginsF inset, qreal line, qreal inter, qreal header = 0,
+                                                 qreal footer = 0) {
+    CollectionViewFlowLayout::SectionMetrics m;
+    m.inset = inset;
+    m.lineSpacing = line;
+    m.interitemSpacing = inter;
+    m.headerHeight = header;
+    m.footerHeight = footer;
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, CollectionFlowLayoutTest,
+    ::testing::Values(
+        FlowCase{"ThreeColumnsThatFitExactly",
+                 320,
+                 std::vector<QSizeF>(4, QSizeF(100, 50)),
+                 metrics(QMarginsF(5, 0, 5, 0), 10, 5),
+                 {QRectF(5, 0, 100, 50), QRectF(110, 0, 100, 50), QRectF(215, 0, 100, 50), QRectF(5, 60, 100, 50)},
+                 110},
+        FlowCase{"LeftoverWidthSpreadsFullLinesAndTheLastKeepsTheColumns",
+                 320,
+                 std::vector<QSizeF>(5, QSizeF(90, 40)),
+                 metrics(QMarginsF(10, 0, 10, 0), 0, 5),
+                 {QRectF(10, 0, 90, 40), QRectF(115, 0, 90, 40), QRectF(220, 0, 90, 40), QRectF(10, 40, 90, 40),
+                  QRectF(115, 40, 90, 40)},
+                 80},
+        FlowCase{"HeaderInsetsAndFooterSurroundTheItems",
+                 320,
+                 {QSizeF(320, 30)},
+                 metrics(QMarginsF(0, 8, 0, 12), 10, 10, 40, 20),
+                 {QRectF(0, 48, 320, 30)},
+                 40 + 8 + 30 + 12 + 20},
+        FlowCase{"ShorterItemsSitInTheMiddleOfTheirLine",
+                 320,
+                 {QSizeF(150, 60), QSizeF(150, 20)},
+                 metrics(QMarginsF(), 0, 20),
+                 {QRectF(0, 0, 150, 60), QRectF(170, 20, 150, 20)},
+                 60},
+        FlowCase{"AnItemWiderThanTheGridIsCutToIt",
+                 320,
+                 {QSizeF(500, 30), QSizeF(10, 30)},
+                 metrics(QMarginsF(10, 0, 10, 0), 4, 4),
+                 {QRectF(10, 0, 300, 30), QRectF(10, 34, 10, 30)},
+                 64},
+        FlowCase{"AnEmptySectionIsItsHeaderAndFooter",
+                 320,
+                 {},
+                 metrics(QMarginsF(0, 8, 0, 12), 10, 10, 40, 20),
+                 {},
+                 60}),
+    [](const ::testing::TestParamInfo<FlowCase> &info) { return std::string(info.param.name); });
+
+// ---- the grid ----
+
+class ItemCell : public ui::CollectionViewCell {
+public:
+    explicit ItemCell(const QString &identifier) : ui::CollectionViewCell(identifier) {}
+    void prepareForReuse() override {
+        ui::CollectionViewCell::prepareForReuse();
+        ++reuses;
+    }
+    QString shownId;
+    int reuses = 0;
+};
+
+class Items : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+public:
+    QStringList ids;
+    std::vector<IndexPath> selected;
+    int numberOfItems(CollectionView *, int) override { return int(ids.size()); }
+    ui::CollectionViewCell *cellForItem(CollectionView *grid, const IndexPath &path) override {
+        auto *cell = static_cast<ItemCell *>(grid->dequeueReusableCell(QStringLiteral("Item"), path));
+        cell->shownId = ids.at(path.row);
+        return cell;
+    }
+    QWidget *viewForHeader(CollectionView *, int) override {
+        auto *label = new QLabel(QStringLiteral("热门"));
+        label->setObjectName(QStringLiteral("gridHeaderLabel"));
+        return label;
+    }
+    void didSelectItem(CollectionView *, const IndexPath &path) override { selected.push_back(path); }
+};
+
+class CollectionViewTest : public test::AppTest {
+protected:
+    void SetUp() override {
+        test::AppTest::SetUp();
+        for (int i = 0; i < 10000; ++i)
+            items.ids << QStringLiteral("g%1").arg(i);
+        grid = std::make_unique<CollectionView>();
+        grid->resize(320, 568);
+        grid->layout().itemSize = QSizeF(100, 100);
+        grid->layout().minimumInteritemSpacing = 10;
+        grid->layout().minimumLineSpacing = 10;
+        grid->layout().headerReferenceSize = QSizeF(0, 40);
+        grid->registerClass<ItemCell>(QStringLiteral("Item"));
+        grid->setDataSource(&items);
+        grid->setDelegate(&items);
+        grid->show();
+        test::processEvents();
+    }
+    void TearDown() override {
+        grid.reset();
+        test::AppTest::TearDown();
+    }
+    // Every item on screen shows its own id.
+    void expectCellsMatch() {
+        for (ui::CollectionViewCell *cell : grid->visibleCells()) {
+            const auto path = grid->indexPathForCell(cell);
+            ASSERT_TRUE(path.has_value());
+            EXPECT_EQ(static_cast<ItemCell *>(cell)->shownId, items.ids.at(path->row));
+            EXPECT_EQ(cell->geometry(), grid->rectForItem(*path).translated(0, -grid->contentOffset().y()).toRect());
+        }
+    }
+
+    Items items;
+    std::unique_ptr<CollectionView> grid;
+};
+
+TEST_F(CollectionViewTest, OnlyItemsOnScreenHaveCellsWhileScrolling) {
+    // Three columns of 110-point lines, a 40-point header above.
+    EXPECT_EQ(grid->rectForItem(IndexPath(0, 4)), QRectF(110, 150, 100, 100));
+    ASSERT_NE(grid->headerViewForSection(0), nullptr);
+    const int bound = 3 * (568 / 110 + 3);
+    int most = 0;
+    for (qreal y = 0; y < 3334 * 110; y += 4000) {
+        grid->setContentOffset(QPointF(0, y));
+        most = std::max(most, int(grid->findChildren<ItemCell *>().size()));
+        expectCellsMatch();
+    }
+    EXPECT_LE(most, bound);
+    grid->setContentOffset(QPointF(0, 1e9));
+    EXPECT_EQ(grid->indexPathsForVisibleItems().last(), IndexPath(0, 9999));
+    EXPECT_GT(static_cast<ItemCell *>(grid->visibleCells().last())->reuses, 0);
+    EXPECT_EQ(grid->headerViewForSection(0), nullptr); // far off screen
+}
+
+TEST_F(CollectionViewTest, TapSelectsTheItemUnderTheFinger) {
+    tap(grid.get(), QPoint(110 + 50, 150 + 50));
+    EXPECT_EQ(items.selected, (std::vector<IndexPath>{IndexPath(0, 4)}));
+    EXPECT_TRUE(grid->cellForItem(IndexPath(0, 4))->isSelected());
+    tap(grid.get(), QPoint(105, 60)); // the gap between two items
+    EXPECT_EQ(items.selected.size(), 1u);
+    EXPECT_EQ(grid->indexPathForItemAtPoint(QPoint(20, 60)), IndexPath(0, 0));
+}
+
+TEST_F(CollectionViewTest, InsertAndDeleteKeepEachCellOnItsItem) {
+    items.ids.insert(1, "new");
+    grid->insertItems({IndexPath(0, 1)});
+    expectCellsMatch();
+    items.ids.removeAt(0);
+    items.ids.removeAt(2);
+    grid->deleteItems({IndexPath(0, 0), IndexPath(0, 3)});
+    expectCellsMatch();
+    EXPECT_EQ(grid->numberOfItems(0), items.ids.size());
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "UiFixture.h"
+
+#include "Recorder.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+using ui::TextField;
+
+namespace test {
+namespace {
+
+class ControlsTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        show(page("Form"));
+        root = pages["Form"]->view();
+    }
+
+    template <typename T>
+    T *add(T *control, const QRect &frame) {
+        control->setParent(root);
+        control->setGeometry(frame);
+        control->show();
+        return control;
+    }
+
+    ui::View *root = nullptr;
+};
+
+struct TypingCase {
+    const char *name;
+    TextField::KeyboardType keyboard;
+    int maxLength;
+    QString typed;
+    QString expected;
+};
+void PrintTo(const TypingCase &c, std::ostream *os) { *os << c.name; }
+
+class TypingTest : public ControlsTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingTest, KeyboardKindAndLimitShapeWhatIsTyped) {
+    const TypingCase &c = GetParam();
+    auto *field = add(new TextField, QRect(20, 20, 280, 40));
+    field->setKeyboardType(c.keyboard);
+    field->setMaxLength(c.maxLength);
+    ASSERT_TRUE(typeText(field, c.typed));
+    EXPECT_EQ(field->text().toStdString(), c.expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, TypingTest,
+    ::testing::Values(
+        TypingCase{"NumberPadTakesDigitsOnly", TextField::KeyboardType::NumberPad, 0, "13a8-00", "13800"},
+        TypingCase{"PhonePadTakesDialKeys", TextField::KeyboardType::PhonePad, 0, "+86 138", "+86138"},
+        TypingCase{"DecimalPadTakesOnePoint", TextField::KeyboardType::DecimalPad, 0, "1.2.5", "1.25"},
+        TypingCase{"DefaultTakesEverything", TextField::KeyboardType::Default, 0, "云朵狸 a_1", "云朵狸 a_1"},
+        TypingCase{"LimitStopsTyping", TextField::KeyboardType::NumberPad, 11, "1380013800099", "13800138000"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, FieldTextIsAStreamOfEveryChange) {
+    auto *field = add(new TextField, QRect(20, 20, 280, 40));
+    field->setText(QStringLiteral("138"));
+    Recorder<QString> values(field->textValue());
+    Recorder<QString> changes(field->textChanges());
+    QStringList callbacks;
+    field->setTextChangedAction([&](const QString &t) { callbacks << t; });
+
+    ASSERT_TRUE(typeText(field, QStringLiteral("0")));
+    field->setText(QString());
+
+    const std::vector<QString> all{QStringLiteral("138"), QStringLiteral("1380"), QString()};
+    EXPECT_EQ(values.values, all);
+    EXPECT_EQ(changes.values, std::vector<QString>(all.begin() + 1, all.end()));
+    EXPECT_EQ(callbacks, QStringList(all.begin() + 1, all.end()));
+}
+
+TEST_F(ControlsTest, ClearButtonEmptiesTheField) {
+    auto *field = add(new TextField, QRect(20, 20, 280, 40));
+    field->setClearButtonMode(TextField::ViewMode::Always);
+    auto *clear = find<ui::Button>(field, "clearButton");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisibleTo(field));
+
+    ASSERT_TRUE(typeText(field, QStringLiteral("abc")));
+    ASSERT_TRUE(tap(clear));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(clear->isVisibleTo(field));
+}
+
+TEST_F(ControlsTest, ReturnKeyRunsTheReturnAction) {
+    auto *field = add(new TextField, QRect(20, 20, 280, 40));
+    int returns = 0;
+    field->setReturnAction([&] { ++returns; });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field->lineEdit(), &press);
+    EXPECT_EQ(returns, 1);
+}
+
+TEST_F(ControlsTest, TextViewCutsPastItsLimit) {
+    auto *view = add(new ui::TextView, QRect(20, 80, 280, 100));
+    view->setMaxLength(5);
+    Recorder<QString> changes(view->textChanges());
+    ASSERT_TRUE(typeText(view, QStringLiteral("家乡的味道啊")));
+    EXPECT_EQ(view->text(), "家乡的味道");
+    EXPECT_EQ(changes.last(), "家乡的味道");
+}
+
+// What a finger does on a button: where it lifts and whether the button is enabled.
+struct TouchCase {
+    const char *name;
+    bool enabled;
+    QPoint releaseAt; // in the button
+    bool runs;
+};
+void PrintTo(const TouchCase &c, std::ostream *os) { *os << c.name; }
+
+class ButtonTouchTest : public ControlsTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(ButtonTouchTest, ActionRunsOnlyForATouchUpInside) {
+    const TouchCase &c = GetParam();
+    auto *b = add(new ui::Button(QStringLiteral("登录")), QRect(20, 20, 200, 40));
+    int runs = 0;
+    b->addAction([&] { ++runs; });
+    b->setEnabled(c.enabled);
+    auto send = [b](QEvent::Type type, const QPoint &at) {
+        QMouseEvent e(type, QPointF(at), QPointF(at), b->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(100, 20));
+    send(QEvent::MouseMove, c.releaseAt);
+    send(QEvent::MouseButtonRelease, c.releaseAt);
+    EXPECT_EQ(runs, c.runs ? 1 : 0);
+    EXPECT_FALSE(b->isHighlighted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ButtonTouchTest,
+                         ::testing::Values(TouchCase{"Inside", true, {150, 30}, true},
+                                           TouchCase{"SlightlyOutside", true, {210, 30}, true},
+                                           TouchCase{"FarOutside", true, {400, 30}, false},
+                                           TouchCase{"Disabled", false, {100, 20}, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, SelectedButtonShowsItsSelectedTitle) {
+    auto *b = add(new ui::Button(QStringLiteral("关注")), QRect(20, 20, 100, 40));
+    b->setTitle(QStringLiteral("已关注"), ui::Control::State::Selected);
+    b->addAction([b] { b->setSelected(!b->isSelected()); });
+    ASSERT_TRUE(tap(findByText(root, QStringLiteral("关注"))));
+    EXPECT_EQ(findByText(root, QStringLiteral("已关注")), b);
+    EXPECT_EQ(findByText(root, QStringLiteral("关注")), nullptr);
+}
+
+TEST_F(ControlsTest, SwitchFlipsOnATapButNotInCode) {
+    auto *sw = add(new ui::Switch, QRect(20, 20, 51, 31));
+    QList<bool> heard;
+    sw->addAction([&] { heard << sw->isOn(); }, ui::Control::Event::ValueChanged);
+    sw->setOn(true);
+    ASSERT_TRUE(tap(sw));
+    ASSERT_TRUE(tap(sw));
+    EXPECT_EQ(heard, (QList<bool>{false, true}));
+    EXPECT_TRUE(sw->isOn());
+}
+
+TEST_F(ControlsTest, SegmentTapSelectsAndTellsOnlyOnAChange) {
+    auto *seg = add(new ui::SegmentedControl({QStringLiteral("出租"), QStringLiteral("求租"), QStringLiteral("二手")}),
+                    QRect(20, 20, 240, 30));
+    seg->setSelectedSegmentIndex(0);
+    QList<int> heard;
+    seg->addAction([&] { heard << seg->selectedSegmentIndex(); }, ui::Control::Event::ValueChanged);
+    ASSERT_TRUE(tapAt(seg, seg->segmentRect(2).center()));
+    ASSERT_TRUE(tapAt(seg, seg->segmentRect(2).center()));
+    ASSERT_TRUE(tapAt(seg, seg->segmentRect(1).center()));
+    EXPECT_EQ(heard, (QList<int>{2, 1}));
+}
+
+struct LinesCase {
+    const char *name;
+    int lines;
+    int expectedLines; // 0: more than two
+};
+void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
+
+class LabelLinesTest : public ControlsTest, public ::testing::WithParamInterface<LinesCase> {};
+
+TEST_P(LabelLinesTest, HeightFollowsTheLineLimit) {
+    auto *label = add(new ui::Label, QRect(20, 20, 100, 20));
+    label->setText(QStringLiteral("家乡味道是一种难以忘怀的记忆，走到哪里都带着它。"));
+    label->setNumberOfLines(GetParam().lines);
+    const qreal lineHeight = QFontMetricsF(label->font()).height();
+    const QSizeF size = label->sizeThatFits(QSizeF(100, 0));
+    if (GetParam().expectedLines > 0)
+        EXPECT_NEAR(size.height(), GetParam().expectedLines * lineHeight, 0.5);
+    else
+        EXPECT_GT(size.height(), 2.5 * lineHeight);
+    EXPECT_LE(size.width(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, LabelLinesTest,
+                         ::testing::Values(LinesCase{"OneLine", 1, 1}, LinesCase{"TwoLines", 2, 2},
+                                           LinesCase{"AsManyAsNeeded", 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Paging: a drag settles on a whole page, turning one when it went far enough.
+struct PagingCase {
+    const char *name;
+    int startPage;
+    int dragX; // finger movement; negative goes to the next page
+    int expectedPage;
+};
+void PrintTo(const PagingCase &c, std::ostream *os) { *os << c.name; }
+
+class PagingTest : public ControlsTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(PagingTest, DragSettlesOnAWholePage) {
+    const PagingCase &c = GetParam();
+    auto *scroll = add(new ui::ScrollView, QRect(0, 0, 320, 150));
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize(QSizeF(320 * 3, 150));
+    scroll->setContentOffset(QPointF(320 * c.startPage, 0));
+    int ends = 0;
+    scroll->setDidEndScrollingAction([&] { ++ends; });
+    auto send = [scroll](QEvent::Type type, int x) {
+        const QPointF at(x, 75);
+        QMouseEvent e(type, at, at, scroll->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(scroll, &e);
+    };
+    send(QEvent::MouseButtonPress, 160);
+    send(QEvent::MouseMove, 160 + c.dragX / 2);
+    send(QEvent::MouseMove, 160 + c.dragX);
+    send(QEvent::MouseButtonRelease, 160 + c.dragX);
+    EXPECT_EQ(ends, 0);
+
+    advance(ui::ScrollView::kSettleMs);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(320 * c.expectedPage, 0));
+    EXPECT_EQ(scroll->currentPage(), c.expectedPage);
+    EXPECT_EQ(ends, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PagingTest,
+                         ::testing::Values(PagingCase{"ShortDragStays", 0, -40, 0},
+                                           PagingCase{"FifthOfAPageTurns", 0, -70, 1},
+                                           PagingCase{"PastHalfTurns", 1, 200, 0},
+                                           PagingCase{"NoPageBeforeTheFirst", 0, 200, 0},
+                                           PagingCase{"NoPageAfterTheLast", 2, -200, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, ContentOffsetStaysWithinTheContent) {
+    auto *scroll = add(new ui::ScrollView, QRect(0, 0, 320, 400));
+    scroll->setContentSize(QSizeF(320, 1000));
+    scroll->setContentOffset(QPointF(0, 5000));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 600));
+    scroll->setContentSize(QSizeF(320, 500));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 100));
+    scroll->setContentOffset(QPointF(-10, -10));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
+}
+
+} // namespace
+} // namespace test

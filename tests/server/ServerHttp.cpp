@@ -1,0 +1,87 @@
+#include "ServerHttp.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace servertest {
+
+QByteArray Http::encode(const Params &params) {
+    QByteArrayList pairs;
+    for (const auto &[name, value] : params)
+        pairs << QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    return pairs.join('&');
+}
+
+Answer Http::finish(QNetworkReply *reply) {
+    std::unique_ptr<QNetworkReply> owned(reply);
+    EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }, 10000));
+    Answer a;
+    a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    a.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    a.body = reply->readAll();
+    a.error = reply->error();
+    a.json = QJsonDocument::fromJson(a.body).object();
+    return a;
+}
+
+Answer Http::get(const QString &url, const Params &params) {
+    QUrl u(url);
+    if (!params.isEmpty())
+        u.setQuery(QString::fromLatin1(encode(params)), QUrl::StrictMode);
+    return finish(m_nam.get(QNetworkRequest(u)));
+}
+
+Answer Http::post(const QString &url, const Params &form) {
+    return postRaw(url, encode(form), "application/x-www-form-urlencoded");
+}
+
+Answer Http::postRaw(const QString &url, const QByteArray &body, const QByteArray &contentType) {
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    return finish(m_nam.post(request, body));
+}
+
+Answer Http::postMultipart(const QString &url, QHttpMultiPart *multipart) {
+    QNetworkReply *reply = m_nam.post(QNetworkRequest(QUrl(url)), multipart);
+    multipart->setParent(reply);
+    return finish(reply);
+}
+
+QNetworkReply *Http::start(const QString &url) {
+    return m_nam.get(QNetworkRequest(QUrl(url)));
+}
+
+void StandInTest::SetUp() {
+    ServerTest::SetUp();
+    m_token = token(kPhone);
+    ASSERT_FALSE(m_token.isEmpty());
+}
+
+QString StandInTest::token(const char *phone) {
+    return server().issueTokenForTesting(QString::fromLatin1(phone));
+}
+
+Answer StandInTest::get(const QString &route, Params params) {
+    return http.get(baseUrl() + route, params);
+}
+
+Answer StandInTest::post(const QString &route, Params params) {
+    return http.post(baseUrl() + route, params);
+}
+
+Params StandInTest::withToken(Params params) {
+    params.prepend({QStringLiteral("token"), m_token});
+    return params;
+}
+
+QString StandInTest::smsCode(const QString &phone, int type) {
+    const QString t = QString::number(type);
+    const Answer sign = get(QStringLiteral("main/public/getsigncode"), {{"mobile", phone}, {"type", t}});
+    EXPECT_EQ(sign.code(), 10000) << sign.body.toStdString();
+    const Answer sent = get(QStringLiteral("main/public/getcode"),
+                            {{"mobile", phone}, {"sign", sign.object().value("sign").toString()}, {"type", t}});
+    EXPECT_EQ(sent.code(), 10000) << sent.body.toStdString();
+    return server().lastSmsCode(phone);
+}
+
+} // namespace servertest

@@ -1,0 +1,52 @@
+#include "ServerTest.h"
+
+#include "platform/foundation/Settings.h"
+
+namespace test {
+
+void ServerTest::SetUp() {
+    AppTest::SetUp();
+    m_server = std::make_unique<server::StandInServer>(server::Options{QString(), server::defaultSeedDir()});
+    ASSERT_TRUE(m_server->isReady());
+    ASSERT_NE(m_server->listen(0), 0);
+    auto &settings = platform::Settings::instance();
+    settings.setOverride(QStringLiteral("hosts/main"), mainHost());
+    settings.setOverride(QStringLiteral("hosts/community"), communityHost());
+    settings.setOverride(QStringLiteral("hosts/shop"), shopHost());
+    settings.setOverride(QStringLiteral("hosts/image"), imageHost());
+    settings.setOverride(QStringLiteral("hosts/test"), testHost());
+    settings.setOverride(QStringLiteral("hosts/probe"), baseUrl());
+}
+
+void ServerTest::TearDown() {
+    // The server goes first: it may hold timers on the test's clock.
+    m_server.reset();
+    processEvents();
+    AppTest::TearDown();
+}
+
+QString ServerTest::baseUrl() const {
+    return m_server->baseUrl();
+}
+
+QString ServerTest::mainHost() const {
+    return baseUrl() + QStringLiteral("main/");
+}
+
+QString ServerTest::communityHost() const {
+    return baseUrl() + QStringLiteral("community/");
+}
+
+QString ServerTest::shopHost() const {
+    return baseUrl() + QStringLiteral("shop/");
+}
+
+QString ServerTest::testHost() const {
+    return baseUrl() + QStringLiteral("test/");
+}
+
+QString ServerTest::imageHost() const {
+    return baseUrl() + QStringLiteral("images/");
+}
+
+} // namespace test
