@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DYD_BUILD_FUZZ=ON -DYD_BUILD_TESTS=OFF -DYD_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target yd_fuzz_targets
+cmake --build build-fuzz -j "$(nproc)" --target yd_fuzz_targets >/dev/null
 for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="fuzz/corpus/${name#fuzz_}"
   work="$(mktemp -d)"

@@ -45,16 +45,16 @@ void APIRequset::cancel() {
 }
 
 void APIRequset::send(bool post, const QVariantMap &params) {
-    net::RequestSpec spec;
-    spec.method = post ? net::RequestSpec::Method::Post : net::RequestSpec::Method::Get;
-    spec.url = m_url;
-    spec.params = params;
-    spec.timeoutMs = kDefaultTimeout;
-    spec.acceptedTypes = acceptedContentTypes();
+    net::RequestSpec call;
+    call.method = post ? net::RequestSpec::Method::Post : net::RequestSpec::Method::Get;
+    call.url = m_url;
+    call.params = params;
+    call.timeoutMs = kDefaultTimeout;
+    call.acceptedTypes = acceptedContentTypes();
     auto self = shared_from_this(); // alive until the answer is delivered
     const QString url = m_url;
     m_pending.add(net::send(
-        spec,
+        call,
         [self, url](const QJsonValue &answer) {
             if (auto *d = self->liveDelegate())
                 d->getDataAndUrl(answer, url);

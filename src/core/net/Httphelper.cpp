@@ -20,12 +20,12 @@ QVariantMap withSource(QVariantMap params) {
     return params;
 }
 
-rx::Observable<QJsonValue> stream(net::RequestSpec spec) {
-    spec.params = withSource(spec.params);
-    spec.acceptedTypes = Httphelper::acceptedContentTypes();
-    return rx::Observable<QJsonValue>::create([spec](const rx::SubscriberPtr<QJsonValue> &s) {
+rx::Observable<QJsonValue> stream(net::RequestSpec call) {
+    call.params = withSource(call.params);
+    call.acceptedTypes = Httphelper::acceptedContentTypes();
+    return rx::Observable<QJsonValue>::create([call](const rx::SubscriberPtr<QJsonValue> &s) {
         return net::send(
-            spec,
+            call,
             [s](const QJsonValue &answer) {
                 Httphelper().mangeForceLogout(answer);
                 s->onNext(answer);
@@ -35,7 +35,7 @@ rx::Observable<QJsonValue> stream(net::RequestSpec spec) {
     });
 }
 
-net::RequestSpec spec(net::RequestSpec::Method method, const QString &url, const QVariantMap &params,
+net::RequestSpec describe(net::RequestSpec::Method method, const QString &url, const QVariantMap &params,
                       qint64 timeout) {
     net::RequestSpec r;
     r.method = method;
@@ -85,23 +85,23 @@ void Httphelper::mangeForceLogout(const QJsonValue &answer) const {
 }
 
 rx::Observable<QJsonValue> Httphelper::AFGET(const QString &url, const QVariantMap &params) {
-    return stream(spec(net::RequestSpec::Method::Get, url, params, kShortTimeout));
+    return stream(describe(net::RequestSpec::Method::Get, url, params, kShortTimeout));
 }
 
 rx::Observable<QJsonValue> Httphelper::AFGET(const QString &url, const QVariantMap &params,
                                              const QVariantMap &headerDic) {
-    auto r = spec(net::RequestSpec::Method::Get, url, params, kHeaderGetTimeout);
+    auto r = describe(net::RequestSpec::Method::Get, url, params, kHeaderGetTimeout);
     addTokenHeader(r, headerDic);
     return stream(r);
 }
 
 rx::Observable<QJsonValue> Httphelper::AFPOST(const QString &url, const QVariantMap &params) {
-    return stream(spec(net::RequestSpec::Method::Post, url, params, kShortTimeout));
+    return stream(describe(net::RequestSpec::Method::Post, url, params, kShortTimeout));
 }
 
 rx::Observable<QJsonValue> Httphelper::AFPOST(const QString &url, const QVariantMap &params,
                                               const QVariantMap &headerDic) {
-    auto r = spec(net::RequestSpec::Method::Post, url, params, kShortTimeout);
+    auto r = describe(net::RequestSpec::Method::Post, url, params, kShortTimeout);
     addTokenHeader(r, headerDic);
     return stream(r);
 }
@@ -119,7 +119,7 @@ rx::Observable<QJsonValue> Httphelper::AFPOSTIMAGEDICT(const QString &url, const
                                                        const QVariantMap &params) {
     // The pictures are encoded at subscription, so an unused stream costs nothing.
     return rx::Observable<QJsonValue>::create([=](const rx::SubscriberPtr<QJsonValue> &s) {
-        auto r = spec(net::RequestSpec::Method::Post, url, params, kUploadTimeout);
+        auto r = describe(net::RequestSpec::Method::Post, url, params, kUploadTimeout);
         for (int i = 0; i < image.size(); ++i) {
             const QVariantMap &entry = image[i];
             r.files.append({entry.value(QStringLiteral("imageName")).toString(), uploadFileName(i),

@@ -86,32 +86,32 @@ std::variant<QJsonValue, rx::Error> readAnswer(QNetworkReply *reply, const QStri
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
-QNetworkReply *start(const RequestSpec &spec) {
+QNetworkReply *start(const RequestSpec &call) {
     auto &nam = networkManager();
-    const QByteArray encoded = formEncode(spec.params);
-    if (spec.method == RequestSpec::Method::Get) {
-        QNetworkRequest request(QUrl(urlWithQuery(spec.url, encoded), QUrl::StrictMode));
-        for (auto it = spec.headers.constBegin(); it != spec.headers.constEnd(); ++it)
+    const QByteArray encoded = formEncode(call.params);
+    if (call.method == RequestSpec::Method::Get) {
+        QNetworkRequest request(QUrl(urlWithQuery(call.url, encoded), QUrl::StrictMode));
+        for (auto it = call.headers.constBegin(); it != call.headers.constEnd(); ++it)
             request.setRawHeader(it.key(), it.value());
         return nam.get(request);
     }
-    QNetworkRequest request{QUrl(spec.url)};
-    for (auto it = spec.headers.constBegin(); it != spec.headers.constEnd(); ++it)
+    QNetworkRequest request{QUrl(call.url)};
+    for (auto it = call.headers.constBegin(); it != call.headers.constEnd(); ++it)
         request.setRawHeader(it.key(), it.value());
-    if (!spec.multipart) {
+    if (!call.multipart) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
         return nam.post(request, encoded);
     }
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (auto it = spec.params.constBegin(); it != spec.params.constEnd(); ++it) {
+    for (auto it = call.params.constBegin(); it != call.params.constEnd(); ++it) {
         QHttpPart field;
         field.setHeader(QNetworkRequest::ContentDispositionHeader,
                         QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
         field.setBody(parameterText(it.value()).toUtf8());
         multi->append(field);
     }
-    for (const auto &file : spec.files) {
+    for (const auto &file : call.files) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
@@ -126,18 +126,18 @@ QNetworkReply *start(const RequestSpec &spec) {
 
 } // namespace
 
-rx::Disposable send(const RequestSpec &spec, std::function<void(const QJsonValue &)> onAnswer,
+rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue &)> onAnswer,
                     std::function<void(const rx::Error &)> onFailure) {
-    QPointer<QNetworkReply> reply = start(spec);
+    QPointer<QNetworkReply> reply = start(call);
     const QUrl url = reply->url();
     auto timedOut = std::make_shared<bool>(false);
-    auto timer = std::make_shared<platform::TimerId>(platform::Clock::current().after(spec.timeoutMs, [reply, timedOut] {
+    auto timer = std::make_shared<platform::TimerId>(platform::Clock::current().after(call.timeoutMs, [reply, timedOut] {
         if (reply) {
             *timedOut = true;
             reply->abort();
         }
     }));
-    const QStringList accepted = spec.acceptedTypes;
+    const QStringList accepted = call.acceptedTypes;
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, timedOut, timer, accepted,
                                                                onAnswer = std::move(onAnswer),
                                                                onFailure = std::move(onFailure)] {

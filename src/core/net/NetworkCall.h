@@ -45,7 +45,7 @@ QString urlWithQuery(const QString &url, const QByteArray &query);
 
 // Sends one request; exactly one of the two callbacks runs on the main thread unless
 // the returned handle is disposed first, which aborts the request.
-rx::Disposable send(const RequestSpec &spec, std::function<void(const QJsonValue &)> onAnswer,
+rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue &)> onAnswer,
                     std::function<void(const rx::Error &)> onFailure);
 
 QNetworkAccessManager &networkManager();

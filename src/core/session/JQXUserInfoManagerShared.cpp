@@ -46,8 +46,8 @@ const std::array<std::pair<QLatin1String, Field>, 21> kLoginFields{{
     {session_key::kSex, &JQXLoginModel::sex},
     {session_key::kGrade, &JQXLoginModel::grade},
     {session_key::kScore, &JQXLoginModel::score},
-    {session_key::kCity, &JQXLoginModel::cityId},
-    {session_key::kCityId, &JQXLoginModel::city},
+    {session_key::kCity, &JQXLoginModel::city},
+    {session_key::kCityId, &JQXLoginModel::cityId},
     {session_key::kCountry, &JQXLoginModel::country},
     {session_key::kCountryId, &JQXLoginModel::countryId},
     {session_key::kProvince, &JQXLoginModel::province},
@@ -82,7 +82,7 @@ void JQXUserInfoManagerShared::loginSuccessfulSaveData(const JQXLoginModel &mode
 void JQXUserInfoManagerShared::removeAllLoginData() {
     using namespace session_key;
     for (const QLatin1String key :
-         {kAccessToken, kNickName,  kHeaderUrl, kMoney,      kUserId, kDeviceToken, kType,
+         {kAccessToken, kNickName,  kHeaderUrl, kMoney,      kUserId, kType,
           kPwd,         kAccountId, kSex,       kGrade,      kScore,  kCity,        kCityId,
           kCountry,     kCountryId, kProvince,  kProvinceId, kBind,   kCredit,      kMemberType})
         remove(key);

@@ -45,6 +45,8 @@ EspeakEngine::~EspeakEngine() {
         m_stop = true;
         for (auto &entry : m_queue)
             entry.first.cancelled->store(true);
+        if (m_running)
+            m_running->store(true); // the program ends: no prompt holds it up
     }
     m_wake.notify_all();
     if (m_thread.joinable())
@@ -69,12 +71,17 @@ void EspeakEngine::run() {
                 break;
             next = std::move(m_queue.front());
             m_queue.pop_front();
+            m_running = next.first.cancelled;
         }
         SynthesisResult result;
         if (next.first.cancelled->load())
             result.cancelled = true;
         else
             result = synthesise(next.first);
+        {
+            std::lock_guard lock(m_mutex);
+            m_running.reset();
+        }
         if (next.second)
             next.second(std::move(result));
     }

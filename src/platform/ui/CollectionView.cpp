@@ -46,6 +46,9 @@ void CollectionView::ensureLoaded() {
 
 void CollectionView::loadModel() {
     m_loaded = true; // first: the data source may ask the grid things meanwhile
+    // Cells and selection belong to the items as they were.
+    clearSelection();
+    recycleAll();
     markSectionViewsStale();
     const int count = m_dataSource ? qMax(0, m_dataSource->numberOfSections(this)) : 0;
     m_counts.assign(std::size_t(count), 0);
@@ -138,8 +141,6 @@ void CollectionView::reloadData() {
         m_reloadPending = true;
         return;
     }
-    clearSelection();
-    recycleAll();
     loadModel();
     relayout();
 }

@@ -165,6 +165,10 @@ void TableView::ensureLoaded() {
 
 void TableView::loadModel() {
     m_loaded = true; // first: the data source may ask the table things meanwhile
+    // Cells and selection belong to the rows as they were.
+    hideSwipeActions();
+    clearSelection();
+    recycleAll();
     m_sections.clear();
     markSectionViewsStale();
     m_indexTitles = m_dataSource ? m_dataSource->sectionIndexTitles(this) : QStringList();
@@ -173,7 +177,7 @@ void TableView::loadModel() {
     for (int s = 0; s < count; ++s)
         m_sections.push_back(loadSection(s));
     dropSectionViewsFrom(count);
-    m_measuredWidth = width();
+    m_measuredWidth = rowWidth();
     rebuildOffsets(0);
 }
 
@@ -238,7 +242,7 @@ void TableView::invalidateMeasuredHeights() {
         for (HeightKind &kind : sec.kinds)
             if (kind == HeightKind::Measured)
                 kind = HeightKind::Estimated;
-    m_measuredWidth = width();
+    m_measuredWidth = rowWidth();
 }
 
 std::pair<int, int> TableView::sectionRange(qreal top, qreal bottom) const {
@@ -288,7 +292,7 @@ QRectF TableView::rectForRow(const IndexPath &path) {
     if (!validPath(path))
         return QRectF();
     const Section &sec = m_sections[path.section];
-    return QRectF(0, sec.rowsTop() + sec.tops[path.row], width(), sec.heights[path.row]);
+    return QRectF(0, sec.rowsTop() + sec.tops[path.row], rowWidth(), sec.heights[path.row]);
 }
 
 QRectF TableView::rectForSection(int section) {
@@ -306,9 +310,6 @@ void TableView::reloadData() {
         m_reloadPending = true; // a data source call asked for it; after this layout
         return;
     }
-    hideSwipeActions();
-    clearSelection();
-    recycleAll();
     loadModel();
     relayout();
 }
@@ -474,7 +475,7 @@ void TableView::layoutContent() {
         return;
     }
     ensureLoaded();
-    if (width() != m_measuredWidth)
+    if (rowWidth() != m_measuredWidth)
         invalidateMeasuredHeights();
     m_inLayout = true;
     QList<IndexPath> appeared;
@@ -507,7 +508,7 @@ void TableView::layoutContent() {
             if (sec.kinds[path.row] != HeightKind::Estimated)
                 continue;
             const qreal before = sec.heights[path.row];
-            const qreal measured = measure(cell, width());
+            const qreal measured = measure(cell, rowWidth());
             sec.heights[path.row] = measured;
             sec.kinds[path.row] = HeightKind::Measured;
             if (measured == before)
@@ -530,7 +531,7 @@ void TableView::layoutContent() {
             continue;
         const Section &sec = m_sections[path.section];
         it.value()->setGeometry(
-            toViewRect(QRectF(0, sec.rowsTop() + sec.tops[path.row], width(), sec.heights[path.row])));
+            toViewRect(QRectF(0, sec.rowsTop() + sec.tops[path.row], rowWidth(), sec.heights[path.row])));
     }
     placeSectionViews(firstSection, lastSection);
     placeTableViews();
@@ -664,9 +665,14 @@ bool TableView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TableView::resizeEvent(QResizeEvent *event) {
-    if (m_loaded && width() != m_measuredWidth)
+    if (m_loaded && rowWidth() != m_measuredWidth)
         invalidateMeasuredHeights();
     CollectionViewBase::resizeEvent(event);
+}
+
+qreal TableView::rowWidth() const {
+    // Rows leave the section index its strip, as on the phone.
+    return m_indexTitles.isEmpty() ? width() : qMax(0, width() - kIndexWidth);
 }
 
 // ---- cells and rows ----
@@ -894,7 +900,7 @@ void TableView::placeSwipeActions() {
         return;
     }
     const QRect row = cell->geometry();
-    m_swipeView->setGeometry(width() - int(m_swipeWidth), row.y(), int(m_swipeWidth), row.height());
+    m_swipeView->setGeometry(int(rowWidth()) - int(m_swipeWidth), row.y(), int(m_swipeWidth), row.height());
     m_swipeView->show();
     m_swipeView->stackUnder(cell);
     if (m_swipeRow && !m_dragRow)

@@ -164,6 +164,7 @@ private:
 
     void ensureLoaded();
     void loadModel();
+    qreal rowWidth() const;
     Section loadSection(int section);
     void rowHeightInto(Section &sec, const IndexPath &path);
     bool changeMatchesSource(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted);

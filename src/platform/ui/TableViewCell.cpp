@@ -263,7 +263,7 @@ void TableViewCell::layoutSubviews() {
     }
     }
 
-    const int sepLeft = int(std::lround(separatorLeft()));
+    const int sepLeft = int(std::lround(separatorLeft())) + (isEditing() ? kEditingIndent : 0);
     m_separator->setGeometry(sepLeft, height() - 1, qMax(0, width() - sepLeft - int(m_separatorRight)), 1);
     m_separator->raise();
 }

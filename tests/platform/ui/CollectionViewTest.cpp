@@ -22,6 +22,7 @@ struct FlowCase {
     CollectionViewFlowLayout::SectionMetrics metrics;
     std::vector<QRectF> frames;
     qreal bottom;
+    friend void PrintTo(const FlowCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CollectionFlowLayoutTest : public ::testing::TestWithParam<FlowCase> {};

@@ -50,6 +50,7 @@ struct CacheCase {
     bool clearDisk;
     int requests;
     bool synchronous;
+    friend void PrintTo(const CacheCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ImageCacheTest : public ImageLoaderTest, public ::testing::WithParamInterface<CacheCase> {};
@@ -137,6 +138,7 @@ struct FailureCase {
     const char *name;
     QByteArray body;
     int status;
+    friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ImageFailureTest : public ImageLoaderTest, public ::testing::WithParamInterface<FailureCase> {};

@@ -18,6 +18,7 @@ struct ModeCase {
     ImageView::ContentMode mode;
     QSizeF image;
     QRectF expected; // inside a 100 x 50 view
+    friend void PrintTo(const ModeCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ImageContentModeTest : public ::testing::TestWithParam<ModeCase> {};
@@ -85,6 +86,7 @@ TEST_F(ImageViewTest, APictureSetDirectlyWinsOverALoadUnderWay) {
 struct Order {
     const char *name;
     bool newestFirst;
+    friend void PrintTo(const Order &c, std::ostream *os) { *os << c.name; }
 };
 
 class ImageReuseTest : public ImageViewTest, public ::testing::WithParamInterface<Order> {};

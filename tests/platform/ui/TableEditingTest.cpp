@@ -69,6 +69,7 @@ TEST_F(TableEditingTest, MultiSelectEditingTogglesRowsAndForgetsThemOnLeaving) {
 struct Reveal {
     const char *name;
     std::function<void(TableEditingTest &, TableView &, int row)> reveal;
+    friend void PrintTo(const Reveal &c, std::ostream *os) { *os << c.name; }
 };
 
 class TableSwipeTest : public TableEditingTest, public ::testing::WithParamInterface<Reveal> {};

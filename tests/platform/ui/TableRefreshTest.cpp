@@ -28,6 +28,7 @@ struct ListKind {
     const char *name;
     std::function<std::unique_ptr<ui::CollectionViewBase>(int rows, RowsSource &, GridSource &)> make;
     std::function<void(ui::CollectionViewBase &, int rows, RowsSource &, GridSource &)> setRows;
+    friend void PrintTo(const ListKind &c, std::ostream *os) { *os << c.name; }
 };
 
 class TableRefreshTest : public test::AppTest, public ::testing::WithParamInterface<ListKind> {

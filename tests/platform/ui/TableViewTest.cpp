@@ -66,6 +66,7 @@ struct RowChange {
     const char *name;
     std::function<void(RowsSource &, TableView &)> change;
     bool selectionSurvives;
+    friend void PrintTo(const RowChange &c, std::ostream *os) { *os << c.name; }
 };
 
 class TableRowChangeTest : public TableViewTest, public ::testing::WithParamInterface<RowChange> {};
@@ -218,6 +219,21 @@ TEST_F(TableViewTest, AutomaticHeightsAreMeasuredOnceAndKeptUntilReload) {
     table->reloadData();
     EXPECT_EQ(table->rectForRow(IndexPath(0, 0)).height(), 65);
     EXPECT_EQ(table->rectForRow(IndexPath(0, 1)).top(), 65);
+}
+
+TEST_F(TableViewTest, ADataSourceSetWhileHiddenReplacesEveryCellWhenShown) {
+    RowsSource first = RowsSource::numbered(30, QStringLiteral("a"));
+    showWith(first);
+    table->selectRow(IndexPath(0, 2));
+    table->hide();
+    RowsSource second = RowsSource::numbered(30, QStringLiteral("b"));
+    table->setDataSource(&second);
+    table->setDelegate(&second);
+    table->show();
+    test::processEvents();
+    EXPECT_EQ(shownIds(*table).first(), "b0");
+    EXPECT_EQ(shownIds(*table), expectedIds(*table, second));
+    EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
 }
 
 TEST_F(TableViewTest, TableHeaderViewPushesTheRowsDownAndFollowsItsHeight) {
