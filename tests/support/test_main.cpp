@@ -9,6 +9,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ::testing::InitGoogleMock(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // web views need it before the app
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli-tests"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));
