@@ -8,10 +8,11 @@ struct JQXBalanceMoney : SuccessBaseModel {
     QString frozenMoney;
 
     static JQXBalanceMoney fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXBalanceMoney> fields{
+            {{"money", &JQXBalanceMoney::money}, {"frozenMoney", &JQXBalanceMoney::frozenMoney}}};
         JQXBalanceMoney m;
         m.mapEnvelope(answer);
-        m.money = json::text(answer, u"resultCode.money");
-        m.frozenMoney = json::text(answer, u"resultCode.frozenMoney");
+        fields.fill(m, json::objectAt(answer, u"resultCode"));
         return m;
     }
 };

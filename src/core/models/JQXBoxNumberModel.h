@@ -7,9 +7,11 @@ struct JQXBoxNumberModel : SuccessBaseModel {
     QString count;
 
     static JQXBoxNumberModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXBoxNumberModel> fields{
+            {{"count", &JQXBoxNumberModel::count}}};
         JQXBoxNumberModel m;
         m.mapEnvelope(answer);
-        m.count = json::text(answer, u"resultCode.count");
+        fields.fill(m, json::objectAt(answer, u"resultCode"));
         return m;
     }
 };

@@ -20,22 +20,12 @@ struct JQXCollectModel : SuccessBaseModel {
     QString collectId;
 
     static JQXCollectModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXCollectModel> fields{
+            {{"addTime", &JQXCollectModel::addTime}, {"content", &JQXCollectModel::content}, {"advertisingId", &JQXCollectModel::advertisingId}, {"latitude", &JQXCollectModel::latitude}, {"longitude", &JQXCollectModel::longitude}, {"mobile", &JQXCollectModel::mobile}, {"musicUrl", &JQXCollectModel::musicUrl}, {"packetId", &JQXCollectModel::packetId}, {"pic", &JQXCollectModel::pic}, {"title", &JQXCollectModel::title}, {"uid", &JQXCollectModel::uid}, {"url", &JQXCollectModel::url}, {"address", &JQXCollectModel::address}, {"id", &JQXCollectModel::collectId}}};
         JQXCollectModel m;
-        m.mapEnvelope(answer);
-        m.addTime = json::text(answer, u"addTime");
-        m.content = json::text(answer, u"content");
-        m.advertisingId = json::text(answer, u"advertisingId");
-        m.latitude = json::text(answer, u"latitude");
-        m.longitude = json::text(answer, u"longitude");
-        m.mobile = json::text(answer, u"mobile");
-        m.musicUrl = json::text(answer, u"musicUrl");
-        m.packetId = json::text(answer, u"packetId");
-        m.pic = json::text(answer, u"pic");
-        m.title = json::text(answer, u"title");
-        m.uid = json::text(answer, u"uid");
-        m.url = json::text(answer, u"url");
-        m.address = json::text(answer, u"address");
-        m.collectId = json::text(answer, u"id");
+        m.mapped = answer.isObject();
+        // A list element carries no envelope of its own.
+        fields.fill(m, json::objectAt(answer));
         return m;
     }
 };

@@ -8,10 +8,11 @@ struct JQXDrawCodeModel : SuccessBaseModel {
     QString key;
 
     static JQXDrawCodeModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXDrawCodeModel> fields{
+            {{"status", &JQXDrawCodeModel::status}, {"key", &JQXDrawCodeModel::key}}};
         JQXDrawCodeModel m;
         m.mapEnvelope(answer);
-        m.status = json::text(answer, u"resultCode.status");
-        m.key = json::text(answer, u"resultCode.key");
+        fields.fill(m, json::objectAt(answer, u"resultCode"));
         return m;
     }
 };

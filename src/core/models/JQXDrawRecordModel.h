@@ -9,11 +9,13 @@ struct JQXDrawRecordModel : SuccessBaseModel {
     QString money;
 
     static JQXDrawRecordModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXDrawRecordModel> fields{
+            {{"addTime", &JQXDrawRecordModel::addTime}, {"money", &JQXDrawRecordModel::money}},
+            {{"status", &JQXDrawRecordModel::status}}};
         JQXDrawRecordModel m;
-        m.mapEnvelope(answer);
-        m.addTime = json::text(answer, u"addTime");
-        m.status = json::int64(answer, u"status");
-        m.money = json::text(answer, u"money");
+        m.mapped = answer.isObject();
+        // A list element carries no envelope of its own.
+        fields.fill(m, json::objectAt(answer));
         return m;
     }
 };

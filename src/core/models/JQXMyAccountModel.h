@@ -26,28 +26,11 @@ struct JQXMyAccountModel : SuccessBaseModel {
     QString accountStatus;
 
     static JQXMyAccountModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXMyAccountModel> fields{
+            {{"accountId", &JQXMyAccountModel::accountId}, {"city", &JQXMyAccountModel::city}, {"cityId", &JQXMyAccountModel::cityId}, {"country", &JQXMyAccountModel::country}, {"countryId", &JQXMyAccountModel::countryId}, {"grade", &JQXMyAccountModel::grade}, {"imgUrl", &JQXMyAccountModel::imgUrl}, {"mobile", &JQXMyAccountModel::mobile}, {"nickName", &JQXMyAccountModel::nickName}, {"province", &JQXMyAccountModel::province}, {"provinceId", &JQXMyAccountModel::provinceId}, {"score", &JQXMyAccountModel::score}, {"sex", &JQXMyAccountModel::sex}, {"credit", &JQXMyAccountModel::credit}, {"lifted", &JQXMyAccountModel::lifted}, {"unlocking", &JQXMyAccountModel::unlocking}, {"wealth", &JQXMyAccountModel::wealth}, {"todayScore", &JQXMyAccountModel::todayScore}, {"sayState", &JQXMyAccountModel::sayState}, {"accountStatus", &JQXMyAccountModel::accountStatus}}};
         JQXMyAccountModel m;
         m.mapEnvelope(answer);
-        m.accountId = json::text(answer, u"resultCode.accountId");
-        m.city = json::text(answer, u"resultCode.city");
-        m.cityId = json::text(answer, u"resultCode.cityId");
-        m.country = json::text(answer, u"resultCode.country");
-        m.countryId = json::text(answer, u"resultCode.countryId");
-        m.grade = json::text(answer, u"resultCode.grade");
-        m.imgUrl = json::text(answer, u"resultCode.imgUrl");
-        m.mobile = json::text(answer, u"resultCode.mobile");
-        m.nickName = json::text(answer, u"resultCode.nickName");
-        m.province = json::text(answer, u"resultCode.province");
-        m.provinceId = json::text(answer, u"resultCode.provinceId");
-        m.score = json::text(answer, u"resultCode.score");
-        m.sex = json::text(answer, u"resultCode.sex");
-        m.credit = json::text(answer, u"resultCode.credit");
-        m.lifted = json::text(answer, u"resultCode.lifted");
-        m.unlocking = json::text(answer, u"resultCode.unlocking");
-        m.wealth = json::text(answer, u"resultCode.wealth");
-        m.todayScore = json::text(answer, u"resultCode.todayScore");
-        m.sayState = json::text(answer, u"resultCode.sayState");
-        m.accountStatus = json::text(answer, u"resultCode.accountStatus");
+        fields.fill(m, json::objectAt(answer, u"resultCode"));
         return m;
     }
 };

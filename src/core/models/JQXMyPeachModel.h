@@ -11,13 +11,11 @@ struct JQXMyPeachModel : SuccessBaseModel {
     QString tenthousandPeach;
 
     static JQXMyPeachModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXMyPeachModel> fields{
+            {{"peachNum", &JQXMyPeachModel::peachNum}, {"frozenPeach", &JQXMyPeachModel::frozenPeach}, {"hundredPeach", &JQXMyPeachModel::hundredPeach}, {"thousandPeach", &JQXMyPeachModel::thousandPeach}, {"tenthousandPeach", &JQXMyPeachModel::tenthousandPeach}}};
         JQXMyPeachModel m;
         m.mapEnvelope(answer);
-        m.peachNum = json::text(answer, u"resultCode.peachNum");
-        m.frozenPeach = json::text(answer, u"resultCode.frozenPeach");
-        m.hundredPeach = json::text(answer, u"resultCode.hundredPeach");
-        m.thousandPeach = json::text(answer, u"resultCode.thousandPeach");
-        m.tenthousandPeach = json::text(answer, u"resultCode.tenthousandPeach");
+        fields.fill(m, json::objectAt(answer, u"resultCode"));
         return m;
     }
 };

@@ -4,16 +4,17 @@
 
 // Answer of the second step of the SMS-code exchange ("public/getcode").
 struct JQXOPhoneCodeModel : BaseModel {
-    qint64 code = 0;
     QString message;
     QString resultCode;
+    qint64 code = 0;
 
     static JQXOPhoneCodeModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXOPhoneCodeModel> fields{
+            {{"message", &JQXOPhoneCodeModel::message}, {"resultCode", &JQXOPhoneCodeModel::resultCode}},
+            {{"code", &JQXOPhoneCodeModel::code}}};
         JQXOPhoneCodeModel m;
         m.mapped = answer.isObject();
-        m.code = json::int64(answer, u"code");
-        m.message = json::text(answer, u"message");
-        m.resultCode = json::text(answer, u"resultCode");
+        fields.fill(m, json::objectAt(answer));
         return m;
     }
 };

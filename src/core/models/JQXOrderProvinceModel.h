@@ -9,11 +9,12 @@ struct JQXOrderProvinceModel : BaseModel {
     qint64 type = 0;
 
     static JQXOrderProvinceModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXOrderProvinceModel> fields{
+            {{"regionId", &JQXOrderProvinceModel::regionId}, {"regionName", &JQXOrderProvinceModel::regionName}},
+            {{"type", &JQXOrderProvinceModel::type}}};
         JQXOrderProvinceModel m;
         m.mapped = answer.isObject();
-        m.regionId = json::text(answer, u"regionId");
-        m.regionName = json::text(answer, u"regionName");
-        m.type = json::int64(answer, u"type");
+        fields.fill(m, json::objectAt(answer));
         return m;
     }
 };

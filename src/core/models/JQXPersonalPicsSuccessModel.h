@@ -10,12 +10,11 @@ struct JQXPersonalPicsSuccessModel : SuccessBaseModel {
     QString topicCount;
 
     static JQXPersonalPicsSuccessModel fromJson(const QJsonValue &answer) {
+        static const json::FieldMap<JQXPersonalPicsSuccessModel> fields{
+            {{"pics", &JQXPersonalPicsSuccessModel::pics}, {"friendCount", &JQXPersonalPicsSuccessModel::friendCount}, {"receivedFlowersCount", &JQXPersonalPicsSuccessModel::receivedFlowersCount}, {"topicCount", &JQXPersonalPicsSuccessModel::topicCount}}};
         JQXPersonalPicsSuccessModel m;
         m.mapEnvelope(answer);
-        m.pics = json::text(answer, u"resultCode.pics");
-        m.friendCount = json::text(answer, u"resultCode.friendCount");
-        m.receivedFlowersCount = json::text(answer, u"resultCode.receivedFlowersCount");
-        m.topicCount = json::text(answer, u"resultCode.topicCount");
+        fields.fill(m, json::objectAt(answer, u"resultCode"));
         return m;
     }
 };

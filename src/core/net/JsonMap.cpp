@@ -1,5 +1,7 @@
 #include "core/net/JsonMap.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -20,13 +22,17 @@ QJsonValue at(const QJsonValue &root, QStringView path) {
     return current;
 }
 
+QJsonObject objectAt(const QJsonValue &root, QStringView path) {
+    return (path.isEmpty() ? root : at(root, path)).toObject();
+}
+
 namespace {
 QString numberText(double d) {
     if (!std::isfinite(d))
         return QString();
     if (std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15)
         return QString::number(static_cast<qint64>(d));
-    return QString::number(d, 'g', 17);
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 qint64 clampToInt64(double d) {

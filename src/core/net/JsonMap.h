@@ -4,7 +4,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QHash>
 #include <QString>
+
+#include <initializer_list>
 
 // Tolerant reading of the service's JSON: a number as text, text as a number, null,
 // absent or a wrong type all give the field's default and never throw.
@@ -13,6 +16,9 @@ namespace json {
 // The value at a dotted key path ("resultCode.money"); Undefined when any step is
 // missing or not an object.
 QJsonValue at(const QJsonValue &root, QStringView path);
+
+// The object at a path ("" for the root itself); an empty object for anything else.
+QJsonObject objectAt(const QJsonValue &root, QStringView path = {});
 
 // Text of a value: strings as they are, numbers as their decimal text (integers
 // without a fraction), booleans as "1"/"0"; anything else the empty text.
@@ -25,12 +31,50 @@ bool boolean(const QJsonValue &v);
 QJsonArray array(const QJsonValue &v);
 
 inline QString text(const QJsonValue &root, QStringView path) { return text(at(root, path)); }
+inline QString text(const QJsonObject &o, QLatin1String key) { return text(o.value(key)); }
+inline qint64 int64(const QJsonObject &o, QLatin1String key) { return int64(o.value(key)); }
 inline qint64 int64(const QJsonValue &root, QStringView path) { return int64(at(root, path)); }
 inline double number(const QJsonValue &root, QStringView path) { return number(at(root, path)); }
 inline bool boolean(const QJsonValue &root, QStringView path) { return boolean(at(root, path)); }
 
 // True for an object whose "code", read as an integer, is 10000.
 bool isSuccess(const QJsonValue &answer);
+
+// A model's fields by JSON key. Filling walks the object once, which is cheaper than
+// one lookup per field on the wide rows of long lists.
+template <typename T>
+class FieldMap {
+public:
+    using Text = QString T::*;
+    using Int = qint64 T::*;
+
+    FieldMap(std::initializer_list<std::pair<const char *, Text>> texts,
+             std::initializer_list<std::pair<const char *, Int>> ints = {}) {
+        for (const auto &[key, field] : texts)
+            m_fields.insert(QString::fromLatin1(key), Field{field, nullptr});
+        for (const auto &[key, field] : ints)
+            m_fields.insert(QString::fromLatin1(key), Field{nullptr, field});
+    }
+
+    void fill(T &model, const QJsonObject &o) const {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const auto f = m_fields.constFind(it.key());
+            if (f == m_fields.constEnd())
+                continue;
+            if (f->text)
+                model.*(f->text) = text(it.value());
+            else
+                model.*(f->integer) = int64(it.value());
+        }
+    }
+
+private:
+    struct Field {
+        Text text;
+        Int integer;
+    };
+    QHash<QString, Field> m_fields;
+};
 
 // One model per element of an array; each model maps itself with T::fromJson.
 template <typename T>
