@@ -2,6 +2,7 @@
 
 #include "server/Money.h"
 #include "server/OneTimeValues.h"
+#include "server/Passwords.h"
 #include "server/Random.h"
 #include "server/Routes.h"
 
@@ -24,6 +25,11 @@ QString masked(const QString &mobile) {
     if (mobile.size() != 11)
         return QString();
     return mobile.left(3) + QStringLiteral("****") + mobile.right(4);
+}
+
+// Qt Sql binds a null QString as NULL; these columns want the empty text.
+QString notNull(const QString &text) {
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 std::optional<qint64> userIdWhere(const Database &db, const QString &sql, const QString &value) {
@@ -66,6 +72,58 @@ std::optional<qint64> userIdByAccount(const Database &db, const QString &account
     return userIdWhere(db, QStringLiteral("SELECT id FROM users WHERE account_id = ?"), accountId);
 }
 
+std::optional<qint64> createAccount(Database &db, const NewAccount &account) {
+    // The account id follows from the row id, so the row starts with a unique placeholder.
+    const qint64 id = db.insert(
+        QStringLiteral("INSERT INTO users (account_id, mobile, nick_name, img_path, login_type) VALUES (?, ?, ?, ?, ?)"),
+        {QStringLiteral("new-") + randomHex(16), account.mobile.isEmpty() ? QVariant() : QVariant(account.mobile),
+         notNull(account.nickName), notNull(account.imgPath), notNull(account.loginType)});
+    if (id < 0)
+        return std::nullopt;
+    if (db.exec(QStringLiteral("UPDATE users SET account_id = ? WHERE id = ?"),
+                {QStringLiteral("yunduo") + QString::number(id), id}) != 1)
+        return std::nullopt;
+    if (!account.passwordHash.isEmpty() &&
+        db.insert(QStringLiteral("INSERT INTO credentials (user_id, password_hash) VALUES (?, ?)"),
+                  {id, account.passwordHash}) < 0)
+        return std::nullopt;
+    if (!addMessagingPassword(db, id))
+        return std::nullopt;
+    return id;
+}
+
+bool addMessagingPassword(Database &db, qint64 userId) {
+    return db.insert(QStringLiteral("INSERT INTO messaging_credentials (user_id, password) VALUES (?, ?)"),
+                     {userId, randomHex(12)}) >= 0;
+}
+
+std::optional<QString> passwordHash(const Database &db, qint64 userId) {
+    const auto row = db.selectOne(QStringLiteral("SELECT password_hash FROM credentials WHERE user_id = ?"), {userId});
+    if (!row)
+        return std::nullopt;
+    return row->value(QStringLiteral("password_hash")).toString();
+}
+
+bool setPassword(Database &db, qint64 userId, const QString &password) {
+    return db.exec(QStringLiteral("INSERT OR REPLACE INTO credentials (user_id, password_hash) VALUES (?, ?)"),
+                   {userId, passwords::hash(password)}) == 1;
+}
+
+bool isTrustedDevice(const Database &db, qint64 userId, const QString &deviceId) {
+    if (deviceId.isEmpty())
+        return false;
+    return db.selectOne(QStringLiteral("SELECT 1 FROM trusted_devices WHERE user_id = ? AND device_id = ?"),
+                        {userId, deviceId})
+        .has_value();
+}
+
+bool trustDevice(Database &db, qint64 userId, const QString &deviceId) {
+    if (deviceId.isEmpty())
+        return true;
+    return db.exec(QStringLiteral("INSERT OR IGNORE INTO trusted_devices (user_id, device_id, added_at) VALUES (?, ?, ?)"),
+                   {userId, deviceId, timeText(now())}) >= 0;
+}
+
 std::optional<Database::Row> userRow(const Database &db, qint64 userId) {
     return db.selectOne(QStringLiteral("SELECT u.*, p.name AS province, c.name AS city, a.name AS country "
                                        "FROM users u "
@@ -103,7 +161,7 @@ QJsonObject userInfo(const Call &call, const Database::Row &user, bool self) {
     };
 }
 
-QJsonObject loginRecord(const Call &call, qint64 userId, const QString &token) {
+QJsonObject loginRecord(const Call &call, qint64 userId, const QString &token, bool newDevice) {
     const auto user = userRow(call.db(), userId);
     if (!user)
         return {};
@@ -132,7 +190,7 @@ QJsonObject loginRecord(const Call &call, qint64 userId, const QString &token) {
         {QStringLiteral("bind"), mobile.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")},
         {QStringLiteral("credit"), str(*user, "credit")},
         {QStringLiteral("memberType"), str(*user, "member_type")},
-        {QStringLiteral("loginStatue"), QStringLiteral("0")},
+        {QStringLiteral("loginStatue"), newDevice ? QStringLiteral("1") : QStringLiteral("0")},
     };
 }
 

@@ -31,15 +31,36 @@ QString NonceBook::issue(const QString &uname) {
 
 bool NonceBook::consume(const QString &nonce) {
     const auto it = m_nonces.constFind(nonce);
+    return it != m_nonces.constEnd() && consume(nonce, it->uname);
+}
+
+bool NonceBook::consume(const QString &nonce, const QString &uname) {
+    const auto it = m_nonces.constFind(nonce);
     if (it == m_nonces.constEnd())
         return false;
-    const bool live = !expired(it->issued, kLifetimeSecs);
+    const bool ok = it->uname == uname && !expired(it->issued, kLifetimeSecs);
     m_nonces.erase(it);
-    return live;
+    return ok;
 }
 
 void NonceBook::prune() {
     m_nonces.removeIf([](const QHash<QString, Entry>::iterator &it) { return expired(it.value().issued, kLifetimeSecs); });
+}
+
+void PendingLogins::open(qint64 userId, const QString &deviceId) {
+    m_entries.removeIf([](const QHash<qint64, Entry>::iterator &it) { return expired(it.value().opened, kLifetimeSecs); });
+    m_entries.insert(userId, Entry{deviceId, now()});
+}
+
+std::optional<QString> PendingLogins::live(qint64 userId) const {
+    const auto it = m_entries.constFind(userId);
+    if (it == m_entries.constEnd() || expired(it->opened, kLifetimeSecs))
+        return std::nullopt;
+    return it->deviceId;
+}
+
+void PendingLogins::close(qint64 userId) {
+    m_entries.remove(userId);
 }
 
 QString SmsCodes::key(const QString &mobile, int type) {

@@ -21,6 +21,8 @@ public:
     QString issue(const QString &uname);
     // True the first time a live nonce is presented; it is gone afterwards.
     bool consume(const QString &nonce);
+    // Same, and only for the account name it was handed out for; gone either way.
+    bool consume(const QString &nonce, const QString &uname);
 
 private:
     void prune();
@@ -29,6 +31,36 @@ private:
         QDateTime issued;
     };
     QHash<QString, Entry> m_nonces;
+};
+
+// What the clients ask SMS codes for ("type"). The new-device check asks for its code
+// with the registration purpose.
+namespace sms {
+inline constexpr int kRegister = 1;
+inline constexpr int kBindPhone = 2;
+inline constexpr int kSellPeaches = 3;
+inline constexpr int kResetPassword = 4;
+} // namespace sms
+
+// Logins waiting for their second step (the SMS check of a new device, binding a phone,
+// the automatic login after registering): at most one per account and purpose book,
+// live for ten minutes.
+class PendingLogins {
+public:
+    static constexpr qint64 kLifetimeSecs = 10 * 60;
+
+    // Replaces the account's earlier one.
+    void open(qint64 userId, const QString &deviceId);
+    // The device id a live one was opened with.
+    std::optional<QString> live(qint64 userId) const;
+    void close(qint64 userId);
+
+private:
+    struct Entry {
+        QString deviceId;
+        QDateTime opened;
+    };
+    QHash<qint64, Entry> m_entries;
 };
 
 // The two-step SMS exchange: a one-time sign bound to a phone number, then a six-digit

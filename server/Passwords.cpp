@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace server::passwords {
@@ -46,6 +47,11 @@ bool verify(const QString &password, const QString &stored) {
     for (int i = 0; i < kHashBytes; ++i)
         diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);
     return diff == 0;
+}
+
+bool acceptable(const QString &password) {
+    static const QRegularExpression rule(QStringLiteral("^\\w{6,20}$"), QRegularExpression::UseUnicodePropertiesOption);
+    return rule.match(password).hasMatch();
 }
 
 } // namespace server::passwords

@@ -10,6 +10,8 @@ namespace passwords {
 
 QString hash(const QString &password);
 bool verify(const QString &password, const QString &stored);
+// The rule the account pages check before sending: 6 to 20 word characters of any script.
+bool acceptable(const QString &password);
 
 } // namespace passwords
 } // namespace server

@@ -17,11 +17,6 @@ namespace {
 const QString kMobile = QStringLiteral("mobile");
 const QString kType = QStringLiteral("type");
 
-bool isMobile(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^1[3-9][0-9]{9}$"));
-    return pattern.match(text).hasMatch();
-}
-
 // The purpose numbers the clients send: 1 registration, 2 phone binding, 3 selling
 // peaches, 4 password reset and new device.
 std::optional<int> purpose(const QString &text) {

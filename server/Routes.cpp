@@ -73,6 +73,25 @@ std::optional<qint64> positiveId(const QString &text) {
     return text.toLongLong();
 }
 
+bool isMobile(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral("^1[3-9][0-9]{9}$"));
+    return pattern.match(text).hasMatch();
+}
+
+std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code) {
+    switch (call.state.sms.consumeCode(mobile, purpose, code)) {
+    case SmsCodes::Check::Ok:
+        return std::nullopt;
+    case SmsCodes::Check::Wrong:
+        return refusal(QStringLiteral("验证码错误"));
+    case SmsCodes::Check::Expired:
+        return refusal(QStringLiteral("验证码已过期，请重新获取"));
+    case SmsCodes::Check::Missing:
+        break;
+    }
+    return refusal(QStringLiteral("请先获取验证码"));
+}
+
 std::optional<Page> readPage(const Call &call) {
     constexpr int kMaxPageSize = 100;
     Page page;

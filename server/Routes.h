@@ -79,9 +79,17 @@ std::optional<Page> readPage(const Call &call);
 // A positive whole number of at most nine digits; nullopt otherwise.
 std::optional<qint64> positiveId(const QString &text);
 
+// A mainland mobile number: eleven digits, "1" and then 3 to 9.
+bool isMobile(const QString &text);
+
+// Uses up the phone's SMS code of that purpose when `code` is it; otherwise the refusal
+// to answer with.
+std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code);
+
 void addPublicRoutes(RouteTable &routes);
 void addDebugRoutes(RouteTable &routes);
 void addUserRoutes(RouteTable &routes);
+void addLoginRoutes(RouteTable &routes);
 void addWalletRoutes(RouteTable &routes);
 void addCollectionRoutes(RouteTable &routes);
 void addRegionRoutes(RouteTable &routes);

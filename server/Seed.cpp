@@ -1,8 +1,8 @@
 #include "server/Seed.h"
 
+#include "server/Accounts.h"
 #include "server/Database.h"
 #include "server/Money.h"
-#include "server/Random.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +61,12 @@ const char *const kSchema[] = {
     " user_id INTEGER PRIMARY KEY REFERENCES users (id), password TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sessions ("
     " token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id), created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS trusted_devices ("
+    " user_id INTEGER NOT NULL REFERENCES users (id), device_id TEXT NOT NULL, added_at TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, device_id))",
+    "CREATE TABLE IF NOT EXISTS partner_accounts ("
+    " oauth_type TEXT NOT NULL, partner_id TEXT NOT NULL, user_id INTEGER NOT NULL REFERENCES users (id),"
+    " PRIMARY KEY (oauth_type, partner_id))",
     "CREATE TABLE IF NOT EXISTS packets ("
     " id INTEGER PRIMARY KEY, title TEXT NOT NULL, content TEXT NOT NULL DEFAULT '',"
     " pic TEXT NOT NULL DEFAULT '', latitude TEXT NOT NULL DEFAULT '', longitude TEXT NOT NULL DEFAULT '',"
@@ -167,9 +173,7 @@ bool insertUsers(Database &db, const QJsonArray &users) {
         if (!hash.isEmpty() &&
             db.insert(QStringLiteral("INSERT INTO credentials (user_id, password_hash) VALUES (?, ?)"), {id, hash}) < 0)
             return false;
-        // The messaging password is the service's own secret per account, never a seed value.
-        if (db.insert(QStringLiteral("INSERT INTO messaging_credentials (user_id, password) VALUES (?, ?)"),
-                      {id, randomHex(12)}) < 0)
+        if (!addMessagingPassword(db, id))
             return false;
     }
     return true;

@@ -18,6 +18,9 @@ struct ServerState {
     bool ready = false;
     NonceBook nonces;
     SmsCodes sms;
+    PendingLogins deviceChecks; // logins from devices that still owe the SMS check
+    PendingLogins phoneBindings; // partner logins of accounts without a phone
+    PendingLogins firstLogins;   // the automatic login right after registering
     struct PayoutKey {
         QString key;
         QDateTime issued;

@@ -1,5 +1,7 @@
 #include "server/SignCodec.h"
 
+#include "platform/foundation/Settings.h"
+
 #include <QJsonDocument>
 
 #include <openssl/evp.h>
@@ -57,6 +59,14 @@ std::optional<QJsonObject> decodeSignValue(const QString &value, const QByteArra
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
+}
+
+std::optional<QJsonObject> decodeSign(const QString &value) {
+    const QByteArray key =
+        signingKeyFromSetting(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")));
+    if (key.isEmpty())
+        return std::nullopt;
+    return decodeSignValue(value, key);
 }
 
 } // namespace server

@@ -13,6 +13,10 @@ namespace server {
 // Anything that fails on the way gives nullopt.
 std::optional<QJsonObject> decodeSignValue(const QString &value, const QByteArray &key);
 
+// decodeSignValue under the key of the setting "crypto/signingKey"; nullopt also when
+// that setting is not Base64 of at least 16 bytes.
+std::optional<QJsonObject> decodeSign(const QString &value);
+
 // The 16-byte AES key from the Base64 setting text; empty when it is not one.
 QByteArray signingKeyFromSetting(const QString &base64);
 

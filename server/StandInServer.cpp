@@ -8,7 +8,6 @@
 #include "server/SignCodec.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Settings.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -96,6 +95,7 @@ StandInServer::StandInServer(Options options, QObject *parent)
     addPublicRoutes(*m_routes);
     addDebugRoutes(*m_routes);
     addUserRoutes(*m_routes);
+    addLoginRoutes(*m_routes);
     addWalletRoutes(*m_routes);
     addCollectionRoutes(*m_routes);
     addRegionRoutes(*m_routes);
@@ -149,6 +149,11 @@ QString StandInServer::issueTokenForTesting(const QString &mobile) {
     return user ? issueToken(m_state->db, *user) : QString();
 }
 
+bool StandInServer::trustDeviceForTesting(const QString &mobile, const QString &deviceId) {
+    const auto user = userIdByMobile(m_state->db, mobile);
+    return user && !deviceId.isEmpty() && trustDevice(m_state->db, *user, deviceId);
+}
+
 QString StandInServer::lastSmsCode(const QString &mobile) const {
     return m_state->sms.lastCode(mobile);
 }
@@ -158,11 +163,7 @@ bool StandInServer::consumeNonce(const QString &nonce) {
 }
 
 std::optional<QJsonObject> StandInServer::decodeSign(const QString &signValue) const {
-    const QByteArray key =
-        signingKeyFromSetting(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")));
-    if (key.isEmpty())
-        return std::nullopt;
-    return decodeSignValue(signValue, key);
+    return server::decodeSign(signValue);
 }
 
 const Fault *StandInServer::faultFor(const QString &route) const {

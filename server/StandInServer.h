@@ -61,6 +61,8 @@ public:
 
     // A session for a seeded account, as a login would make; answers its token.
     QString issueTokenForTesting(const QString &mobile);
+    // Lets logins of that account from that device through without the SMS check.
+    bool trustDeviceForTesting(const QString &mobile, const QString &deviceId);
     QString lastSmsCode(const QString &mobile) const;
     bool consumeNonce(const QString &nonce);
     std::optional<QJsonObject> decodeSign(const QString &signValue) const;

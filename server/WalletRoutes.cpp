@@ -15,7 +15,6 @@ namespace {
 
 constexpr qint64 kPayoutKeyLifetimeSecs = 30 * 60;
 constexpr qint64 kWithdrawalIntervalSecs = 24 * 60 * 60;
-constexpr int kSellCodePurpose = 3;
 // An ordinary peach sells for 0.01 yuan.
 constexpr qint64 kCentsPerPeach = 1;
 
@@ -143,17 +142,9 @@ Reply sellPeaches(Call &call) {
     if (*count > user.value(QStringLiteral("peach_num")).toLongLong())
         return refusal(QStringLiteral("可出售的蟠桃不足"));
 
-    switch (call.state.sms.consumeCode(user.value(QStringLiteral("mobile")).toString(), kSellCodePurpose,
-                                       call.text(QStringLiteral("code")))) {
-    case SmsCodes::Check::Ok:
-        break;
-    case SmsCodes::Check::Wrong:
-        return refusal(QStringLiteral("验证码错误"));
-    case SmsCodes::Check::Expired:
-        return refusal(QStringLiteral("验证码已过期，请重新获取"));
-    case SmsCodes::Check::Missing:
-        return refusal(QStringLiteral("请先获取验证码"));
-    }
+    if (auto refused = smsCodeRefusal(call, user.value(QStringLiteral("mobile")).toString(), sms::kSellPeaches,
+                                      call.text(QStringLiteral("code"))))
+        return *refused;
 
     Database &db = call.db();
     const bool done = db.transaction([&] {

@@ -1,14 +1,24 @@
-#include "platform/foundation/Settings.h"
+#include "app/AppDelegate.h"
+#include "kits/system/EventBridge.h"
+#include "kits/system/SystemEvents.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[]) {
+    // The web pages need a shared GL context, set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));
-    QLabel window(platform::Settings::instance().value(QStringLiteral("app/name")));
-    window.resize(320, 568);
-    window.show();
+
+    // "--open-url URL" and "--push JSON" go to a program that already runs, if any.
+    kits::EventBridge bridge;
+    if (bridge.handOverOrListen(QApplication::arguments()))
+        return 0;
+
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions(kits::SystemEvents::instance().launchOptions());
+    kits::SystemEvents::instance().setDelegate(&delegate);
+    kits::SystemEvents::instance().followApplicationState();
     return app.exec();
 }

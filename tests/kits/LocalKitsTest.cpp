@@ -118,6 +118,19 @@ TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers
     EXPECT_TRUE(got[1].isLaunching);
 }
 
+TEST_F(LocalKitsTest, TheUnreadTotalReachesItsListenersWhenItChanges) {
+    IMConversationService conversations;
+    QList<int> tabBadge, other;
+    conversations.totalUnreadChangedHandlers().add(QStringLiteral("tabBar"), 1, [&](int n) { tabBadge << n; });
+    conversations.totalUnreadChangedHandlers().add(QStringLiteral("home"), 1, [&](int n) { other << n; });
+    conversations.setTotalUnreadCount(3);
+    conversations.setTotalUnreadCount(3); // no change, no report
+    conversations.setTotalUnreadCount(-2); // a kit's miscount reads as none
+    EXPECT_EQ(tabBadge, (QList<int>{3, 0}));
+    EXPECT_EQ(other, tabBadge);
+    EXPECT_EQ(conversations.totalUnreadCount(), 0);
+}
+
 // E-commerce: session and media store.
 
 TEST_F(LocalKitsTest, TheSessionStartsAfterTheLatencyAndThenReportsThePushDeviceId) {
@@ -134,7 +147,7 @@ TEST_F(LocalKitsTest, TheSessionStartsAfterTheLatencyAndThenReportsThePushDevice
 }
 
 TEST_F(LocalKitsTest, AnUploadIsStoredAndAnsweredWithItsFileAddress) {
-    const QByteArray jpeg("\xff\xd8\xff\xe0 picture bytes", 20);
+    const QByteArray jpeg = QByteArray::fromHex("ffd8ffe0") + QByteArray("picture bytes");
     std::optional<QString> url;
     Kits::instance().ecommerce().mediaStore().upload(
         MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("resource/idcard/20260101"), QStringLiteral("ios-front.jpg")},

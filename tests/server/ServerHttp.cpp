@@ -1,9 +1,38 @@
 #include "ServerHttp.h"
 
+#include "platform/foundation/Settings.h"
+
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <openssl/evp.h>
+
 namespace servertest {
+
+QString signedValue(const QJsonObject &fields, const QByteArray &key) {
+    QByteArray usedKey = key;
+    if (usedKey.isEmpty()) {
+        const QString setting = platform::Settings::instance().value(QStringLiteral("crypto/signingKey"));
+        usedKey = QByteArray::fromBase64(setting.toLatin1()).left(16);
+    }
+    EXPECT_EQ(usedKey.size(), 16);
+    const QByteArray plain = QJsonDocument(fields).toJson(QJsonDocument::Compact);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    QByteArray cipher(plain.size() + 16, Qt::Uninitialized);
+    int written = 0;
+    int last = 0;
+    auto *out = reinterpret_cast<unsigned char *>(cipher.data());
+    const bool ok =
+        ctx &&
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr,
+                           reinterpret_cast<const unsigned char *>(usedKey.constData()), nullptr) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
+                          int(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), out + written, &last) == 1;
+    EXPECT_TRUE(ok);
+    cipher.resize(written + last);
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(cipher.toBase64())));
+}
 
 QByteArray Http::encode(const Params &params) {
     QByteArrayList pairs;

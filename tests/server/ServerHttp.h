@@ -47,6 +47,11 @@ private:
     QNetworkAccessManager m_nam;
 };
 
+// The client's "sign" value: compact JSON, AES-128-ECB with PKCS#7 under `key` (16 bytes;
+// empty: the key of the setting "crypto/signingKey"), Base64, percent-escaped. The form
+// encoding escapes it once more on the way.
+QString signedValue(const QJsonObject &fields, const QByteArray &key = {});
+
 // The stand-in with a seeded account signed in.
 class StandInTest : public test::ServerTest {
 protected:
@@ -64,6 +69,10 @@ protected:
     Params withToken(Params params);
     // Runs the two-step SMS exchange; answers the code the stand-in made.
     QString smsCode(const QString &phone, int type);
+    // POSTs the one form field "sign" over the fields.
+    Answer postSigned(const QString &route, const QJsonObject &fields) {
+        return post(route, {{QStringLiteral("sign"), signedValue(fields)}});
+    }
 
     Http http;
     QString m_token;

@@ -90,6 +90,10 @@ bool tapAt(QWidget *widget, const QPointF &pos) {
         ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " is not on screen";
         return false;
     }
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " takes no touches (no tap action)";
+        return false;
+    }
     // Deliver where a real click lands: the deepest widget at that point, which must
     // be the widget itself or lie inside it.
     QWidget *top = widget->window();

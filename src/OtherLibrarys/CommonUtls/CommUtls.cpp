@@ -1,5 +1,7 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 
+#include <algorithm>
+
 namespace {
 
 int hexDigit(char16_t c) {
@@ -42,4 +44,15 @@ QColor CommUtls::colorWithHexString(const QString &text) {
     if (digits.size() != 6)
         return QColor(Qt::white);
     return QColor(scanHex(digits.mid(0, 2)), scanHex(digits.mid(2, 2)), scanHex(digits.mid(4, 2)));
+}
+
+QString CommUtls::maskedPhone(const QString &phone) {
+    constexpr qsizetype kFrom = 3;
+    constexpr qsizetype kLength = 4;
+    if (phone.size() <= kFrom)
+        return phone;
+    QString out = phone;
+    const qsizetype n = std::min(kLength, phone.size() - kFrom);
+    out.replace(kFrom, n, QString(n, QLatin1Char('*')));
+    return out;
 }

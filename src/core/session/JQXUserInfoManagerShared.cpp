@@ -4,6 +4,9 @@
 #include "core/session/JQXLoginModel.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QList>
+#include <QVariant>
+
 #include <array>
 #include <utility>
 
@@ -69,22 +72,32 @@ void JQXUserInfoManagerShared::writeEncrypted(const QString &key, const QString 
 }
 
 void JQXUserInfoManagerShared::loginSuccessfulSaveData(const JQXLoginModel &model) {
+    // One write to storage for the whole session rather than one per key.
+    QList<std::pair<QString, QVariant>> entries;
+    entries.reserve(qsizetype(kLoginFields.size()));
     for (const auto &[key, field] : kLoginFields) {
-        if (key == session_key::kHeaderUrl)
-            savePlain(key, model.has(field) ? model.*field : QString());
-        else if (model.has(field))
-            writeEncrypted(key, model.*field);
-        else
-            defaults().setString(QString(), key);
+        QVariant value;
+        if (key == session_key::kHeaderUrl) {
+            // plain; no avatar in the answer removes the stored one
+            if (model.has(field) && !(model.*field).isEmpty())
+                value = model.*field;
+        } else {
+            value = model.has(field) ? JQXAESCryptTool::encrypt(model.*field) : QString();
+        }
+        entries.append({key, value});
     }
+    defaults().setObjects(entries);
 }
 
 void JQXUserInfoManagerShared::removeAllLoginData() {
+    // Everything but the remembered account, which pre-fills the login page.
     using namespace session_key;
-    for (const QLatin1String key :
-         {kAccessToken, kNickName,  kHeaderUrl, kMoney,      kUserId, kType,
-          kPwd,         kAccountId, kSex,       kGrade,      kScore,  kCity,        kCityId,
-          kCountry,     kCountryId, kProvince,  kProvinceId, kBind,   kCredit,      kMemberType})
+    constexpr QLatin1String kSessionKeys[] = {
+        kAccessToken, kNickName,  kHeaderUrl, kMoney,      kUserId, kDeviceToken, kType,
+        kPwd,         kAccountId, kSex,       kGrade,      kScore,  kCity,        kCityId,
+        kCountry,     kCountryId, kProvince,  kProvinceId, kBind,   kCredit,      kMemberType,
+    };
+    for (const QLatin1String key : kSessionKeys)
         remove(key);
 }
 

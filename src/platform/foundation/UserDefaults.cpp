@@ -74,6 +74,16 @@ void UserDefaults::removeObjectForKey(const QString &key) {
     synchronize();
 }
 
+void UserDefaults::setObjects(const QList<std::pair<QString, QVariant>> &entries) {
+    for (const auto &[key, value] : entries) {
+        if (value.isValid())
+            m_settings->setValue(key, value);
+        else
+            m_settings->remove(key);
+    }
+    synchronize();
+}
+
 void UserDefaults::synchronize() {
     m_settings->sync();
     // The file is replaced on each write, so its mode is set again each time.

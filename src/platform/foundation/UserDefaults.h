@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 class QSettings;
 
@@ -25,6 +27,8 @@ public:
     void setObject(const QVariant &value, const QString &key);
     void setString(const QString &value, const QString &key) { setObject(value, key); }
     void removeObjectForKey(const QString &key);
+    // Sets several keys and writes them through once; an invalid value removes its key.
+    void setObjects(const QList<std::pair<QString, QVariant>> &entries);
     // Writes pending changes; the setters already call it.
     void synchronize();
 

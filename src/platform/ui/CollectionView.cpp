@@ -320,33 +320,8 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPoint &p
 
 void CollectionView::scrollToItem(const IndexPath &path, ScrollPosition position, bool animated) {
     ensureLoaded();
-    if (!validPath(path))
-        return;
-    const QRectF item = m_sections[path.section].items[path.row];
-    const qreal top = contentOffset().y() + contentInset().top();
-    qreal y = contentOffset().y();
-    if (position == ScrollPosition::None) {
-        if (item.top() < top)
-            position = ScrollPosition::Top;
-        else if (item.bottom() > contentOffset().y() + height())
-            position = ScrollPosition::Bottom;
-        else
-            return;
-    }
-    switch (position) {
-    case ScrollPosition::Top:
-        y = item.top() - contentInset().top();
-        break;
-    case ScrollPosition::Middle:
-        y = item.center().y() - height() / 2.0;
-        break;
-    case ScrollPosition::Bottom:
-        y = item.bottom() - height();
-        break;
-    case ScrollPosition::None:
-        break;
-    }
-    setContentOffset(QPointF(0, y), animated);
+    if (validPath(path))
+        scrollToContentRect(m_sections[path.section].items[path.row], position, 0, animated);
 }
 
 void CollectionView::selectItem(const IndexPath &path) {

@@ -15,8 +15,6 @@ namespace ui {
 class CollectionView : public CollectionViewBase {
     Q_OBJECT
 public:
-    enum class ScrollPosition { None, Top, Middle, Bottom };
-
     explicit CollectionView(QWidget *parent = nullptr);
     ~CollectionView() override;
 

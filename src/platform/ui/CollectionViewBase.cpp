@@ -90,6 +90,34 @@ void CollectionViewBase::setContentOffset(const QPointF &offset, bool animated) 
     m_scroll.start(kScrollMs, [this, from, target](qreal t) { applyOffset(from + (target - from) * t, false); });
 }
 
+void CollectionViewBase::scrollToContentRect(const QRectF &r, ScrollPosition position, qreal pinnedTop,
+                                             bool animated) {
+    const qreal top = m_offset + m_inset.top() + pinnedTop;
+    if (position == ScrollPosition::None) {
+        if (r.top() < top)
+            position = ScrollPosition::Top;
+        else if (r.bottom() > m_offset + height())
+            position = ScrollPosition::Bottom;
+        else
+            return;
+    }
+    qreal y = m_offset;
+    switch (position) {
+    case ScrollPosition::Top:
+        y = r.top() - pinnedTop - m_inset.top();
+        break;
+    case ScrollPosition::Middle:
+        y = r.center().y() - (height() + m_inset.top()) / 2;
+        break;
+    case ScrollPosition::Bottom:
+        y = r.bottom() - height();
+        break;
+    case ScrollPosition::None:
+        break;
+    }
+    setContentOffset(QPointF(0, y), animated);
+}
+
 void CollectionViewBase::applyOffset(qreal offset, bool byUser) {
     if (offset == m_offset && !byUser)
         return;

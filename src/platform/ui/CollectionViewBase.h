@@ -29,6 +29,8 @@ class CollectionViewBase : public View {
     Q_OBJECT
 public:
     using CellFactory = std::function<CollectionViewCell *()>;
+    // Where a row ends up when scrolled to; None scrolls only as far as needed.
+    enum class ScrollPosition { None, Top, Middle, Bottom };
 
     ~CollectionViewBase() override;
 
@@ -90,6 +92,9 @@ protected:
     virtual void willBeginDragging() {}
 
     void relayout();
+    // Scrolls `rect` (content coordinates) into view; `pinnedTop` is covered by a
+    // header that stays at the top.
+    void scrollToContentRect(const QRectF &rect, ScrollPosition position, qreal pinnedTop, bool animated);
     // Keeps what is on screen in place when rows above it changed height.
     void shiftOffsetSilently(qreal dy) {
         m_offset += dy;

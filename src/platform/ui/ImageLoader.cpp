@@ -164,7 +164,7 @@ void ImageLoader::readWithoutNetwork(const QString &key, quint64 token) {
         if (file.open(QIODevice::ReadOnly))
             image = decode(&file);
         if (image.isNull())
-            qCWarning(lcUi) << "cannot read picture" << url.toString(QUrl::RemoveQuery);
+            qCWarning(lcUi) << "cannot read picture" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
         else
             remember(key, image);
         finish(key, image);
@@ -213,10 +213,12 @@ void ImageLoader::downloaded(const QString &key, QNetworkReply *reply) {
                 disk->insert(device);
             }
         } else {
-            qCWarning(lcUi) << "not a picture:" << it->url.toString(QUrl::RemoveQuery);
+            qCWarning(lcUi) << "not a picture:" << it->url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
         }
     } else {
-        qCInfo(lcNet) << "picture download failed:" << it->url.toString(QUrl::RemoveQuery) << reply->errorString();
+        // The error text repeats the whole URL, query included: the code and status only.
+        qCInfo(lcNet) << "picture download failed:" << it->url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                      << reply->error() << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
     finish(key, image);
 }

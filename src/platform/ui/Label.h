@@ -10,7 +10,8 @@ namespace ui {
 
 // A text of one or more lines: font, colour, alignment, a line limit whose last line
 // ends in "…" when the text does not fit, optional shrinking to the width, and
-// optional rich text (Qt's HTML subset) for the pages that mix styles.
+// optional rich text (Qt's HTML subset) for the pages that mix styles. Like the
+// phone's label it lets touches through until it gets a tap action.
 class Label : public View {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)

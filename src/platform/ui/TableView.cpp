@@ -718,35 +718,8 @@ void TableView::scrollToRow(const IndexPath &path, ScrollPosition position, bool
         return;
     // Twice when not animated: estimated rows measured on the way move the target.
     for (int attempt = 0; attempt < (animated ? 1 : 2); ++attempt) {
-        const QRectF row = rectForRow(path);
-        const Section &sec = m_sections[path.section];
-        const qreal pinned = m_style == Style::Plain ? sec.headerHeight : 0;
-        const qreal top = contentOffset().y() + contentInset().top();
-        const qreal visibleH = height() - contentInset().top();
-        qreal y = contentOffset().y();
-        ScrollPosition where = position;
-        if (where == ScrollPosition::None) {
-            if (row.top() < top + pinned)
-                where = ScrollPosition::Top;
-            else if (row.bottom() > top + visibleH)
-                where = ScrollPosition::Bottom;
-            else
-                return;
-        }
-        switch (where) {
-        case ScrollPosition::Top:
-            y = row.top() - pinned - contentInset().top();
-            break;
-        case ScrollPosition::Middle:
-            y = row.center().y() - visibleH / 2 - contentInset().top();
-            break;
-        case ScrollPosition::Bottom:
-            y = row.bottom() - height();
-            break;
-        case ScrollPosition::None:
-            break;
-        }
-        setContentOffset(QPointF(0, y), animated);
+        const qreal pinned = m_style == Style::Plain ? m_sections[path.section].headerHeight : 0;
+        scrollToContentRect(rectForRow(path), position, pinned, animated);
     }
 }
 

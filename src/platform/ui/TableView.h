@@ -20,7 +20,6 @@ class TableView : public CollectionViewBase {
 public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
-    enum class ScrollPosition { None, Top, Middle, Bottom };
 
     // As a height: measure the cell (rows), or size the section view by itself.
     static constexpr qreal kAutomaticDimension = -1;

@@ -281,11 +281,12 @@ QSize TableViewCell::sizeHint() const {
     if (m_textLabel || m_detailLabel) {
         // The default styles: their texts plus the usual margins, never under 44.
         int texts = 0;
-        for (const QLabel *label : {m_textLabel, m_detailLabel})
-            if (label)
-                texts += label->heightForWidth(qMax(1, label->width())) > 0
-                             ? label->heightForWidth(qMax(1, label->width()))
-                             : label->sizeHint().height();
+        for (const QLabel *label : {m_textLabel, m_detailLabel}) {
+            if (!label)
+                continue;
+            const int wrapped = label->heightForWidth(qMax(1, label->width()));
+            texts += wrapped > 0 ? wrapped : label->sizeHint().height();
+        }
         return QSize(width(), qMax(44, texts + 22));
     }
     qreal bottom = 0;

@@ -67,6 +67,7 @@ void ViewController::setView(View *view) {
         return;
     delete m_view.data();
     m_view = view;
+    m_viewObject = view;
     if (!view)
         return;
     if (view->size().isEmpty() || !view->testAttribute(Qt::WA_Resized))
@@ -75,7 +76,8 @@ void ViewController::setView(View *view) {
 }
 
 bool ViewController::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_view && event->type() == QEvent::Resize) {
+    // Compared as plain objects: the view may be in the middle of its destruction.
+    if (event->type() == QEvent::Resize && !m_view.isNull() && static_cast<const void *>(watched) == m_viewObject) {
         layoutChildViews();
         viewDidLayoutSubviews();
     }

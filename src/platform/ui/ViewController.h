@@ -118,6 +118,7 @@ private:
     void forgetChild(ViewController *child, bool alive);
 
     QPointer<View> m_view;
+    const void *m_viewObject = nullptr; // identity only, never dereferenced
     bool m_loadingView = false;
     QString m_title;
     NavigationItem *m_navigationItem = nullptr;

@@ -170,6 +170,40 @@ TEST_F(TableViewTest, SectionIndexJumpsToItsSectionUnderAPinnedHeader) {
     EXPECT_EQ(table->headerViewForSection(3)->y(), 0);
 }
 
+struct ScrollCase {
+    const char *name;
+    qreal startOffset;
+    TableView::ScrollPosition position;
+    qreal expectedOffset;
+    friend void PrintTo(const ScrollCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class TableScrollToRowTest : public TableViewTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(TableScrollToRowTest, BringsTheRowWhereAsked) {
+    // Sections of ten 44-point rows under 22-point headers: row (2, 5) spans 1166 to 1210.
+    RowsSource source;
+    for (int s = 0; s < 6; ++s) {
+        source.sections.push_back(RowsSource::numbered(10, QStringLiteral("s%1r").arg(s)).sections[0]);
+        source.headerTitles << QStringLiteral("S%1").arg(s);
+    }
+    showWith(source);
+    table->setContentOffset(QPointF(0, GetParam().startOffset));
+    table->scrollToRow(IndexPath(2, 5), GetParam().position);
+    EXPECT_EQ(table->contentOffset().y(), GetParam().expectedOffset);
+    ASSERT_NE(table->cellForRow(IndexPath(2, 5)), nullptr);
+    EXPECT_EQ(static_cast<RowCell *>(table->cellForRow(IndexPath(2, 5)))->shownId, "s2r5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, TableScrollToRowTest,
+                         ::testing::Values(ScrollCase{"TopUnderThePinnedHeader", 0, TableView::ScrollPosition::Top, 1144},
+                                           ScrollCase{"Middle", 0, TableView::ScrollPosition::Middle, 904},
+                                           ScrollCase{"Bottom", 0, TableView::ScrollPosition::Bottom, 642},
+                                           ScrollCase{"NoneFromAbove", 0, TableView::ScrollPosition::None, 642},
+                                           ScrollCase{"NoneFromBelow", 2000, TableView::ScrollPosition::None, 1144},
+                                           ScrollCase{"NoneWhenOnScreen", 1000, TableView::ScrollPosition::None, 1000}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A row whose content is a block of the height its model says.
 class BlockSource : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:

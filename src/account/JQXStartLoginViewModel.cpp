@@ -1,0 +1,5 @@
+#include "account/JQXStartLoginViewModel.h"
+
+JQXStartLoginViewModel::JQXStartLoginViewModel(QObject *parent) : BaseViewModel(parent) {}
+
+JQXStartLoginViewModel::~JQXStartLoginViewModel() = default;

@@ -1,0 +1,6 @@
+#include "app/KeyboardManager.h"
+
+KeyboardManager &KeyboardManager::sharedManager() {
+    static KeyboardManager manager;
+    return manager;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// One prepared sound file.
+class LZAudioPlayer {
+public:
+    virtual ~LZAudioPlayer() = default;
+    // False when the file cannot be played here.
+    virtual bool prepare() = 0;
+    virtual bool isPlaying() const = 0;
+    // Whether it started.
+    virtual bool play() = 0;
+};
+
+// Plays the program's short sounds ("result.mp3", "get.wav") through one player per
+// file, prepared on first use and kept for the whole run. Where no audio device
+// exists the players stay silent; nothing fails because of it.
+class LZAudioTool {
+public:
+    using PlayerFactory = std::function<std::unique_ptr<LZAudioPlayer>(const QUrl &source)>;
+
+    // False for an empty name, a file that is not among the sounds, or one that cannot
+    // be prepared (nothing is kept then, so a later call tries again). A sound still
+    // playing is not restarted and answers true.
+    static bool playMusic(const QString &fileName);
+
+    // Players by file name (with its extension).
+    static std::map<QString, std::unique_ptr<LZAudioPlayer>> &musicPlayers();
+
+    // Tests swap the players; an empty factory goes back to the real ones. Either
+    // way the kept players are dropped.
+    static void setPlayerFactoryForTesting(PlayerFactory factory);
+
+    // Picks the FFmpeg media backend unless QT_MEDIA_BACKEND names one: Qt 6.4's
+    // GStreamer backend crashes where the GStreamer plugins are missing, while the
+    // FFmpeg one ships in the same package and decodes the sounds itself. Runs before
+    // the first player; the program may call it at start-up, before any other media.
+    static void chooseMediaBackend();
+
+private:
+    static std::unique_ptr<LZAudioPlayer> makePlayer(const QUrl &source);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/foundation/Resources.h"
+
+#include <QPixmap>
+
+// A picture of the program's own by the name the pages use; null when there is none.
+inline QPixmap resourceImage(const QString &name) {
+    const QString path = platform::Resources::imagePath(name);
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
+}

@@ -1,0 +1,5 @@
+#include "me/JQXMyAccountViewModel.h"
+
+JQXMyAccountViewModel::JQXMyAccountViewModel(QObject *parent) : BaseViewModel(parent) {}
+
+JQXMyAccountViewModel::~JQXMyAccountViewModel() = default;

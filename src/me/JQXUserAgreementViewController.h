@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/JQXBaseViewController.h"
+
+#include <QPointer>
+
+class QWebEngineView;
+
+// The user agreement ("用户协议"), read from the program's own page html/zhuce.html.
+class JQXUserAgreementViewController : public JQXBaseViewController {
+    Q_OBJECT
+public:
+    explicit JQXUserAgreementViewController(QObject *parent = nullptr);
+    ~JQXUserAgreementViewController() override;
+
+    QWebEngineView *webView() const;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    QPointer<QWebEngineView> m_webView;
+};
