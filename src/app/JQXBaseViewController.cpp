@@ -104,6 +104,18 @@ void JQXBaseViewController::showMsg(const QString &text, std::function<void()> t
     });
 }
 
+void JQXBaseViewController::setCurrentScrollView(QWidget *scrollView) {
+    disconnect(m_scrollConnection);
+    m_currentScrollView = scrollView;
+    if (auto *list = qobject_cast<ui::CollectionViewBase *>(scrollView)) {
+        QPointer<ui::CollectionViewBase> weakList(list);
+        m_scrollConnection = connect(list, &ui::CollectionViewBase::contentOffsetChanged, this, [this, weakList] {
+            if (weakList)
+                scrollViewDidScroll(weakList);
+        });
+    }
+}
+
 void JQXBaseViewController::scrollViewDidScroll(QWidget *scrollView) {
     if (!m_backTopBtn || !scrollView)
         return;

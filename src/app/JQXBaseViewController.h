@@ -40,7 +40,9 @@ public:
     void backTop(ui::Button *button);
 
     QWidget *currentScrollView() const { return m_currentScrollView; }
-    void setCurrentScrollView(QWidget *scrollView) { m_currentScrollView = scrollView; }
+    // The list the button returns to the top; a list (ui::CollectionViewBase) also
+    // reports its scrolling to scrollViewDidScroll from then on.
+    void setCurrentScrollView(QWidget *scrollView);
     ui::Button *backTopButton() const { return m_backTopBtn; }
 
 protected:
@@ -53,4 +55,5 @@ private:
     QPointer<ui::ProgressHUD> m_runHUD;
     QPointer<ui::Button> m_backTopBtn;
     QPointer<QWidget> m_currentScrollView;
+    QMetaObject::Connection m_scrollConnection;
 };

@@ -11,6 +11,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/Window.h"
 
 #include <QPointer>
@@ -206,6 +209,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScrollRow{"top", 0, false}, ScrollRow{"exactlyTwoScreens", 2.0 * 568, false},
                       ScrollRow{"justBeyond", 2.0 * 568 + 1, true}, ScrollRow{"far", 6.0 * 568, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A long list: the ranking and treasure pages hand theirs over as the scroll view.
+class ManyRows : public ui::TableViewDataSource {
+public:
+    int numberOfRows(ui::TableView *, int) override { return 500; }
+    ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &) override {
+        return table->dequeueReusableCell(QStringLiteral("row"));
+    }
+};
+
+TEST_F(NavigationBarBasesTest, AListHandedOverReportsItsScrolling) {
+    ManyRows rows;
+    auto *table = new ui::TableView(root->view());
+    table->registerClass<ui::TableViewCell>(QStringLiteral("row"));
+    table->setRowHeight(44);
+    table->setDataSource(&rows);
+    table->setGeometry(0, 65, root->view()->width(), root->view()->height() - 65);
+    table->show();
+    root->setCurrentScrollView(table);
+
+    table->setContentOffset(QPointF(0, 3.0 * ui::Screen::height()));
+    EXPECT_FALSE(root->backTopButton()->isHidden());
+    ASSERT_TRUE(tap(root->backTopButton()));
+    advance(1000);
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+    EXPECT_TRUE(root->backTopButton()->isHidden());
+    table->setDataSource(nullptr);
+}
 
 TEST_F(NavigationBarBasesTest, RefreshHintFollowsWhereThePageWent) {
     EXPECT_TRUE(root->isCanRefresh());

@@ -78,6 +78,8 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
         button->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
         button->setCornerRadius(5);
         button->setBorder(1, Qt::transparent);
+        // A system button's own margins around its title.
+        button->setContentEdgeInsets(QMargins(4, 6, 4, 6));
         button->addAction([] { defaultView().click(); });
         container->button = button;
         if (callback)

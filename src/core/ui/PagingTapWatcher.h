@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -24,7 +23,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<ui::ScrollView> m_strip;
+    // The watcher is the strip's child, so the strip outlives it.
+    ui::ScrollView *m_strip = nullptr;
     std::function<void(int)> m_tapped;
     std::function<void()> m_touched;
     bool m_pressed = false;

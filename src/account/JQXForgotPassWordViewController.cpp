@@ -1,0 +1,174 @@
+#include "account/JQXForgotPassWordViewController.h"
+
+#include "account/JQXAccountForm.h"
+#include "account/JQXForgotPasswordViewModel.h"
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/ui/JQXLoading.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+
+qreal s(qreal designPoints) {
+    return ui::Screen::scaledY(designPoints);
+}
+
+constexpr int kIconX = 20;
+constexpr int kIconWidth = 44;
+constexpr int kFieldWidth = 150;
+constexpr int kEdge = 20;
+
+} // namespace
+
+JQXForgotPassWordViewController::JQXForgotPassWordViewController(QObject *parent) : JQXBaseViewController(parent) {}
+
+JQXForgotPassWordViewController::~JQXForgotPassWordViewController() = default;
+
+JQXForgotPasswordViewModel *JQXForgotPassWordViewController::viewModel() const {
+    return m_viewModel;
+}
+
+void JQXForgotPassWordViewController::setViewModel(JQXForgotPasswordViewModel *viewModel) {
+    if (viewModel)
+        viewModel->setParent(this);
+    m_viewModel = viewModel;
+}
+
+void JQXForgotPassWordViewController::viewDidLoad() {
+    JQXBaseViewController::viewDidLoad();
+    createUI();
+    if (!m_viewModel)
+        setViewModel(new JQXForgotPasswordViewModel);
+    QPointer<JQXForgotPassWordViewController> self(this);
+    m_bag.add(m_viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
+        if (self)
+            self->contentUpdated(tag);
+    }));
+    m_bag.add(m_viewModel->errorSignal().subscribe([self](const rx::Error &error) {
+        if (self)
+            JQXAccountForm::showFailure(error, self->view(), self->m_countDownButton);
+    }));
+}
+
+void JQXForgotPassWordViewController::viewWillAppear(bool animated) {
+    JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
+}
+
+ui::TextField *JQXForgotPassWordViewController::createBaceTextField(const QString &placeholder, QWidget *parent) {
+    return JQXAccountForm::baceTextField(placeholder, parent);
+}
+
+void JQXForgotPassWordViewController::createUI() {
+    const int w = ui::Screen::width();
+    view()->setBackgroundColor(hex("#f1f0f6"));
+    setTitle(kTitle);
+    configNavgationBar(kTitle);
+    if (NavigatonBarView *bar = navigationBarView())
+        bar->titleLabel()->setFont(ui::Font::systemFont(20));
+    view()->setTapAction([this] {
+        for (ui::TextField *field : {m_userMobileTF.data(), m_messageCodeTF.data(), m_passWordTF.data()})
+            if (field)
+                field->resignFirstResponder();
+    });
+
+    auto *panel = new ui::View(view());
+    panel->setBackgroundColor(Qt::white);
+    panel->setFrame(QRectF(0, NavigatonBarView::kHeight + s(20), w, s(132)));
+
+    const qreal rowHeight = s(44);
+    const QColor hairline = hex("#cecece");
+    auto row = [&](const char *icon, qreal top, const QString &placeholder, qreal width) {
+        JQXAccountForm::addRowIcon(QLatin1String(icon), QRectF(kIconX, top, kIconWidth, rowHeight), panel);
+        ui::TextField *field = createBaceTextField(placeholder, panel);
+        field->setFrame(JQXAccountForm::centredOn(top + rowHeight / 2 + s(2), kIconX + kIconWidth, width, s(41.5)));
+        return field;
+    };
+
+    m_userMobileTF = row("login_phone", 0, QStringLiteral("请输入您的手机号"), kFieldWidth);
+    m_userMobileTF->setObjectName(QStringLiteral("phoneTextField"));
+    m_userMobileTF->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+
+    auto *button = new JQXCountDownButton(panel);
+    button->setObjectName(QStringLiteral("codeButton"));
+    button->setTitle(QStringLiteral("获取验证码"));
+    button->setTitleColor(hex("#586b95"));
+    button->setFont(ui::Font::systemFont(13));
+    const qreal iconCentre = rowHeight / 2;
+    button->setFrame(JQXAccountForm::centredOn(iconCentre + s(2), w - kEdge - 100, 100, 20));
+    JQXAccountForm::addRule(JQXAccountForm::centredOn(iconCentre, button->frame().left() - 8 - 1, 1, 15),
+                            hex("#d8d8d8"), panel);
+    m_countDownButton = button;
+    QPointer<JQXForgotPassWordViewController> self(this);
+    JQXAccountForm::installCodeButton(button, m_userMobileTF, this, [self](const QString &mobile) {
+        if (self && self->m_viewModel)
+            self->m_viewModel->requestMobileCode(
+                {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), JQXForgotPasswordViewModel::kCodePurpose}});
+    });
+
+    const qreal firstRule = m_userMobileTF->frame().bottom();
+    JQXAccountForm::addRule(QRectF(kEdge, firstRule, w - 2 * kEdge, 0.5), hairline, panel);
+    m_messageCodeTF = row("login_code", firstRule + 0.5, QStringLiteral("请输入短信验证码"), kFieldWidth);
+    m_messageCodeTF->setObjectName(QStringLiteral("codeTextField"));
+    m_messageCodeTF->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+
+    const qreal secondRule = m_messageCodeTF->frame().bottom();
+    JQXAccountForm::addRule(QRectF(kEdge, secondRule, w - 2 * kEdge, 0.5), hairline, panel);
+    m_passWordTF = row("login_pwd", secondRule + 0.5, QStringLiteral("请输入您的新密码"),
+                       w - kEdge - (kIconX + kIconWidth));
+    m_passWordTF->setObjectName(QStringLiteral("passwordTextField"));
+    m_passWordTF->setSecureTextEntry(true);
+
+    JQXAccountForm::limitLength(m_userMobileTF, JQXAccountForm::kPhoneLength);
+    JQXAccountForm::limitLength(m_messageCodeTF, JQXAccountForm::kCodeMaxLength);
+
+    ui::Button *submit = JQXAccountForm::greenButton(QStringLiteral("确认修改"), 16, 4, view());
+    submit->setObjectName(QStringLiteral("submitButton"));
+    submit->setFrame(QRectF(35, panel->frame().bottom() + s(20), w - 70, s(40)));
+    submit->addAction([this] { clickSubButton(); });
+}
+
+void JQXForgotPassWordViewController::clickSubButton() {
+    const QString phone = m_userMobileTF->text();
+    const QString code = m_messageCodeTF->text();
+    const QString password = m_passWordTF->text();
+    if (const auto refusal = JQXAccountForm::refusalFor(phone, code, password)) {
+        JQXAccountForm::showRefusal(*refusal, this);
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestResetPassWord({{QStringLiteral("mobile"), phone},
+                                       {QStringLiteral("verificationCode"), code},
+                                       {QStringLiteral("password"), password}});
+}
+
+void JQXForgotPassWordViewController::contentUpdated(const QVariant &tag) {
+    JQXLoading::hideHUDAnimated(true, view());
+    if (tag.toString() != JQXForgotPasswordViewModel::kForgetPwd) {
+        JQXLoading::JQXToolTipInWindow(m_viewModel->phoneCode().message, view());
+        return;
+    }
+    const JQXForgotPasswordModel &answer = m_viewModel->forgotModel();
+    if (!answer.isSuccess()) {
+        JQXLoading::JQXToolTipInWindow(answer.message, view());
+        return;
+    }
+    JQXLoading::JQXToolTipInWindow(kSuccessTip, view());
+    QPointer<JQXForgotPassWordViewController> self(this);
+    m_backTimer.after(kBackDelayMs, [self] {
+        if (self)
+            self->popViewController();
+    });
+}
+
+void JQXForgotPassWordViewController::popViewController() {
+    if (ui::NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}

@@ -1,0 +1,292 @@
+#include "account/JQXRegisterViewController.h"
+
+#include "account/JQXAccountForm.h"
+#include "account/JQXPendingLogin.h"
+#include "account/JQXRegisterViewModel.h"
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
+#include "me/JQXUserAgreementViewController.h"
+#include "platform/foundation/Resources.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+
+qreal s(qreal designPoints) {
+    return ui::Screen::scaledY(designPoints);
+}
+
+constexpr int kSideInset = 35;
+constexpr int kIconX = 20;
+constexpr int kIconWidth = 44;
+constexpr int kShortFieldWidth = 150;
+
+void addRule(QWidget *parent, const QRectF &frame, const QColor &color) {
+    JQXAccountForm::addRule(frame, color, parent);
+}
+
+QRectF centredOn(qreal centreY, qreal x, qreal width, qreal height) {
+    return JQXAccountForm::centredOn(centreY, x, width, height);
+}
+
+} // namespace
+
+JQXRegisterViewController::JQXRegisterViewController(QObject *parent) : JQXBaseViewController(parent) {}
+
+JQXRegisterViewController::~JQXRegisterViewController() = default;
+
+JQXRegisterViewModel *JQXRegisterViewController::viewModel() const {
+    return m_viewModel;
+}
+
+void JQXRegisterViewController::setViewModel(JQXRegisterViewModel *viewModel) {
+    if (viewModel)
+        viewModel->setParent(this);
+    m_viewModel = viewModel;
+}
+
+void JQXRegisterViewController::viewDidLoad() {
+    JQXBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    configNavgationBar(kTitle);
+    if (NavigatonBarView *bar = navigationBarView())
+        bar->titleLabel()->setFont(ui::Font::systemFont(20));
+    view()->setTapAction([this] { touchesBegan(); });
+
+    createLogoAndBackView();
+    createRegisterField();
+    createCountDownButton();
+    createCheckBoxAndButton();
+
+    if (!m_viewModel)
+        setViewModel(new JQXRegisterViewModel);
+    QPointer<JQXRegisterViewController> self(this);
+    m_bag.add(m_viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
+        if (self)
+            self->contentUpdated(tag);
+    }));
+    m_bag.add(m_viewModel->errorSignal().subscribe([self](const rx::Error &error) {
+        if (self)
+            self->requestFailed(error);
+    }));
+}
+
+void JQXRegisterViewController::viewWillAppear(bool animated) {
+    JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
+}
+
+void JQXRegisterViewController::viewWillDisappear(bool) {
+    JQXBaseViewController::viewWillDisappear(true);
+}
+
+void JQXRegisterViewController::createLogoAndBackView() {
+    const int w = ui::Screen::width();
+    const qreal top = NavigatonBarView::kHeight + s(20);
+    auto *white = new ui::View(view());
+    white->setBackgroundColor(Qt::white);
+    white->setFrame(QRectF(0, top, w, s(132)));
+
+    auto *panel = new ui::View(view());
+    panel->setObjectName(QStringLiteral("textBackView"));
+    panel->setBackgroundColor(Qt::white);
+    panel->setFrame(QRectF(0, top, w, s(134)));
+    panel->setUserInteractionEnabled(true);
+    m_textBackView = panel;
+
+    const QColor rule = hex("#cecece");
+    const qreal h = panel->height();
+    addRule(panel, QRectF(0, 0, w, 0.5), rule);
+    addRule(panel, QRectF(kSideInset, s(44), w - 2 * kSideInset, 0.5), rule);
+    addRule(panel, QRectF(kSideInset, s(44) + 0.5 + s(44), w - 2 * kSideInset, 0.5), rule);
+    addRule(panel, QRectF(0, h - 0.5, w, 0.5), rule);
+}
+
+ui::TextField *JQXRegisterViewController::createBaceTextField(const QString &placeholder) {
+    return JQXAccountForm::baceTextField(placeholder, m_textBackView);
+}
+
+ui::Button *JQXRegisterViewController::createBaceButton(const QString &title) {
+    auto *button = new ui::Button(title, view());
+    button->setBackgroundColor(Qt::white);
+    button->setTitleColor(hex("#ed604f"));
+    button->setCornerRadius(4);
+    return button;
+}
+
+void JQXRegisterViewController::createRegisterField() {
+    ui::View *panel = m_textBackView;
+    const qreal rowHeight = s(44);
+    const char *icons[] = {"login_phone", "login_code", "login_pwd"};
+    const QString placeholders[] = {QStringLiteral("请输入您的手机号"), QStringLiteral("请输入验证码"),
+                                    QStringLiteral("请输入您的密码")};
+    const QString names[] = {QStringLiteral("phoneTextField"), QStringLiteral("codeTextField"),
+                             QStringLiteral("passwordTextField")};
+    ui::TextField *fields[3] = {};
+    qreal iconTop = 0;
+    for (int row = 0; row < 3; ++row) {
+        JQXAccountForm::addRowIcon(QLatin1String(icons[row]), QRectF(kIconX, iconTop, kIconWidth, rowHeight), panel);
+
+        ui::TextField *field = createBaceTextField(placeholders[row]);
+        field->setObjectName(names[row]);
+        const qreal x = kIconX + kIconWidth;
+        const qreal width = row < 2 ? kShortFieldWidth : panel->width() - 20 - x;
+        field->setFrame(centredOn(iconTop + rowHeight / 2 + s(2), x, width, s(41.5)));
+        fields[row] = field;
+        iconTop += rowHeight + 0.5;
+    }
+    m_phoneField = fields[0];
+    m_codeField = fields[1];
+    m_pswField = fields[2];
+    m_phoneField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+    m_codeField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+    m_pswField->setSecureTextEntry(true);
+    JQXAccountForm::limitLength(m_phoneField, JQXAccountForm::kPhoneLength);
+    JQXAccountForm::limitLength(m_codeField, JQXAccountForm::kCodeMaxLength);
+}
+
+void JQXRegisterViewController::createCountDownButton() {
+    ui::View *panel = m_textBackView;
+    auto *button = new JQXCountDownButton(panel);
+    button->setObjectName(QStringLiteral("codeButton"));
+    button->setTitle(QStringLiteral("获取验证码"));
+    button->setTitleColor(hex("#586b95"));
+    button->setFont(ui::Font::boldSystemFont(13));
+    const qreal centreY = m_phoneField->frame().center().y();
+    const QRectF frame = centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
+    button->setFrame(frame);
+    addRule(panel, centredOn(centreY, frame.left() - 8 - 1, 1, 15), hex("#d8d8d8"));
+    m_countDownButton = button;
+
+    QPointer<JQXRegisterViewController> self(this);
+    JQXAccountForm::installCodeButton(button, m_phoneField, this, [self](const QString &mobile) {
+        if (self && self->m_viewModel)
+            self->m_viewModel->requestMobileCode({{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), 1}});
+    });
+}
+
+void JQXRegisterViewController::createCheckBoxAndButton() {
+    const int w = ui::Screen::width();
+    const qreal panelBottom = m_textBackView->frame().bottom();
+
+    auto *box = new JQXCheckBoxButton(this, QIcon(platform::Resources::imagePath(QStringLiteral("login_unSelect"))),
+                                      QIcon(platform::Resources::imagePath(QStringLiteral("login_select"))), view());
+    box->setObjectName(QStringLiteral("agreementCheckBox"));
+    box->setTitle(QStringLiteral("我已阅读并同意用户协议"));
+    box->setTitleColor(hex("#888888"));
+    box->setFont(ui::Font::systemFont(12));
+    box->setFrame(QRectF(kSideInset, panelBottom + s(12.25), 160, 20));
+    m_checkBox = box;
+    box->setChecked(true);
+
+    ui::Button *link = createBaceButton(QStringLiteral("用户协议"));
+    link->setObjectName(QStringLiteral("userAgreementButton"));
+    link->setBackgroundColor(Qt::transparent);
+    link->setFont(ui::Font::systemFont(12));
+    link->setTitleColor(hex("#586b95"));
+    link->setFrame(centredOn(box->frame().center().y(), w - kSideInset - 60, 60, 12));
+    link->addAction([this] { userAgreement(); });
+
+    ui::Button *registerButton = createBaceButton(QStringLiteral("立即注册"));
+    registerButton->setObjectName(QStringLiteral("registerButton"));
+    registerButton->setTitleColor(Qt::white);
+    registerButton->setFrame(QRectF(kSideInset, box->frame().bottom() + s(20), w - 2 * kSideInset, s(40)));
+    registerButton->addAction([this] { startRegister(); });
+    m_registerButton = registerButton;
+    didSelectedCheckBox(box, box->checked());
+}
+
+void JQXRegisterViewController::didSelectedCheckBox(JQXCheckBoxButton *, bool checked) {
+    m_isEbleRegister = checked;
+    if (!m_registerButton)
+        return;
+    m_registerButton->setEnabled(checked);
+    m_registerButton->setBackgroundColor(checked ? hex("#09ba07") : QColor(Qt::gray));
+}
+
+void JQXRegisterViewController::userAgreement() {
+    if (ui::NavigationController *nav = navigationController())
+        nav->pushViewController(new JQXUserAgreementViewController, true);
+}
+
+void JQXRegisterViewController::touchesBegan() {
+    for (ui::TextField *field : {m_codeField.data(), m_phoneField.data(), m_pswField.data()})
+        if (field)
+            field->resignFirstResponder();
+}
+
+void JQXRegisterViewController::startRegister() {
+    const QString phone = m_phoneField->text();
+    const QString code = m_codeField->text();
+    const QString password = m_pswField->text();
+    if (const auto refusal = JQXAccountForm::refusalFor(phone, code, password)) {
+        JQXAccountForm::showRefusal(*refusal, this);
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestRegistered({{QStringLiteral("uname"), phone},
+                                    {QStringLiteral("mobile"), phone},
+                                    {QStringLiteral("passwd"), password},
+                                    {QStringLiteral("code"), code}});
+}
+
+void JQXRegisterViewController::contentUpdated(const QVariant &tag) {
+    JQXLoading::hideHUDAnimated(true, view());
+    const QString kind = tag.toString();
+    if (kind == JQXRegisterViewModel::kRegisterLogin) {
+        loginAnswered();
+        return;
+    }
+    if (kind == JQXRegisterViewModel::kRegisterCode) {
+        JQXLoading::JQXToolTipInWindow(m_viewModel->phoneCode().message, view());
+        return;
+    }
+    const JQXRegisteredModel &answer = m_viewModel->registeredModel();
+    if (!answer.isSuccess()) {
+        JQXLoading::JQXToolTipInWindow(answer.message, view());
+        return;
+    }
+    JQXLoading::JQXToolTipInWindow(kSuccessTip, view());
+    QPointer<JQXRegisterViewController> self(this);
+    m_loginTimer.after(kLoginDelayMs, [self] {
+        if (self)
+            self->loginAfterRegistering();
+    });
+}
+
+void JQXRegisterViewController::loginAfterRegistering() {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestLogin({{QStringLiteral("uname"), m_phoneField->text()},
+                               {QStringLiteral("passwd"), m_pswField->text()},
+                               {QStringLiteral("pushToken"),
+                                JQXUserInfoManagerShared::sharedInstance().readDeviceToken()}},
+                              true);
+}
+
+void JQXRegisterViewController::loginAnswered() {
+    const JQXLoginModel &answer = m_viewModel->loginModel();
+    if (answer.code != 10000) {
+        // The account exists now; the user can log in by hand.
+        const QString reason = answer.message.isEmpty() ? QStringLiteral("自动登录失败，请返回登录") : answer.message;
+        JQXLoading::JQXToolTipInWindow(reason, view());
+        return;
+    }
+    if (JQXPendingLogin::needsCheck(answer)) {
+        JQXPendingLogin::shared().presentCheck(this, m_phoneField->text());
+        return;
+    }
+    JQXLoading::JQXToolTipInWindow(kSuccessTip);
+    JQXPendingLogin::closeGate(this);
+}
+
+void JQXRegisterViewController::requestFailed(const rx::Error &error) {
+    JQXAccountForm::showFailure(error, view(), m_countDownButton);
+}
