@@ -66,14 +66,14 @@ QIcon image(const QString &name) {
     return QIcon(platform::Resources::imagePath(name));
 }
 
-ui::NavigationController *makeTab(const TabSpec &spec) {
-    auto *nav = new ui::NavigationController(spec.makeRoot());
+ui::NavigationController *makeTab(const TabSpec &tab) {
+    auto *nav = new ui::NavigationController(tab.makeRoot());
     ui::TabBarItem *item = nav->tabBarItem();
-    item->setTitle(spec.title);
-    item->setImage(image(spec.image));
-    item->setSelectedImage(image(spec.selectedImage));
-    if (spec.bar != Bar::AsMade)
-        nav->setNavigationBarHidden(spec.bar == Bar::Hidden);
+    item->setTitle(tab.title);
+    item->setImage(image(tab.image));
+    item->setSelectedImage(image(tab.selectedImage));
+    if (tab.bar != Bar::AsMade)
+        nav->setNavigationBarHidden(tab.bar == Bar::Hidden);
     return nav;
 }
 
@@ -117,8 +117,8 @@ void JQXTableBarController::viewDidLoad() {
 
 void JQXTableBarController::createTabbar() {
     QList<ui::ViewController *> tabs;
-    for (const TabSpec &spec : tabSpecs())
-        tabs.append(makeTab(spec));
+    for (const TabSpec &tab : tabSpecs())
+        tabs.append(makeTab(tab));
     auto *rez = static_cast<ui::NavigationController *>(tabs[kRezTab]);
     rez->navigationBar()->setBarTintColor(Qt::white);
     m_shopController = rez;

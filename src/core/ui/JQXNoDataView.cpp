@@ -3,6 +3,7 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -67,6 +68,8 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
     container->label->setObjectName(QStringLiteral("noDataLabel"));
     container->label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#666666")));
     container->label->setTextAlignment(Qt::AlignCenter);
+    // The platform's defaults of a label and a button.
+    container->label->setFont(ui::Font::systemFont(17));
     container->image = new ui::ImageView(QPixmap(platform::Resources::imagePath(QStringLiteral("orderCenter_nullData"))),
                                          container);
     container->image->setObjectName(QStringLiteral("noDataImageView"));
@@ -74,6 +77,7 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
     if (isButton) {
         auto *button = new ui::Button(QStringLiteral("      立即购买       "), container);
         button->setObjectName(QStringLiteral("noDataBuyButton"));
+        button->setFont(ui::Font::systemFont(15));
         button->setTitleColor(Qt::white);
         button->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
         button->setCornerRadius(5);
