@@ -3,13 +3,12 @@
 #include "core/models/JQXCollectModel.h"
 #include "core/net/ClientMapping.h"
 
+#include "Ratio.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -59,28 +58,6 @@ void BM_ParseAndMap(benchmark::State &state) {
 }
 BENCHMARK(BM_ParseAndMap)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and remembers each run's time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const auto &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+const bool kCompared = bench::compare("BM_ParseAndMap", "BM_ParseOnly", 2.0);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto parse = reporter.times.find("BM_ParseOnly");
-    const auto mapped = reporter.times.find("BM_ParseAndMap");
-    if (parse != reporter.times.end() && mapped != reporter.times.end() && parse->second > 0)
-        std::printf("parse+map / parse = %.2f (target <= 2.00)\n", mapped->second / parse->second);
-    benchmark::Shutdown();
-    return 0;
-}

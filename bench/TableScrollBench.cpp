@@ -85,21 +85,3 @@ BENCHMARK(BM_TableScroll_AutomaticHeights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableScroll_Painted)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Widgets need a QApplication; offscreen unless told otherwise.
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
-    platform::Paths::setRootForTesting(dir.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    platform::Paths::setRootForTesting(QString());
-    return 0;
-}
