@@ -8,11 +8,14 @@
 #include "platform/ui/Label.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPixmap>
 
 namespace {
 
 constexpr int kImageSide = 100;
+// A system button's own margins around its title.
+constexpr QSize kButtonPadding(4, 6);
 
 // The white container below the host's top; it follows the host's size and keeps its
 // picture, text and button centred.
@@ -36,12 +39,21 @@ public:
         label->setGeometry((width() - text.width()) / 2, centreY - text.height() / 2, text.width(), text.height());
         image->setGeometry((width() - kImageSide) / 2, label->y() - 50 - kImageSide, kImageSide, kImageSide);
         if (button) {
-            const QSize b = button->sizeHint();
+            // Measured here: the button's own size hint comes out a point short
+            // for a title without an image.
+            const QFontMetricsF fm(button->font());
+            const QSize b(qCeil(fm.horizontalAdvance(button->currentTitle())) + 2 * kButtonPadding.width(),
+                          qCeil(fm.height()) + 2 * kButtonPadding.height());
             button->setGeometry((width() - b.width()) / 2, label->geometry().bottom() + 1 + 20, b.width(), b.height());
         }
     }
 
 protected:
+    // Text sizes are final once shown (the fonts are resolved then).
+    void showEvent(QShowEvent *event) override {
+        View::showEvent(event);
+        relayout();
+    }
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == parent() && event->type() == QEvent::Resize)
             relayout();
@@ -82,8 +94,6 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
         button->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
         button->setCornerRadius(5);
         button->setBorder(1, Qt::transparent);
-        // A system button's own margins around its title.
-        button->setContentEdgeInsets(QMargins(4, 6, 4, 6));
         button->addAction([] { defaultView().click(); });
         container->button = button;
         if (callback)
