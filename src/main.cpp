@@ -1,10 +1,13 @@
 #include "app/AppDelegate.h"
+#include "core/ui/LZAudioTool.h"
 #include "kits/system/EventBridge.h"
 #include "kits/system/SystemEvents.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    // Sounds and speech share one media back end, chosen before anything plays.
+    LZAudioTool::chooseMediaBackend();
     // The web pages need a shared GL context, set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

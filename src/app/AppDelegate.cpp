@@ -4,6 +4,7 @@
 #include "account/JQXStartLoginViewModel.h"
 #include "app/JQXRootViewController.h"
 #include "app/JQXRootViewModel.h"
+#include "app/NavigationBarController.h"
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/Kits.h"
@@ -239,6 +240,8 @@ bool AppDelegate::openURL(const QUrl &url, const QString &) {
 
 void AppDelegate::willEnterForeground() {
     platform::NotificationCenter::defaultCenter().post(notifications::kLocation);
+    // The pages' bars reset their refresh hint on it.
+    platform::NotificationCenter::defaultCenter().post(NavigationBarController::kWillEnterForegroundNotification);
 }
 
 void AppDelegate::didBecomeActive() {

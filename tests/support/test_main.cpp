@@ -8,6 +8,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg"); // as the program chooses at start-up
     ::testing::InitGoogleMock(&argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // web views need it before the app
     QApplication app(argc, argv);
