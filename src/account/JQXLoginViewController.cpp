@@ -72,7 +72,8 @@ void JQXLoginViewController::createButton() {
     ui::Button *login = createBaceButton(QStringLiteral("登录"));
     restyle(login);
     login->setObjectName(QStringLiteral("loginButton"));
-    login->setFrame(QRectF(kButtonInset, ui::Screen::scaledY(350), width, kButtonHeight));
+    // Whole points, so the fixed height and gap stay exact on any screen.
+    login->setFrame(QRectF(kButtonInset, qRound(ui::Screen::scaledY(350)), width, kButtonHeight));
     login->addAction([self] {
         if (self)
             self->loginCallBack();

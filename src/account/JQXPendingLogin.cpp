@@ -58,8 +58,8 @@ void JQXPendingLogin::complete(const Verified &verified, ui::ViewController *che
         session.mobile = verified.mobile.value_or(session.mobile);
         session.bind = verified.bind.value_or(session.bind);
         session.passwd = verified.passwd.value_or(session.passwd);
+        // Also remembers the account from the mobile.
         store.loginSuccessfulSaveData(session);
-        store.loginSaveAmount(session.mobile);
     } else {
         // Nothing held: the login road wrote the session already; only the keys the
         // check gives change.

@@ -27,14 +27,6 @@ constexpr int kIconX = 20;
 constexpr int kIconWidth = 44;
 constexpr int kShortFieldWidth = 150;
 
-void addRule(QWidget *parent, const QRectF &frame, const QColor &color) {
-    JQXAccountForm::addRule(frame, color, parent);
-}
-
-QRectF centredOn(qreal centreY, qreal x, qreal width, qreal height) {
-    return JQXAccountForm::centredOn(centreY, x, width, height);
-}
-
 } // namespace
 
 JQXRegisterViewController::JQXRegisterViewController(QObject *parent) : JQXBaseViewController(parent) {}
@@ -104,10 +96,10 @@ void JQXRegisterViewController::createLogoAndBackView() {
 
     const QColor rule = hex("#cecece");
     const qreal h = panel->height();
-    addRule(panel, QRectF(0, 0, w, 0.5), rule);
-    addRule(panel, QRectF(kSideInset, s(44), w - 2 * kSideInset, 0.5), rule);
-    addRule(panel, QRectF(kSideInset, s(44) + 0.5 + s(44), w - 2 * kSideInset, 0.5), rule);
-    addRule(panel, QRectF(0, h - 0.5, w, 0.5), rule);
+    JQXAccountForm::addRule(QRectF(0, 0, w, 0.5), rule, panel);
+    JQXAccountForm::addRule(QRectF(kSideInset, s(44), w - 2 * kSideInset, 0.5), rule, panel);
+    JQXAccountForm::addRule(QRectF(kSideInset, s(44) + 0.5 + s(44), w - 2 * kSideInset, 0.5), rule, panel);
+    JQXAccountForm::addRule(QRectF(0, h - 0.5, w, 0.5), rule, panel);
 }
 
 ui::TextField *JQXRegisterViewController::createBaceTextField(const QString &placeholder) {
@@ -139,7 +131,7 @@ void JQXRegisterViewController::createRegisterField() {
         field->setObjectName(names[row]);
         const qreal x = kIconX + kIconWidth;
         const qreal width = row < 2 ? kShortFieldWidth : panel->width() - 20 - x;
-        field->setFrame(centredOn(iconTop + rowHeight / 2 + s(2), x, width, s(41.5)));
+        field->setFrame(JQXAccountForm::centredOn(iconTop + rowHeight / 2 + s(2), x, width, s(41.5)));
         fields[row] = field;
         iconTop += rowHeight + 0.5;
     }
@@ -161,9 +153,9 @@ void JQXRegisterViewController::createCountDownButton() {
     button->setTitleColor(hex("#586b95"));
     button->setFont(ui::Font::boldSystemFont(13));
     const qreal centreY = m_phoneField->frame().center().y();
-    const QRectF frame = centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
+    const QRectF frame = JQXAccountForm::centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
     button->setFrame(frame);
-    addRule(panel, centredOn(centreY, frame.left() - 8 - 1, 1, 15), hex("#d8d8d8"));
+    JQXAccountForm::addRule(JQXAccountForm::centredOn(centreY, frame.left() - 8 - 1, 1, 15), hex("#d8d8d8"), panel);
     m_countDownButton = button;
 
     QPointer<JQXRegisterViewController> self(this);
@@ -192,7 +184,7 @@ void JQXRegisterViewController::createCheckBoxAndButton() {
     link->setBackgroundColor(Qt::transparent);
     link->setFont(ui::Font::systemFont(12));
     link->setTitleColor(hex("#586b95"));
-    link->setFrame(centredOn(box->frame().center().y(), w - kSideInset - 60, 60, 12));
+    link->setFrame(JQXAccountForm::centredOn(box->frame().center().y(), w - kSideInset - 60, 60, 12));
     link->addAction([this] { userAgreement(); });
 
     ui::Button *registerButton = createBaceButton(QStringLiteral("立即注册"));

@@ -11,6 +11,7 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXShareView.h"
 #include "account/JQXStartLoginViewModel.h"
+#include "app/Ownership.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXLoginModel.h"
@@ -117,12 +118,8 @@ JQXStartLoginViewModel *JQXStartLoginViewController::viewModel() const {
 void JQXStartLoginViewController::setViewModel(JQXStartLoginViewModel *viewModel) {
     if (m_viewModel == viewModel)
         return;
-    delete m_viewModel.data();
-    m_viewModel = viewModel;
-    if (!viewModel)
-        return;
-    viewModel->setParent(this);
-    if (isViewLoaded())
+    replaceOwned(this, m_viewModel, viewModel);
+    if (viewModel && isViewLoaded())
         subscribeToViewModel();
 }
 
@@ -347,7 +344,7 @@ void JQXStartLoginViewController::touchesBegan() {
     m_psdField->resignFirstResponder();
 }
 
-void JQXStartLoginViewController::didSelectedCheckBox(QObject *checkBox, bool checked) {
+void JQXStartLoginViewController::didSelectedCheckBox(JQXCheckBoxButton *checkBox, bool checked) {
     Q_UNUSED(checkBox);
     m_isSaveInfo = checked;
 }
@@ -428,7 +425,6 @@ void JQXStartLoginViewController::nonceArrived(const QJsonObject &answer) {
         {QStringLiteral("pushToken"), JQXLoginClient::devicePushToken()},
         {QStringLiteral("nonce"), json::text(answer, u"resultCode.nonce")},
     };
-    m_pendingPassword.clear();
     const std::optional<QString> sign = JQXSign::signedValue(fields);
     if (!sign) {
         showTip(kSignFailedTip);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/JQXCheckBoxButton.h"
 #include "app/JQXBaseViewController.h"
 #include "core/net/APIRequset.h"
 #include "platform/rx/Disposable.h"
@@ -21,7 +22,9 @@ class TextField;
 // logins (WeChat, Taobao, QQ, Weibo) and the links to registration and password
 // reset. It can only be left by logging in: it closes itself whenever it is about to
 // appear while a session is stored.
-class JQXStartLoginViewController : public JQXBaseViewController, public APIRequestDelegate {
+class JQXStartLoginViewController : public JQXBaseViewController,
+                                    public APIRequestDelegate,
+                                    public JQXCheckBoxButtonDelegate {
     Q_OBJECT
 public:
     // The partner buttons by tag, left to right.
@@ -57,7 +60,8 @@ public:
     void touchesBegan();
     // The gate has no way back.
     void leftButtonClick() override {}
-    void didSelectedCheckBox(QObject *checkBox, bool checked);
+    // No box on this page calls it; the flag it sets is not read either.
+    void didSelectedCheckBox(JQXCheckBoxButton *checkBox, bool checked) override;
 
     // A tap on a partner button: starts that partner's road.
     void shareInvite(ui::Button *button);
@@ -105,8 +109,8 @@ private:
     ui::Button *m_loginButton = nullptr;
     ui::Button *m_forgotButton = nullptr;
     bool m_isSaveInfo = false;
-    // What was typed when "登录" was tapped: the nonce answer completes that login, not
-    // whatever the fields hold by then.
+    // What was typed at the last tap on "登录": the nonce answer completes that login,
+    // not whatever the fields hold by then.
     QString m_pendingAccount;
     QString m_pendingPassword;
     rx::DisposeBag m_bag; // last: ends the subscriptions first

@@ -1,6 +1,6 @@
 // The input checks of the three pages that take a phone number, an SMS code and a
 // password: what each refuses before anything is sent, and the field lengths.
-#include "AccountFixture.h"
+#include "AccountTest.h"
 
 #include "account/JQXBindingPhoneViewController.h"
 #include "account/JQXForgotPassWordViewController.h"
@@ -23,6 +23,7 @@ struct PageKind {
     const char *name;
     const char *submitButton;
     const char *route; // where an accepted form goes
+    ACCOUNT_ROW_NAME(PageKind)
 };
 
 const PageKind kPages[] = {
@@ -72,6 +73,7 @@ struct SubmitCase {
     QString code;
     QString password;
     QString refusal; // empty: the form goes to the service
+    ACCOUNT_ROW_NAME(SubmitCase)
 };
 
 const QString kPhoneRefusal = QStringLiteral("手机号码格式不正确！");
@@ -126,6 +128,7 @@ TEST_P(SubmitRefusalTest, RefusesWithAnAlertAndSendsNothing) {
 struct CodeButtonCase {
     const char *name;
     QString phone;
+    ACCOUNT_ROW_NAME(CodeButtonCase)
 };
 
 const CodeButtonCase kCodeButtonCases[] = {
@@ -166,6 +169,7 @@ struct LengthCase {
     QString typed;
     bool pasted;
     QString after;
+    ACCOUNT_ROW_NAME(LengthCase)
 };
 
 const LengthCase kLengthCases[] = {

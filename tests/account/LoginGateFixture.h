@@ -59,11 +59,11 @@ protected:
 
     JQXStartLoginViewController *presentGate(JQXStartLoginViewModel *model = new JQXStartLoginViewModel) {
         auto *page = new JQXStartLoginViewController;
+        gate = page;
         page->setViewModel(model);
         host->presentViewController(new ui::NavigationController(page), true);
         settle();
-        gate = page;
-        return page;
+        return gate;
     }
     // Lets a push, pop, presentation or dismissal finish.
     void settle() { advance(ui::ViewController::kTransitionMs); }
@@ -122,6 +122,24 @@ protected:
     }
 
     JQXUserInfoManagerShared &store() { return JQXUserInfoManagerShared::sharedInstance(); }
+    // Waits for the session, then checks whose it is and that messaging signs them in.
+    void expectSessionOf(const QString &accountId, const QString &remembered) {
+        ASSERT_TRUE(waitUntil([this] { return store().checkUserIsLogin(); }));
+        processEvents();
+        EXPECT_EQ(store().readAccountId(), accountId);
+        EXPECT_EQ(store().readAmount(), remembered);
+        EXPECT_FALSE(store().readLoginPwd().isEmpty());
+        EXPECT_TRUE(messagingLogin().preLogins.contains(accountId));
+    }
+    // Nothing of a login answer may be stored while a check is still open.
+    void expectNoSessionKeys() {
+        for (QLatin1String key : {session_key::kAccessToken, session_key::kUserId, session_key::kAccountId,
+                                  session_key::kPwd, session_key::kBind, session_key::kType, session_key::kSex,
+                                  session_key::kHeaderUrl})
+            EXPECT_FALSE(stored(key)) << "stored before the check: " << key.data();
+        EXPECT_FALSE(store().checkUserIsLogin());
+        EXPECT_TRUE(messagingLogin().preLogins.isEmpty());
+    }
     static bool stored(QLatin1String key) { return platform::UserDefaults::standard().contains(key); }
     kits::FakeIMLoginService &messagingLogin() { return fakes.im->login(); }
 

@@ -5,6 +5,7 @@
 #include "account/JQXRegisterViewController.h"
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXReqMsgViewController.h"
+#include "account/JQXWriMsgViewController.h"
 #include "app/AppDelegate.h"
 #include "app/NavigatonBarView.h"
 #include "kits/push/FakePushKit.h"
@@ -24,8 +25,16 @@ protected:
     // Logs in through the page and waits until the answer has been handled.
     void logInAsDemo() {
         tapLogin(kDemoMobile, kDemoPassword);
-        ASSERT_TRUE(test::waitUntil([this] { return store().checkUserIsLogin(); }));
-        test::processEvents();
+        expectSessionOf(kDemoAccountId, kDemoMobile);
+    }
+    // A login from this device, which the service does not trust yet: the notice of
+    // the SMS check shows over the gate.
+    JQXReqMsgViewController *logInFromNewDevice() {
+        presentGate();
+        tapLogin(kDemoMobile, kDemoPassword);
+        EXPECT_TRUE(test::waitUntil([this] { return checkPage<JQXReqMsgViewController>() != nullptr; }));
+        settle();
+        return checkPage<JQXReqMsgViewController>();
     }
 };
 
@@ -120,10 +129,6 @@ TEST_F(StartLoginTest, TrustedDeviceLogsInSignsInToMessagingAndCloses) {
         << "the nonce should have been spent by the login";
 
     EXPECT_EQ(test::currentTipText(), QStringLiteral("登录成功"));
-    EXPECT_EQ(store().readAccountId(), kDemoAccountId);
-    EXPECT_EQ(store().readAmount(), kDemoMobile);
-    EXPECT_FALSE(store().readLoginPwd().isEmpty());
-    EXPECT_TRUE(messagingLogin().preLogins.contains(kDemoAccountId));
     settle();
     EXPECT_EQ(host->presentedViewController(), nullptr) << "the gate stayed after a finished login";
 }
@@ -202,9 +207,7 @@ TEST_P(LoginFailureTest, TellsWhyAndStoresNothing) {
     ASSERT_TRUE(test::waitUntil([] { return !test::currentTipText().isEmpty(); }));
     EXPECT_EQ(test::currentTipText(), c.tip);
     EXPECT_FALSE(test::isHudShowing(page->view()));
-    EXPECT_FALSE(store().checkUserIsLogin());
-    EXPECT_TRUE(store().readAccountId().isEmpty());
-    EXPECT_TRUE(messagingLogin().preLogins.isEmpty());
+    expectNoSessionKeys();
     settle();
     EXPECT_EQ(presentedTop(), page);
 
@@ -253,20 +256,12 @@ TEST_F(StartLoginTest, EditsAfterTheTapDoNotChangeTheLoginUnderWay) {
 // check, and nothing of it is stored or signed in meanwhile.
 
 TEST_F(StartLoginTest, NewDeviceOpensTheCheckWithoutStoringAnything) {
-    presentGate();
-    tapLogin(kDemoMobile, kDemoPassword);
-    ASSERT_TRUE(test::waitUntil([this] { return checkPage<JQXReqMsgViewController>() != nullptr; }));
-    settle();
-    auto *notice = checkPage<JQXReqMsgViewController>();
+    JQXReqMsgViewController *notice = logInFromNewDevice();
+    ASSERT_TRUE(notice);
     EXPECT_EQ(notice->mobile(), kDemoMobile);
     EXPECT_TRUE(JQXPendingLogin::shared().isHolding());
     EXPECT_EQ(JQXPendingLogin::shared().answer().loginStatue, QStringLiteral("1"));
-
-    EXPECT_FALSE(store().checkUserIsLogin());
-    for (QLatin1String key : {session_key::kAccessToken, session_key::kUserId, session_key::kAccountId,
-                              session_key::kPwd, session_key::kBind, session_key::kType})
-        EXPECT_FALSE(stored(key)) << "stored before the check: " << key.data();
-    EXPECT_TRUE(messagingLogin().preLogins.isEmpty());
+    expectNoSessionKeys();
     EXPECT_NE(test::currentTipText(), QStringLiteral("登录成功"));
 
     // Backing out of the check gives the login up; the gate stays for another try.
@@ -275,6 +270,29 @@ TEST_F(StartLoginTest, NewDeviceOpensTheCheckWithoutStoringAnything) {
     EXPECT_EQ(presentedTop(), gate.data());
     EXPECT_EQ(gate->presentedViewController(), nullptr);
     EXPECT_FALSE(store().checkUserIsLogin());
+    EXPECT_FALSE(JQXPendingLogin::shared().isHolding());
+}
+
+// Passing the SMS check turns the held answer into the session, signs in to messaging
+// and closes the gate with the check's pages.
+TEST_F(StartLoginTest, PassedDeviceCheckCompletesTheLoginAndClosesTheGate) {
+    JQXReqMsgViewController *notice = logInFromNewDevice();
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(notice->view(), QStringLiteral("sureButton"))));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    settle();
+    auto *codePage = qobject_cast<JQXWriMsgViewController *>(notice->navigationController()->topViewController());
+    ASSERT_TRUE(codePage);
+    // The code answer's message shows over the page until it closes.
+    ASSERT_TRUE(test::waitUntil([] { return !test::currentTipText().isEmpty(); }));
+    tipGone();
+    ASSERT_FALSE(server().lastSmsCode(kDemoMobile).isEmpty());
+    ASSERT_TRUE(test::typeText(codePage->codeStrField(), server().lastSmsCode(kDemoMobile)));
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(codePage->view(), QStringLiteral("submitButton"))));
+
+    expectSessionOf(kDemoAccountId, kDemoMobile);
+    settle();
+    EXPECT_EQ(host->presentedViewController(), nullptr) << "the gate stayed after the check passed";
     EXPECT_FALSE(JQXPendingLogin::shared().isHolding());
 }
 

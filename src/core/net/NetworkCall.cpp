@@ -126,9 +126,33 @@ QNetworkReply *start(const RequestSpec &call) {
 
 } // namespace
 
+namespace {
+int g_inFlight = 0;
+
+// Counts a request from its start until its answer has been handled or it was dropped.
+class InFlight {
+public:
+    InFlight() { ++g_inFlight; }
+    ~InFlight() { end(); }
+    void end() {
+        if (m_live)
+            --g_inFlight;
+        m_live = false;
+    }
+
+private:
+    bool m_live = true;
+};
+} // namespace
+
+int requestsInFlight() {
+    return g_inFlight;
+}
+
 rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue &)> onAnswer,
                     std::function<void(const rx::Error &)> onFailure) {
     QPointer<QNetworkReply> reply = start(call);
+    auto inFlight = std::make_shared<InFlight>();
     const QUrl url = reply->url();
     auto timedOut = std::make_shared<bool>(false);
     auto timer = std::make_shared<platform::TimerId>(platform::Clock::current().after(call.timeoutMs, [reply, timedOut] {
@@ -138,7 +162,7 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
         }
     }));
     const QStringList accepted = call.acceptedTypes;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, timedOut, timer, accepted,
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, timedOut, timer, accepted, inFlight,
                                                                onAnswer = std::move(onAnswer),
                                                                onFailure = std::move(onFailure)] {
         platform::Clock::current().cancel(*timer);
@@ -146,17 +170,16 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
         if (*timedOut) {
             qCWarning(lcNet) << "timed out:" << loggable(url);
             onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
-            return;
-        }
-        auto result = readAnswer(reply, accepted);
-        if (auto *error = std::get_if<rx::Error>(&result)) {
+        } else if (auto result = readAnswer(reply, accepted); auto *error = std::get_if<rx::Error>(&result)) {
             qCWarning(lcNet) << "failed:" << loggable(url) << error->message;
             onFailure(*error);
-            return;
+        } else {
+            onAnswer(std::get<QJsonValue>(result));
         }
-        onAnswer(std::get<QJsonValue>(result));
+        inFlight->end();
     });
-    return rx::Disposable([reply, timer] {
+    return rx::Disposable([reply, timer, inFlight] {
+        inFlight->end();
         platform::Clock::current().cancel(*timer);
         if (reply) {
             reply->disconnect();

@@ -50,6 +50,9 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
 
 QNetworkAccessManager &networkManager();
 
+// Requests sent whose answer has not been handled yet (tests wait for 0).
+int requestsInFlight();
+
 inline const QString kErrorDomain = QStringLiteral("com.yunduoli.net");
 enum ErrorCode { kTransport = 1, kTimeout = 2, kStatus = 3, kContentType = 4, kNotJson = 5 };
 

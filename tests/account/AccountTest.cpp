@@ -1,9 +1,10 @@
-#include "AccountFixture.h"
+#include "AccountTest.h"
 
 #include "account/JQXLoginService.h"
 #include "core/net/Httphelper.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
+#include "core/net/NetworkCall.h"
 #include "core/session/UUID.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/push/FakePushKit.h"
@@ -98,12 +99,18 @@ bool AccountTest::waitForTip(const QString &text) {
     return test::waitUntil([&] { return test::currentTipText() == text; });
 }
 
+void AccountTest::letTipGo() {
+    advance(3000);
+}
+
 QString AccountTest::waitForSmsCode(const QString &mobile) {
     QString code;
     test::waitUntil([&] {
         code = server().lastSmsCode(mobile);
         return !code.isEmpty();
     });
+    // The page must have its answer before a test moves the clock past the time-out.
+    test::waitUntil([] { return net::requestsInFlight() == 0; });
     return code;
 }
 

@@ -63,6 +63,8 @@ protected:
     QList<server::RecordedRequest> requestsTo(const QString &route) const;
     bool waitForRequests(const QString &route, int count);
     bool waitForTip(const QString &text);
+    // Lets the tip on screen run its time; it takes the touches meanwhile.
+    void letTipGo();
     // The code the service sent to the number, once it has sent one.
     QString waitForSmsCode(const QString &mobile);
 
@@ -89,5 +91,9 @@ private:
     void pushOnGateImpl(ui::ViewController *page);
     ui::ViewController *checkPageImpl() const;
 };
+
+// Names a table row after its "name" in test output.
+#define ACCOUNT_ROW_NAME(Row)                                                                                      \
+    friend void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
 
 } // namespace account_test
