@@ -14,16 +14,12 @@ CollectionView::~CollectionView() = default;
 
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource) {
     m_dataSource = dataSource;
-    m_loaded = false;
-    if (isVisible())
-        reloadData();
+    dataSourceChanged();
 }
 
 void CollectionView::setDelegate(CollectionViewDelegate *delegate) {
     m_delegate = delegate;
-    m_loaded = false;
-    if (isVisible())
-        reloadData();
+    dataSourceChanged();
 }
 
 void CollectionView::registerCell(const QString &identifier, std::function<CollectionViewCell *()> factory) {

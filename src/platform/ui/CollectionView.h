@@ -39,7 +39,7 @@ public:
     // A pooled or newly made cell; a plain cell when nothing is registered.
     CollectionViewCell *dequeueReusableCell(const QString &identifier, const IndexPath &indexPath);
 
-    void reloadData();
+    void reloadData() override;
     void reloadItems(const QList<IndexPath> &paths);
     void insertItems(const QList<IndexPath> &paths);
     void deleteItems(const QList<IndexPath> &paths);
@@ -90,7 +90,6 @@ private:
     CollectionViewDelegate *m_delegate = nullptr;
     std::vector<int> m_counts;
     std::vector<CollectionViewFlowLayout::Section> m_sections;
-    bool m_loaded = false;
     bool m_inLayout = false;
     bool m_reloadPending = false;
     qreal m_laidOutWidth = -1;

@@ -65,8 +65,18 @@ signals:
     void contentOffsetChanged(const QPointF &offset);
     void didEndDragging();
 
+    virtual void reloadData() = 0;
+
 protected:
     explicit CollectionViewBase(QWidget *parent);
+
+    // A new data source or delegate: what was loaded is stale; reload now if shown.
+    void dataSourceChanged() {
+        m_loaded = false;
+        if (isVisible())
+            reloadData();
+    }
+    bool m_loaded = false;
 
     // --- for the concrete lists ---
     // Height of the laid-out content (loads the data first when never loaded).

@@ -129,16 +129,12 @@ TableView::~TableView() {
 
 void TableView::setDataSource(TableViewDataSource *dataSource) {
     m_dataSource = dataSource;
-    m_loaded = false;
-    if (isVisible())
-        reloadData();
+    dataSourceChanged();
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate) {
     m_delegate = delegate;
-    m_loaded = false;
-    if (isVisible())
-        reloadData();
+    dataSourceChanged();
 }
 
 void TableView::setRowHeight(qreal height) {
@@ -607,38 +603,28 @@ QWidget *TableView::footerViewForSection(int section) const {
 }
 
 void TableView::setTableHeaderView(QWidget *view) {
-    if (m_tableHeader == view)
-        return;
-    if (m_tableHeader) {
-        m_tableHeader->removeEventFilter(this);
-        m_tableHeader->deleteLater();
-    }
-    m_tableHeader = view;
-    m_tableHeaderHeight = 0;
-    if (view) {
-        view->setParent(this);
-        view->installEventFilter(this);
-        view->show();
-        m_tableHeaderHeight = view->height();
-    }
-    rebuildOffsets(0);
-    relayout();
+    replaceTableView(m_tableHeader, m_tableHeaderHeight, view);
 }
 
 void TableView::setTableFooterView(QWidget *view) {
-    if (m_tableFooter == view)
+    replaceTableView(m_tableFooter, m_tableFooterHeight, view);
+}
+
+// The table's own header or footer: the old one goes, the new one's height is followed.
+void TableView::replaceTableView(QPointer<QWidget> &slot, qreal &height, QWidget *view) {
+    if (slot == view)
         return;
-    if (m_tableFooter) {
-        m_tableFooter->removeEventFilter(this);
-        m_tableFooter->deleteLater();
+    if (slot) {
+        slot->removeEventFilter(this);
+        slot->deleteLater();
     }
-    m_tableFooter = view;
-    m_tableFooterHeight = 0;
+    slot = view;
+    height = 0;
     if (view) {
         view->setParent(this);
         view->installEventFilter(this);
         view->show();
-        m_tableFooterHeight = view->height();
+        height = view->height();
     }
     rebuildOffsets(0);
     relayout();

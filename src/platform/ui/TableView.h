@@ -63,7 +63,7 @@ public:
 
     // Data changes. Insert and delete paths follow the phone's rules: deleted rows
     // are old positions, inserted rows new ones; the data source must already agree.
-    void reloadData();
+    void reloadData() override;
     void reloadRows(const QList<IndexPath> &paths);
     void insertRows(const QList<IndexPath> &paths);
     void deleteRows(const QList<IndexPath> &paths);
@@ -198,10 +198,11 @@ private:
     qreal m_sectionFooterHeight = kAutomaticDimension;
 
     std::vector<Section> m_sections;
-    bool m_loaded = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
     bool m_reloadPending = false;
+    void replaceTableView(QPointer<QWidget> &slot, qreal &height, QWidget *view);
+
     qreal m_tableHeaderHeight = 0;
     qreal m_tableFooterHeight = 0;
     qreal m_measuredWidth = -1;
