@@ -35,11 +35,6 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
 
 // ---- the model ----
 
-void CollectionView::ensureLoaded() {
-    if (!m_loaded)
-        loadModel();
-}
-
 void CollectionView::loadModel() {
     m_loaded = true; // first: the data source may ask the grid things meanwhile
     // Cells and selection belong to the items as they were.
@@ -133,20 +128,12 @@ QList<IndexPath> CollectionView::itemsIn(qreal top, qreal bottom) const {
 // ---- data changes ----
 
 void CollectionView::reloadData() {
-    if (m_inLayout) {
-        m_reloadPending = true;
-        return;
-    }
-    loadModel();
-    relayout();
+    reloadModel();
 }
 
 void CollectionView::reloadItems(const QList<IndexPath> &paths) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (!readyForChange())
         return;
-    }
     int first = int(m_sections.size());
     for (const IndexPath &p : paths) {
         if (!validPath(p))
@@ -159,11 +146,8 @@ void CollectionView::reloadItems(const QList<IndexPath> &paths) {
 }
 
 bool CollectionView::applyChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (!readyForChange())
         return false;
-    }
     if (!m_dataSource ||
         !changeMatches(deleted, inserted, int(m_counts.size()), m_dataSource->numberOfSections(this),
                        [this](int s) { return m_counts[s]; },
@@ -196,11 +180,8 @@ void CollectionView::deleteItems(const QList<IndexPath> &paths) {
 }
 
 void CollectionView::reloadSections(const QList<int> &sections) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (!readyForChange())
         return;
-    }
     if (!m_dataSource || m_dataSource->numberOfSections(this) != int(m_counts.size())) {
         reloadData();
         return;
@@ -209,11 +190,7 @@ void CollectionView::reloadSections(const QList<int> &sections) {
     for (const int s : sections) {
         if (s < 0 || s >= int(m_counts.size()))
             continue;
-        QList<IndexPath> inSection;
-        for (auto it = liveCells().cbegin(); it != liveCells().cend(); ++it)
-            if (it.key().section == s)
-                inSection.append(it.key());
-        for (const IndexPath &p : std::as_const(inSection))
+        for (const IndexPath &p : livePathsInSection(s))
             recycle(p);
         for (const IndexPath &p : selectedPaths())
             if (p.section == s)
@@ -280,31 +257,10 @@ void CollectionView::layoutContent() {
         }
     }
     hideSectionViewsExcept(shown);
-    m_inLayout = false;
-
-    for (const IndexPath &path : std::as_const(appeared))
-        if (CollectionViewCell *cell = liveCell(path))
-            willDisplay(cell, path);
-    if (m_reloadPending) {
-        m_reloadPending = false;
-        reloadData();
-    }
+    finishLayout(appeared);
 }
 
 // ---- items ----
-
-CollectionViewCell *CollectionView::cellForItem(const IndexPath &path) const {
-    CollectionViewCell *cell = liveCell(path);
-    return cell && cell->geometry().intersects(rect()) ? cell : nullptr;
-}
-
-QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-    QList<IndexPath> paths;
-    for (CollectionViewCell *cell : cellsOnScreen())
-        if (const auto path = livePathOf(cell))
-            paths.append(*path);
-    return paths;
-}
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPoint &point) const {
     const QPointF p(point.x(), point.y() + contentOffset().y());
@@ -322,11 +278,8 @@ void CollectionView::scrollToItem(const IndexPath &path, ScrollPosition position
 
 void CollectionView::selectItem(const IndexPath &path) {
     ensureLoaded();
-    if (!validPath(path))
-        return;
-    if (!allowsMultipleSelection())
-        clearSelection();
-    setPathSelected(path, true);
+    if (validPath(path))
+        selectPath(path);
 }
 
 void CollectionView::willDisplay(CollectionViewCell *cell, const IndexPath &path) {

@@ -47,9 +47,9 @@ public:
     int numberOfSections();
     int numberOfItems(int section);
 
-    CollectionViewCell *cellForItem(const IndexPath &path) const;
+    CollectionViewCell *cellForItem(const IndexPath &path) const { return cellOnScreen(path); }
     QList<CollectionViewCell *> visibleCells() const { return cellsOnScreen(); }
-    QList<IndexPath> indexPathsForVisibleItems() const;
+    QList<IndexPath> indexPathsForVisibleItems() const { return pathsOnScreen(); }
     std::optional<IndexPath> indexPathForCell(const QWidget *cellOrChild) const { return livePathOf(cellOrChild); }
     std::optional<IndexPath> indexPathForItemAtPoint(const QPoint &point) const;
     // In content coordinates.
@@ -72,8 +72,7 @@ protected:
     void didScroll() override;
 
 private:
-    void ensureLoaded();
-    void loadModel();
+    void loadModel() override;
     void layoutSections(int fromSection);
     std::vector<QSizeF> itemSizes(int section, int count);
     CollectionViewFlowLayout::SectionMetrics metricsFor(int section);
@@ -90,8 +89,6 @@ private:
     CollectionViewDelegate *m_delegate = nullptr;
     std::vector<int> m_counts;
     std::vector<CollectionViewFlowLayout::Section> m_sections;
-    bool m_inLayout = false;
-    bool m_reloadPending = false;
     qreal m_laidOutWidth = -1;
 };
 

@@ -145,6 +145,36 @@ void CollectionViewBase::relayout() {
     placeControls();
 }
 
+void CollectionViewBase::reloadModel() {
+    if (m_inLayout) {
+        m_reloadPending = true; // a data source call asked for it; after this layout
+        return;
+    }
+    loadModel();
+    relayout();
+}
+
+bool CollectionViewBase::readyForChange() {
+    ensureLoaded();
+    if (m_inLayout) {
+        m_reloadPending = true;
+        return false;
+    }
+    return true;
+}
+
+void CollectionViewBase::finishLayout(const QList<IndexPath> &appeared) {
+    m_inLayout = false;
+    // The layout is over: data changes the delegate makes here apply at once.
+    for (const IndexPath &path : appeared)
+        if (CollectionViewCell *cell = liveCell(path))
+            willDisplay(cell, path);
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        reloadData();
+    }
+}
+
 QRectF CollectionViewBase::visibleContentRect() const {
     return QRectF(0, m_offset - kPreloadMargin, width(), height() + 2 * kPreloadMargin);
 }
@@ -390,6 +420,27 @@ QList<CollectionViewCell *> CollectionViewBase::cellsOnScreen() const {
     return cells;
 }
 
+QList<IndexPath> CollectionViewBase::pathsOnScreen() const {
+    QList<IndexPath> paths;
+    for (CollectionViewCell *cell : cellsOnScreen())
+        if (const auto path = livePathOf(cell))
+            paths.append(*path);
+    return paths;
+}
+
+CollectionViewCell *CollectionViewBase::cellOnScreen(const IndexPath &path) const {
+    CollectionViewCell *cell = liveCell(path);
+    return cell && cell->geometry().intersects(rect()) ? cell : nullptr;
+}
+
+QList<IndexPath> CollectionViewBase::livePathsInSection(int section) const {
+    QList<IndexPath> paths;
+    for (auto it = m_live.cbegin(); it != m_live.cend(); ++it)
+        if (it.key().section == section)
+            paths.append(it.key());
+    return paths;
+}
+
 // ---- selection ----
 
 QList<IndexPath> CollectionViewBase::selectedPaths() const {
@@ -405,6 +456,12 @@ void CollectionViewBase::setPathSelected(const IndexPath &path, bool selected) {
         m_selected.remove(path);
     if (CollectionViewCell *cell = m_live.value(path))
         cell->setSelected(selected);
+}
+
+void CollectionViewBase::selectPath(const IndexPath &path) {
+    if (!multipleSelectionActive())
+        clearSelection();
+    setPathSelected(path, true);
 }
 
 void CollectionViewBase::clearSelection() {

@@ -61,11 +61,11 @@ public:
     void setAllowsMultipleSelection(bool allows) { m_allowsMultipleSelection = allows; }
     bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
 
+    virtual void reloadData() = 0;
+
 signals:
     void contentOffsetChanged(const QPointF &offset);
     void didEndDragging();
-
-    virtual void reloadData() = 0;
 
 protected:
     explicit CollectionViewBase(QWidget *parent);
@@ -77,8 +77,28 @@ protected:
             reloadData();
     }
     bool m_loaded = false;
+    // Set while the live cells are placed; data changes asked for meanwhile (by the
+    // data source or delegate) wait for a full reload once the layout is done.
+    bool m_inLayout = false;
+    bool m_reloadPending = false;
+
+    // Loads the model from the data source when it is stale.
+    void ensureLoaded() {
+        if (!m_loaded)
+            loadModel();
+    }
+    // Reloads the model and lays out again, or after the running layout.
+    void reloadModel();
+    // Loads the model for a data change; false when the change was put off because a
+    // layout is running.
+    bool readyForChange();
+    // Ends a layout: tells the delegate about the cells that appeared, then runs a
+    // reload that was put off.
+    void finishLayout(const QList<IndexPath> &appeared);
 
     // --- for the concrete lists ---
+    // Rebuilds the model from the data source (cells and selection are dropped).
+    virtual void loadModel() = 0;
     // Height of the laid-out content (loads the data first when never loaded).
     virtual qreal contentHeight() = 0;
     // Places the live cells and the list's own views for the current offset.
@@ -130,11 +150,17 @@ protected:
     std::optional<IndexPath> livePathOf(const QWidget *cellOrChild) const;
     std::optional<IndexPath> pathAtViewPoint(const QPoint &pos) const;
     QList<CollectionViewCell *> cellsOnScreen() const;
+    QList<IndexPath> pathsOnScreen() const;
+    // The live cell at `path` when it shows on screen, else nullptr.
+    CollectionViewCell *cellOnScreen(const IndexPath &path) const;
+    QList<IndexPath> livePathsInSection(int section) const;
 
     // Selection state, kept by index path.
     bool isSelectedPath(const IndexPath &path) const { return m_selected.contains(path); }
     QList<IndexPath> selectedPaths() const;
     void setPathSelected(const IndexPath &path, bool selected);
+    // Selects `path`, letting go of the others unless several may be selected.
+    void selectPath(const IndexPath &path);
     void clearSelection();
 
     // Moves live cells and selection after rows were inserted or deleted; rows that

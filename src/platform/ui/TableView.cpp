@@ -154,11 +154,6 @@ TableViewCell *TableView::dequeueReusableCell(const QString &identifier) {
 
 // ---- the model: heights and positions, for every row ----
 
-void TableView::ensureLoaded() {
-    if (!m_loaded)
-        loadModel();
-}
-
 void TableView::loadModel() {
     m_loaded = true; // first: the data source may ask the table things meanwhile
     // Cells and selection belong to the rows as they were.
@@ -302,20 +297,12 @@ QRectF TableView::rectForSection(int section) {
 // ---- data changes ----
 
 void TableView::reloadData() {
-    if (m_inLayout) {
-        m_reloadPending = true; // a data source call asked for it; after this layout
-        return;
-    }
-    loadModel();
-    relayout();
+    reloadModel();
 }
 
 void TableView::reloadRows(const QList<IndexPath> &paths) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (!readyForChange())
         return;
-    }
     hideSwipeActions();
     int first = int(m_sections.size());
     for (const IndexPath &path : paths) {
@@ -341,26 +328,39 @@ bool TableView::changeMatchesSource(const QList<IndexPath> &deleted, const QList
                          [this](int s) { return m_dataSource->numberOfRows(this, s); });
 }
 
-void TableView::insertRows(const QList<IndexPath> &given) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
+void TableView::insertRows(const QList<IndexPath> &paths) {
+    applyRowChange({}, sortedUnique(paths), "insertRows");
+}
+
+void TableView::deleteRows(const QList<IndexPath> &paths) {
+    applyRowChange(sortedUnique(paths), {}, "deleteRows");
+}
+
+// Both lists sorted and unique: deleted rows are old positions, inserted rows new ones.
+void TableView::applyRowChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted,
+                               const char *caller) {
+    if (!readyForChange())
         return;
-    }
-    const QList<IndexPath> paths = sortedUnique(given);
-    if (paths.isEmpty())
+    if (deleted.isEmpty() && inserted.isEmpty())
         return;
     hideSwipeActions();
-    // The data source must already hold the new rows; anything else is reloaded in
-    // full rather than shown wrong.
-    if (!changeMatchesSource({}, paths)) {
-        qCWarning(lcUi) << "insertRows does not match the data source; reloading the table";
+    // The data source must already agree with the change; anything else is reloaded
+    // in full rather than shown wrong.
+    if (!changeMatchesSource(deleted, inserted)) {
+        qCWarning(lcUi) << caller << "does not match the data source; reloading the table";
         reloadData();
         return;
     }
-    shiftPaths({}, paths);
+    shiftPaths(deleted, inserted);
     int first = int(m_sections.size());
-    for (const IndexPath &p : paths) { // ascending: each lands on its final position
+    for (auto it = deleted.crbegin(); it != deleted.crend(); ++it) { // from the back: positions stay valid
+        Section &sec = m_sections[it->section];
+        sec.heights.erase(sec.heights.begin() + it->row);
+        sec.kinds.erase(sec.kinds.begin() + it->row);
+        sec.tops.erase(sec.tops.begin() + it->row);
+        first = qMin(first, it->section);
+    }
+    for (const IndexPath &p : inserted) { // ascending: each lands on its final position
         Section &sec = m_sections[p.section];
         sec.heights.insert(sec.heights.begin() + p.row, 0);
         sec.kinds.insert(sec.kinds.begin() + p.row, HeightKind::Fixed);
@@ -372,40 +372,9 @@ void TableView::insertRows(const QList<IndexPath> &given) {
     relayout();
 }
 
-void TableView::deleteRows(const QList<IndexPath> &given) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
-        return;
-    }
-    const QList<IndexPath> paths = sortedUnique(given);
-    if (paths.isEmpty())
-        return;
-    hideSwipeActions();
-    if (!changeMatchesSource(paths, {})) {
-        qCWarning(lcUi) << "deleteRows does not match the data source; reloading the table";
-        reloadData();
-        return;
-    }
-    shiftPaths(paths, {});
-    int first = int(m_sections.size());
-    for (auto it = paths.crbegin(); it != paths.crend(); ++it) { // from the back: positions stay valid
-        Section &sec = m_sections[it->section];
-        sec.heights.erase(sec.heights.begin() + it->row);
-        sec.kinds.erase(sec.kinds.begin() + it->row);
-        sec.tops.erase(sec.tops.begin() + it->row);
-        first = qMin(first, it->section);
-    }
-    rebuildOffsets(first);
-    relayout();
-}
-
 void TableView::reloadSections(const QList<int> &sections) {
-    ensureLoaded();
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (!readyForChange())
         return;
-    }
     if (!m_dataSource || m_dataSource->numberOfSections(this) != int(m_sections.size())) {
         reloadData();
         return;
@@ -415,11 +384,7 @@ void TableView::reloadSections(const QList<int> &sections) {
     for (const int s : sections) {
         if (!validSection(s))
             continue;
-        QList<IndexPath> inSection;
-        for (auto it = liveCells().cbegin(); it != liveCells().cend(); ++it)
-            if (it.key().section == s)
-                inSection.append(it.key());
-        for (const IndexPath &p : std::as_const(inSection)) {
+        for (const IndexPath &p : livePathsInSection(s)) {
             setPathSelected(p, false);
             recycle(p);
         }
@@ -533,15 +498,7 @@ void TableView::layoutContent() {
     placeTableViews();
     placeSwipeActions();
     placeIndexBar();
-    m_inLayout = false;
-
-    for (const IndexPath &path : std::as_const(appeared))
-        if (CollectionViewCell *cell = liveCell(path))
-            willDisplay(cell, path);
-    if (m_reloadPending) {
-        m_reloadPending = false;
-        reloadData();
-    }
+    finishLayout(appeared);
 }
 
 QWidget *TableView::sectionView(int section, bool header) {
@@ -664,8 +621,7 @@ qreal TableView::rowWidth() const {
 // ---- cells and rows ----
 
 TableViewCell *TableView::cellForRow(const IndexPath &path) const {
-    CollectionViewCell *cell = liveCell(path);
-    return cell && cell->geometry().intersects(rect()) ? static_cast<TableViewCell *>(cell) : nullptr;
+    return static_cast<TableViewCell *>(cellOnScreen(path));
 }
 
 QList<TableViewCell *> TableView::visibleCells() const {
@@ -676,11 +632,7 @@ QList<TableViewCell *> TableView::visibleCells() const {
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const {
-    QList<IndexPath> paths;
-    for (CollectionViewCell *cell : cellsOnScreen())
-        if (const auto path = livePathOf(cell))
-            paths.append(*path);
-    return paths;
+    return pathsOnScreen();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const QWidget *cellOrChild) const {
@@ -731,9 +683,7 @@ void TableView::selectRow(const IndexPath &path, bool animated, ScrollPosition p
     ensureLoaded();
     if (!validPath(path))
         return;
-    if (!multipleSelectionActive())
-        clearSelection();
-    setPathSelected(path, true);
+    selectPath(path);
     if (position != ScrollPosition::None)
         scrollToRow(path, position, animated);
 }

@@ -161,12 +161,12 @@ private:
         qreal bottom() const { return top + headerHeight + rowsHeight + footerHeight; }
     };
 
-    void ensureLoaded();
-    void loadModel();
+    void loadModel() override;
     qreal rowWidth() const;
     Section loadSection(int section);
     void rowHeightInto(Section &sec, const IndexPath &path);
     bool changeMatchesSource(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted);
+    void applyRowChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted, const char *caller);
     void rebuildOffsets(int fromSection = 0);
     void invalidateMeasuredHeights();
     std::pair<int, int> sectionRange(qreal top, qreal bottom) const;
@@ -198,9 +198,7 @@ private:
     qreal m_sectionFooterHeight = kAutomaticDimension;
 
     std::vector<Section> m_sections;
-    bool m_inLayout = false;
     bool m_layoutAgain = false;
-    bool m_reloadPending = false;
     void replaceTableView(QPointer<QWidget> &slot, qreal &height, QWidget *view);
 
     qreal m_tableHeaderHeight = 0;
