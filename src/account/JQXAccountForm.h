@@ -1,5 +1,9 @@
 #pragma once
 
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -17,6 +21,17 @@ class Button;
 class TextField;
 class ViewController;
 } // namespace ui
+
+// The account pages' layout vocabulary: palette colours by text, and vertical
+// distances over the 568-point design height.
+namespace account_layout {
+inline QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+inline qreal s(qreal designPoints) {
+    return ui::Screen::scaledY(designPoints);
+}
+} // namespace account_layout
 
 // What the account pages share: their input checks and refusals, field length
 // limits, the "获取验证码" tap and the bar of the pages that use the navigation
@@ -77,4 +92,17 @@ public:
 
     // A green action button ("#09ba07", white title).
     static ui::Button *greenButton(const QString &title, qreal fontSize, qreal cornerRadius, QWidget *parent);
+
+    // Pushes a new page with a new view model on `from`'s navigation stack, if any.
+    template <typename Page, typename ViewModel>
+    static void pushPage(ui::ViewController *from, bool hidesBottomBar = false) {
+        ui::NavigationController *nav = from->navigationController();
+        if (!nav)
+            return;
+        auto *page = new Page;
+        page->setViewModel(new ViewModel);
+        if (hidesBottomBar)
+            page->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(page, true);
+    }
 };

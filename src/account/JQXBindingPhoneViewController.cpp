@@ -15,9 +15,7 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
+using account_layout::hex;
 
 constexpr int kBannerHeight = 40;
 constexpr int kRowHeight = 40;

@@ -10,13 +10,8 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
+using account_layout::hex;
+using account_layout::s;
 
 constexpr int kIconX = 20;
 constexpr int kIconWidth = 44;

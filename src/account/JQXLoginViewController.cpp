@@ -1,5 +1,6 @@
 #include "account/JQXLoginViewController.h"
 
+#include "account/JQXAccountForm.h"
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXRegisterViewController.h"
 #include "account/JQXRegisterViewModel.h"
@@ -116,19 +117,9 @@ void JQXLoginViewController::viewWillDisappear(bool animated) {
 }
 
 void JQXLoginViewController::loginCallBack() {
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    auto *page = new JQXStartLoginViewController;
-    page->setViewModel(new JQXStartLoginViewModel);
-    nav->pushViewController(page, true);
+    JQXAccountForm::pushPage<JQXStartLoginViewController, JQXStartLoginViewModel>(this);
 }
 
 void JQXLoginViewController::registerCallBack() {
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    auto *page = new JQXRegisterViewController;
-    page->setViewModel(new JQXRegisterViewModel);
-    nav->pushViewController(page, true);
+    JQXAccountForm::pushPage<JQXRegisterViewController, JQXRegisterViewModel>(this);
 }

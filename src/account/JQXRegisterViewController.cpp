@@ -14,13 +14,8 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
+using account_layout::hex;
+using account_layout::s;
 
 constexpr int kSideInset = 35;
 constexpr int kIconX = 20;

@@ -13,11 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-namespace {
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
-} // namespace
+using account_layout::s;
 
 JQXReqMsgViewController::JQXReqMsgViewController(QObject *parent) : ui::ViewController(parent) {}
 

@@ -352,22 +352,11 @@ void JQXStartLoginViewController::didSelectedCheckBox(JQXCheckBoxButton *checkBo
 // Links
 
 void JQXStartLoginViewController::clickForgotPasswordButton() {
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    auto *page = new JQXForgotPassWordViewController;
-    page->setViewModel(new JQXForgotPasswordViewModel);
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, true);
+    JQXAccountForm::pushPage<JQXForgotPassWordViewController, JQXForgotPasswordViewModel>(this, true);
 }
 
 void JQXStartLoginViewController::clickRegisterButton() {
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    auto *page = new JQXRegisterViewController;
-    page->setViewModel(new JQXRegisterViewModel);
-    nav->pushViewController(page, true);
+    JQXAccountForm::pushPage<JQXRegisterViewController, JQXRegisterViewModel>(this);
 }
 
 // The password login

@@ -15,13 +15,8 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
+using account_layout::hex;
+using account_layout::s;
 
 const QString kRefusedWithoutReason = QStringLiteral("验证失败，请稍后再试");
 
