@@ -263,7 +263,7 @@ std::pair<int, int> TableView::rowRange(const Section &sec, qreal top, qreal bot
     return {lo, end};
 }
 
-qreal TableView::contentHeight() {
+qreal TableView::contentLength() {
     ensureLoaded();
     return m_totalHeight;
 }

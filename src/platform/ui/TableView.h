@@ -127,7 +127,7 @@ public:
     QRect sectionIndexTitleRect(int index) const;
 
 protected:
-    qreal contentHeight() override;
+    qreal contentLength() override;
     void layoutContent() override;
     CollectionViewCell *cellFromDataSource(const IndexPath &path) override;
     void willDisplay(CollectionViewCell *cell, const IndexPath &path) override;
