@@ -406,6 +406,10 @@ void CollectionViewBase::recycle(const IndexPath &path) {
     if (!cell)
         return;
     didEndDisplaying(cell, path);
+    pool(cell);
+}
+
+void CollectionViewBase::pool(CollectionViewCell *cell) {
     cell->hide();
     cell->setHighlighted(false);
     if (!cell->reuseIdentifier().isEmpty()) {
@@ -415,6 +419,16 @@ void CollectionViewBase::recycle(const IndexPath &path) {
     m_detached.append(cell);
     if (m_detached.size() > kMaxDetachedCells)
         m_detached.takeFirst()->deleteLater();
+}
+
+void CollectionViewBase::keepSpareCell(CollectionViewCell *cell) {
+    if (!cell || std::find(m_live.cbegin(), m_live.cend(), cell) != m_live.cend() || m_detached.contains(cell))
+        return;
+    for (const auto &pooled : std::as_const(m_pool))
+        if (pooled.contains(cell))
+            return;
+    adopt(cell);
+    pool(cell);
 }
 
 void CollectionViewBase::recycleExcept(const QSet<IndexPath> &keep) {

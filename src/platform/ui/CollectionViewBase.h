@@ -159,6 +159,9 @@ protected:
     void recycleExcept(const QSet<IndexPath> &keep);
     void recycleAll() { recycleExcept({}); }
     void recycle(const IndexPath &path);
+    // Takes a cell the data source made outside of showing a row (to measure it): into
+    // the pool unless it already shows a row or waits there.
+    void keepSpareCell(CollectionViewCell *cell);
     // Live cells, including those in the preload margin.
     const QHash<IndexPath, CollectionViewCell *> &liveCells() const { return m_live; }
     CollectionViewCell *liveCell(const IndexPath &path) const { return m_live.value(path); }
@@ -223,6 +226,7 @@ private:
     void settle();
     void showIndicator();
     void adopt(CollectionViewCell *cell);
+    void pool(CollectionViewCell *cell);
     void forget(const void *cell);
     void handleTap(const QPoint &pos);
     void setHighlightAt(const QPoint &pos, bool on);
