@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/ecommerce/ECommerceKit.h"
 
 namespace kits {
@@ -15,7 +15,7 @@ public:
 
 private:
     bool m_loggedIn = false;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 // Keeps uploads under the cache folder and answers their file addresses.
@@ -29,7 +29,7 @@ public:
     static QString storedPath(const MediaUpload &upload);
 
 private:
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 class LocalECommerceKit : public ECommerceKit {
@@ -49,7 +49,7 @@ private:
     QString m_pushDeviceId;
     LocalECLoginService m_login;
     LocalECMediaStore m_media;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits
