@@ -342,7 +342,7 @@ void JQXStartLoginViewController::startLogin() {
         return;
     }
     if (m_psdField->text().isEmpty()) {
-        showAlert(QStringLiteral("密码只能输入6-16个字母、数字、下划线！"));
+        showAlert(JQXAccountForm::kPasswordRefusal + QStringLiteral("！"));
         return;
     }
     loginApp(m_amountField->text(), m_psdField->text());
