@@ -318,6 +318,7 @@ TEST_F(PagedListBindingTest, APullThatMayNotLoadStopsAtOnce) {
 
 // Over the wire: the saved offers of the seeded account (12 of them) in pages of 5.
 class SavedOffers : public PagedViewModel<JQXCollectModel> {
+    Q_OBJECT // as the feature view models have it: their streams carry their own name
 public:
     explicit SavedOffers(QString token) : PagedViewModel(5), m_token(std::move(token)) {}
 
@@ -337,6 +338,7 @@ class PagedOverTheWire : public test::ServerTest {};
 
 TEST_F(PagedOverTheWire, PagesOfTheServiceFillTheListUntilTheEnd) {
     SavedOffers offers(server().issueTokenForTesting(QStringLiteral("13800138000")));
+    EXPECT_EQ(offers.updatedContentSignal().name(), "SavedOffers updatedContentSignal");
     test::Recorder<QVariant> content(offers.updatedContentSignal());
     offers.refresh();
     ASSERT_TRUE(test::waitUntil([&] { return content.count() == 1; }));
@@ -350,3 +352,5 @@ TEST_F(PagedOverTheWire, PagesOfTheServiceFillTheListUntilTheEnd) {
 }
 
 } // namespace
+
+#include "PagedViewModelTest.moc"
