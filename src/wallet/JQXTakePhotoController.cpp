@@ -6,6 +6,7 @@
 #include "core/ui/JQXLoading.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
+#include "platform/device/ImagePicker.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -60,6 +61,13 @@ void JQXTakePhotoController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
     if (ui::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(true, false);
+}
+
+void JQXTakePhotoController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    // The page lies under the bar once it shows, so the content scrolls within that.
+    if (m_scrollView)
+        m_scrollView->setFrame(QRectF(view()->rect()));
 }
 
 void JQXTakePhotoController::setupNavgationBar() {
@@ -294,6 +302,14 @@ void JQXTakePhotoController::push() {
 
 void JQXTakePhotoController::photoBtnClick(int tag) {
     const Slot slot = tag == kBackTag ? Back : Front;
-    Q_UNUSED(slot);
-    // The camera comes with the device layer's picture chooser.
+    // Without a camera the card can still come from a photo the user has.
+    using Source = device::ImagePicker::SourceType;
+    const Source source =
+        device::ImagePicker::isSourceTypeAvailable(Source::Camera) ? Source::Camera : Source::PhotoLibrary;
+    QPointer<JQXTakePhotoController> self(this);
+    device::ImagePicker::pickImage(view(), source, [self, slot](const std::optional<device::PickedImage> &picked) {
+        // Cancelled: the slot stays as it was.
+        if (self && picked)
+            self->pictureTaken(slot, picked->image);
+    });
 }

@@ -38,6 +38,7 @@ public:
     ui::ImageView *imageView(Slot slot) const { return m_imageViews[slot]; }
     ui::Button *photoButton(Slot slot) const { return m_photoBtns[slot]; }
     ui::Label *placeholder(Slot slot) const { return m_photos[slot]; }
+    ui::ScrollView *scrollView() const { return m_scrollView; }
     bool isSubmitting() const { return m_attempt.active; }
 
     void leftButtonClick();
@@ -56,6 +57,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     struct Attempt {

@@ -64,7 +64,8 @@ void WalletTest::letTipGo() {
 }
 
 bool WalletTest::waitIdle() {
-    return test::waitUntil([] { return net::requestsInFlight() == 0; });
+    // Answers the service holds back on purpose are not waited for.
+    return test::waitUntil([this] { return net::requestsInFlight() <= server().heldAnswerCount(); });
 }
 
 bool WalletTest::waitForTip(const QString &text) {

@@ -4,6 +4,7 @@
 #include "UiTest.h"
 
 #include "kits/Kits.h"
+#include "me/JQXMyAccountViewController.h"
 #include "platform/ui/Window.h"
 #include "server/Request.h"
 
@@ -19,7 +20,6 @@ class TableView;
 class TextField;
 class ViewController;
 } // namespace ui
-class JQXMyAccountViewController;
 
 namespace wallet_test {
 
@@ -30,6 +30,8 @@ struct Account {
 };
 // Every grade of peach, a bound payout channel, identity passed, money to withdraw.
 inline const Account kRich{QStringLiteral("13800138000"), QStringLiteral("yunduo10001")};
+// Money to withdraw, but no payout channel bound yet.
+inline const Account kUnbound{QStringLiteral("13900139000"), QStringLiteral("yunduo10002")};
 
 inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 
@@ -51,7 +53,8 @@ protected:
     void settle();
     // Lets the tip on screen run its time; it takes the touches meanwhile.
     void letTipGo();
-    // Waits until every request sent has been answered and handled.
+    // Waits until every request sent has been answered and handled (but those the
+    // service holds back).
     bool waitIdle();
     bool waitForTip(const QString &text);
     bool waitForAlert(const QString &message);
