@@ -108,6 +108,8 @@ void JQXSendPeachViewController::setButtonReady(bool ready) {
 
 void JQXSendPeachViewController::btnClick() {
     // Disabled first, so a second press sends nothing.
+    if (!m_btn->isEnabled())
+        return;
     setButtonReady(false);
     const std::optional<qint64> count = JQXWalletRules::giftCount(m_textField->text());
     if (!count) {
