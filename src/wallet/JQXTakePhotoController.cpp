@@ -22,7 +22,6 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
-#include <QUrl>
 
 namespace {
 
@@ -176,10 +175,6 @@ QImage JQXTakePhotoController::reSizeImage(const QImage &image, const QSize &siz
     return out;
 }
 
-QString JQXTakePhotoController::storedPath(const QString &address) {
-    return QUrl(address).path(QUrl::FullyEncoded);
-}
-
 void JQXTakePhotoController::rightButtonClick() {
     if (m_attempt.active || m_accepted)
         return;
@@ -196,6 +191,8 @@ void JQXTakePhotoController::rightButtonClick() {
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    // Whatever an earlier attempt still uploads is of no use now.
+    m_uploads.dispose();
     m_attempt.id += 1;
     m_attempt.active = true;
     m_attempt.addresses = QStringList{QString(), QString()};
@@ -218,7 +215,7 @@ void JQXTakePhotoController::rightButtonClick() {
                               .arg(i);
         const int attemptId = m_attempt.id;
         const Slot slot = Slot(i);
-        store.upload(
+        m_uploads.add(store.upload(
             upload, nullptr,
             [self, attemptId, slot](const QString &address) {
                 if (self)
@@ -227,7 +224,7 @@ void JQXTakePhotoController::rightButtonClick() {
             [self, attemptId](const rx::Error &) {
                 if (self)
                     self->uploadFailed(attemptId);
-            });
+            }));
     }
 }
 
@@ -249,7 +246,7 @@ void JQXTakePhotoController::uploadFailed(int attemptId) {
 void JQXTakePhotoController::submitPhotoesToserive(const QStringList &addresses) {
     QStringList paths;
     for (const QString &address : addresses)
-        paths << storedPath(address);
+        paths << kits::ECMediaStore::pathOnHost(address);
     QPointer<JQXTakePhotoController> self(this);
     m_bag.add(JQXWalletRequest::directGET(
                   platform::Settings::instance().testHost() + kSubmitPath,
@@ -282,6 +279,7 @@ void JQXTakePhotoController::submissionAnswered(const QJsonValue &answer) {
 
 void JQXTakePhotoController::endAttempt(const QString &tip) {
     m_attempt.active = false;
+    m_uploads.dispose();
     updateSubmitButton();
     JQXLoading::hideHUDAnimated(true, view());
     JQXLoading::JQXToolTipInWindow(tip, view());

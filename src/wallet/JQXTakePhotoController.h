@@ -50,8 +50,6 @@ public:
     void push();
 
     static QImage reSizeImage(const QImage &image, const QSize &size);
-    // The file's path on the store's host: what the service is told.
-    static QString storedPath(const QString &address);
 
 protected:
     void viewDidLoad() override;
@@ -83,5 +81,6 @@ private:
     Attempt m_attempt;
     bool m_accepted = false;
     platform::ScopedTimer m_returnTimer;
-    rx::DisposeBag m_bag; // last: requests end first
+    rx::DisposeBag m_uploads; // the running attempt's
+    rx::DisposeBag m_bag;     // last: requests end first
 };

@@ -125,15 +125,6 @@ TEST_F(IdentityPhotosTest, EachPathKeepsItsSidesPlaceWhicheverUploadEndsFirst) {
     EXPECT_TRUE(fieldOf(submissions().first(), QStringLiteral("source")).isNull());
 }
 
-TEST_F(IdentityPhotosTest, TheSubmittedPathIsTheAddressesOwnPath) {
-    // However long the host, only the path travels.
-    EXPECT_EQ(JQXTakePhotoController::storedPath(
-                  QStringLiteral("http://127.0.0.1:45123/images/jqxprivate/member/idcard/a/ios-20260101090000-0.jpg")),
-              QStringLiteral("/images/jqxprivate/member/idcard/a/ios-20260101090000-0.jpg"));
-    EXPECT_EQ(JQXTakePhotoController::storedPath(QStringLiteral("https://x.y/member/idcard/a/b.jpg?sig=1")),
-              QStringLiteral("/member/idcard/a/b.jpg"));
-}
-
 TEST_F(IdentityPhotosTest, AFailedUploadEndsTheAttemptAndLateReportsAreIgnored) {
     takeBoth();
     ASSERT_TRUE(test::tap(submit()));
@@ -146,11 +137,11 @@ TEST_F(IdentityPhotosTest, AFailedUploadEndsTheAttemptAndLateReportsAreIgnored) 
     EXPECT_TRUE(submissions().isEmpty());
     letTipGo();
 
-    // The next attempt starts afresh; the first attempt's late report does not count.
+    // The next attempt starts afresh: the first attempt's uploads were stopped.
     ASSERT_TRUE(test::tap(submit()));
     ASSERT_EQ(store().pending.size(), 4);
+    EXPECT_TRUE(store().isCancelled(1));
     store().succeed(2, kFrontAddress);
-    store().succeed(0, kBackAddress);
     test::processEvents();
     EXPECT_TRUE(submissions().isEmpty());
     store().succeed(3, kBackAddress);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kits/ecommerce/ECommerceKit.h"
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace kits {
+
+// Uploads to the stand-in service's picture store: a multipart POST of "space",
+// "dir", "name" and "file" to the image host's "upload", answered with the envelope
+// whose "resultCode"."url" is the stored picture's address.
+class LocalECMediaStore : public ECMediaStore {
+public:
+    LocalECMediaStore();
+    ~LocalECMediaStore() override;
+
+    rx::Disposable upload(const MediaUpload &upload, MediaProgress progress, MediaSuccess success,
+                          MediaFailure failure) override;
+
+    // The store's name of a space ("public", "private"), empty for one it does not have.
+    static QString storeSpace(const QString &space);
+
+    // A picture's upload gives up after this long without its answer.
+    static constexpr qint64 kTimeoutMs = 60000;
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace kits
