@@ -3,12 +3,14 @@
 
 #include "app/JQXMyInfoHTML5ViewController.h"
 #include "core/net/JsonMap.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXCountDownButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXMyPeachViewController.h"
+#include "wallet/JQXSellMyPeachViewModel.h"
 #include "wallet/JQXSellPeachViewController.h"
 
 using namespace wallet_test;
@@ -200,6 +202,42 @@ TEST_F(SellPeachesTest, AUsedCodeSellsNothing) {
     ASSERT_TRUE(waitIdle());
     EXPECT_NE(test::currentTipText(), QStringLiteral("卖桃成功"));
     EXPECT_EQ(ordinaryPeaches(), before - 10);
+}
+
+struct MaskCase {
+    const char *name;
+    QString remembered;
+    QString shown;
+    WALLET_ROW_NAME(MaskCase)
+};
+
+class PhoneMaskTest : public SellPeachesTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(PhoneMaskTest, ShowsTheBoundPhoneMasked) {
+    JQXUserInfoManagerShared::sharedInstance().loginSaveAmount(GetParam().remembered);
+    auto *page = new JQXSellPeachViewController;
+    page->setViewModel(new JQXSellMyPeachViewModel);
+    push(page);
+    EXPECT_EQ(page->phoneLabel()->text(), QStringLiteral("您绑定的手机号") + GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, PhoneMaskTest,
+                         ::testing::Values(MaskCase{"Phone", QStringLiteral("13800138000"), QStringLiteral("138****8000")},
+                                           MaskCase{"Short", QStringLiteral("12345"), QStringLiteral("123**")},
+                                           MaskCase{"Three", QStringLiteral("123"), QStringLiteral("123")},
+                                           MaskCase{"None", QString(), QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SellPeachesTest, SellingWithoutASessionOpensTheLoginGateAndSendsNothing) {
+    JQXSellPeachViewController *sell = openSellPage();
+    ASSERT_TRUE(sell);
+    JQXUserInfoManagerShared::sharedInstance().removeAllLoginData();
+    ASSERT_TRUE(test::typeText(sell->sellCountField(), QStringLiteral("5")));
+    ASSERT_TRUE(test::typeText(sell->verificationField(), QStringLiteral("123456")));
+    ASSERT_TRUE(test::tap(sell->sellBtn()));
+    settle();
+    EXPECT_TRUE(sell->presentedViewController());
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/trade/peach/sell")).isEmpty());
 }
 
 } // namespace
