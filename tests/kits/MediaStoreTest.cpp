@@ -105,12 +105,14 @@ TEST_F(MediaStoreTest, SendsTheFormAndReportsTheStoredAddressAfterItsProgress) {
 
     ASSERT_EQ(received.size(), 1);
     const QByteArray &body = received.first();
-    EXPECT_EQ(formValue(body, "space"), "private");
+    EXPECT_EQ(formValue(body, "space"), "jqxprivate");
     EXPECT_EQ(formValue(body, "dir"), "resource/community/topic/pic/2026-01-02");
     EXPECT_EQ(formValue(body, "name"), "ios-20260102101500-0.jpg");
     EXPECT_EQ(formValue(body, "file"), kJpeg);
     EXPECT_TRUE(body.contains("Content-Type: image/jpeg"));
 }
+
+using Status = QHttpServerResponse::StatusCode;
 
 struct AnswerCase {
     const char *name;
@@ -139,7 +141,6 @@ TEST_P(MediaStoreAnswerTest, EveryOtherAnswerReachesTheFailureCallbackOnce) {
     EXPECT_TRUE(out.onMainThread);
 }
 
-using Status = QHttpServerResponse::StatusCode;
 INSTANTIATE_TEST_SUITE_P(
     Answers, MediaStoreAnswerTest,
     ::testing::Values(
@@ -207,9 +208,23 @@ TEST_F(MediaStoreTest, AStoreThatNeverAnswersTimesOutOnTheClock) {
     EXPECT_EQ(out.error->code, kMediaTransport);
 }
 
-TEST(MediaStorePath, IsTheAddressPathOnItsHost) {
-    EXPECT_EQ(ECMediaStore::pathOnHost(QStringLiteral("http://127.0.0.1:8642/images/resource/idcard/1/ios-0.jpg")),
-              "/images/resource/idcard/1/ios-0.jpg");
+TEST_F(MediaStoreTest, APrivatePictureKeptWithoutAnAddressIsNamedByItsSpaceAndPath) {
+    answer(Status::Ok, R"({"code":10000,"message":"上传成功","resultCode":{"url":""}})");
+    Outcome priv, pub;
+    upload(priv, picture(kMediaSpacePrivate));
+    upload(pub, picture(kMediaSpacePublic));
+    ASSERT_TRUE(test::waitUntil([&] { return priv.answered() && pub.answered(); }));
+    ASSERT_TRUE(priv.url);
+    EXPECT_EQ(*priv.url, "mediastore://jqxprivate/resource/community/topic/pic/2026-01-02/ios-20260102101500-0.jpg");
+    EXPECT_EQ(ECMediaStore::pathOnHost(*priv.url), "/resource/community/topic/pic/2026-01-02/ios-20260102101500-0.jpg");
+    // A public picture must come with its address.
+    ASSERT_TRUE(pub.error);
+    EXPECT_EQ(pub.error->code, kMediaTransport);
+}
+
+TEST_F(MediaStoreTest, APublicAddressIsItsPathAfterTheImageHost) {
+    const QString host = platform::Settings::instance().imageHost();
+    EXPECT_EQ(ECMediaStore::pathOnHost(host + QStringLiteral("resource/idcard/1/ios-0.jpg")), "/resource/idcard/1/ios-0.jpg");
 }
 
 } // namespace

@@ -43,9 +43,9 @@ QHttpPart formField(const QString &name, const QByteArray &value) {
     return part;
 }
 
-QHttpMultiPart *uploadBody(const MediaUpload &upload, const QString &space) {
+QHttpMultiPart *uploadBody(const MediaUpload &upload) {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    multi->append(formField(QStringLiteral("space"), space.toUtf8()));
+    multi->append(formField(QStringLiteral("space"), upload.space.toUtf8()));
     multi->append(formField(QStringLiteral("dir"), upload.directory.toUtf8()));
     multi->append(formField(QStringLiteral("name"), upload.fileName.toUtf8()));
     QHttpPart file;
@@ -58,8 +58,10 @@ QHttpMultiPart *uploadBody(const MediaUpload &upload, const QString &space) {
 }
 
 // The envelope: "code" 10000 with "resultCode"."url", or a refusal with its "message".
-// Refusals may come with an error status; anything else is a failed transport.
-std::variant<QString, rx::Error> readAnswer(QNetworkReply *reply, bool timedOut) {
+// Refusals may come with an error status; anything else is a failed transport. The
+// private space is never served, so the store gives its files no address: they get
+// one that names them ("mediastore://jqxprivate/<dir>/<name>").
+std::variant<QString, rx::Error> readAnswer(QNetworkReply *reply, bool timedOut, const MediaUpload &upload) {
     if (timedOut)
         return mediaError(kMediaTransport, QStringLiteral("The upload timed out."));
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
@@ -68,6 +70,8 @@ std::variant<QString, rx::Error> readAnswer(QNetworkReply *reply, bool timedOut)
         const QString url = answer.value(QLatin1String("resultCode")).toObject().value(QLatin1String("url")).toString();
         if (code == kStoreOk && !url.isEmpty())
             return url;
+        if (code == kStoreOk && upload.space == kMediaSpacePrivate)
+            return QStringLiteral("mediastore://%1/%2/%3").arg(upload.space, upload.directory, upload.fileName);
         if (code != kStoreOk)
             return mediaError(kMediaRefused, answer.value(QLatin1String("message")).toString());
     }
@@ -106,22 +110,14 @@ LocalECMediaStore::~LocalECMediaStore() {
     }
 }
 
-QString LocalECMediaStore::storeSpace(const QString &space) {
-    if (space == kMediaSpacePublic)
-        return QStringLiteral("public");
-    if (space == kMediaSpacePrivate)
-        return QStringLiteral("private");
-    return {};
-}
-
 rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgress progress, MediaSuccess success,
                                          MediaFailure failure) {
     auto call = std::make_shared<UploadCall>(UploadCall{std::move(progress), std::move(success), std::move(failure)});
-    const QString space = storeSpace(upload.space);
-    if (space.isEmpty() || upload.data.isEmpty()) {
+    const bool knownSpace = upload.space == kMediaSpacePublic || upload.space == kMediaSpacePrivate;
+    if (!knownSpace || upload.data.isEmpty()) {
         // Answered later all the same, as every upload is.
-        const rx::Error error = mediaError(kMediaBadUpload, space.isEmpty() ? QStringLiteral("unknown space")
-                                                                            : QStringLiteral("no picture data"));
+        const rx::Error error = mediaError(kMediaBadUpload, knownSpace ? QStringLiteral("no picture data")
+                                                                       : QStringLiteral("unknown space"));
         QMetaObject::invokeMethod(
             m_network.get(),
             [call, error] {
@@ -135,7 +131,7 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
     }
 
     const QUrl target(platform::Settings::instance().imageHost() + QStringLiteral("upload"));
-    QHttpMultiPart *body = uploadBody(upload, space);
+    QHttpMultiPart *body = uploadBody(upload);
     QPointer<QNetworkReply> reply = m_network->post(QNetworkRequest(target), body);
     body->setParent(reply);
     call->timer = platform::Clock::current().after(kTimeoutMs, [reply, call] {
@@ -150,9 +146,9 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
             progress(sent, total);
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, call] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, call, upload] {
         reply->deleteLater();
-        const auto result = readAnswer(reply, call->timedOut);
+        const auto result = readAnswer(reply, call->timedOut, upload);
         auto success = std::move(call->success);
         auto failure = std::move(call->failure);
         call->end();
@@ -177,6 +173,9 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
 }
 
 QString ECMediaStore::pathOnHost(const QString &url) {
+    const QString imageHost = platform::Settings::instance().imageHost();
+    if (!imageHost.isEmpty() && url.startsWith(imageHost))
+        return QLatin1Char('/') + url.mid(imageHost.size());
     return QUrl(url).path();
 }
 

@@ -8,9 +8,9 @@ class QNetworkAccessManager;
 
 namespace kits {
 
-// Uploads to the stand-in service's picture store: a multipart POST of "space",
-// "dir", "name" and "file" to the image host's "upload", answered with the envelope
-// whose "resultCode"."url" is the stored picture's address.
+// Uploads to the stand-in service's picture store: a multipart POST of "space" (the
+// space's own name), "dir", "name" and "file" to the image host's "upload", answered
+// with the envelope whose "resultCode"."url" is a public picture's address.
 class LocalECMediaStore : public ECMediaStore {
 public:
     LocalECMediaStore();
@@ -18,9 +18,6 @@ public:
 
     rx::Disposable upload(const MediaUpload &upload, MediaProgress progress, MediaSuccess success,
                           MediaFailure failure) override;
-
-    // The store's name of a space ("public", "private"), empty for one it does not have.
-    static QString storeSpace(const QString &space);
 
     // A picture's upload gives up after this long without its answer.
     static constexpr qint64 kTimeoutMs = 60000;
