@@ -1,7 +1,7 @@
 #include "me/JQXMyAccountViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "me/JQXMyAccountCell.h"
 #include "me/JQXMyAccountViewModel.h"

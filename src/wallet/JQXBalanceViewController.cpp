@@ -1,7 +1,7 @@
 #include "wallet/JQXBalanceViewController.h"
 
 #include "account/JQXAccountForm.h"
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"

@@ -1,7 +1,7 @@
 #include "wallet/JQXDrawMoneyViewController.h"
 
 #include "account/JQXAccountForm.h"
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"

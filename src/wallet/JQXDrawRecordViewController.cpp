@@ -1,6 +1,6 @@
 #include "wallet/JQXDrawRecordViewController.h"
 
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"

@@ -2,7 +2,7 @@
 
 #include "account/JQXAccountForm.h"
 #include "app/JQXMyInfoHTML5ViewController.h"
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/foundation/Settings.h"
