@@ -1,7 +1,6 @@
 #include "wallet/JQXBalanceViewController.h"
 
 #include "account/JQXAccountForm.h"
-#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
@@ -30,11 +29,11 @@ JQXBalanceViewController::JQXBalanceViewController(QObject *parent) : JQXBaseVie
 JQXBalanceViewController::~JQXBalanceViewController() = default;
 
 JQXBalanceViewModel *JQXBalanceViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXBalanceViewController::setViewModel(JQXBalanceViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXBalanceViewController::viewDidLoad() {
@@ -42,10 +41,7 @@ void JQXBalanceViewController::viewDidLoad() {
     configNavigationBar();
     createUI();
     creatView();
-    if (!m_viewModel)
-        setViewModel(new JQXBalanceViewModel);
-    W::bind(this, m_viewModel.data(), m_bag, &JQXBalanceViewController::contentUpdated,
-            &JQXBalanceViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXBalanceViewController::contentUpdated, &JQXBalanceViewController::requestFailed);
     W::restWhileBusy(m_drawButton, m_viewModel->drawCodeLoading(), m_bag);
 }
 

@@ -9,8 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "core/ui/ViewModelBinding.h"
+#include "wallet/JQXBalanceViewModel.h"
 
-class JQXBalanceViewModel;
 
 // "我的零钱": the balance and the frozen money, the withdrawal records, and the start
 // of a withdrawal: the withdrawal page once the payout channel is bound, else the
@@ -57,7 +58,7 @@ private:
     void requestFailed(const rx::Error &error);
     void drawCodeArrived();
 
-    QPointer<JQXBalanceViewModel> m_viewModel;
+    ViewModelBinding<JQXBalanceViewModel> m_viewModel;
     QPointer<JQXRowsView> m_balanceMoneyView;
     QPointer<JQXRowsView> m_frozenMoneyView;
     QPointer<JQXRowsView> m_recordView;

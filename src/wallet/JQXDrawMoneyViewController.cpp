@@ -1,7 +1,6 @@
 #include "wallet/JQXDrawMoneyViewController.h"
 
 #include "account/JQXAccountForm.h"
-#include "core/ui/Ownership.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
@@ -31,21 +30,18 @@ JQXDrawMoneyViewController::JQXDrawMoneyViewController(QObject *parent) : JQXBas
 JQXDrawMoneyViewController::~JQXDrawMoneyViewController() = default;
 
 JQXDrawMoneyViewModel *JQXDrawMoneyViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXDrawMoneyViewController::setViewModel(JQXDrawMoneyViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXDrawMoneyViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     configNavigationBar();
     createUI();
-    if (!m_viewModel)
-        setViewModel(new JQXDrawMoneyViewModel);
-    W::bind(this, m_viewModel.data(), m_bag, &JQXDrawMoneyViewController::withdrawalAnswered,
-            &JQXDrawMoneyViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXDrawMoneyViewController::withdrawalAnswered, &JQXDrawMoneyViewController::requestFailed);
     QPointer<JQXDrawMoneyViewController> self(this);
     m_bag.add(m_viewModel->drawing().values().subscribe([self](bool) {
         if (self)

@@ -9,8 +9,9 @@
 #include <QPointer>
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "core/ui/ViewModelBinding.h"
+#include "wallet/JQXDrawMoneyViewModel.h"
 
-class JQXDrawMoneyViewModel;
 
 // "我要提现": an amount of the balance, the identity check the server asks for, a
 // confirmation, then the withdrawal.
@@ -60,7 +61,7 @@ private:
     void requestFailed(const rx::Error &error);
 
     QString m_surplusMoney;
-    QPointer<JQXDrawMoneyViewModel> m_viewModel;
+    ViewModelBinding<JQXDrawMoneyViewModel> m_viewModel;
     QPointer<JQXRowsView> m_moneyView;
     QPointer<ui::TextField> m_moneyTextField;
     QPointer<ui::Button> m_sureBtn;

@@ -1,11 +1,10 @@
 #include "wallet/JQXDrawRecordViewController.h"
 
-#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "wallet/JQXDrawRecordTableViewCell.h"
@@ -31,21 +30,20 @@ JQXDrawRecordViewController::JQXDrawRecordViewController(QObject *parent) : JQXB
 JQXDrawRecordViewController::~JQXDrawRecordViewController() = default;
 
 JQXDrawRecordViewModel *JQXDrawRecordViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXDrawRecordViewController::setViewModel(JQXDrawRecordViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXDrawRecordViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     W::configBackBar(this, kTitle, ui::Font::boldSystemFont(20));
-    if (!m_viewModel)
-        setViewModel(new JQXDrawRecordViewModel);
     createTableView();
-    W::bind(this, m_viewModel.data(), m_bag, &JQXDrawRecordViewController::contentUpdated,
-            &JQXDrawRecordViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXDrawRecordViewController::contentUpdated,
+                     &JQXDrawRecordViewController::requestFailed);
+    bindPagedList(m_tableView, m_viewModel.get(), m_bag);
     loadRecordList();
 }
 
@@ -58,65 +56,32 @@ void JQXDrawRecordViewController::createTableView() {
     m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - top));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-
-    QPointer<JQXDrawRecordViewController> self(this);
-    auto *header = new ui::RefreshHeader([self] {
-        if (self)
-            self->refreshHttp();
-    });
+    auto *header = new ui::RefreshHeader;
     header->setAnimationImages(refreshFrames());
     m_tableView->setRefreshHeader(header);
-    auto *footer = new ui::RefreshFooter([self] {
-        if (self)
-            self->nextPage();
-    });
-    footer->hide();
-    m_tableView->setRefreshFooter(footer);
-}
-
-void JQXDrawRecordViewController::showLoading() {
-    // A request that replaces one still out shares its overlay.
-    if (!ui::ProgressHUD::hudFor(view()))
-        JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在获取提现记录"), view());
 }
 
 void JQXDrawRecordViewController::loadRecordList() {
-    showLoading();
-    m_viewModel->refresh(JQXUserInfoManagerShared::sharedInstance().readToken());
+    JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在获取提现记录"), view());
+    m_viewModel->refresh();
 }
 
 void JQXDrawRecordViewController::refreshHttp() {
-    loadRecordList();
+    m_tableView->refreshHeader()->beginRefreshing();
 }
 
 void JQXDrawRecordViewController::nextPage() {
-    showLoading();
-    m_viewModel->nextPage(JQXUserInfoManagerShared::sharedInstance().readToken());
-}
-
-void JQXDrawRecordViewController::endLoading() {
-    JQXLoading::hideHUDAnimated(true, view());
-    if (ui::RefreshHeader *header = m_tableView->refreshHeader())
-        header->endRefreshing();
-    if (ui::RefreshFooter *footer = m_tableView->refreshFooter())
-        footer->endLoadingMore();
+    m_tableView->refreshFooter()->beginLoadingMore();
 }
 
 void JQXDrawRecordViewController::requestFailed(const rx::Error &) {
-    endLoading();
-    JQXLoading::JQXToolTipInWindow(W::kNetworkTip, view());
+    W::showNetworkFailure(view());
 }
 
 void JQXDrawRecordViewController::contentUpdated(const QVariant &) {
-    endLoading();
-    ui::RefreshFooter *footer = m_tableView->refreshFooter();
-    if (m_viewModel->dataArray().isEmpty()) {
+    JQXLoading::hideHUDAnimated(true, view());
+    if (m_viewModel->dataArray().isEmpty())
         JQXLoading::JQXToolTipInWindow(kEmptyTip, view());
-        footer->hide();
-    } else {
-        footer->show();
-    }
-    m_tableView->reloadData();
 }
 
 int JQXDrawRecordViewController::numberOfRows(ui::TableView *, int) {

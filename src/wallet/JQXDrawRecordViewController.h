@@ -6,8 +6,9 @@
 #include "platform/ui/TableView.h"
 
 #include <QPointer>
+#include "core/ui/ViewModelBinding.h"
+#include "wallet/JQXDrawRecordViewModel.h"
 
-class JQXDrawRecordViewModel;
 
 // "提现记录": the user's withdrawals, ten to a page, pulled down to reload and up for
 // more.
@@ -27,10 +28,11 @@ public:
     void setViewModel(JQXDrawRecordViewModel *viewModel);
     ui::TableView *tableView() const { return m_tableView; }
 
+    // The first page, under the loading overlay.
     void loadRecordList();
-    // Pull down.
+    // Pull down: page 1 again.
     void refreshHttp();
-    // Pull up.
+    // Pull up: the next page.
     void nextPage();
 
     int numberOfRows(ui::TableView *tableView, int section) override;
@@ -44,10 +46,8 @@ private:
     void createTableView();
     void contentUpdated(const QVariant &nil);
     void requestFailed(const rx::Error &error);
-    void showLoading();
-    void endLoading();
 
-    QPointer<JQXDrawRecordViewModel> m_viewModel;
+    ViewModelBinding<JQXDrawRecordViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

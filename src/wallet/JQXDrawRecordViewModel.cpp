@@ -1,45 +1,18 @@
 #include "wallet/JQXDrawRecordViewModel.h"
 
-#include <QPointer>
+#include "core/session/JQXUserInfoManagerShared.h"
 
-JQXDrawRecordViewModel::JQXDrawRecordViewModel(QObject *parent) : BaseViewModel(parent) {}
+JQXDrawRecordViewModel::JQXDrawRecordViewModel(QObject *parent)
+    : PagedViewModel<JQXDrawRecordModel>(kDefaultPageSize, parent) {}
 
-JQXDrawRecordViewModel::~JQXDrawRecordViewModel() {
-    m_pending.dispose();
+JQXDrawRecordViewModel::~JQXDrawRecordViewModel() = default;
+
+rx::Observable<QList<JQXDrawRecordModel>> JQXDrawRecordViewModel::requestRecordList(const QVariantMap &params) {
+    return m_service.serviceRequestRecordList(params);
 }
 
-void JQXDrawRecordViewModel::refresh(const QString &token) {
-    requestPage(token, 1);
-}
-
-void JQXDrawRecordViewModel::nextPage(const QString &token) {
-    requestPage(token, m_pageNO + 1);
-}
-
-void JQXDrawRecordViewModel::requestPage(const QString &token, qint64 page) {
-    requestRecordList({{QStringLiteral("token"), token},
-                       {QStringLiteral("pageSize"), QString::number(kPageSize)},
-                       {QStringLiteral("pageNumber"), page}});
-}
-
-void JQXDrawRecordViewModel::requestRecordList(const QVariantMap &params) {
-    const qint64 page = params.value(QStringLiteral("pageNumber")).toLongLong();
-    // A newer request replaces the one still out: its late answer must not land.
-    m_pending.dispose();
-    QPointer<JQXDrawRecordViewModel> self(this);
-    m_pending = m_service.serviceRequestRecordList(params).subscribe(
-        [self, page](const QList<JQXDrawRecordModel> &records) {
-            if (!self)
-                return;
-            if (page <= 1)
-                self->m_dataArray.clear();
-            self->m_dataArray.append(records);
-            self->m_pageNO = std::max<qint64>(page, 1);
-            self->updatedContentSignal().onNext(QVariant());
-        },
-        [self](const rx::Error &error) {
-            if (self)
-                self->errorSignal().onNext(error);
-        });
-    addDisposeSignal(m_pending);
+rx::Observable<QList<JQXDrawRecordModel>> JQXDrawRecordViewModel::pageStream(int pageNumber, int pageSize) {
+    return requestRecordList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                              {QStringLiteral("pageSize"), QString::number(pageSize)},
+                              {QStringLiteral("pageNumber"), pageNumber}});
 }

@@ -2,7 +2,6 @@
 
 #include "account/JQXAccountForm.h"
 #include "app/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/foundation/Settings.h"
@@ -30,21 +29,18 @@ JQXMyPeachViewController::JQXMyPeachViewController(QObject *parent) : JQXBaseVie
 JQXMyPeachViewController::~JQXMyPeachViewController() = default;
 
 JQXMyPeachViewModel *JQXMyPeachViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXMyPeachViewController::setViewModel(JQXMyPeachViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXMyPeachViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     configNavigationBar();
     createUI();
-    if (!m_viewModel)
-        setViewModel(new JQXMyPeachViewModel);
-    W::bind(this, m_viewModel.data(), m_bag, &JQXMyPeachViewController::contentUpdated,
-            &JQXMyPeachViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXMyPeachViewController::contentUpdated, &JQXMyPeachViewController::requestFailed);
     W::restWhileBusy(m_sellButton, m_viewModel->sellChecking(), m_bag);
 }
 

@@ -7,8 +7,9 @@
 
 #include <QPointer>
 #include "platform/ui/Button.h"
+#include "core/ui/ViewModelBinding.h"
+#include "wallet/JQXMyPeachViewModel.h"
 
-class JQXMyPeachViewModel;
 
 // "我的蟠桃": the peaches by grade with their unit prices, the selling notice, and
 // the way to the sell page once the server's sell check passes.
@@ -52,7 +53,7 @@ private:
     void requestFailed(const rx::Error &error);
     void openSellPage();
 
-    QPointer<JQXMyPeachViewModel> m_viewModel;
+    ViewModelBinding<JQXMyPeachViewModel> m_viewModel;
     QPointer<JQXRowsView> m_norPeach;
     QPointer<JQXRowsView> m_hundredPeach;
     QPointer<JQXRowsView> m_thousandPeach;

@@ -1,7 +1,6 @@
 #include "wallet/JQXSellPeachViewController.h"
 
 #include "account/JQXAccountForm.h"
-#include "core/ui/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/ui/Button.h"
@@ -26,21 +25,18 @@ JQXSellPeachViewController::JQXSellPeachViewController(QObject *parent) : JQXBas
 JQXSellPeachViewController::~JQXSellPeachViewController() = default;
 
 JQXSellMyPeachViewModel *JQXSellPeachViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXSellPeachViewController::setViewModel(JQXSellMyPeachViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXSellPeachViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     configNavgationBar();
     createUI();
-    if (!m_viewModel)
-        setViewModel(new JQXSellMyPeachViewModel);
-    W::bind(this, m_viewModel.data(), m_bag, &JQXSellPeachViewController::contentUpdated,
-            &JQXSellPeachViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXSellPeachViewController::contentUpdated, &JQXSellPeachViewController::requestFailed);
     W::restWhileBusy(m_sellBtn, m_viewModel->selling(), m_bag);
 }
 

@@ -10,8 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "core/ui/ViewModelBinding.h"
+#include "wallet/JQXSellMyPeachViewModel.h"
 
-class JQXSellMyPeachViewModel;
 
 // "我要卖桃": how many ordinary peaches to sell, a voice code to the bound phone,
 // then the sale; a sale that goes through returns to the my-peaches page.
@@ -56,7 +57,7 @@ private:
     void requestFailed(const rx::Error &error);
 
     QString m_peachCount;
-    QPointer<JQXSellMyPeachViewModel> m_viewModel;
+    ViewModelBinding<JQXSellMyPeachViewModel> m_viewModel;
     QPointer<ui::TextField> m_sellCountField;
     QPointer<JQXCountDownButton> m_verificationBtn;
     QPointer<ui::TextField> m_verificationField;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "core/net/BaseViewModel.h"
 #include "core/ui/JQXRowsView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Subject.h"
@@ -44,21 +43,6 @@ public:
                                 const QRectF &frame, const QString &objectName, bool arrow = false);
     // A label of the system font of that size.
     static ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent);
-    // The page's handlers of its view model's two streams, kept in the page's bag;
-    // they run only while the page lives.
-    template <typename Page>
-    static void bind(Page *page, const BaseViewModel *viewModel, rx::DisposeBag &bag,
-                     void (Page::*onContent)(const QVariant &), void (Page::*onError)(const rx::Error &)) {
-        QPointer<Page> self(page);
-        bag.add(viewModel->updatedContentSignal().subscribe([self, onContent](const QVariant &value) {
-            if (self)
-                (self.data()->*onContent)(value);
-        }));
-        bag.add(viewModel->errorSignal().subscribe([self, onError](const rx::Error &error) {
-            if (self)
-                (self.data()->*onError)(error);
-        }));
-    }
     // One tap, one request: the button rests while `busy` holds.
     static void restWhileBusy(ui::Button *button, const rx::Variable<bool> &busy, rx::DisposeBag &bag);
     // A request that failed in transport: the overlay over `view` goes, the tip says so.

@@ -91,7 +91,8 @@ TEST_P(InputRefusalsTest, RefusesBeforeSending) {
     waitIdle();
     const auto alert = test::currentAlert();
     if (c.title.isEmpty()) {
-        EXPECT_FALSE(alert.has_value()) << alert->message.toStdString();
+        // What comes next (a confirmation) may be an alert, but not the refusal.
+        EXPECT_FALSE(alert && alert->message == c.message);
     } else {
         ASSERT_TRUE(alert.has_value());
         EXPECT_EQ(alert->title, c.title);
