@@ -48,6 +48,40 @@ TEST_F(GiftTest, ShowsTheFormInTheChatsBar) {
     EXPECT_EQ(topPage(), chat.data());
 }
 
+TEST_F(GiftTest, AGiftMovesThePeachesAndTellsTheChat) {
+    const auto held = [this](const QString &mobile) {
+        logIn(Account{mobile, QString()});
+        return json::int64(mainGet(QStringLiteral("user/mypeach")), u"resultCode.peachNum");
+    };
+    const qint64 mine = held(kRich.mobile);
+    const qint64 theirs = held(kUnbound.mobile);
+    logIn(kRich);
+    send(QStringLiteral("007"));
+    EXPECT_FALSE(page->btn()->isEnabled());
+    ASSERT_TRUE(waitIdle());
+    settle();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("7|送桃成功")});
+    EXPECT_EQ(topPage(), chat.data());
+    const auto gift = requestsTo(kGiftRoute);
+    ASSERT_EQ(gift.size(), 1);
+    EXPECT_EQ(fieldOf(gift.first(), QStringLiteral("flowersnum")), QStringLiteral("7"));
+    EXPECT_EQ(fieldOf(gift.first(), QStringLiteral("accountId")), kUnbound.accountId);
+    EXPECT_EQ(fieldOf(gift.first(), QStringLiteral("type")), QStringLiteral("2"));
+    EXPECT_EQ(fieldOf(gift.first(), QStringLiteral("source")), QStringLiteral("ios"));
+    EXPECT_EQ(fieldOf(gift.first(), QStringLiteral("content")), QStringLiteral("猴年送桃，大吉大利"));
+    EXPECT_EQ(held(kRich.mobile), mine - 7);
+    EXPECT_EQ(held(kUnbound.mobile), theirs + 7);
+}
+
+TEST_F(GiftTest, ALeftPageStillTellsTheChatOfAnAcceptedGift) {
+    send(QStringLiteral("2"));
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(navigation()->navigationBar(), QStringLiteral("cancelButton"))));
+    settle();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sent, QStringList{QStringLiteral("2|送桃成功")});
+    EXPECT_EQ(topPage(), chat.data());
+}
+
 struct GiftFailure {
     const char *name;
     server::FaultKind fault;

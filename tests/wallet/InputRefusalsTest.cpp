@@ -65,6 +65,17 @@ public:
         page->moneyTextField()->setText(amount);
         test::tap(page->sureBtn());
     }
+    // "我要提现" once the balance page shows the account's money.
+    void withdrawWithBalanceOf(const Account &account, int peachesSold) {
+        logIn(account);
+        if (peachesSold > 0)
+            sellPeaches(account.mobile, peachesSold);
+        auto *page = new JQXBalanceViewController;
+        page->setViewModel(new JQXBalanceViewModel);
+        push(page);
+        waitIdle();
+        test::tap(page->drawButton());
+    }
     void withdrawBeforeTheBalance() {
         server().setFault(QStringLiteral("main/user/money"), server::Fault{server::FaultKind::Slow});
         auto *page = new JQXBalanceViewController;
@@ -142,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BalanceNotYetKnown", [](InputRefusalsTest &t) { t.withdrawBeforeTheBalance(); },
                     kAlert, QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"),
                     false},
+        RefusalCase{"BalanceJustUnderTwo", [](InputRefusalsTest &t) { t.withdrawWithBalanceOf(kPoor, 0); }, kAlert,
+                    QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"), false},
+        RefusalCase{"BalanceTwo", [](InputRefusalsTest &t) { t.withdrawWithBalanceOf(kPoor, 1); }, QString(),
+                    QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"), true},
         RefusalCase{"NoPhotos", [](InputRefusalsTest &t) { t.submitPhotos(false, false); }, kAlert,
                     QStringLiteral("身份证正反面图片不能为空！"), QStringLiteral("images/upload"), false},
         RefusalCase{"FrontOnly", [](InputRefusalsTest &t) { t.submitPhotos(true, false); }, kAlert,

@@ -3,6 +3,7 @@
 #include "Recorder.h"
 
 #include "core/net/Httphelper.h"
+#include "core/net/JsonMap.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXLoginModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -122,6 +123,20 @@ QJsonObject WalletTest::mainGet(const QString &path, QVariantMap params) {
     test::Recorder<QJsonValue> answer(Httphelper::AFGET(mainHost() + path, params));
     EXPECT_TRUE(test::waitUntil([&] { return answer.finished(); }));
     return answer.values.empty() ? QJsonObject() : answer.last().toObject();
+}
+
+void WalletTest::sellPeaches(const QString &mobile, int count) {
+    const QJsonObject sign = mainGet(QStringLiteral("public/getsigncode"),
+                                     {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), 3}});
+    mainGet(QStringLiteral("public/getcode"), {{QStringLiteral("mobile"), mobile},
+                                               {QStringLiteral("sign"), json::text(sign, u"resultCode.sign")},
+                                               {QStringLiteral("type"), 3}});
+    test::Recorder<QJsonValue> sale(Httphelper::AFPOST(mainHost() + QStringLiteral("trade/peach/sell"),
+                                                       {{QStringLiteral("token"), m_token},
+                                                        {QStringLiteral("peachNum"), count},
+                                                        {QStringLiteral("code"), server().lastSmsCode(mobile)}}));
+    ASSERT_TRUE(test::waitUntil([&] { return sale.finished(); }));
+    ASSERT_TRUE(json::isSuccess(sale.last())) << json::text(sale.last(), u"message").toStdString();
 }
 
 ui::Button *WalletTest::button(ui::ViewController *page, const QString &name) const {

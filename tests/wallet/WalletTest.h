@@ -32,6 +32,10 @@ struct Account {
 inline const Account kRich{QStringLiteral("13800138000"), QStringLiteral("yunduo10001")};
 // Money to withdraw, but no payout channel bound yet.
 inline const Account kUnbound{QStringLiteral("13900139000"), QStringLiteral("yunduo10002")};
+// Bound and checked, with 1.99 and ordinary peaches to sell.
+inline const Account kPoor{QStringLiteral("13700137000"), QStringLiteral("yunduo10003")};
+// Bound, 35.00, but no identity card handed in yet.
+inline const Account kUnchecked{QStringLiteral("15800158000"), QStringLiteral("yunduo10004")};
 
 inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 
@@ -77,6 +81,8 @@ protected:
     // One call to the service outside the pages (GET on the main host with the
     // session's token), for reading what the service holds.
     QJsonObject mainGet(const QString &path, QVariantMap params = {});
+    // Sells ordinary peaches of the logged-in account through the service's own calls.
+    void sellPeaches(const QString &mobile, int count);
 
     ui::Button *button(ui::ViewController *page, const QString &name) const;
     ui::TextField *field(ui::ViewController *page, const QString &name) const;
