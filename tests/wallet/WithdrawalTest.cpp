@@ -5,7 +5,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "core/models/JQXDrawRecordModel.h"
 #include "wallet/JQXAccountRecordViewController.h"
+#include "wallet/JQXDrawRecordTableViewCell.h"
 #include "wallet/JQXDrawMoneyViewController.h"
 #include "wallet/JQXDrawMoneyViewModel.h"
 
@@ -58,6 +60,25 @@ TEST_F(WithdrawalTest, TheBareRecordsPageHasItsTitle) {
     auto *page = new JQXAccountRecordViewController;
     push(page);
     EXPECT_EQ(page->navigationBarView()->titleLabel()->text(), QStringLiteral("提现记录"));
+}
+
+TEST_F(WithdrawalTest, ARecordRowShowsWhatTheServiceSentAndItsStatus) {
+    JQXDrawRecordTableViewCell cell;
+    JQXDrawRecordModel record;
+    record.money = QStringLiteral("12.3");
+    record.addTime = QStringLiteral("2025-12-03 18:22:45");
+    record.status = 3;
+    cell.setCellData(record);
+    EXPECT_EQ(cell.moneyLabel()->text(), QStringLiteral("金额：12.3"));
+    EXPECT_EQ(cell.dateLabel()->text(), QStringLiteral("2025-12-03 18:22:45"));
+    EXPECT_EQ(cell.statusLabel()->text(), QStringLiteral("提现成功"));
+    EXPECT_EQ(cell.statusLabel()->textColor(), QColor("#09ba07"));
+
+    // A reused row never keeps the status of the record it showed before.
+    record.status = 9;
+    cell.setCellData(record);
+    EXPECT_EQ(cell.statusLabel()->text(), QStringLiteral("未知状态"));
+    EXPECT_EQ(cell.statusLabel()->textColor(), QColor("#888888"));
 }
 
 } // namespace
