@@ -31,6 +31,19 @@ public:
     static JQXAreaChoosePopView *showPopInView(QWidget *view, ChooseBlock chooseBlock,
                                                const QList<JQXOrderProvinceModel> &array, const QString &title);
     static JQXAreaChoosePopView *initPopView(QWidget *view, const QString &title);
+    // The same over a page's view; the choice goes to the page's `apply` while the page lives.
+    template <typename Page>
+    static JQXAreaChoosePopView *showPopForPage(Page *page, void (Page::*apply)(const JQXOrderProvinceModel &),
+                                                const QList<JQXOrderProvinceModel> &array, const QString &title) {
+        QPointer<Page> self(page);
+        return showPopInView(
+            page->view(),
+            [self, apply](const JQXOrderProvinceModel &chosen) {
+                if (self)
+                    (self.data()->*apply)(chosen);
+            },
+            array, title);
+    }
 
     ~JQXAreaChoosePopView() override;
 
