@@ -144,6 +144,7 @@ JQXAreaChoosePopView *AddressTest::openSelect(JQXAddAddressViewController *page,
     if (!tapInForm(page, field->button()))
         return nullptr;
     awaitAnswers();
+    hudGone();
     return openPop(window.get());
 }
 

@@ -7,6 +7,8 @@
 #include "app/JQXTableBarController.h"
 #include "kits/Kits.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -42,7 +44,9 @@ protected:
     // Lets a push, pop, presentation or dismissal finish.
     void settle() { advance(ui::ViewController::kTransitionMs); }
     // Lets the tip on screen run its time; it takes the touches meanwhile.
-    void tipGone() { advance(2100); }
+    void tipGone() { advance(2000 + ui::Toast::kFadeMs + ui::Animation::kFrameMs); }
+    // Lets a hidden activity overlay finish fading; it takes the touches meanwhile.
+    void hudGone() { advance(ui::ProgressHUD::kFadeMs + ui::Animation::kFrameMs); }
     // Waits until no request is under way and its answer has been handled.
     bool awaitAnswers();
     std::function<void(qint64)> advancer() {
