@@ -35,6 +35,14 @@ void JQXSelectCityController::viewDidLoad() {
     createProvinceLabel();
 }
 
+// Its buttons live on the navigation controller's bar, which the page below may have
+// hidden for a bar of its own.
+void JQXSelectCityController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(false, false);
+}
+
 void JQXSelectCityController::configNavgationBar() {
     QPointer<JQXSelectCityController> self(this);
     ui::NavigationItem *item = navigationItem();
