@@ -20,7 +20,7 @@ namespace ui {
 
 namespace {
 
-constexpr qreal kSpacing = 4;       // between two wheels
+constexpr qreal kSpacing = 4;      // between two wheels
 constexpr int kMaxSpareViews = 12; // row views kept per wheel for reuse: a wheel's worth
 const QColor kIndicatorColor(0xd9, 0xd9, 0xd9);
 const QColor kFocusColor(0x00, 0x7a, 0xff, 60);
@@ -231,8 +231,8 @@ void PickerView::placeRows(int c) {
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
             w.views.insert(row, view);
         }
-        view->setGeometry(0, int(std::lround(rowCenterY(w, row) - w.rowHeight / 2)), int(std::lround(w.width)),
-                          int(std::lround(w.rowHeight)));
+        view->setGeometry(0, int(std::lround(rowCenterY(w, row) - w.rowHeight / 2)),
+                          int(std::lround(w.width)), int(std::lround(w.rowHeight)));
         view->show();
     }
     w.trimSpare();
@@ -443,7 +443,8 @@ void PickerView::paintEvent(QPaintEvent *event) {
                 color = m_textColor;
             p.setOpacity(1 - 0.7 * distance);
             p.setPen(color);
-            const QString title = metrics.elidedText(m_delegate->titleForRow(this, row, c), Qt::ElideRight, rect.width() - 4);
+            const QString title =
+                metrics.elidedText(m_delegate->titleForRow(this, row, c), Qt::ElideRight, rect.width() - 4);
             p.drawText(rect, Qt::AlignCenter, title);
         }
         p.restore();

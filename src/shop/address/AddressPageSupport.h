@@ -1,13 +1,10 @@
 #pragma once
 
 #include "core/models/JQXOrderProvinceModel.h"
-#include "core/net/BaseViewModel.h"
+#include "platform/rx/Observable.h"
 #include "core/ui/JQXLoading.h"
-#include "platform/rx/Disposable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
-
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -23,21 +20,10 @@ inline void setSystemBarHidden(ui::ViewController *page, bool hidden) {
         nav->setNavigationBarHidden(hidden, false);
 }
 
-// The page hears its view model's content on contentUpdated while it lives; a failure
-// takes the overlay down and shows the network tip.
-template <typename Page>
-void bindViewModel(Page *page, BaseViewModel *viewModel, rx::DisposeBag &bag) {
-    QPointer<Page> self(page);
-    bag.add(viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
-        if (self)
-            self->contentUpdated(tag);
-    }));
-    bag.add(viewModel->errorSignal().subscribe([self](const rx::Error &) {
-        if (!self)
-            return;
-        JQXLoading::hideHUDAnimated(true, self->view());
-        JQXLoading::JQXToolTipInWindow(kNetworkTip, self->view());
-    }));
+// A failed call of a page: the overlay goes and the network tip shows.
+inline void showNetworkFailure(ui::ViewController *page, const rx::Error &) {
+    JQXLoading::hideHUDAnimated(true, page->view());
+    JQXLoading::JQXToolTipInWindow(kNetworkTip, page->view());
 }
 
 // A region field's tap: with the level above chosen (or none needed), the overlay and

@@ -3,7 +3,6 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "OtherLibrarys/CommonUtls/NSStringValidation.h"
 #include "account/JQXAccountForm.h"
-#include "app/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/ui/Font.h"
@@ -53,11 +52,11 @@ JQXAddAddressViewController::JQXAddAddressViewController(QObject *parent) : JQXB
 JQXAddAddressViewController::~JQXAddAddressViewController() = default;
 
 JQXAddAddressViewModel *JQXAddAddressViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXAddAddressViewController::setViewModel(JQXAddAddressViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 QList<JQXOrderProvinceModel> JQXAddAddressViewController::addressTypes() {
@@ -87,8 +86,7 @@ JQXSelectField *JQXAddAddressViewController::selectField(Tag tag) const {
 
 void JQXAddAddressViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    if (!m_viewModel)
-        setViewModel(new JQXAddAddressViewModel);
+    m_viewModel.bind(this, m_bag, &JQXAddAddressViewController::contentUpdated, &address_page::showNetworkFailure);
     configNavgationBar();
     createScrollView();
     getUserInfo();
@@ -96,7 +94,6 @@ void JQXAddAddressViewController::viewDidLoad() {
     getOrderInfo();
     createSureBtn();
     editAddressInfo();
-    address_page::bindViewModel(this, m_viewModel, m_bag);
 }
 
 void JQXAddAddressViewController::viewWillAppear(bool animated) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/JQXBaseViewController.h"
+#include "core/ui/ViewModelBinding.h"
+#include "shop/address/JQXAddAddressViewModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
@@ -13,8 +15,6 @@
 
 #include <functional>
 #include <optional>
-
-class JQXAddAddressViewModel;
 
 // "填写地址": a new delivery address, or changes to a stored one. Regions are picked
 // level by level from the service's lists, type and receipt time from fixed ones, all
@@ -70,8 +70,6 @@ public:
     // "保存": the checks, then requestUploadInfo.
     void saveAddress();
     void requestUploadInfo();
-    // What the view model announced: a list, a tag or a save answer.
-    void contentUpdated(const QVariant &tag);
 
 protected:
     void viewDidLoad() override;
@@ -79,6 +77,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    void contentUpdated(const QVariant &tag);
     void configNavgationBar();
     void createScrollView();
     void getUserInfo();
@@ -103,7 +102,7 @@ private:
     // The first save check that fails, if any.
     std::optional<QString> refusal() const;
 
-    QPointer<JQXAddAddressViewModel> m_viewModel;
+    ViewModelBinding<JQXAddAddressViewModel> m_viewModel;
     Block m_block;
     QPointer<ui::ScrollView> m_scrollView;
     qreal m_preview = 0; // the bottom of the last divider laid out

@@ -2,7 +2,6 @@
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXAccountForm.h"
-#include "app/Ownership.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
@@ -39,11 +38,11 @@ JQXMyAddressViewController::~JQXMyAddressViewController() {
 }
 
 JQXMyAddressViewModel *JQXMyAddressViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXMyAddressViewController::setViewModel(JQXMyAddressViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 bool JQXMyAddressViewController::isMarking() const {
@@ -53,8 +52,7 @@ bool JQXMyAddressViewController::isMarking() const {
 
 void JQXMyAddressViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    if (!m_viewModel)
-        setViewModel(new JQXMyAddressViewModel);
+    m_viewModel.bind(this, m_bag, &JQXMyAddressViewController::contentUpdated, &address_page::showNetworkFailure);
     setTitle(kTitle);
     configNavgationBar(kTitle);
     NavigatonBarView *bar = navigationBarView();
@@ -81,7 +79,6 @@ void JQXMyAddressViewController::viewDidLoad() {
     m_tableView = table;
     addheadView();
 
-    address_page::bindViewModel(this, m_viewModel, m_bag);
 }
 
 void JQXMyAddressViewController::contentUpdated(const QVariant &tag) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/JQXBaseViewController.h"
+#include "core/ui/ViewModelBinding.h"
+#include "shop/address/JQXMyAddressViewModel.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "shop/address/JQXOrderMyAddressModel.h"
@@ -10,8 +12,6 @@
 
 #include <functional>
 #include <optional>
-
-class JQXMyAddressViewModel;
 
 // "我的地址": the user's delivery addresses, fresh each time the page shows. "编辑"
 // enters marking mode, where rows are marked for one deletion; in manage kind a tap
@@ -62,8 +62,6 @@ public:
     QWidget *viewForFooter(ui::TableView *, int) override;
     void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
     void didDeselectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    // What the view model announced.
-    void contentUpdated(const QVariant &tag);
 
 protected:
     void viewDidLoad() override;
@@ -71,6 +69,7 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    void contentUpdated(const QVariant &tag);
     void addheadView();
     void listArrived();
     void deletionAnswered();
@@ -80,7 +79,7 @@ private:
     void restoreMarks();
     std::optional<int> rowOf(const QString &aid) const;
 
-    QPointer<JQXMyAddressViewModel> m_viewModel;
+    ViewModelBinding<JQXMyAddressViewModel> m_viewModel;
     Block m_block;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::Button> m_addButton;

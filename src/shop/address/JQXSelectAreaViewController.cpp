@@ -3,7 +3,6 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
-#include "app/Ownership.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -22,11 +21,11 @@ JQXSelectAreaViewController::JQXSelectAreaViewController(QObject *parent) : JQXB
 JQXSelectAreaViewController::~JQXSelectAreaViewController() = default;
 
 JQXAreaViewModel *JQXSelectAreaViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXSelectAreaViewController::setViewModel(JQXAreaViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 JQXSelectField *JQXSelectAreaViewController::field(Tag tag) const {
@@ -43,11 +42,9 @@ JQXSelectField *JQXSelectAreaViewController::field(Tag tag) const {
 
 void JQXSelectAreaViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    if (!m_viewModel)
-        setViewModel(new JQXAreaViewModel);
+    m_viewModel.bind(this, m_bag, &JQXSelectAreaViewController::contentUpdated, &address_page::showNetworkFailure);
     configNavgationBar();
     createProvinceLabel();
-    address_page::bindViewModel(this, m_viewModel, m_bag);
 }
 
 void JQXSelectAreaViewController::viewWillAppear(bool animated) {

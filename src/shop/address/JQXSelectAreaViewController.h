@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/JQXBaseViewController.h"
+#include "core/ui/ViewModelBinding.h"
+#include "shop/address/JQXAreaViewModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
 #include "platform/rx/Disposable.h"
 #include "shop/address/JQXSelectField.h"
@@ -11,8 +13,6 @@
 
 #include <functional>
 #include <optional>
-
-class JQXAreaViewModel;
 
 // "选择地区": a home region in three levels, province, city and area, each picked from
 // the service's list for the level above. "确定" hands [province, city, area] to
@@ -47,8 +47,6 @@ public:
     void leftButtonClick() override;
     void rightButtonClick() override;
     void showLoginView();
-    // What the view model announced.
-    void contentUpdated(const QVariant &tag);
 
 protected:
     void viewDidLoad() override;
@@ -56,6 +54,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    void contentUpdated(const QVariant &tag);
     void configNavgationBar();
     void createProvinceLabel();
     void createCityLabel();
@@ -68,7 +67,7 @@ private:
     void chooseCity(const JQXOrderProvinceModel &city);
     void chooseArea(const JQXOrderProvinceModel &area);
 
-    QPointer<JQXAreaViewModel> m_viewModel;
+    ViewModelBinding<JQXAreaViewModel> m_viewModel;
     SendAreaBlock m_sendAreaBlock;
     BackAreaBlock m_backAreaBlock;
     std::optional<JQXOrderProvinceModel> m_provinceModel;
