@@ -1,11 +1,20 @@
 #include "me/JQXMyAccountViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "core/ui/Ownership.h"
+#include "account/JQXStartLoginViewController.h"
+#include "account/JQXStartLoginViewModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/Ownership.h"
+#include "core/ui/ResourceImage.h"
 #include "me/JQXMyAccountCell.h"
 #include "me/JQXMyAccountViewModel.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "shop/address/JQXMyAddressViewController.h"
+#include "shop/address/JQXMyAddressViewModel.h"
 #include "wallet/JQXBalanceViewController.h"
 #include "wallet/JQXBalanceViewModel.h"
 #include "wallet/JQXMyPeachViewController.h"
@@ -36,6 +45,7 @@ void JQXMyAccountViewController::viewDidLoad() {
     if (!m_viewModel)
         setViewModel(new JQXMyAccountViewModel);
     createTableView();
+    createAddressRow();
 }
 
 void JQXMyAccountViewController::createTableView() {
@@ -95,6 +105,51 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
         page->setViewModel(new JQXMyPeachViewModel);
         JQXWalletUI::pushHidingTabBar(this, page);
     }
+}
+
+void JQXMyAccountViewController::createAddressRow() {
+    const qreal w = ui::Screen::width();
+    auto s = [](qreal designPoints) { return ui::Screen::scaledY(designPoints); };
+    auto *header = new ui::View;
+    header->setFrame(QRectF(0, 0, w, s(64)));
+    auto *row = new ui::View(header);
+    row->setObjectName(QStringLiteral("addressRowView"));
+    row->setBackgroundColor(Qt::white);
+    row->setFrame(QRectF(0, s(10), w, s(54)));
+    QPointer<JQXMyAccountViewController> self(this);
+    row->setTapAction([self] {
+        if (self)
+            self->myAddressClick();
+    });
+    m_addressRow = row;
+    m_tableView->setTableHeaderView(header);
+
+    const qreal centre = row->height() / 2.0;
+    auto *icon = new ui::ImageView(resourceImage(QStringLiteral("myAccount_address")), row);
+    icon->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    icon->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
+    auto *label = new ui::Label(QStringLiteral("我的地址"), row);
+    label->setFont(ui::Font::systemFont(17));
+    label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#353535")));
+    label->setFrame(QRectF(icon->frame().right() + s(10), icon->frame().top(), w * 0.5, s(20)));
+    auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
+    arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    const qreal arrowHeight = s(10.8);
+    arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
+}
+
+void JQXMyAccountViewController::myAddressClick() {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *page = new JQXMyAddressViewController;
+    page->setViewModel(new JQXMyAddressViewModel(JQXMyAddressViewModel::kManage));
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
 }
 
 void JQXMyAccountViewController::showLoginView() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -22,6 +23,9 @@ public:
 
     ui::TableView *tableView() const { return m_tableView; }
     void showLoginView();
+    // The address row: the login gate without a user, else the user's addresses.
+    void myAddressClick();
+    ui::View *addressRowView() const { return m_addressRow; }
 
     int numberOfSections(ui::TableView *tableView) override;
     int numberOfRows(ui::TableView *tableView, int section) override;
@@ -36,7 +40,9 @@ protected:
 
 private:
     void createTableView();
+    void createAddressRow();
 
     QPointer<JQXMyAccountViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
+    QPointer<ui::View> m_addressRow;
 };
