@@ -35,8 +35,15 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
 
 // ---- the model ----
 
+void CollectionView::followScrollDirection() {
+    setScrollAxis(m_layout.scrollDirection == CollectionViewFlowLayout::ScrollDirection::Vertical
+                      ? ScrollAxis::Vertical
+                      : ScrollAxis::Horizontal);
+}
+
 void CollectionView::loadModel() {
     m_loaded = true; // first: the data source may ask the grid things meanwhile
+    followScrollDirection();
     // Cells and selection belong to the items as they were.
     clearSelection();
     recycleAll();
@@ -56,14 +63,16 @@ CollectionViewFlowLayout::SectionMetrics CollectionView::metricsFor(int section)
         m.inset = m_delegate->insetForSection(this, section);
         m.lineSpacing = m_delegate->minimumLineSpacing(this, section);
         m.interitemSpacing = m_delegate->minimumInteritemSpacing(this, section);
-        m.headerHeight = m_delegate->referenceSizeForHeader(this, section).height();
-        m.footerHeight = m_delegate->referenceSizeForFooter(this, section).height();
+        const QSizeF header = m_delegate->referenceSizeForHeader(this, section);
+        const QSizeF footer = m_delegate->referenceSizeForFooter(this, section);
+        m.headerHeight = isVertical() ? header.height() : header.width();
+        m.footerHeight = isVertical() ? footer.height() : footer.width();
     } else {
         m.inset = m_layout.sectionInset;
         m.lineSpacing = m_layout.minimumLineSpacing;
         m.interitemSpacing = m_layout.minimumInteritemSpacing;
-        m.headerHeight = m_layout.headerReferenceSize.height();
-        m.footerHeight = m_layout.footerReferenceSize.height();
+        m.headerHeight = isVertical() ? m_layout.headerReferenceSize.height() : m_layout.headerReferenceSize.width();
+        m.footerHeight = isVertical() ? m_layout.footerReferenceSize.height() : m_layout.footerReferenceSize.width();
     }
     // An unset size is (-1, -1): no header.
     m.headerHeight = qMax<qreal>(0, m.headerHeight);
@@ -82,15 +91,16 @@ std::vector<QSizeF> CollectionView::itemSizes(int section, int count) {
 void CollectionView::layoutSections(int fromSection) {
     m_sections.resize(m_counts.size());
     fromSection = qBound(0, fromSection, int(m_sections.size()));
-    qreal y = fromSection == 0 ? 0 : m_sections[fromSection - 1].bottom;
+    qreal at = fromSection == 0 ? 0 : m_sections[fromSection - 1].bottom;
     for (int s = fromSection; s < int(m_sections.size()); ++s) {
-        m_sections[s] = CollectionViewFlowLayout::layoutSection(y, width(), itemSizes(s, m_counts[s]), metricsFor(s));
-        y = m_sections[s].bottom;
+        m_sections[s] = CollectionViewFlowLayout::layoutSection(m_layout.scrollDirection, at, across(),
+                                                                itemSizes(s, m_counts[s]), metricsFor(s));
+        at = m_sections[s].bottom;
     }
-    m_laidOutWidth = width();
+    m_laidOutAcross = across();
 }
 
-qreal CollectionView::contentHeight() {
+qreal CollectionView::contentLength() {
     ensureLoaded();
     return m_sections.empty() ? 0 : m_sections.back().bottom;
 }
@@ -110,15 +120,15 @@ QRectF CollectionView::rectForItem(const IndexPath &path) {
     return validPath(path) ? m_sections[path.section].items[path.row] : QRectF();
 }
 
-QList<IndexPath> CollectionView::itemsIn(qreal top, qreal bottom) const {
+QList<IndexPath> CollectionView::itemsIn(qreal start, qreal end) const {
     QList<IndexPath> paths;
     const auto first = std::partition_point(m_sections.begin(), m_sections.end(),
-                                            [top](const auto &s) { return s.bottom <= top; });
-    for (auto sec = first; sec != m_sections.end() && sec->top < bottom; ++sec) {
+                                            [start](const auto &s) { return s.bottom <= start; });
+    for (auto sec = first; sec != m_sections.end() && sec->top < end; ++sec) {
         const int s = int(sec - m_sections.begin());
         const auto line = std::partition_point(sec->lines.begin(), sec->lines.end(),
-                                               [top](const auto &l) { return l.top + l.height <= top; });
-        for (auto l = line; l != sec->lines.end() && l->top < bottom; ++l)
+                                               [start](const auto &l) { return l.top + l.height <= start; });
+        for (auto l = line; l != sec->lines.end() && l->top < end; ++l)
             for (int i = l->first; i < l->first + l->count; ++i)
                 paths.append(IndexPath(s, i));
     }
@@ -218,11 +228,13 @@ void CollectionView::layoutContent() {
     if (m_inLayout)
         return;
     ensureLoaded();
-    if (width() != m_laidOutWidth)
+    if (across() != m_laidOutAcross)
         layoutSections(0);
     m_inLayout = true;
     const QRectF visible = visibleContentRect();
-    const QList<IndexPath> wanted = itemsIn(visible.top(), visible.bottom());
+    const qreal start = isVertical() ? visible.top() : visible.left();
+    const qreal end = isVertical() ? visible.bottom() : visible.right();
+    const QList<IndexPath> wanted = itemsIn(start, end);
     recycleExcept(QSet<IndexPath>(wanted.cbegin(), wanted.cend()));
     QList<IndexPath> appeared;
     for (const IndexPath &path : wanted) {
@@ -236,13 +248,13 @@ void CollectionView::layoutContent() {
 
     QSet<QWidget *> shown;
     const auto first = std::partition_point(m_sections.begin(), m_sections.end(),
-                                            [&visible](const auto &s) { return s.bottom <= visible.top(); });
-    for (auto sec = first; sec != m_sections.end() && sec->top < visible.bottom(); ++sec) {
+                                            [start](const auto &s) { return s.bottom <= start; });
+    for (auto sec = first; sec != m_sections.end() && sec->top < end; ++sec) {
         const int s = int(sec - m_sections.begin());
         for (const auto kind : {SectionViewKind::Header, SectionViewKind::Footer}) {
             const bool header = kind == SectionViewKind::Header;
             const QRectF frame = header ? sec->header : sec->footer;
-            if (frame.height() <= 0 || !frame.intersects(visible))
+            if (frame.isEmpty() || !frame.intersects(visible))
                 continue;
             QWidget *view = sectionViewFor(kind, s, [&]() -> QWidget * {
                 if (!m_dataSource)
@@ -263,8 +275,9 @@ void CollectionView::layoutContent() {
 // ---- items ----
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPoint &point) const {
-    const QPointF p(point.x(), point.y() + contentOffset().y());
-    for (const IndexPath &path : itemsIn(p.y(), p.y() + 0.5))
+    const QPointF p = QPointF(point) + contentOffset();
+    const qreal along = isVertical() ? p.y() : p.x();
+    for (const IndexPath &path : itemsIn(along, along + 0.5))
         if (m_sections[path.section].items[path.row].contains(p))
             return path;
     return std::nullopt;

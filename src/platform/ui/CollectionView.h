@@ -10,15 +10,16 @@
 
 namespace ui {
 
-// A scrolling grid in sections with a flow layout. As with the table, only the items
-// on screen have cells, handed out again by dequeueReusableCell().
+// A scrolling grid in sections with a flow layout, vertical or horizontal. As with the
+// table, only the items on screen have cells, handed out again by dequeueReusableCell().
 class CollectionView : public CollectionViewBase {
     Q_OBJECT
 public:
     explicit CollectionView(QWidget *parent = nullptr);
     ~CollectionView() override;
 
-    // The layout's settings; call reloadData() after changing them on a shown grid.
+    // The layout's settings (scroll direction included); call reloadData() after
+    // changing them on a shown grid.
     CollectionViewFlowLayout &layout() { return m_layout; }
 
     void setDataSource(CollectionViewDataSource *dataSource);
@@ -62,7 +63,7 @@ public:
     QList<IndexPath> indexPathsForSelectedItems() const { return selectedPaths(); }
 
 protected:
-    qreal contentHeight() override;
+    qreal contentLength() override;
     void layoutContent() override;
     CollectionViewCell *cellFromDataSource(const IndexPath &path) override;
     void willDisplay(CollectionViewCell *cell, const IndexPath &path) override;
@@ -76,8 +77,11 @@ private:
     void layoutSections(int fromSection);
     std::vector<QSizeF> itemSizes(int section, int count);
     CollectionViewFlowLayout::SectionMetrics metricsFor(int section);
-    // Items whose frames meet [top, bottom), in order.
-    QList<IndexPath> itemsIn(qreal top, qreal bottom) const;
+    // Items whose lines meet [start, end) along the scroll axis, in order.
+    QList<IndexPath> itemsIn(qreal start, qreal end) const;
+    // The grid's extent across the scroll axis.
+    qreal across() const { return isVertical() ? width() : height(); }
+    void followScrollDirection();
     bool applyChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted);
     bool validPath(const IndexPath &p) const {
         return p.section >= 0 && p.section < int(m_sections.size()) && p.row >= 0 &&
@@ -89,7 +93,7 @@ private:
     CollectionViewDelegate *m_delegate = nullptr;
     std::vector<int> m_counts;
     std::vector<CollectionViewFlowLayout::Section> m_sections;
-    qreal m_laidOutWidth = -1;
+    qreal m_laidOutAcross = -1;
 };
 
 } // namespace ui

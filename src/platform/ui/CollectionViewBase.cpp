@@ -57,20 +57,29 @@ CollectionViewBase::~CollectionViewBase() {
 // ---- scrolling ----
 
 qreal CollectionViewBase::minOffset() const {
-    const qreal headerInset = m_header && m_header->isRefreshing() ? m_header->preferredHeight() : 0;
-    return -(m_inset.top() + headerInset);
+    const qreal headerInset = isVertical() && m_header && m_header->isRefreshing() ? m_header->preferredHeight() : 0;
+    return -(insetBefore() + headerInset);
 }
 
 qreal CollectionViewBase::footerSpace() const {
-    return m_footer && !m_footer->isHidden() ? m_footer->preferredHeight() : 0;
+    return isVertical() && m_footer && !m_footer->isHidden() ? m_footer->preferredHeight() : 0;
 }
 
 qreal CollectionViewBase::maxOffset() {
-    return std::max(minOffset(), contentHeight() + footerSpace() + m_inset.bottom() - height());
+    return std::max(minOffset(), contentLength() + footerSpace() + insetAfter() - viewportLength());
 }
 
 QSizeF CollectionViewBase::contentSize() {
-    return QSizeF(width(), contentHeight());
+    return isVertical() ? QSizeF(width(), contentLength()) : QSizeF(contentLength(), height());
+}
+
+void CollectionViewBase::setScrollAxis(ScrollAxis axis) {
+    if (axis == m_axis)
+        return;
+    m_scroll.stop();
+    m_axis = axis;
+    m_offset = 0;
+    m_indicator->hide();
 }
 
 void CollectionViewBase::setContentInset(const QMarginsF &inset) {
@@ -80,7 +89,8 @@ void CollectionViewBase::setContentInset(const QMarginsF &inset) {
 
 void CollectionViewBase::setContentOffset(const QPointF &offset, bool animated) {
     m_scroll.stop();
-    const qreal target = std::clamp(offset.y(), minOffset(), maxOffset());
+    const qreal hi = maxOffset(); // first: loading the content settles the axis
+    const qreal target = std::clamp(isVertical() ? offset.y() : offset.x(), minOffset(), hi);
     if (!animated || target == m_offset) {
         applyOffset(target, false);
         return;
@@ -92,30 +102,32 @@ void CollectionViewBase::setContentOffset(const QPointF &offset, bool animated) 
 
 void CollectionViewBase::scrollToContentRect(const QRectF &r, ScrollPosition position, qreal pinnedTop,
                                              bool animated) {
-    const qreal top = m_offset + m_inset.top() + pinnedTop;
+    const qreal start = isVertical() ? r.top() : r.left();
+    const qreal end = isVertical() ? r.bottom() : r.right();
+    const qreal length = viewportLength();
     if (position == ScrollPosition::None) {
-        if (r.top() < top)
+        if (start < m_offset + insetBefore() + pinnedTop)
             position = ScrollPosition::Top;
-        else if (r.bottom() > m_offset + height())
+        else if (end > m_offset + length)
             position = ScrollPosition::Bottom;
         else
             return;
     }
-    qreal y = m_offset;
+    qreal to = m_offset;
     switch (position) {
     case ScrollPosition::Top:
-        y = r.top() - pinnedTop - m_inset.top();
+        to = start - pinnedTop - insetBefore();
         break;
     case ScrollPosition::Middle:
-        y = r.center().y() - (height() + m_inset.top()) / 2;
+        to = (start + end) / 2 - (length + insetBefore()) / 2;
         break;
     case ScrollPosition::Bottom:
-        y = r.bottom() - height();
+        to = end - length;
         break;
     case ScrollPosition::None:
         break;
     }
-    setContentOffset(QPointF(0, y), animated);
+    setContentOffset(isVertical() ? QPointF(0, to) : QPointF(to, 0), animated);
 }
 
 void CollectionViewBase::applyOffset(qreal offset, bool byUser) {
@@ -176,36 +188,51 @@ void CollectionViewBase::finishLayout(const QList<IndexPath> &appeared) {
 }
 
 QRectF CollectionViewBase::visibleContentRect() const {
+    if (!isVertical())
+        return QRectF(m_offset - kPreloadMargin, 0, width() + 2 * kPreloadMargin, height());
     return QRectF(0, m_offset - kPreloadMargin, width(), height() + 2 * kPreloadMargin);
 }
 
 QRect CollectionViewBase::toViewRect(const QRectF &r) const {
-    // Rounding both edges (not the height) keeps neighbouring rows without gaps.
-    const int top = int(std::lround(r.top() - m_offset));
-    const int bottom = int(std::lround(r.bottom() - m_offset));
-    const int left = int(std::lround(r.left()));
-    const int right = int(std::lround(r.right()));
+    // Rounding both edges (not the length) keeps neighbouring rows without gaps.
+    const qreal dx = isVertical() ? 0 : m_offset;
+    const qreal dy = isVertical() ? m_offset : 0;
+    const int top = int(std::lround(r.top() - dy));
+    const int bottom = int(std::lround(r.bottom() - dy));
+    const int left = int(std::lround(r.left() - dx));
+    const int right = int(std::lround(r.right() - dx));
     return QRect(left, top, right - left, bottom - top);
 }
 
 void CollectionViewBase::setShowsVerticalScrollIndicator(bool shows) {
-    m_showsIndicator = shows;
-    if (!shows)
+    m_showsVerticalIndicator = shows;
+    if (!shows && isVertical())
+        m_indicator->hide();
+}
+
+void CollectionViewBase::setShowsHorizontalScrollIndicator(bool shows) {
+    m_showsHorizontalIndicator = shows;
+    if (!shows && !isVertical())
         m_indicator->hide();
 }
 
 void CollectionViewBase::showIndicator() {
-    if (!m_showsIndicator)
+    if (!(isVertical() ? m_showsVerticalIndicator : m_showsHorizontalIndicator))
         return;
-    const qreal extent = contentHeight() + footerSpace() + m_inset.top() + m_inset.bottom();
-    if (extent <= height()) {
+    const qreal length = viewportLength();
+    const qreal extent = contentLength() + footerSpace() + insetBefore() + insetAfter();
+    if (extent <= length) {
         m_indicator->hide();
         return;
     }
-    const qreal thumb = std::max<qreal>(24, height() * height() / extent);
+    const qreal thumb = std::max<qreal>(24, length * length / extent);
     const qreal range = maxOffset() - minOffset();
     const qreal fraction = range > 0 ? std::clamp((m_offset - minOffset()) / range, 0.0, 1.0) : 0;
-    m_indicator->setGeometry(width() - 5, int(fraction * (height() - thumb)), 3, int(thumb));
+    const int at = int(fraction * (length - thumb));
+    if (isVertical())
+        m_indicator->setGeometry(width() - 5, at, 3, int(thumb));
+    else
+        m_indicator->setGeometry(at, height() - 5, int(thumb), 3);
     m_indicator->show();
     m_indicator->raise();
     m_indicatorTimer.after(kIndicatorMs, [this] { m_indicator->hide(); });
@@ -267,21 +294,31 @@ void CollectionViewBase::controlStateChanged(RefreshControl *control) {
 }
 
 void CollectionViewBase::placeControls() {
+    if (!isVertical()) {
+        // Pulling down or up has no meaning on a sideways strip.
+        if (m_header)
+            m_header->hide();
+        if (m_footer)
+            m_footer->setGeometry(0, 0, 0, 0);
+        if (m_indicator->isVisible())
+            showIndicator();
+        return;
+    }
     if (m_header) {
         const int h = m_header->preferredHeight();
         m_header->setGeometry(0, int(std::lround(-m_inset.top() - h - m_offset)), width(), h);
     }
     if (m_footer && !m_footer->isHidden())
-        m_footer->setGeometry(toViewRect(QRectF(0, contentHeight(), width(), m_footer->preferredHeight())));
+        m_footer->setGeometry(toViewRect(QRectF(0, contentLength(), width(), m_footer->preferredHeight())));
     if (m_indicator->isVisible())
         showIndicator();
 }
 
 void CollectionViewBase::loadMoreIfAtEnd() {
-    if (!m_footer || m_footer->isHidden() || m_footer->state() != RefreshControl::State::Idle)
+    if (!isVertical() || !m_footer || m_footer->isHidden() || m_footer->state() != RefreshControl::State::Idle)
         return;
     // The footer has come fully into view (at once when the content is short).
-    if (m_offset + height() >= contentHeight() + footerSpace() - 1)
+    if (m_offset + height() >= contentLength() + footerSpace() - 1)
         m_footer->beginLoadingMore();
 }
 
@@ -369,6 +406,10 @@ void CollectionViewBase::recycle(const IndexPath &path) {
     if (!cell)
         return;
     didEndDisplaying(cell, path);
+    pool(cell);
+}
+
+void CollectionViewBase::pool(CollectionViewCell *cell) {
     cell->hide();
     cell->setHighlighted(false);
     if (!cell->reuseIdentifier().isEmpty()) {
@@ -378,6 +419,16 @@ void CollectionViewBase::recycle(const IndexPath &path) {
     m_detached.append(cell);
     if (m_detached.size() > kMaxDetachedCells)
         m_detached.takeFirst()->deleteLater();
+}
+
+void CollectionViewBase::keepSpareCell(CollectionViewCell *cell) {
+    if (!cell || std::find(m_live.cbegin(), m_live.cend(), cell) != m_live.cend() || m_detached.contains(cell))
+        return;
+    for (const auto &pooled : std::as_const(m_pool))
+        if (pooled.contains(cell))
+            return;
+    adopt(cell);
+    pool(cell);
 }
 
 void CollectionViewBase::recycleExcept(const QSet<IndexPath> &keep) {
@@ -659,15 +710,22 @@ void CollectionViewBase::showEvent(QShowEvent *event) {
 }
 
 void CollectionViewBase::wheelEvent(QWheelEvent *event) {
-    const qreal dy = !event->pixelDelta().isNull() ? -event->pixelDelta().y()
-                                                   : -event->angleDelta().y() / 120.0 * kWheelStep;
-    if (!m_scrollEnabled || dy == 0 || m_gesture == Gesture::Dragging) {
+    // A sideways strip also follows the ordinary wheel, since most mice have no other.
+    const auto axisDelta = [this](QPointF d) { return isVertical() || d.x() == 0 ? d.y() : d.x(); };
+    const qreal d = !event->pixelDelta().isNull() ? -axisDelta(event->pixelDelta())
+                                                  : -axisDelta(event->angleDelta()) / 120.0 * kWheelStep;
+    if (!m_scrollEnabled || d == 0 || m_gesture == Gesture::Dragging) {
         event->ignore();
         return;
     }
+    const qreal to = std::clamp(m_offset + d, minOffset(), maxOffset());
+    if (!isVertical() && event->angleDelta().x() == 0 && event->pixelDelta().x() == 0 && to == m_offset) {
+        event->ignore(); // at its end the strip lets the page around it scroll on
+        return;
+    }
     m_scroll.stop();
-    applyOffset(std::clamp(m_offset + dy, minOffset(), maxOffset()), true);
-    if (dy > 0)
+    applyOffset(to, true);
+    if (d > 0)
         loadMoreIfAtEnd();
     event->accept();
 }
@@ -691,13 +749,19 @@ void CollectionViewBase::mouseMoveEvent(QMouseEvent *event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
+    const auto along = [this](QPoint p) { return isVertical() ? p.y() : p.x(); };
     if (m_gesture == Gesture::Pending) {
         const QPoint d = pos - m_pressPos;
         if (d.manhattanLength() < QApplication::startDragDistance())
             return;
         setHighlightAt(pos, false);
-        if (std::abs(d.x()) > std::abs(d.y()) && beginHorizontalDrag(m_pressPos)) {
+        const bool across = isVertical() ? std::abs(d.x()) > std::abs(d.y()) : std::abs(d.y()) > std::abs(d.x());
+        if (across && isVertical() && beginHorizontalDrag(m_pressPos)) {
             m_gesture = Gesture::Horizontal;
+        } else if (across && !isVertical()) {
+            // A sideways strip leaves drags across it alone.
+            m_gesture = Gesture::None;
+            return;
         } else if (m_scrollEnabled) {
             m_gesture = Gesture::Dragging;
             willBeginDragging();
@@ -711,7 +775,7 @@ void CollectionViewBase::mouseMoveEvent(QMouseEvent *event) {
         return;
     }
     // Past either end the content follows the finger at half speed.
-    const qreal raw = m_pressOffset - (pos.y() - m_pressPos.y());
+    const qreal raw = m_pressOffset - (along(pos) - along(m_pressPos));
     const qreal lo = minOffset();
     const qreal hi = maxOffset();
     qreal y = raw;
@@ -721,7 +785,7 @@ void CollectionViewBase::mouseMoveEvent(QMouseEvent *event) {
         y = m_bounces ? hi + (raw - hi) / 2 : hi;
     const bool towardsEnd = y > m_offset;
     applyOffset(y, true);
-    if (m_header && !m_header->isRefreshing())
+    if (isVertical() && m_header && !m_header->isRefreshing())
         m_header->setPullDistance(-(m_offset + m_inset.top()));
     if (towardsEnd)
         loadMoreIfAtEnd();

@@ -21,21 +21,24 @@ namespace ui {
 
 class CollectionViewCell;
 
-// What lists and grids share: vertical scrolling by wheel and drag (with a rubber
-// band at the ends), the pull-down header and load-more footer, the pool of reusable
-// cells, the live cells of the rows on screen, and selection by tapping.
+// What lists and grids share: scrolling along one axis by wheel and drag (with a
+// rubber band at the ends), the pull-down header and load-more footer, the pool of
+// reusable cells, the live cells of the rows on screen, and selection by tapping.
 // Only the rows on screen (and a small margin) have cell widgets; the rest is data.
+// Lists scroll vertically; a grid may scroll horizontally, where the offset and the
+// content run along x and the pull controls take no part.
 class CollectionViewBase : public View {
     Q_OBJECT
 public:
     using CellFactory = std::function<CollectionViewCell *()>;
-    // Where a row ends up when scrolled to; None scrolls only as far as needed.
-    enum class ScrollPosition { None, Top, Middle, Bottom };
+    // Where a row ends up when scrolled to; None scrolls only as far as needed. On a
+    // horizontal grid the top is the left edge and the bottom the right one.
+    enum class ScrollPosition { None, Top, Middle, Bottom, Left = Top, Right = Bottom };
 
     ~CollectionViewBase() override;
 
-    QPointF contentOffset() const { return QPointF(0, m_offset); }
-    // Kept within the scrollable range.
+    QPointF contentOffset() const { return isVertical() ? QPointF(0, m_offset) : QPointF(m_offset, 0); }
+    // Kept within the scrollable range; only the scroll axis's coordinate counts.
     void setContentOffset(const QPointF &offset, bool animated = false);
     // The laid-out content, without the pull controls.
     QSizeF contentSize();
@@ -47,6 +50,7 @@ public:
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool bounces() const { return m_bounces; }
     void setShowsVerticalScrollIndicator(bool shows);
+    void setShowsHorizontalScrollIndicator(bool shows);
     bool isDragging() const { return m_gesture == Gesture::Dragging; }
 
     // The pull controls belong to the list; a new one replaces (and deletes) the old.
@@ -82,6 +86,16 @@ protected:
     bool m_inLayout = false;
     bool m_reloadPending = false;
 
+    enum class ScrollAxis { Vertical, Horizontal };
+    // A change of axis starts again at the beginning of the content.
+    void setScrollAxis(ScrollAxis axis);
+    ScrollAxis scrollAxis() const { return m_axis; }
+    bool isVertical() const { return m_axis == ScrollAxis::Vertical; }
+    // The view's length along the scroll axis, and the insets before and after the content.
+    qreal viewportLength() const { return isVertical() ? height() : width(); }
+    qreal insetBefore() const { return isVertical() ? m_inset.top() : m_inset.left(); }
+    qreal insetAfter() const { return isVertical() ? m_inset.bottom() : m_inset.right(); }
+
     // Loads the model from the data source when it is stale.
     void ensureLoaded() {
         if (!m_loaded)
@@ -99,8 +113,9 @@ protected:
     // --- for the concrete lists ---
     // Rebuilds the model from the data source (cells and selection are dropped).
     virtual void loadModel() = 0;
-    // Height of the laid-out content (loads the data first when never loaded).
-    virtual qreal contentHeight() = 0;
+    // Length of the laid-out content along the scroll axis (loads the data first when
+    // never loaded).
+    virtual qreal contentLength() = 0;
     // Places the live cells and the list's own views for the current offset.
     virtual void layoutContent() = 0;
     // Asks the data source for the cell at `path`.
@@ -123,9 +138,9 @@ protected:
 
     void relayout();
     // Scrolls `rect` (content coordinates) into view; `pinnedTop` is covered by a
-    // header that stays at the top.
+    // header that stays at the top (start of the axis).
     void scrollToContentRect(const QRectF &rect, ScrollPosition position, qreal pinnedTop, bool animated);
-    // Keeps what is on screen in place when rows above it changed height.
+    // Keeps what is on screen in place when rows above it changed length.
     void shiftOffsetSilently(qreal dy) {
         m_offset += dy;
         m_pressOffset += dy;
@@ -144,6 +159,9 @@ protected:
     void recycleExcept(const QSet<IndexPath> &keep);
     void recycleAll() { recycleExcept({}); }
     void recycle(const IndexPath &path);
+    // Takes a cell the data source made outside of showing a row (to measure it): into
+    // the pool unless it already shows a row or waits there.
+    void keepSpareCell(CollectionViewCell *cell);
     // Live cells, including those in the preload margin.
     const QHash<IndexPath, CollectionViewCell *> &liveCells() const { return m_live; }
     CollectionViewCell *liveCell(const IndexPath &path) const { return m_live.value(path); }
@@ -208,6 +226,7 @@ private:
     void settle();
     void showIndicator();
     void adopt(CollectionViewCell *cell);
+    void pool(CollectionViewCell *cell);
     void forget(const void *cell);
     void handleTap(const QPoint &pos);
     void setHighlightAt(const QPoint &pos, bool on);
@@ -216,7 +235,9 @@ private:
     QMarginsF m_inset;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
-    bool m_showsIndicator = true;
+    bool m_showsVerticalIndicator = true;
+    bool m_showsHorizontalIndicator = true;
+    ScrollAxis m_axis = ScrollAxis::Vertical;
     bool m_allowsSelection = true;
     bool m_allowsMultipleSelection = false;
 

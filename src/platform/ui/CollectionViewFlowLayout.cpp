@@ -63,4 +63,33 @@ CollectionViewFlowLayout::Section CollectionViewFlowLayout::layoutSection(qreal 
     return sec;
 }
 
+namespace {
+
+QRectF transposed(const QRectF &r) {
+    return QRectF(r.y(), r.x(), r.height(), r.width());
+}
+
+} // namespace
+
+CollectionViewFlowLayout::Section CollectionViewFlowLayout::layoutSection(ScrollDirection direction, qreal start,
+                                                                          qreal across,
+                                                                          const std::vector<QSizeF> &sizes,
+                                                                          const SectionMetrics &m) {
+    if (direction == ScrollDirection::Vertical)
+        return layoutSection(start, across, sizes, m);
+    // Sideways is the vertical layout with x and y swapped, in and out.
+    std::vector<QSizeF> turned;
+    turned.reserve(sizes.size());
+    for (const QSizeF &s : sizes)
+        turned.push_back(s.transposed());
+    SectionMetrics tm = m;
+    tm.inset = QMarginsF(m.inset.top(), m.inset.left(), m.inset.bottom(), m.inset.right());
+    Section sec = layoutSection(start, across, turned, tm);
+    sec.header = transposed(sec.header);
+    sec.footer = transposed(sec.footer);
+    for (QRectF &item : sec.items)
+        item = transposed(item);
+    return sec;
+}
+
 } // namespace ui

@@ -160,6 +160,7 @@ void TableView::loadModel() {
     hideSwipeActions();
     clearSelection();
     recycleAll();
+    m_selfSizingHeights.clear();
     m_sections.clear();
     markSectionViewsStale();
     m_indexTitles = m_dataSource ? m_dataSource->sectionIndexTitles(this) : QStringList();
@@ -263,7 +264,7 @@ std::pair<int, int> TableView::rowRange(const Section &sec, qreal top, qreal bot
     return {lo, end};
 }
 
-qreal TableView::contentHeight() {
+qreal TableView::contentLength() {
     ensureLoaded();
     return m_totalHeight;
 }
@@ -314,6 +315,7 @@ void TableView::reloadRows(const QList<IndexPath> &paths) {
             return;
         }
         recycle(path);
+        m_selfSizingHeights.remove(path);
         rowHeightInto(m_sections[path.section], path);
         first = qMin(first, path.section);
     }
@@ -352,6 +354,12 @@ void TableView::applyRowChange(const QList<IndexPath> &deleted, const QList<Inde
         return;
     }
     shiftPaths(deleted, inserted);
+    // A kept height belongs to its row's content, wherever the row moves.
+    QHash<IndexPath, qreal> kept;
+    for (auto it = m_selfSizingHeights.cbegin(); it != m_selfSizingHeights.cend(); ++it)
+        if (const auto to = shiftedPath(it.key(), deleted, inserted))
+            kept.insert(*to, it.value());
+    m_selfSizingHeights = kept;
     int first = int(m_sections.size());
     for (auto it = deleted.crbegin(); it != deleted.crend(); ++it) { // from the back: positions stay valid
         Section &sec = m_sections[it->section];
@@ -389,6 +397,7 @@ void TableView::reloadSections(const QList<int> &sections) {
             recycle(p);
         }
         markSectionViewStale(s);
+        dropSelfSizingHeights(s);
         m_sections[s] = loadSection(s);
         first = qMin(first, s);
     }
@@ -400,9 +409,44 @@ void TableView::reloadSections(const QList<int> &sections) {
 
 qreal TableView::measure(TableViewCell *cell, qreal width) {
     cell->setGeometry(cell->x(), cell->y(), int(width), cell->height());
+    cell->fitNestedTableView();
     cell->layoutSubviews();
     const int h = cell->sizeHint().height();
     return h > 0 ? h : kDefaultRowHeight;
+}
+
+qreal TableView::selfSizingHeight(const IndexPath &path) {
+    if (rowWidth() != m_selfSizingWidth) {
+        m_selfSizingHeights.clear();
+        m_selfSizingWidth = rowWidth();
+    }
+    if (const auto kept = m_selfSizingHeights.constFind(path); kept != m_selfSizingHeights.cend())
+        return *kept;
+    TableViewCell *cell = m_dataSource ? m_dataSource->cellForRow(this, path) : nullptr;
+    if (!cell)
+        return kDefaultRowHeight;
+    configureCell(cell, path);
+    const qreal h = measure(cell, rowWidth());
+    keepSpareCell(cell);
+    m_selfSizingHeights.insert(path, h);
+    return h;
+}
+
+void TableView::dropSelfSizingHeights(int section) {
+    m_selfSizingHeights.removeIf([section](const auto &entry) { return entry.key().section == section; });
+}
+
+void TableView::dropSelfSizingHeightsOnNewWidth() {
+    if (m_selfSizingHeights.isEmpty() || rowWidth() == m_selfSizingWidth)
+        return;
+    m_selfSizingHeights.clear();
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        Section &sec = m_sections[s];
+        for (int r = 0; r < int(sec.kinds.size()); ++r)
+            if (sec.kinds[r] == HeightKind::Fixed)
+                rowHeightInto(sec, IndexPath(int(s), r));
+    }
+    rebuildOffsets(0);
 }
 
 CollectionViewCell *TableView::cellFromDataSource(const IndexPath &path) {
@@ -438,6 +482,7 @@ void TableView::layoutContent() {
     ensureLoaded();
     if (rowWidth() != m_measuredWidth)
         invalidateMeasuredHeights();
+    dropSelfSizingHeightsOnNewWidth();
     m_inLayout = true;
     QList<IndexPath> appeared;
     int firstSection = 0;
@@ -491,8 +536,9 @@ void TableView::layoutContent() {
         if (!validPath(path))
             continue;
         const Section &sec = m_sections[path.section];
-        it.value()->setGeometry(
-            toViewRect(QRectF(0, sec.rowsTop() + sec.tops[path.row], rowWidth(), sec.heights[path.row])));
+        auto *cell = static_cast<TableViewCell *>(it.value());
+        cell->setGeometry(toViewRect(QRectF(0, sec.rowsTop() + sec.tops[path.row], rowWidth(), sec.heights[path.row])));
+        cell->fitNestedTableView();
     }
     placeSectionViews(firstSection, lastSection);
     placeTableViews();

@@ -127,7 +127,7 @@ public:
     QRect sectionIndexTitleRect(int index) const;
 
 protected:
-    qreal contentHeight() override;
+    qreal contentLength() override;
     void layoutContent() override;
     CollectionViewCell *cellFromDataSource(const IndexPath &path) override;
     void willDisplay(CollectionViewCell *cell, const IndexPath &path) override;
@@ -146,6 +146,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class TableViewCell; // whc_CellHeightForIndexPath
+
     enum class HeightKind : quint8 { Fixed, Estimated, Measured };
     struct Section {
         qreal top = 0;
@@ -172,6 +174,12 @@ private:
     std::pair<int, int> sectionRange(qreal top, qreal bottom) const;
     std::pair<int, int> rowRange(const Section &s, qreal top, qreal bottom) const;
     qreal measure(TableViewCell *cell, qreal width);
+    // The self-sizing height of a row, from the kept heights or by measuring the cell
+    // the data source makes for it.
+    qreal selfSizingHeight(const IndexPath &path);
+    // Kept self-sizing heights go with a new width; the rows' heights are asked again.
+    void dropSelfSizingHeightsOnNewWidth();
+    void dropSelfSizingHeights(int section);
     QWidget *sectionView(int section, bool header);
     void placeSectionViews(int firstSection, int lastSection);
     void placeTableViews();
@@ -204,6 +212,8 @@ private:
     qreal m_tableHeaderHeight = 0;
     qreal m_tableFooterHeight = 0;
     qreal m_measuredWidth = -1;
+    QHash<IndexPath, qreal> m_selfSizingHeights;
+    qreal m_selfSizingWidth = -1;
     qreal m_totalHeight = 0;
 
     QPointer<QWidget> m_tableHeader;

@@ -1,6 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -278,6 +279,12 @@ QSize TableViewCell::sizeHint() const {
     }
     if (m_bottomView)
         return QSize(width(), int(std::ceil(bottomIn(m_bottomView, this) + m_bottomOffset)));
+    const QWidget *lowest = nullptr;
+    for (const QPointer<QWidget> &candidate : m_bottomViews)
+        if (candidate && (!lowest || bottomIn(candidate, this) > bottomIn(lowest, this)))
+            lowest = candidate;
+    if (lowest)
+        return QSize(width(), int(std::ceil(bottomIn(lowest, this) + m_bottomOffset)));
     if (m_textLabel || m_detailLabel) {
         // The default styles: their texts plus the usual margins, never under 44.
         int texts = 0;
@@ -296,6 +303,29 @@ QSize TableViewCell::sizeHint() const {
             bottom = qMax(bottom, bottomIn(w, this));
     }
     return QSize(width(), int(std::ceil(bottom + m_bottomOffset)));
+}
+
+void TableViewCell::setBottomViews(const QList<QWidget *> &views) {
+    m_bottomViews.clear();
+    for (QWidget *view : views)
+        m_bottomViews.append(view);
+}
+
+void TableViewCell::setNestedTableView(TableView *table) {
+    m_nestedTable = table;
+}
+
+TableView *TableViewCell::nestedTableView() const {
+    return qobject_cast<TableView *>(m_nestedTable.data());
+}
+
+void TableViewCell::fitNestedTableView() {
+    if (TableView *nested = nestedTableView())
+        nested->resize(nested->width(), int(std::ceil(nested->contentSize().height())));
+}
+
+qreal TableViewCell::whc_CellHeightForIndexPath(const IndexPath &indexPath, TableView *tableView) {
+    return tableView ? tableView->selfSizingHeight(indexPath) : 0;
 }
 
 void TableViewCell::paintEvent(QPaintEvent *event) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CollectionViewCell.h"
 
+#include <QList>
 #include <QPointer>
 
 class QLabel;
@@ -9,6 +10,8 @@ class QLabel;
 namespace ui {
 
 class ImageView;
+class TableView;
+struct IndexPath;
 
 // A row of a TableView. The content view holds what the page adds; the default
 // styles add a picture, a text and a detail text on demand. The table sets the
@@ -48,11 +51,26 @@ public:
     qreal separatorInsetLeft() const { return m_separatorLeft; }
 
     // Automatic heights: the height is the bottom edge of the bottom view (else the
-    // lowest view in the content view) plus the bottom offset, unless the content view
-    // has a layout, whose size hint then decides.
+    // lowest of the bottom views, the earlier on a tie; else the lowest view in the
+    // content view) plus the bottom offset, unless the content view has a layout,
+    // whose size hint then decides.
     void setBottomView(QWidget *view) { m_bottomView = view; }
+    void setBottomViews(const QList<QWidget *> &views);
     void setBottomOffset(qreal offset) { m_bottomOffset = offset; }
+    // A table inside the cell, made as tall as its content whenever the list places or
+    // measures the cell.
+    void setNestedTableView(TableView *table);
+    TableView *nestedTableView() const;
+    void fitNestedTableView();
     QSize sizeHint() const override;
+
+    // The self-sizing height of a row: the table's data source makes the row's cell,
+    // which is laid out at the table's width and measured as sizeHint() says. The
+    // table keeps the height per section and row, at that width, until the row is
+    // reloaded (reloadData, reloadRows, reloadSections); inserts and deletes move the
+    // kept heights with their rows. Pages call it from their delegate's heightForRow:
+    // `return JQXCommunityInfoCell::whc_CellHeightForIndexPath(indexPath, tableView) + 2;`
+    static qreal whc_CellHeightForIndexPath(const IndexPath &indexPath, TableView *tableView);
 
     void prepareForReuse() override;
     void layoutSubviews() override;
@@ -90,6 +108,8 @@ private:
     qreal m_separatorRight = 0;
     qreal m_tableSeparatorLeft = 15;
     QPointer<QWidget> m_bottomView;
+    QList<QPointer<QWidget>> m_bottomViews;
+    QPointer<QWidget> m_nestedTable;
     qreal m_bottomOffset = 0;
 };
 
