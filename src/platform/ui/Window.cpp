@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/device/Shake.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -26,13 +27,7 @@ Window::Window(QWidget *parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_shakeAction = new QAction(QStringLiteral("摇一摇"), this);
-    m_shakeAction->setObjectName(QStringLiteral("shakeAction"));
-    m_shakeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    m_shakeAction->setShortcutContext(Qt::WindowShortcut);
-    connect(m_shakeAction, &QAction::triggered, this, &Window::simulateShake);
-    addAction(m_shakeAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_shakeAction = device::Shake::instance().addActionTo(this);
 }
 
 Window::~Window() {
@@ -93,14 +88,6 @@ Window *Window::windowOf(const QWidget *widget) {
             return const_cast<Window *>(win);
     }
     return nullptr;
-}
-
-void Window::simulateShake() {
-    emit shaken();
-    if (m_shakeHandler) {
-        auto handler = m_shakeHandler; // the handler may replace itself
-        handler();
-    }
 }
 
 void Window::addOverlay(QWidget *overlay) {

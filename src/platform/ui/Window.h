@@ -13,7 +13,7 @@ class ViewController;
 
 // The program's one window, of the phone's size. It shows the root controller, above
 // it the presented controllers, and above those the overlay layer (alerts, action
-// sheets, tips, progress). A shake comes from its menu item or Ctrl+Shift+S.
+// sheets, tips, progress). Its shake item and key belong to device::Shake.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +30,6 @@ public:
     // The window a widget lies in.
     static Window *windowOf(const QWidget *widget);
 
-    void setShakeHandler(std::function<void()> handler) { m_shakeHandler = std::move(handler); }
-    void simulateShake();
     QAction *shakeAction() const { return m_shakeAction; }
 
     // Puts a widget into the overlay layer, above pages and presented controllers.
@@ -41,9 +39,6 @@ public:
     // A presented controller's view: the whole window, above the pages.
     void showPresentedView(QWidget *view);
 
-signals:
-    void shaken();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -52,7 +47,6 @@ private:
 
     QPointer<ViewController> m_root;
     QAction *m_shakeAction = nullptr;
-    std::function<void()> m_shakeHandler;
     static QPointer<Window> s_key;
 };
 
