@@ -2,6 +2,8 @@
 
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXHomeFeelAttentionModel.h"
+#include "core/ui/JQXSearchBar.h"
+#include "platform/ui/Button.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
@@ -13,7 +15,7 @@
 #include "platform/rx/Observable.h"
 
 class JQXCommunityInfoViewModel;
-class JQXSearchBar;
+
 namespace ui {
 class Button;
 class ImageView;
@@ -127,10 +129,10 @@ private:
     QPointer<JQXCommunityInfoViewModel> m_viewModel;
     JQXHomeFeelAttentionModel m_attentModel;
     bool m_isAttention = false;
-    ui::TableView *m_tableView = nullptr;
-    ui::View *m_heardView = nullptr;
-    JQXSearchBar *m_searchbar = nullptr;
-    ui::Button *m_postedButton = nullptr;
+    QPointer<ui::TableView> m_tableView;
+    QPointer<ui::View> m_heardView;
+    QPointer<JQXSearchBar> m_searchbar;
+    QPointer<ui::Button> m_postedButton;
     QList<JQXPicModel> m_imageArrayAndThumArray;
     QStringList m_imageArray;
     QStringList m_thumArray;

@@ -5,6 +5,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPointer>
+
 #include <QList>
 #include <QStringList>
 
@@ -42,7 +44,7 @@ private:
     void answered(const QJsonValue &answer);
 
     QString m_aid;
-    ui::TableView *m_tableView = nullptr;
+    QPointer<ui::TableView> m_tableView;
     QList<JQXIntroduceModel> m_introduceArr;
     QList<JQXPictureModel> m_imageArrayAndThumArray;
     QStringList m_imageArray;

@@ -58,8 +58,8 @@ private:
     bool isRegionTable(const ui::TableView *table) const { return table == m_cityTableView; }
 
     QPointer<JQXHomeFeelViewModel> m_viewModel;
-    ui::TableView *m_cityTableView = nullptr;
-    ui::TableView *m_communityTableView = nullptr;
+    QPointer<ui::TableView> m_cityTableView;
+    QPointer<ui::TableView> m_communityTableView;
     QList<JQXHomeFeelAttentionModel> m_dataSource;
     int m_path = 0;
     rx::DisposeBag m_bag; // last: subscriptions end first

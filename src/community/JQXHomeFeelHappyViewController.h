@@ -44,7 +44,7 @@ private:
     QPointer<ui::Button> m_happytime;
     QPointer<ui::View> m_headscroll;
     QPointer<ui::View> m_headview;
-    ui::ScrollView *m_tableScroll = nullptr;
+    QPointer<ui::ScrollView> m_tableScroll;
     QPointer<JQXHomeFeelingViewController> m_homefeel;
     QPointer<JQXHappyViewController> m_happy;
 };

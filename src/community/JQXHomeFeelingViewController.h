@@ -91,7 +91,7 @@ private:
     int followedCount() const;
 
     QPointer<JQXHomeFeelViewModel> m_viewModel;
-    ui::TableView *m_tableView = nullptr;
+    QPointer<ui::TableView> m_tableView;
     QList<JQXCarouselModel> m_carousel;
     QPointer<ui::ScrollView> m_scrollView;
     QPointer<ui::PageControl> m_pageControl;

@@ -35,7 +35,7 @@ protected:
 
 private:
     QPointer<ui::SegmentedControl> m_segment;
-    ui::ScrollView *m_pageScroll = nullptr;
+    QPointer<ui::ScrollView> m_pageScroll;
     QPointer<JQXHomeFeelingViewController> m_homeFeel;
     QPointer<JQXFriendCircleViewController> m_friendPage;
 };
