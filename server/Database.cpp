@@ -54,6 +54,7 @@ Database::Database(const QString &dataDir)
             file.close();
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db.setDatabaseName(path);
+        m_file = path;
     }
     if (!db.open()) {
         qCCritical(lcServerDb) << "cannot open the database:" << db.lastError().text();

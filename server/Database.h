@@ -24,6 +24,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool isOpen() const;
+    // The SQLite file; empty for an in-memory store.
+    QString filePath() const { return m_file; }
 
     QList<Row> select(const QString &sql, const QVariantList &args = {}) const;
     std::optional<Row> selectOne(const QString &sql, const QVariantList &args = {}) const;
@@ -36,6 +38,7 @@ public:
 
 private:
     QString m_connection;
+    QString m_file;
 };
 
 } // namespace server

@@ -24,7 +24,7 @@ bool expired(const QDateTime &issued, qint64 lifetimeSecs) {
 
 QString NonceBook::issue(const QString &uname) {
     prune();
-    QString nonce = randomHex(16);
+    QString nonce = m_random.hex(16);
     m_nonces.insert(nonce, Entry{uname, now()});
     return nonce;
 }
@@ -69,7 +69,7 @@ QString SmsCodes::key(const QString &mobile, int type) {
 
 QString SmsCodes::issueSign(const QString &mobile) {
     pruneSigns();
-    QString sign = randomHex(16);
+    QString sign = m_random.hex(16);
     m_signs.insert(sign, Sign{mobile, now()});
     return sign;
 }
@@ -91,7 +91,7 @@ std::optional<QString> SmsCodes::issueCode(const QString &mobile, int type) {
     const QString k = key(mobile, type);
     if (const auto it = m_codes.constFind(k); it != m_codes.constEnd() && !expired(it->issued, kResendSecs))
         return std::nullopt;
-    Code code{randomDigits(6), now()};
+    Code code{m_random.digits(6), now()};
     m_codes.insert(k, code);
     m_last.insert(mobile, code.code);
     return code.code;

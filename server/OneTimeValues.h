@@ -8,6 +8,8 @@
 
 namespace server {
 
+class Random;
+
 // Now, from the program's clock (a virtual one in tests).
 QDateTime now();
 // "yyyy-MM-dd HH:mm:ss", the form the service writes times in.
@@ -17,6 +19,8 @@ QString timeText(const QDateTime &time);
 class NonceBook {
 public:
     static constexpr qint64 kLifetimeSecs = 10 * 60;
+
+    explicit NonceBook(Random &random) : m_random(random) {}
 
     QString issue(const QString &uname);
     // True the first time a live nonce is presented; it is gone afterwards.
@@ -30,6 +34,7 @@ private:
         QString uname;
         QDateTime issued;
     };
+    Random &m_random;
     QHash<QString, Entry> m_nonces;
 };
 
@@ -72,6 +77,8 @@ public:
     static constexpr qint64 kResendSecs = 60;
     static constexpr int kMaxAttempts = 5;
 
+    explicit SmsCodes(Random &random) : m_random(random) {}
+
     QString issueSign(const QString &mobile);
     // True when the sign was made for this phone and is still live; used up either way.
     bool consumeSign(const QString &mobile, const QString &sign);
@@ -100,6 +107,7 @@ private:
     static QString key(const QString &mobile, int type);
     void pruneSigns();
 
+    Random &m_random;
     QHash<QString, Sign> m_signs;
     QHash<QString, Code> m_codes;
     QHash<QString, QString> m_last; // mobile -> newest code of any purpose

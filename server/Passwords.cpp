@@ -23,7 +23,7 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
 } // namespace
 
 QString hash(const QString &password) {
-    const QByteArray salt = randomBytes(16);
+    const QByteArray salt = Random::system().bytes(16);
     return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(derive(password, salt, kIterations).toBase64())}
         .join(QLatin1Char('$'));

@@ -1,8 +1,11 @@
 #include "server/Routes.h"
 
 #include "server/ServerState.h"
+#include "server/areas/account/Sessions.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace server {
 
@@ -26,6 +29,12 @@ QString Call::token() const {
     return QString::fromUtf8(request.headers.value("token"));
 }
 
+std::optional<qint64> Call::caller() const {
+    if (userId > 0)
+        return userId;
+    return userForToken(db(), token());
+}
+
 QString Call::origin() const {
     const QByteArray host = request.headers.value("host");
     static const QRegularExpression safeHost(QStringLiteral("^[A-Za-z0-9.\\-]+(:[0-9]{1,5})?$"));
@@ -41,15 +50,6 @@ QString Call::imageUrl(const QString &path) const {
     return origin() + QStringLiteral("images/") + path;
 }
 
-void RouteTable::add(const QString &route, int methods, Access access, Handler handler) {
-    m_routes.insert(route, Route{methods, access, std::move(handler)});
-}
-
-const Route *RouteTable::find(const QString &route) const {
-    const auto it = m_routes.constFind(route);
-    return it == m_routes.constEnd() ? nullptr : &it.value();
-}
-
 int methodBit(const QString &method) {
     if (method == QLatin1String("GET"))
         return Get;
@@ -58,56 +58,68 @@ int methodBit(const QString &method) {
     return OtherMethod;
 }
 
-RowOrRefusal callerRow(const Call &call, const char *columns) {
-    const auto row = call.db().selectOne(
-        QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(QString::fromLatin1(columns)), {call.userId});
-    if (!row)
-        return refusal(QStringLiteral("用户不存在"));
-    return *row;
+namespace {
+
+QString methodNames(int methods) {
+    QStringList names;
+    if (methods & Get)
+        names << QStringLiteral("GET");
+    if (methods & Post)
+        names << QStringLiteral("POST");
+    if (methods & OtherMethod)
+        names << QStringLiteral("OTHER");
+    return names.join(QLatin1Char('|'));
 }
 
-std::optional<qint64> positiveId(const QString &text) {
-    static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    return text.toLongLong();
-}
+} // namespace
 
-bool isMobile(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^1[3-9][0-9]{9}$"));
-    return pattern.match(text).hasMatch();
-}
-
-std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code) {
-    switch (call.state.sms.consumeCode(mobile, purpose, code)) {
-    case SmsCodes::Check::Ok:
-        return std::nullopt;
-    case SmsCodes::Check::Wrong:
-        return refusal(QStringLiteral("验证码错误"));
-    case SmsCodes::Check::Expired:
-        return refusal(QStringLiteral("验证码已过期，请重新获取"));
-    case SmsCodes::Check::Missing:
-        break;
+bool RouteTable::add(const QString &route, int methods, Access access, Handler handler) {
+    QList<Route> &entries = m_routes[route];
+    const bool taken = std::any_of(entries.cbegin(), entries.cend(),
+                                   [methods](const Route &r) { return (r.methods & methods) != 0; });
+    if (taken || methods == 0 || !handler) {
+        m_refused << methodNames(methods) + QLatin1Char(' ') + route;
+        if (entries.isEmpty())
+            m_routes.remove(route);
+        return false;
     }
-    return refusal(QStringLiteral("请先获取验证码"));
+    entries.append(Route{route, methods, access, std::move(handler)});
+    return true;
 }
 
-std::optional<Page> readPage(const Call &call) {
-    constexpr int kMaxPageSize = 100;
-    Page page;
-    if (const auto number = call.param(QStringLiteral("pageNumber"))) {
-        const auto n = positiveId(*number);
-        if (!n)
-            return std::nullopt;
-        page.number = int(*n);
+const QList<Route> *RouteTable::entriesFor(const QString &path) const {
+    if (const auto it = m_routes.constFind(path); it != m_routes.constEnd())
+        return &*it;
+    // The longest "dir/*" above the path.
+    for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0;
+         slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+        if (const auto it = m_routes.constFind(path.left(slash) + QStringLiteral("/*")); it != m_routes.constEnd())
+            return &*it;
     }
-    if (const auto size = call.param(QStringLiteral("pageSize"))) {
-        const auto n = positiveId(*size);
-        if (!n)
-            return std::nullopt;
-        page.size = int(std::min<qint64>(*n, kMaxPageSize));
+    return nullptr;
+}
+
+RouteTable::Match RouteTable::find(const QString &path, const QString &method) const {
+    Match match;
+    const QList<Route> *entries = entriesFor(path);
+    if (!entries)
+        return match;
+    match.known = true;
+    for (const Route &r : *entries) {
+        if (r.methods & methodBit(method))
+            match.route = &r;
     }
-    return page;
+    return match;
+}
+
+QList<Route> RouteTable::list() const {
+    QList<Route> all;
+    for (const QList<Route> &entries : m_routes)
+        all.append(entries);
+    std::sort(all.begin(), all.end(), [](const Route &a, const Route &b) {
+        return a.route != b.route ? a.route < b.route : a.methods < b.methods;
+    });
+    return all;
 }
 
 } // namespace server

@@ -4,13 +4,12 @@
 #include "server/Request.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
-
-#include <QVariantMap>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
-#include <variant>
 
 namespace server {
 
@@ -25,7 +24,7 @@ public:
 
     const RecordedRequest &request;
     ServerState &state;
-    qint64 userId = 0;
+    qint64 userId = 0; // set on Access::Token routes
 
     Database &db() const;
     // A parameter from the query, the form body or a multipart text field, in that order.
@@ -33,6 +32,9 @@ public:
     QString text(const QString &name) const { return param(name).value_or(QString()); }
     // The session token: the "token" parameter, else the "token" header.
     QString token() const;
+    // The checked caller on token routes, else the account of a live token; nullopt
+    // without one.
+    std::optional<qint64> caller() const;
     // "http://<host the client used>/", so links in answers reach this server.
     QString origin() const;
     // A picture path relative to the image host made into a full address.
@@ -43,58 +45,38 @@ enum Method : int { Get = 1, Post = 2, OtherMethod = 4, AnyMethod = Get | Post |
 enum class Access { Public, Token };
 using Handler = std::function<Reply(Call &)>;
 
+int methodBit(const QString &method);
+
 struct Route {
+    QString route;
     int methods = Get;
     Access access = Access::Public;
     Handler handler;
 };
 
-// Routes by "host/path".
+// Routes by "host/path"; "host/dir/*" takes every path below "host/dir/" that no
+// longer route takes.
 class RouteTable {
 public:
-    void add(const QString &route, int methods, Access access, Handler handler);
-    const Route *find(const QString &route) const;
+    // False, and the table unchanged, when the route already takes one of these methods.
+    bool add(const QString &route, int methods, Access access, Handler handler);
+
+    struct Match {
+        const Route *route = nullptr; // the route taking this method
+        bool known = false;           // some route has this path
+    };
+    Match find(const QString &path, const QString &method) const;
+
+    // Every route, sorted by path.
+    QList<Route> list() const;
+    // The routes add() refused, as "METHODS path".
+    QStringList refused() const { return m_refused; }
 
 private:
-    QHash<QString, Route> m_routes;
+    const QList<Route> *entriesFor(const QString &path) const;
+
+    QHash<QString, QList<Route>> m_routes;
+    QStringList m_refused;
 };
-
-int methodBit(const QString &method);
-
-// A row of the store, or the refusal to answer with instead.
-using RowOrRefusal = std::variant<QVariantMap, Reply>;
-
-// The caller's account with the given columns (a list written in code, never taken
-// from the request), or the refusal for an account that is gone.
-RowOrRefusal callerRow(const Call &call, const char *columns);
-
-// "pageNumber" (1-based) and "pageSize"; nullopt when either is not a positive integer.
-struct Page {
-    int number = 1;
-    int size = 10;
-    qint64 offset() const { return qint64(number - 1) * size; }
-};
-std::optional<Page> readPage(const Call &call);
-
-// A positive whole number of at most nine digits; nullopt otherwise.
-std::optional<qint64> positiveId(const QString &text);
-
-// A mainland mobile number: eleven digits, "1" and then 3 to 9.
-bool isMobile(const QString &text);
-
-// Uses up the phone's SMS code of that purpose when `code` is it; otherwise the refusal
-// to answer with.
-std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code);
-
-void addPublicRoutes(RouteTable &routes);
-void addDebugRoutes(RouteTable &routes);
-void addUserRoutes(RouteTable &routes);
-void addLoginRoutes(RouteTable &routes);
-void addWalletRoutes(RouteTable &routes);
-void addCollectionRoutes(RouteTable &routes);
-void addRegionRoutes(RouteTable &routes);
-
-// A picture of the image host: a file under seed/images, or a generated one.
-Reply imageReply(const QString &seedDir, const QString &path);
 
 } // namespace server

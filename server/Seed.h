@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QString>
-
 namespace server {
 
-class Database;
+struct ServerState;
 
-// Creates the tables when missing.
-bool createSchema(Database &db);
-// Loads the JSON files of seedDir into a store that was never seeded; a store that
-// was seeded before keeps its data. False when a file is missing or malformed.
-bool seedIfEmpty(Database &db, const QString &seedDir);
+// Makes every area's tables and loads server/seed/<area>/<table>.json into a store
+// that does not hold this schema and seed yet. A store made from an older schema or
+// seed is copied aside ("<file>.old") and made anew; one that matches keeps its data.
+// False when the seed folder is missing, a file is unknown or malformed, or the store
+// refuses a row.
+bool prepareStore(ServerState &state);
 
 } // namespace server

@@ -2,30 +2,53 @@
 
 #include "server/Database.h"
 #include "server/OneTimeValues.h"
+#include "server/Random.h"
 #include "server/StandInServer.h"
 
-#include <QDateTime>
-#include <QHash>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 namespace server {
 
-// What the routes share: the store and the short-lived values kept in memory.
+// What the routes share: the store, the random source, the short-lived values every
+// area uses, and each area's own state.
 struct ServerState {
-    explicit ServerState(Options opts) : options(std::move(opts)), db(options.dataDir) {}
+    explicit ServerState(Options opts)
+        : options(std::move(opts)), random(options.randomSeed), db(options.dataDir) {}
 
     Options options;
+    Random random;
     Database db;
     bool ready = false;
-    NonceBook nonces;
-    SmsCodes sms;
-    PendingLogins deviceChecks; // logins from devices that still owe the SMS check
-    PendingLogins phoneBindings; // partner logins of accounts without a phone
-    PendingLogins firstLogins;   // the automatic login right after registering
-    struct PayoutKey {
-        QString key;
-        QDateTime issued;
-    };
-    QHash<qint64, PayoutKey> payoutKeys; // user id -> pass code for binding the payout channel
+    NonceBook nonces{random};
+    SmsCodes sms{random};
+
+    // An area's in-memory state (a default-constructible struct of its own), made on
+    // first use and kept while the server runs: call.state.area<WalletState>().
+    template <class T>
+    T &area() {
+        std::shared_ptr<void> &slot = m_areas[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T *>(slot.get());
+    }
+
+    // The folder files are kept in: the data folder, or for an in-memory store a
+    // temporary one that goes with the server. Empty when none can be made.
+    QString filesDir() {
+        if (!options.dataDir.isEmpty())
+            return options.dataDir;
+        if (!m_tempFiles)
+            m_tempFiles = std::make_unique<QTemporaryDir>();
+        return m_tempFiles->isValid() ? m_tempFiles->path() : QString();
+    }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_areas;
+    std::unique_ptr<QTemporaryDir> m_tempFiles;
 };
 
 } // namespace server

@@ -1,20 +1,25 @@
 #include "server/StandInServer.h"
 
-#include "server/Accounts.h"
+#include "server/Area.h"
 #include "server/Reply.h"
 #include "server/Routes.h"
 #include "server/Seed.h"
 #include "server/ServerState.h"
 #include "server/SignCodec.h"
+#include "server/areas/account/Accounts.h"
+#include "server/areas/account/Sessions.h"
 
 #include "platform/foundation/Clock.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTcpSocket>
+
+Q_LOGGING_CATEGORY(lcServer, "yd.server")
 
 namespace server {
 
@@ -89,16 +94,12 @@ StandInServer::StandInServer(Options options, QObject *parent)
       m_routes(std::make_unique<RouteTable>()) {
     if (m_state->options.seedDir.isEmpty())
         m_state->options.seedDir = defaultSeedDir();
-    Database &db = m_state->db;
-    m_state->ready = db.isOpen() && createSchema(db) && seedIfEmpty(db, m_state->options.seedDir);
-
-    addPublicRoutes(*m_routes);
-    addDebugRoutes(*m_routes);
-    addUserRoutes(*m_routes);
-    addLoginRoutes(*m_routes);
-    addWalletRoutes(*m_routes);
-    addCollectionRoutes(*m_routes);
-    addRegionRoutes(*m_routes);
+    addAreaRoutes(*m_routes);
+    if (m_state->options.testRoutes)
+        m_state->options.testRoutes(*m_routes);
+    for (const QString &route : m_routes->refused())
+        qCCritical(lcServer).noquote() << "route refused, it is taken already:" << route;
+    m_state->ready = m_routes->refused().isEmpty() && prepareStore(*m_state);
 
     m_http = new QHttpServer(this);
     // The handler belongs to m_http, which dies with this object.
@@ -128,6 +129,14 @@ bool StandInServer::isReady() const {
     return m_state->ready;
 }
 
+QList<Route> StandInServer::routes() const {
+    return m_routes->list();
+}
+
+void StandInServer::setOfferUpdate(bool offer) {
+    m_state->options.offerUpdate = offer;
+}
+
 void StandInServer::setFault(const QString &route, Fault fault) {
     m_faults.insert(route, fault);
 }
@@ -146,7 +155,7 @@ void StandInServer::clearRequests() {
 
 QString StandInServer::issueTokenForTesting(const QString &mobile) {
     const auto user = userIdByMobile(m_state->db, mobile);
-    return user ? issueToken(m_state->db, *user) : QString();
+    return user ? issueToken(*m_state, *user) : QString();
 }
 
 bool StandInServer::trustDeviceForTesting(const QString &mobile, const QString &deviceId) {
@@ -200,13 +209,12 @@ Reply StandInServer::answer(const RecordedRequest &request) {
         return withStatus(envelope(500, QStringLiteral("服务暂不可用")), 500);
     if (request.host.isEmpty())
         return success(QString(), QStringLiteral("云朵狸本地服务")); // the reachability probe
-    if (request.host == QLatin1String("images"))
-        return imageReply(m_state->options.seedDir, request.path);
 
-    const Route *route = m_routes->find(request.route());
-    if (!route)
+    const RouteTable::Match match = m_routes->find(request.route(), request.method);
+    if (!match.known)
         return withStatus(envelope(404, QStringLiteral("接口不存在")), 404);
-    if (!(route->methods & methodBit(request.method)))
+    const Route *route = match.route;
+    if (!route)
         return withStatus(envelope(405, QStringLiteral("请求方式不支持")), 405);
 
     Call call(request, *m_state);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace server {
 
 struct ServerState;
 class RouteTable;
+struct Route;
 struct Reply;
 
 enum class FaultKind { None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow };
@@ -28,8 +30,14 @@ struct Fault {
 };
 
 struct Options {
-    QString dataDir; // empty: an in-memory database
+    QString dataDir; // empty: an in-memory database and a temporary folder for files
     QString seedDir;
+    // The version check offers the seed's preview version (--offer-update).
+    bool offerUpdate = false;
+    // Tests: tokens, nonces, codes and keys repeat from run to run.
+    std::optional<quint32> randomSeed;
+    // Tests: routes only a test build has (the echo of the request layer's tests).
+    std::function<void(RouteTable &)> testRoutes;
 };
 
 // The source tree's seed folder.
@@ -38,7 +46,8 @@ QString defaultSeedDir();
 // The local stand-in for the service's HTTP API: one server for every host, each
 // under its path prefix ("/main/", "/community/", "/shop/", "/test/", "/images/"),
 // answering in the service's envelope from an SQLite store seeded from JSON files.
-// Tests run it in-process and use the hooks below.
+// Its areas (server/Areas.cpp) bring the tables, seeds and routes. Tests run it
+// in-process and use the hooks below.
 class StandInServer : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +58,13 @@ public:
     quint16 listen(quint16 port = 0);
     quint16 port() const { return m_port; }
     QString baseUrl() const; // "http://127.0.0.1:PORT/"
-    // False when the store could not be opened or seeded.
+    // False when the store could not be opened or seeded, or a route was refused.
     bool isReady() const;
+    // Every route it answers, sorted by path.
+    QList<Route> routes() const;
+
+    // Turns the version check's offer of the preview version on or off.
+    void setOfferUpdate(bool offer);
 
     // route: "main/user/money", or "*" for every call. An exact route wins over "*".
     void setFault(const QString &route, Fault fault);

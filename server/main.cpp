@@ -1,4 +1,5 @@
-// The local stand-in service: `yunduoli-server --port N [--data DIR] [--seed DIR]`.
+// The local stand-in service:
+// `yunduoli-server --port N [--data DIR] [--seed DIR] [--offer-update]`.
 // Prints the port it listens on, alone on the first line of stdout.
 #include "server/StandInServer.h"
 
@@ -21,7 +22,9 @@ int main(int argc, char **argv) {
                                         QStringLiteral("DIR"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Folder of the seed JSON files."),
                                         QStringLiteral("DIR"), server::defaultSeedDir());
-    parser.addOptions({portOption, dataOption, seedOption});
+    const QCommandLineOption offerOption(QStringLiteral("offer-update"),
+                                         QStringLiteral("The version check offers the seed's preview version."));
+    parser.addOptions({portOption, dataOption, seedOption, offerOption});
     parser.process(app);
 
     bool ok = false;
@@ -31,7 +34,11 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    server::StandInServer server(server::Options{parser.value(dataOption), parser.value(seedOption)});
+    server::Options options;
+    options.dataDir = parser.value(dataOption);
+    options.seedDir = parser.value(seedOption);
+    options.offerUpdate = parser.isSet(offerOption);
+    server::StandInServer server(options);
     if (!server.isReady()) {
         std::fprintf(stderr, "yunduoli-server: the store could not be opened or seeded\n");
         return 1;

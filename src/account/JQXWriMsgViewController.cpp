@@ -164,6 +164,9 @@ void JQXWriMsgViewController::getDataAndUrl(const QJsonValue &data, const QStrin
     }
     JQXPendingLogin::Verified verified;
     verified.token = json::text(answer, u"resultCode.token");
+    // The login that sent us here withheld the messaging password along with the token.
+    if (const QString passwd = json::text(answer, u"resultCode.passwd"); !passwd.isEmpty())
+        verified.passwd = passwd;
     JQXPendingLogin::shared().complete(verified, this);
 }
 

@@ -65,6 +65,9 @@ TEST_F(NewDeviceCheckTest, VerifiesThenWritesTheHeldLoginAndClosesTheGate) {
     EXPECT_EQ(store().readAccountId(), kDemoAccountId);
     EXPECT_EQ(store().readAmount(), kDemoPhone);
     EXPECT_EQ(store().readUid(), held.userId);
+    // The login withheld the messaging password; the check's answer brings it.
+    EXPECT_TRUE(held.passwd.isEmpty());
+    EXPECT_FALSE(store().readLoginPwd().isEmpty());
     EXPECT_TRUE(messagingSignIns().contains(kDemoAccountId));
 
     const auto verify = requestsTo(QStringLiteral("main/user/verifylogin"));

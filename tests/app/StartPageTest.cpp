@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartPageTest, StandInOffersItsNewerVersionAndUpdateOpensItsAddress) {
     guideAlreadySeen();
     useStandIn();
+    server().setOfferUpdate(true);
     launchAndAwaitVersion();
 
     const auto alert = test::currentAlert();
@@ -90,6 +91,14 @@ TEST_F(StartPageTest, StandInOffersItsNewerVersionAndUpdateOpensItsAddress) {
     EXPECT_EQ(openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.yunduoli.com/download/ios/yunduoli-1.1.0.ipa"))});
     const auto &request = server().requests().constLast();
     EXPECT_EQ(request.route(), QStringLiteral("main/version/checkversion"));
+}
+
+TEST_F(StartPageTest, APlainStandInOffersNoUpdate) {
+    guideAlreadySeen();
+    useStandIn();
+    launchAndAwaitVersion();
+    EXPECT_FALSE(test::currentAlert());
+    EXPECT_EQ(server().requests().constLast().route(), QStringLiteral("main/version/checkversion"));
 }
 
 TEST_F(StartPageTest, StandInRefusalShowsItsMessage) {

@@ -1,11 +1,8 @@
-// The account calls, the version check, pictures and the store itself.
+// The account calls, the version check and the store itself.
 #include "ServerHttp.h"
-
-#include "server/Routes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
 namespace servertest {
@@ -94,8 +91,9 @@ struct VersionRow {
 
 class VersionCheck : public StandInTest, public ::testing::WithParamInterface<VersionRow> {};
 
-// The seed offers version 7, "1.1.0".
+// With the offer on, the seed's preview version 7, "1.1.0", is the newest.
 TEST_P(VersionCheck, OffersAnUpdateToOlderClients) {
+    server().setOfferUpdate(true);
     const Answer a = get("main/version/checkversion", GetParam().params);
     ASSERT_EQ(a.code(), 10000);
     const QJsonObject v = a.object();
@@ -116,25 +114,16 @@ INSTANTIATE_TEST_SUITE_P(Clients, VersionCheck,
                                            VersionRow{"nothing", {}, "no"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Accounts, PicturesAreServedOrDrawn) {
-    const Answer avatar = get("images/avatar/10001.jpg");
-    EXPECT_EQ(avatar.status, 200);
-    EXPECT_EQ(avatar.contentType, "image/jpeg");
-    EXPECT_FALSE(QImage::fromData(avatar.body).isNull());
-    const Answer png = get("images/packet/3.png");
-    EXPECT_EQ(png.contentType, "image/png");
-    EXPECT_FALSE(QImage::fromData(png.body).isNull());
-    EXPECT_EQ(get("images/packet/3.txt").status, 404);
+// By default the program's own version is the newest, so a plain start offers nothing.
+TEST_F(Accounts, WithoutTheOfferTheVersionCheckOffersNoUpdate) {
+    const Answer a = get("main/version/checkversion", {{"versionName", "1.0.0"}, {"version", "6"}});
+    ASSERT_EQ(a.code(), 10000);
+    EXPECT_EQ(a.object().value("update").toString(), "no");
+    EXPECT_EQ(a.object().value("versionName").toString(), "1.0.0");
+    EXPECT_EQ(get("main/version/checkversion", {{"version", "5"}}).object().value("update").toString(), "yes");
 }
 
 using Store = test::AppTest;
-
-TEST(ImagePaths, NothingOutsideThePictureFolderIsReachable) {
-    const QString seed = server::defaultSeedDir();
-    for (const QString path : {"../users.json", "avatar/../../users.json", "/etc/passwd", ".hidden.png", "a//b.png",
-                               "", "a\\..\\users.json"})
-        EXPECT_EQ(server::imageReply(seed, path).status, 404) << path.toStdString();
-}
 
 TEST_F(Store, KeepsItsDataAcrossRestartsWithADataFolder) {
     QTemporaryDir data;
@@ -142,14 +131,14 @@ TEST_F(Store, KeepsItsDataAcrossRestartsWithADataFolder) {
     Http http;
     QString token;
     {
-        server::StandInServer first(server::Options{data.path(), server::defaultSeedDir()});
+        server::StandInServer first(test::ServerTest::testOptions(data.path()));
         ASSERT_TRUE(first.isReady());
         ASSERT_NE(first.listen(0), 0);
         token = first.issueTokenForTesting("13800138000");
         const Answer a = http.get(first.baseUrl() + "main/collection/del", {{"token", token}, {"ids", "1,2"}});
         ASSERT_EQ(a.code(), 10000);
     }
-    server::StandInServer second(server::Options{data.path(), server::defaultSeedDir()});
+    server::StandInServer second(test::ServerTest::testOptions(data.path()));
     ASSERT_TRUE(second.isReady());
     ASSERT_NE(second.listen(0), 0);
     const Answer list =
@@ -162,7 +151,9 @@ TEST_F(Store, KeepsItsDataAcrossRestartsWithADataFolder) {
 
 TEST_F(Store, AMissingSeedFolderLeavesTheServerUnready) {
     QTemporaryDir empty;
-    server::StandInServer broken(server::Options{QString(), empty.path()});
+    server::Options options = test::ServerTest::testOptions();
+    options.seedDir = empty.path();
+    server::StandInServer broken(options);
     EXPECT_FALSE(broken.isReady());
     ASSERT_NE(broken.listen(0), 0);
     Http http;

@@ -104,7 +104,7 @@ TEST_F(SlowAnswers, TheAnswerComesOnlyAfterTheHold) {
 }
 
 TEST_F(SlowAnswers, AServerGoingAwayWhileHoldingCrashesNothing) {
-    auto own = std::make_unique<server::StandInServer>(server::Options{QString(), server::defaultSeedDir()});
+    auto own = std::make_unique<server::StandInServer>(testOptions());
     ASSERT_NE(own->listen(0), 0);
     own->setFault("*", {FaultKind::Slow});
     QNetworkReply *first = http.start(own->baseUrl() + "main/address/province");

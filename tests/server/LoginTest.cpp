@@ -109,8 +109,10 @@ TEST_F(Logins, RegisteringLogsInOnceAndTheSignedLoginKnowsTheAccount) {
     const Answer later = logIn(kNewPhone, kNewPassword);
     ASSERT_EQ(later.code(), 10000);
     EXPECT_EQ(field(later, "id"), field(first, "id"));
-    EXPECT_EQ(field(later, "passwd"), field(first, "passwd"));
     EXPECT_EQ(field(later, "loginStatue"), "1"); // the automatic login named no device
+    EXPECT_EQ(field(later, "passwd"), "");
+    advance(kMinute); // a new code for the same purpose
+    EXPECT_EQ(field(verify(kNewPhone, smsCode(kNewPhone, 1)), "passwd"), field(first, "passwd"));
 }
 
 TEST_F(Logins, ThePlainLoginServesOnlyTheAutomaticLoginRightAfterRegistering) {
@@ -133,11 +135,12 @@ TEST_F(Logins, ANewDeviceGetsNoSessionUntilItsSmsCheck) {
     ASSERT_EQ(first.code(), 10000);
     EXPECT_EQ(field(first, "loginStatue"), "1");
     EXPECT_EQ(field(first, "token"), "");
-    EXPECT_FALSE(field(first, "passwd").isEmpty()); // the messaging sign-in still starts
+    EXPECT_EQ(field(first, "passwd"), ""); // nor the messaging sign-in
 
     const Answer verified = verify(kPhone, smsCode(kPhone, 1));
     ASSERT_EQ(verified.code(), 10000) << verified.message().toStdString();
     EXPECT_TRUE(sessionWorks(field(verified, "token")));
+    EXPECT_FALSE(field(verified, "passwd").isEmpty());
 
     const Answer again = logIn(QString::fromLatin1(kPhone), kPassword);
     EXPECT_EQ(field(again, "loginStatue"), "0");
@@ -170,6 +173,7 @@ TEST_F(Logins, APartnerAccountBindsAPhoneAndThenLogsInWithIt) {
     ASSERT_EQ(first.code(), 10000) << first.message().toStdString();
     EXPECT_EQ(field(first, "bind"), "0");
     EXPECT_EQ(field(first, "token"), "");
+    EXPECT_EQ(field(first, "passwd"), ""); // a partner's word alone opens nothing
     EXPECT_EQ(field(first, "mobile"), "");
     EXPECT_EQ(field(first, "type"), "2");
     EXPECT_EQ(field(first, "nickName"), QStringLiteral("微信桃友"));
@@ -183,7 +187,7 @@ TEST_F(Logins, APartnerAccountBindsAPhoneAndThenLogsInWithIt) {
     EXPECT_EQ(bound.message(), QStringLiteral("成功"));
     EXPECT_EQ(field(bound, "mobile"), kNewPhone);
     EXPECT_EQ(field(bound, "bind"), "1");
-    EXPECT_EQ(field(bound, "passwd"), field(first, "passwd"));
+    EXPECT_FALSE(field(bound, "passwd").isEmpty());
     EXPECT_TRUE(sessionWorks(field(bound, "token")));
 
     // The binding proved the phone from this device.
@@ -194,6 +198,8 @@ TEST_F(Logins, APartnerAccountBindsAPhoneAndThenLogsInWithIt) {
     const Answer elsewhere = partnerLogin(QStringLiteral("wx-openid-1"), QStringLiteral("other-device"));
     EXPECT_EQ(field(elsewhere, "loginStatue"), "1");
     EXPECT_EQ(field(elsewhere, "token"), "");
+    EXPECT_EQ(field(elsewhere, "passwd"), "");
+    EXPECT_EQ(field(again, "passwd"), field(bound, "passwd"));
     // The password given while binding became the login password.
     EXPECT_EQ(field(logIn(kNewPhone, kNewPassword), "id"), uid);
 }

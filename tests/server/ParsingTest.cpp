@@ -132,14 +132,14 @@ TEST(Passwords, VerifyOnlyTheRightPasswordAndNeverStoreIt) {
 }
 
 TEST(Passwords, SeededAccountsOpenWithTheDocumentedDemoPassword) {
-    QFile file(QDir(server::defaultSeedDir()).filePath(QStringLiteral("users.json")));
+    QFile file(QDir(server::defaultSeedDir()).filePath(QStringLiteral("account/credentials.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray users = QJsonDocument::fromJson(file.readAll()).array();
     ASSERT_FALSE(users.isEmpty());
     for (const QJsonValue &user : users) {
-        const QString stored = user.toObject().value(QStringLiteral("passwordHash")).toString();
+        const QString stored = user.toObject().value(QStringLiteral("password_hash")).toString();
         EXPECT_TRUE(server::passwords::verify(QStringLiteral("taozi2026"), stored))
-            << user.toObject().value(QStringLiteral("mobile")).toString().toStdString();
+            << user.toObject().value(QStringLiteral("user_id")).toInteger();
     }
 }
 

@@ -1,63 +1,215 @@
 // How the stand-in routes calls: hosts, unknown paths, methods, the token check and
-// the echo route.
+// the echo route. The route tables come from the stand-in's own route list, so a new
+// route is checked here without being named.
 #include "ServerHttp.h"
+
+#include "EchoRoute.h"
+
+#include "server/Area.h"
+#include "server/Helpers.h"
+#include "server/Routes.h"
 
 #include <QHttpPart>
 #include <QJsonArray>
+#include <QRegularExpression>
+
+namespace server {
+// Rows of the tables below print as their route.
+void PrintTo(const Route &route, std::ostream *out) {
+    *out << route.route.toStdString();
+}
+} // namespace server
 
 namespace servertest {
 namespace {
 
 using Routing = StandInTest;
+using server::Access;
+using server::Route;
 
-struct TokenRow {
-    const char *name;
-    QString route;
-    bool post;
-};
-
-class TokenCheck : public StandInTest, public ::testing::WithParamInterface<TokenRow> {
-protected:
-    Answer send(const Params &params) {
-        return GetParam().post ? post(GetParam().route, params) : get(GetParam().route, params);
+// The routes of a server built as the fixture builds it: every area's and the echo.
+QList<Route> listedRoutes(Access access) {
+    server::RouteTable table;
+    server::addAreaRoutes(table);
+    test::addEchoRoute(table);
+    QList<Route> out;
+    for (const Route &route : table.list()) {
+        if (route.access == access)
+            out << route;
     }
+    return out;
+}
+
+QList<Route> allRoutes() {
+    return listedRoutes(Access::Public) + listedRoutes(Access::Token);
+}
+
+// A path the route answers: "images/*" stands for "images/sample.png".
+QString pathOf(const Route &route) {
+    QString path = route.route;
+    if (path.endsWith(QLatin1Char('*')))
+        path.replace(path.size() - 1, 1, QStringLiteral("sample.png"));
+    return path;
+}
+
+QByteArray methodOf(int bit) {
+    return bit == server::Get ? "GET" : bit == server::Post ? "POST" : "PUT";
+}
+
+std::string rowName(const Route &route) {
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]"));
+    QString name = QString(route.route).replace(other, QStringLiteral("_"));
+    for (int bit : {server::Get, server::Post, server::OtherMethod}) {
+        if (route.methods & bit)
+            name += QLatin1Char('_') + QString::fromLatin1(methodOf(bit));
+    }
+    return name.toStdString();
+}
+
+const auto kRouteName = [](const auto &info) { return rowName(info.param); };
+
+class RouteCheck : public StandInTest {
+protected:
+    // One bare call: no parameters but the given ones, no token unless given.
+    Answer call(const QString &base, const Route &route, int method, const QByteArray &tokenHeader = {}) {
+        QNetworkRequest request{QUrl(base + pathOf(route))};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        if (!tokenHeader.isEmpty())
+            request.setRawHeader("token", tokenHeader);
+        return http.finish(m_nam.sendCustomRequest(request, methodOf(method), QByteArray()));
+    }
+    Answer call(const Route &route, int method, const QByteArray &tokenHeader = {}) {
+        return call(baseUrl(), route, method, tokenHeader);
+    }
+    // Routes listed as public that still ask for a session when called without one.
+    QStringList publicRoutesAskingForASession(const QString &base, const QList<Route> &routes) {
+        QStringList found;
+        for (const Route &route : routes) {
+            for (int method : {server::Get, server::Post}) {
+                if (route.access == Access::Public && (route.methods & method) && call(base, route, method).code() == 40000)
+                    found << route.route;
+            }
+        }
+        return found;
+    }
+
+private:
+    QNetworkAccessManager m_nam;
 };
 
-TEST_P(TokenCheck, MissingOrUnknownTokenAnswers40000) {
-    for (const Params &params : {Params{}, Params{{"token", ""}}, Params{{"token", "0123456789abcdef"}}}) {
-        const Answer a = send(params);
+int someMethod(const Route &route) {
+    return route.methods & server::Get ? server::Get : route.methods & server::Post ? server::Post : server::OtherMethod;
+}
+
+class TokenRoutes : public RouteCheck, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(TokenRoutes, MissingOrUnknownTokenAnswers40000) {
+    const Route &route = GetParam();
+    for (const char *token : {"", "0123456789abcdef"}) {
+        const Answer a = call(route, someMethod(route), token);
         EXPECT_EQ(a.status, 200);
         EXPECT_TRUE(a.contentType.startsWith("application/json"));
-        EXPECT_EQ(a.code(), 40000);
+        EXPECT_EQ(a.code(), 40000) << token;
         EXPECT_FALSE(a.message().isEmpty());
+    }
+    // Each use gets a fresh session: the logout route ends the one it is given.
+    EXPECT_NE(call(route, someMethod(route), token(kPhone).toLatin1()).code(), 40000) << "as a header";
+    const Params withToken{{"token", token(kPhone)}};
+    const QString url = baseUrl() + pathOf(route);
+    EXPECT_NE((route.methods & server::Get ? http.get(url, withToken) : http.post(url, withToken)).code(), 40000)
+        << "as a parameter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, TokenRoutes, ::testing::ValuesIn(listedRoutes(Access::Token)), kRouteName);
+
+class PublicRoutes : public RouteCheck, public ::testing::WithParamInterface<Route> {};
+
+// A public route that asks for the session (through callerRow or Call::caller) is
+// listed wrongly: it needs the token check.
+TEST_P(PublicRoutes, NeverAskForASession) {
+    EXPECT_EQ(publicRoutesAskingForASession(baseUrl(), {GetParam()}), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, PublicRoutes, ::testing::ValuesIn(listedRoutes(Access::Public)), kRouteName);
+
+class Methods : public RouteCheck, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(Methods, OnlyTheListedOnesAreTaken) {
+    const Route &route = GetParam();
+    for (int method : {server::Get, server::Post, server::OtherMethod}) {
+        const int status = call(route, method, m_token.toLatin1()).status;
+        if (route.methods & method)
+            EXPECT_TRUE(status != 404 && status != 405) << methodOf(method).constData() << " " << status;
+        else
+            EXPECT_EQ(status, 405) << methodOf(method).constData();
     }
 }
 
-TEST_P(TokenCheck, TheTokenAlsoCountsAsAHeader) {
-    QNetworkAccessManager nam;
-    QNetworkRequest request{QUrl(baseUrl() + GetParam().route)};
-    request.setRawHeader("token", m_token.toLatin1());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    const Answer a = http.finish(GetParam().post ? nam.post(request, QByteArray()) : nam.get(request));
-    EXPECT_NE(a.code(), 40000) << a.body.toStdString();
+INSTANTIATE_TEST_SUITE_P(Listed, Methods, ::testing::ValuesIn(allRoutes()), kRouteName);
+
+TEST_F(Routing, TheCheckedListIsWhatTheServerAnswers) {
+    const auto describe = [](const Route &route) {
+        return QString::fromStdString(rowName(route)) + (route.access == Access::Token ? "+token" : "");
+    };
+    QStringList served;
+    for (const Route &route : server().routes())
+        served << describe(route);
+    QStringList checked;
+    for (const Route &route : allRoutes())
+        checked << describe(route);
+    checked.sort();
+    served.sort();
+    EXPECT_EQ(served, checked);
+    EXPECT_GT(served.size(), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, TokenCheck,
-    ::testing::Values(TokenRow{"newpacket", "main/packet/newpacket", false},
-                      TokenRow{"logout", "main/user/logout", true}, TokenRow{"update", "main/user/update", true},
-                      TokenRow{"money", "main/user/money", false},
-                      TokenRow{"bindkey", "main/trade/withdraw/getbindkey", true},
-                      TokenRow{"withdraw", "main/trade/withdraw/apply", true},
-                      TokenRow{"collectionList", "main/collection/list", false},
-                      TokenRow{"collectionDel", "main/collection/del", false},
-                      TokenRow{"records", "main/advance/record", false},
-                      TokenRow{"topicPics", "community/topic/usertopicpics", false},
-                      TokenRow{"userInfo", "main/user/getuserinfo", false},
-                      TokenRow{"myPeach", "main/user/mypeach", false},
-                      TokenRow{"sellCheck", "main/trade/peach/sellcheck", false},
-                      TokenRow{"sell", "main/trade/peach/sell", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+class WronglyListed : public RouteCheck {};
+
+// What the public-route check finds when a route needs the token but the list does not
+// know it.
+TEST_F(WronglyListed, APublicRouteThatNeedsTheTokenIsCaught) {
+    server::Options options = testOptions();
+    options.testRoutes = [](server::RouteTable &routes) {
+        routes.add(QStringLiteral("main/test/mymoney"), server::Get, Access::Public, [](server::Call &call) {
+            const server::RowOrRefusal row = server::callerRow(call, "wallets", "money_cents");
+            return std::holds_alternative<server::Reply>(row) ? std::get<server::Reply>(row) : server::success();
+        });
+    };
+    server::StandInServer wrong(options);
+    ASSERT_TRUE(wrong.isReady());
+    ASSERT_NE(wrong.listen(0), 0);
+    EXPECT_EQ(publicRoutesAskingForASession(wrong.baseUrl(), wrong.routes()), QStringList{"main/test/mymoney"});
+}
+
+TEST(RouteTable, RefusesADuplicateAndListsEachRouteOnce) {
+    server::RouteTable table;
+    const auto answer = [](server::Call &) { return server::success(); };
+    EXPECT_TRUE(table.add(QStringLiteral("main/a"), server::Get, Access::Public, answer));
+    EXPECT_FALSE(table.add(QStringLiteral("main/a"), server::Get | server::Post, Access::Token, answer));
+    EXPECT_TRUE(table.add(QStringLiteral("main/a"), server::Post, Access::Token, answer)); // another method
+    EXPECT_TRUE(table.add(QStringLiteral("main/b/*"), server::Get, Access::Public, answer));
+    EXPECT_EQ(table.refused(), QStringList{"GET|POST main/a"});
+    const QList<Route> listed = table.list();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0].route, "main/a");
+    EXPECT_EQ(listed[0].access, Access::Public);
+    EXPECT_EQ(listed[1].access, Access::Token);
+    EXPECT_EQ(table.find("main/a", "POST").route->access, Access::Token);
+    EXPECT_FALSE(table.find("main/a", "PUT").route);
+    EXPECT_TRUE(table.find("main/a", "PUT").known);
+    EXPECT_EQ(table.find("main/b/c/d.png", "GET").route->route, "main/b/*");
+    EXPECT_FALSE(table.find("main/bc", "GET").known);
+}
+
+TEST_F(Routing, AServerWithADuplicateRouteIsNotReady) {
+    server::Options options = testOptions();
+    options.testRoutes = [](server::RouteTable &routes) {
+        test::addEchoRoute(routes);
+        test::addEchoRoute(routes);
+    };
+    server::StandInServer duplicated(options);
+    EXPECT_FALSE(duplicated.isReady());
+}
 
 TEST_F(Routing, LoggingOutEndsTheSessionOnly) {
     const QString other = token(kOtherPhone);

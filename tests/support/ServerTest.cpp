@@ -1,12 +1,23 @@
 #include "ServerTest.h"
 
+#include "EchoRoute.h"
+
 #include "platform/foundation/Settings.h"
 
 namespace test {
 
+server::Options ServerTest::testOptions(const QString &dataDir) {
+    server::Options options;
+    options.dataDir = dataDir;
+    options.seedDir = server::defaultSeedDir();
+    options.randomSeed = kRandomSeed;
+    options.testRoutes = addEchoRoute;
+    return options;
+}
+
 void ServerTest::SetUp() {
     AppTest::SetUp();
-    m_server = std::make_unique<server::StandInServer>(server::Options{QString(), server::defaultSeedDir()});
+    m_server = std::make_unique<server::StandInServer>(testOptions());
     ASSERT_TRUE(m_server->isReady());
     ASSERT_NE(m_server->listen(0), 0);
     auto &settings = platform::Settings::instance();

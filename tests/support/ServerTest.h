@@ -9,8 +9,14 @@
 namespace test {
 
 // A stand-in service per test: in-process on a free loopback port, an in-memory store
-// seeded from the source tree, and the settings' hosts pointed at it.
+// seeded from the source tree, the settings' hosts pointed at it, repeatable random
+// values and the echo route.
 class ServerTest : public AppTest {
+public:
+    static constexpr quint32 kRandomSeed = 20260501;
+    // The options the fixture's server runs with; dataDir empty: in memory.
+    static server::Options testOptions(const QString &dataDir = QString());
+
 protected:
     void SetUp() override;
     void TearDown() override;

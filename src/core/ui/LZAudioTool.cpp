@@ -5,6 +5,8 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 
@@ -29,22 +31,29 @@ private:
     QSoundEffect m_effect;
 };
 
-// Compressed sounds go through the media player, which decodes them.
+// Compressed sounds go through the media player, which decodes them. Without an audio
+// device it stays silent: the decoder then has nowhere to play and has crashed doing so.
 class MediaPlayer final : public LZAudioPlayer {
 public:
     explicit MediaPlayer(const QUrl &source) : m_source(source) { m_player.setAudioOutput(&m_output); }
     bool prepare() override {
+        m_silent = QMediaDevices::audioOutputs().isEmpty();
+        if (m_silent)
+            return true;
         m_player.setSource(m_source);
         return m_player.error() == QMediaPlayer::NoError;
     }
     bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
     bool play() override {
+        if (m_silent)
+            return true;
         m_player.play();
         return m_player.error() == QMediaPlayer::NoError;
     }
 
 private:
     QUrl m_source;
+    bool m_silent = false;
     QAudioOutput m_output;
     QMediaPlayer m_player;
 };

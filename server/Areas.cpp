@@ -1,0 +1,52 @@
+// The one list of the service's areas. Adding an area: its folder under areas/, its
+// function declared and listed here (see docs/ARCHITECTURE.md, "The stand-in service").
+#include "server/Area.h"
+#include "server/Routes.h"
+
+namespace server {
+
+Area regionsArea();
+Area accountArea();
+Area appArea();
+Area userDataArea();
+Area walletArea();
+Area shakeArea();
+Area communityArea();
+Area circleArea();
+Area messagingArea();
+Area friendsArea();
+Area shopArea();
+Area groupBuyArea();
+Area classifiedsArea();
+Area mediaArea();
+
+const std::vector<Area> &areas() {
+    // Tables refer only upwards: regions before the accounts that live in them, the
+    // accounts before everything kept per account.
+    static const std::vector<Area> list = {
+        regionsArea(),
+        accountArea(),
+        appArea(),
+        userDataArea(),
+        walletArea(),
+        shakeArea(),
+        communityArea(),
+        circleArea(),
+        messagingArea(),
+        friendsArea(),
+        shopArea(),
+        groupBuyArea(),
+        classifiedsArea(),
+        mediaArea(),
+    };
+    return list;
+}
+
+void addAreaRoutes(RouteTable &routes) {
+    for (const Area &area : areas()) {
+        if (area.addRoutes)
+            area.addRoutes(routes);
+    }
+}
+
+} // namespace server

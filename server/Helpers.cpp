@@ -1,0 +1,115 @@
+#include "server/Helpers.h"
+
+#include "server/Money.h"
+#include "server/Routes.h"
+#include "server/ServerState.h"
+
+#include <QRegularExpression>
+
+namespace server {
+
+RowOrRefusal callerRow(const Call &call, const char *table, const char *columns) {
+    const auto user = call.caller();
+    if (!user)
+        return sessionInvalid();
+    const QLatin1String key(qstrcmp(table, "users") == 0 ? "id" : "user_id");
+    const auto row = call.db().selectOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(QLatin1String(columns), QLatin1String(table), key),
+                                         {*user});
+    if (!row)
+        return refusal(QStringLiteral("用户不存在"));
+    return *row;
+}
+
+QJsonObject rowJson(const Call &call, const Database::Row &row, KeyMap keys) {
+    QJsonObject out;
+    for (const Key &key : keys) {
+        const QVariant v = row.value(QLatin1String(key.column));
+        const QString text = v.isNull() ? QString() : v.toString();
+        QJsonValue value;
+        switch (key.as) {
+        case As::Text:
+            value = text.isNull() ? QStringLiteral("") : text;
+            break;
+        case As::Number:
+            value = v.toLongLong();
+            break;
+        case As::Yuan:
+            value = formatCents(v.toLongLong());
+            break;
+        case As::Picture:
+            value = call.imageUrl(text);
+            break;
+        }
+        out.insert(QLatin1String(key.json), value);
+    }
+    return out;
+}
+
+QJsonArray rowsJson(const Call &call, const QList<Database::Row> &rows, KeyMap keys) {
+    QJsonArray out;
+    for (const Database::Row &row : rows)
+        out.append(rowJson(call, row, keys));
+    return out;
+}
+
+std::optional<Page> readPage(const Call &call) {
+    constexpr int kMaxPageSize = 100;
+    Page page;
+    if (const auto number = call.param(QStringLiteral("pageNumber"))) {
+        const auto n = positiveId(*number);
+        if (!n)
+            return std::nullopt;
+        page.number = int(*n);
+    }
+    if (const auto size = call.param(QStringLiteral("pageSize"))) {
+        const auto n = positiveId(*size);
+        if (!n)
+            return std::nullopt;
+        page.size = int(std::min<qint64>(*n, kMaxPageSize));
+    }
+    return page;
+}
+
+RowsOrRefusal pagedSelect(const Call &call, const QString &sql, QVariantList args) {
+    const auto page = readPage(call);
+    if (!page)
+        return badParameter();
+    args << page->size << page->offset();
+    return call.db().select(sql + QStringLiteral(" LIMIT ? OFFSET ?"), args);
+}
+
+Reply pagedList(const Call &call, const QString &sql, const QVariantList &args, KeyMap keys) {
+    const RowsOrRefusal rows = pagedSelect(call, sql, args);
+    if (const auto *refused = std::get_if<Reply>(&rows))
+        return *refused;
+    return success(rowsJson(call, std::get<QList<Database::Row>>(rows), keys));
+}
+
+std::optional<qint64> positiveId(const QString &text) {
+    static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,8}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+bool isMobile(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral("^1[3-9][0-9]{9}$"));
+    return pattern.match(text).hasMatch();
+}
+
+std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code) {
+    switch (call.state.sms.consumeCode(mobile, purpose, code)) {
+    case SmsCodes::Check::Ok:
+        return std::nullopt;
+    case SmsCodes::Check::Wrong:
+        return refusal(QStringLiteral("验证码错误"));
+    case SmsCodes::Check::Expired:
+        return refusal(QStringLiteral("验证码已过期，请重新获取"));
+    case SmsCodes::Check::Missing:
+        break;
+    }
+    return refusal(QStringLiteral("请先获取验证码"));
+}
+
+} // namespace server

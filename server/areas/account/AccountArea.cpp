@@ -1,0 +1,42 @@
+// Accounts and their ways in: the core account table every area keys its per-account
+// rows on, login passwords, sessions, trusted devices and partner accounts.
+#include "server/Area.h"
+#include "server/Routes.h"
+#include "server/areas/account/AccountRoutes.h"
+
+namespace server {
+
+Area accountArea() {
+    return Area{
+        "account",
+        {
+            {"users", "id INTEGER PRIMARY KEY,"
+                      " account_id TEXT NOT NULL UNIQUE,"
+                      " mobile TEXT UNIQUE,"
+                      " nick_name TEXT NOT NULL DEFAULT '',"
+                      " img_path TEXT NOT NULL DEFAULT '',"
+                      " sex INTEGER NOT NULL DEFAULT 0,"
+                      " login_type TEXT NOT NULL DEFAULT '0',"
+                      " member_type TEXT NOT NULL DEFAULT '0',"
+                      " account_status TEXT NOT NULL DEFAULT '0',"
+                      " province_id INTEGER REFERENCES regions (id),"
+                      " city_id INTEGER REFERENCES regions (id),"
+                      " country_id INTEGER REFERENCES regions (id)"},
+            {"credentials", "user_id INTEGER PRIMARY KEY REFERENCES users (id), password_hash TEXT NOT NULL"},
+            {"sessions", "token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
+                         " created_at TEXT NOT NULL"},
+            {"trusted_devices", "user_id INTEGER NOT NULL REFERENCES users (id), device_id TEXT NOT NULL,"
+                                " added_at TEXT NOT NULL, PRIMARY KEY (user_id, device_id)"},
+            {"partner_accounts", "oauth_type TEXT NOT NULL, partner_id TEXT NOT NULL,"
+                                 " user_id INTEGER NOT NULL REFERENCES users (id), PRIMARY KEY (oauth_type, partner_id)"},
+        },
+        {},
+        [](RouteTable &routes) {
+            addLoginRoutes(routes);
+            addCodeRoutes(routes);
+        },
+        nullptr,
+    };
+}
+
+} // namespace server

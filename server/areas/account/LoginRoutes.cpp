@@ -1,0 +1,341 @@
+// The roads into a session and out of it: password login, partner-account login,
+// registration and its automatic login, password reset, binding a phone to a partner
+// account, the SMS check of a device the account has not used before, and logout.
+#include "server/Helpers.h"
+#include "server/Passwords.h"
+#include "server/Routes.h"
+#include "server/ServerState.h"
+#include "server/SignCodec.h"
+#include "server/areas/account/AccountRoutes.h"
+#include "server/areas/account/AccountViews.h"
+#include "server/areas/account/Accounts.h"
+#include "server/areas/account/Sessions.h"
+
+#include <QJsonObject>
+#include <QSet>
+
+namespace server {
+
+namespace {
+
+constexpr qsizetype kMaxIdLength = 128;
+constexpr qsizetype kMaxPictureLength = 512;
+constexpr qsizetype kMaxNickLength = 20;
+
+const QString kSign = QStringLiteral("sign");
+const QString kWeakPassword = QStringLiteral("密码只能输入6-16个字母、数字、下划线");
+// WeChat, Taobao, QQ, Weibo.
+const QSet<QString> kPartnerTypes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                     QStringLiteral("5")};
+const QStringList kPartnerFields = {QStringLiteral("oauthType"), QStringLiteral("nickName"),
+                                    QStringLiteral("accountId"), QStringLiteral("pic"),
+                                    QStringLiteral("parentId"),  QStringLiteral("deviceId"),
+                                    QStringLiteral("pushToken")};
+
+Reply badSign() {
+    return refusal(QStringLiteral("请求校验失败，请重新操作"));
+}
+
+Reply unknownAccount() {
+    return refusal(QStringLiteral("账号不存在，请先注册"));
+}
+
+Reply unregisteredPhone() {
+    return refusal(QStringLiteral("该手机号尚未注册"));
+}
+
+Reply badPhone() {
+    return refusal(QStringLiteral("手机号码格式不正确"));
+}
+
+// A signed member as text; the clients may write a number where a text is meant.
+QString member(const QJsonObject &fields, const QString &name) {
+    const QJsonValue v = fields.value(name);
+    return v.isString() || v.isDouble() ? v.toVariant().toString() : QString();
+}
+
+// The login field takes the phone number or the account id.
+std::optional<qint64> accountByName(const Database &db, const QString &name) {
+    if (auto user = userIdByMobile(db, name))
+        return user;
+    return userIdByAccount(db, name);
+}
+
+QString mobileOf(const Database &db, qint64 userId) {
+    const auto row = db.selectOne(QStringLiteral("SELECT mobile FROM users WHERE id = ?"), {userId});
+    return row ? row->value(QStringLiteral("mobile")).toString() : QString();
+}
+
+std::optional<Reply> wrongPassword(const Database &db, qint64 userId, const QString &password) {
+    const auto stored = passwordHash(db, userId);
+    if (!stored || !passwords::verify(password, *stored))
+        return refusal(QStringLiteral("密码错误，请重新输入"));
+    return std::nullopt;
+}
+
+AccountState &accounts(Call &call) {
+    return call.state.area<AccountState>();
+}
+
+Reply sessionOpened(Call &call, qint64 userId, const QString &message) {
+    return success(loginRecord(call, userId, issueToken(call.state, userId)), message);
+}
+
+// An account that passed its login check. Without a phone it has to bind one first;
+// from a device it has not verified it gets no session until "user/verifylogin". A
+// partner login proves nothing of its own, so neither answer carries the session.
+Reply admitted(Call &call, qint64 userId, const QString &deviceId) {
+    if (mobileOf(call.db(), userId).isEmpty()) {
+        accounts(call).phoneBindings.open(userId, deviceId);
+        return success(withheldLoginRecord(call, userId, false), QStringLiteral("请绑定手机号"));
+    }
+    if (isTrustedDevice(call.db(), userId, deviceId))
+        return sessionOpened(call, userId, QStringLiteral("登录成功"));
+    accounts(call).deviceChecks.open(userId, deviceId);
+    return success(withheldLoginRecord(call, userId, true), QStringLiteral("登录成功"));
+}
+
+Reply passwordLogin(Call &call) {
+    const auto fields = decodeSign(call.text(kSign));
+    if (!fields)
+        return badSign();
+    // Trimmed as "public/getnonce" trims the name it hands the nonce out for.
+    const QString uname = member(*fields, QStringLiteral("uname")).trimmed();
+    // The nonce is spent before anything else is looked at, so a replayed body learns nothing.
+    if (!call.state.nonces.consume(member(*fields, QStringLiteral("nonce")), uname))
+        return refusal(QStringLiteral("登录请求已失效，请重新登录"));
+    const QString deviceId = member(*fields, QStringLiteral("deviceId"));
+    if (deviceId.size() > kMaxIdLength)
+        return badParameter();
+    const auto user = accountByName(call.db(), uname);
+    if (!user)
+        return unknownAccount();
+    if (auto refused = wrongPassword(call.db(), *user, member(*fields, QStringLiteral("password"))))
+        return *refused;
+    return admitted(call, *user, deviceId);
+}
+
+// Registration's automatic login sends plain fields, no nonce and no device: it is taken
+// once, within minutes of registering, where the registration's SMS code has just proved
+// the phone.
+Reply firstLogin(Call &call) {
+    const auto user = userIdByMobile(call.db(), call.text(QStringLiteral("uname")));
+    if (!user)
+        return unknownAccount();
+    const bool expected = accounts(call).firstLogins.live(*user).has_value();
+    accounts(call).firstLogins.close(*user);
+    if (!expected)
+        return refusal(QStringLiteral("请使用账号密码登录"));
+    if (auto refused = wrongPassword(call.db(), *user, call.text(QStringLiteral("passwd"))))
+        return *refused;
+    return sessionOpened(call, *user, QStringLiteral("登录成功"));
+}
+
+Reply login(Call &call) {
+    return call.param(kSign) ? passwordLogin(call) : firstLogin(call);
+}
+
+std::optional<qint64> partnerAccount(const Database &db, const QString &type, const QString &partnerId) {
+    const auto row = db.selectOne(
+        QStringLiteral("SELECT user_id FROM partner_accounts WHERE oauth_type = ? AND partner_id = ?"),
+        {type, partnerId});
+    if (!row)
+        return std::nullopt;
+    return row->value(QStringLiteral("user_id")).toLongLong();
+}
+
+std::optional<qint64> addPartnerAccount(ServerState &state, const QString &type, const QString &partnerId,
+                                        const QString &nickName, const QString &pic) {
+    NewAccount account;
+    account.nickName = nickName.trimmed().left(kMaxNickLength);
+    if (account.nickName.isEmpty())
+        account.nickName = QStringLiteral("云朵狸用户");
+    // Only a web address is kept as the picture; anything else would be read as a path here.
+    if (pic.startsWith(QLatin1String("https://")) || pic.startsWith(QLatin1String("http://")))
+        account.imgPath = pic;
+    account.loginType = type;
+    std::optional<qint64> user;
+    Database &db = state.db;
+    const bool added = db.transaction([&] {
+        user = createAccount(state, account);
+        return user &&
+               db.insert(QStringLiteral("INSERT INTO partner_accounts (oauth_type, partner_id, user_id)"
+                                        " VALUES (?, ?, ?)"),
+                         {type, partnerId, *user}) >= 0;
+    });
+    return added ? user : std::nullopt;
+}
+
+// Signed (POST) after the sharing service's login, plain (GET) right after a fresh
+// Taobao login; the plain road's "deviceId" carries the push token.
+Reply partnerLogin(Call &call) {
+    QJsonObject fields;
+    if (call.param(kSign)) {
+        const auto decoded = decodeSign(call.text(kSign));
+        if (!decoded)
+            return badSign();
+        fields = *decoded;
+    } else {
+        for (const QString &name : kPartnerFields) {
+            if (const auto value = call.param(name))
+                fields.insert(name, *value);
+        }
+    }
+    const QString type = member(fields, QStringLiteral("oauthType"));
+    const QString partnerId = member(fields, QStringLiteral("accountId")).trimmed();
+    const QString pic = member(fields, QStringLiteral("pic"));
+    const QString deviceId = member(fields, QStringLiteral("deviceId"));
+    if (!kPartnerTypes.contains(type) || partnerId.isEmpty() || partnerId.size() > kMaxIdLength ||
+        pic.size() > kMaxPictureLength || deviceId.size() > kMaxIdLength)
+        return badParameter();
+
+    auto user = partnerAccount(call.db(), type, partnerId);
+    if (!user)
+        user = addPartnerAccount(call.state, type, partnerId, member(fields, QStringLiteral("nickName")), pic);
+    if (!user)
+        return refusal(QStringLiteral("登录失败，请稍后再试"));
+    return admitted(call, *user, deviceId);
+}
+
+// Both come from the account pages' own fields, checked there by the same rules.
+std::optional<Reply> badPhoneOrPassword(const QString &mobile, const QString &password) {
+    if (!isMobile(mobile))
+        return badPhone();
+    if (!passwords::acceptable(password))
+        return refusal(kWeakPassword);
+    return std::nullopt;
+}
+
+Reply registerAccount(Call &call) {
+    const QString mobile = call.text(QStringLiteral("mobile"));
+    const QString password = call.text(QStringLiteral("passwd"));
+    if (auto refused = badPhoneOrPassword(mobile, password))
+        return *refused;
+    Database &db = call.db();
+    if (userIdByMobile(db, mobile))
+        return refusal(QStringLiteral("该手机号已注册，请直接登录"));
+    if (auto refused = smsCodeRefusal(call, mobile, sms::kRegister, call.text(QStringLiteral("code"))))
+        return *refused;
+
+    NewAccount account;
+    account.mobile = mobile;
+    account.nickName = QStringLiteral("桃友") + mobile.right(4);
+    account.loginType = QStringLiteral("0");
+    account.passwordHash = passwords::hash(password);
+    std::optional<qint64> user;
+    const bool added = db.transaction([&] {
+        user = createAccount(call.state, account);
+        return user.has_value();
+    });
+    if (!added)
+        return refusal(QStringLiteral("注册失败，请稍后再试"));
+    accounts(call).firstLogins.open(*user, QString());
+    return success(QString(), QStringLiteral("注册成功"));
+}
+
+Reply resetPassword(Call &call) {
+    const QString mobile = call.text(QStringLiteral("mobile"));
+    const QString password = call.text(QStringLiteral("password"));
+    if (auto refused = badPhoneOrPassword(mobile, password))
+        return *refused;
+    const auto user = userIdByMobile(call.db(), mobile);
+    if (!user)
+        return unregisteredPhone();
+    if (auto refused =
+            smsCodeRefusal(call, mobile, sms::kResetPassword, call.text(QStringLiteral("verificationCode"))))
+        return *refused;
+    if (!setPassword(call.db(), *user, password))
+        return refusal(QStringLiteral("修改失败，请稍后再试"));
+    return success(QString(), QStringLiteral("密码修改成功"));
+}
+
+// Only an account that a login just sent here may bind. The phone proves itself by its
+// code and becomes the account's; the login password is checked when the account has
+// one and set here when it has none yet.
+Reply bindPhone(Call &call) {
+    const auto fields = decodeSign(call.text(kSign));
+    if (!fields)
+        return badSign();
+    const auto uid = positiveId(member(*fields, QStringLiteral("uid")));
+    const QString mobile = member(*fields, QStringLiteral("mobile"));
+    const QString password = member(*fields, QStringLiteral("passwd"));
+    if (!uid)
+        return badParameter();
+    if (!isMobile(mobile))
+        return badPhone();
+    const auto deviceId = accounts(call).phoneBindings.live(*uid);
+    if (!deviceId)
+        return refusal(QStringLiteral("绑定已失效，请重新登录"));
+    Database &db = call.db();
+    if (!mobileOf(db, *uid).isEmpty())
+        return refusal(QStringLiteral("该账号已绑定手机号"));
+    if (userIdByMobile(db, mobile))
+        return refusal(QStringLiteral("该手机号已被其他账号绑定"));
+    const auto stored = passwordHash(db, *uid);
+    if (stored && !passwords::verify(password, *stored))
+        return refusal(QStringLiteral("登录密码错误"));
+    if (!stored && !passwords::acceptable(password))
+        return refusal(kWeakPassword);
+    if (auto refused =
+            smsCodeRefusal(call, mobile, sms::kBindPhone, member(*fields, QStringLiteral("codeStr"))))
+        return *refused;
+
+    const bool bound = db.transaction([&] {
+        return db.exec(QStringLiteral(
+                           "UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
+                       {mobile, *uid}) == 1 &&
+               (stored.has_value() || setPassword(db, *uid, password)) && trustDevice(db, *uid, *deviceId);
+    });
+    if (!bound)
+        return refusal(QStringLiteral("绑定失败，请稍后再试"));
+    accounts(call).phoneBindings.close(*uid);
+    // The page closes only on the message "成功".
+    return sessionOpened(call, *uid, QStringLiteral("成功"));
+}
+
+Reply verifyDevice(Call &call) {
+    const auto fields = decodeSign(call.text(kSign));
+    if (!fields)
+        return badSign();
+    const QString mobile = member(*fields, QStringLiteral("mobile"));
+    const QString deviceId = member(*fields, QStringLiteral("deviceId"));
+    if (deviceId.size() > kMaxIdLength)
+        return badParameter();
+    const auto user = userIdByMobile(call.db(), mobile);
+    if (!user)
+        return unregisteredPhone();
+    const auto challenged = accounts(call).deviceChecks.live(*user);
+    if (!challenged)
+        return refusal(QStringLiteral("验证已失效，请重新登录"));
+    if (auto refused =
+            smsCodeRefusal(call, mobile, sms::kRegister, member(*fields, QStringLiteral("codeStr"))))
+        return *refused;
+
+    // Both ids: the plain partner road names its device by the push token.
+    Database &db = call.db();
+    const bool trusted = db.transaction(
+        [&] { return trustDevice(db, *user, deviceId) && trustDevice(db, *user, *challenged); });
+    if (!trusted)
+        return refusal(QStringLiteral("验证失败，请稍后再试"));
+    accounts(call).deviceChecks.close(*user);
+    return sessionOpened(call, *user, QStringLiteral("验证成功"));
+}
+
+Reply logout(Call &call) {
+    revokeToken(call.db(), call.token());
+    return success(QString(), QStringLiteral("退出成功"));
+}
+
+} // namespace
+
+void addLoginRoutes(RouteTable &routes) {
+    routes.add(QStringLiteral("main/user/login"), Post, Access::Public, login);
+    routes.add(QStringLiteral("main/user/oauthlogin"), Get | Post, Access::Public, partnerLogin);
+    routes.add(QStringLiteral("main/user/register"), Post, Access::Public, registerAccount);
+    routes.add(QStringLiteral("main/user/resetpassword"), Post, Access::Public, resetPassword);
+    routes.add(QStringLiteral("main/user/bindmobile"), Post, Access::Public, bindPhone);
+    routes.add(QStringLiteral("main/user/verifylogin"), Post, Access::Public, verifyDevice);
+    routes.add(QStringLiteral("main/user/logout"), Post, Access::Token, logout);
+}
+
+} // namespace server

@@ -1,0 +1,63 @@
+// Calls of the program's start: the version check. Versions marked "preview" are
+// offered only while the server's update offer is on (--offer-update, or a test), so
+// a plain start does not greet every user with an update.
+#include "server/Area.h"
+#include "server/Routes.h"
+#include "server/ServerState.h"
+
+#include <QJsonObject>
+#include <QVersionNumber>
+
+namespace server {
+
+namespace {
+
+bool newerThanClient(const Call &call, qint64 latestCode, const QString &latestName) {
+    bool ok = false;
+    const qint64 clientCode = call.text(QStringLiteral("version")).toLongLong(&ok);
+    if (ok)
+        return clientCode < latestCode;
+    const QString clientName = call.text(QStringLiteral("versionName"));
+    if (clientName.isEmpty())
+        return false;
+    return QVersionNumber::fromString(clientName) < QVersionNumber::fromString(latestName);
+}
+
+Reply checkVersion(Call &call) {
+    const auto latest = call.db().selectOne(
+        QStringLiteral("SELECT version_code, version_name, path, size, update_log FROM versions"
+                       " WHERE preview = 0 OR ? ORDER BY version_code DESC LIMIT 1"),
+        {call.state.options.offerUpdate ? 1 : 0});
+    if (!latest)
+        return refusal(QStringLiteral("暂无版本信息"));
+    const qint64 code = latest->value(QStringLiteral("version_code")).toLongLong();
+    const QString name = latest->value(QStringLiteral("version_name")).toString();
+    return success(QJsonObject{
+        {QStringLiteral("update"), newerThanClient(call, code, name) ? QStringLiteral("yes") : QStringLiteral("no")},
+        {QStringLiteral("update_log"), latest->value(QStringLiteral("update_log")).toString()},
+        {QStringLiteral("path"), latest->value(QStringLiteral("path")).toString()},
+        {QStringLiteral("size"), latest->value(QStringLiteral("size")).toLongLong()},
+        {QStringLiteral("versionCode"), code},
+        {QStringLiteral("versionName"), name},
+    });
+}
+
+} // namespace
+
+Area appArea() {
+    return Area{
+        "app",
+        {
+            {"versions", "id INTEGER PRIMARY KEY, version_code INTEGER NOT NULL, version_name TEXT NOT NULL,"
+                         " path TEXT NOT NULL, size INTEGER NOT NULL DEFAULT 0, update_log TEXT NOT NULL DEFAULT '',"
+                         " preview INTEGER NOT NULL DEFAULT 0"},
+        },
+        {},
+        [](RouteTable &routes) {
+            routes.add(QStringLiteral("main/version/checkversion"), Get | Post, Access::Public, checkVersion);
+        },
+        nullptr,
+    };
+}
+
+} // namespace server

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace server {
+
+struct ServerState;
+
+// The media store: pictures kept under <files>/media/<space>/<dir>/<name>. The public
+// space's pictures are served under "/images/<dir>/<name>"; other spaces' are kept only.
+namespace media {
+
+inline constexpr qint64 kMaxBytes = 5 * 1024 * 1024;
+inline constexpr char kPublicSpace[] = "vezede";
+
+// Plain names joined by "/": letters, digits, "_", "-" and inner dots; no "..", no
+// hidden names, no empty segments, nothing absolute, no backslashes.
+bool isPlainPath(const QString &path);
+
+// "JPEG" or "PNG" when the bytes are a picture of that kind that decodes and the name
+// ends as that kind does (".jpg"/".jpeg", ".png"); nullopt otherwise.
+std::optional<QByteArray> pictureFormat(const QByteArray &data, const QString &name);
+
+// The file of a public picture, uploaded or seeded; empty when there is none.
+QString publicFile(ServerState &state, const QString &path);
+
+enum class Saved { Ok, Exists, Failed };
+// Keeps the bytes as a new file; an existing one is never replaced.
+Saved save(ServerState &state, const QString &space, const QString &path, const QByteArray &data);
+
+} // namespace media
+} // namespace server

@@ -1,0 +1,104 @@
+// Shake and treasure boxes: the merchants' boxes (packets), how many are new to the
+// user, and the offers the user saved (collections), paged, and their removal.
+#include "server/Area.h"
+#include "server/Helpers.h"
+#include "server/Routes.h"
+
+#include <QJsonObject>
+
+namespace server {
+
+namespace {
+
+const Key kOfferKeys[] = {
+    {"id", "id"},
+    {"uid", "user_id"},
+    {"addTime", "add_time"},
+    {"packetId", "packet_id"},
+    {"title", "title"},
+    {"content", "content"},
+    {"pic", "pic"},
+    {"latitude", "latitude"},
+    {"longitude", "longitude"},
+    {"address", "address"},
+    {"mobile", "mobile"},
+    {"musicUrl", "music_url"},
+    {"url", "url"},
+    {"advertisingId", "advertising_id"},
+};
+
+// Boxes the user has not saved yet count as new.
+Reply newPacketCount(Call &call) {
+    const auto row = call.db().selectOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM packets WHERE id NOT IN "
+                       "(SELECT packet_id FROM collections WHERE user_id = ?)"),
+        {call.userId});
+    const qint64 count = row ? row->value(QStringLiteral("n")).toLongLong() : 0;
+    return success(QJsonObject{{QStringLiteral("count"), QString::number(count)}});
+}
+
+Reply savedOffers(Call &call) {
+    return pagedList(
+        call,
+        QStringLiteral("SELECT c.id, c.user_id, c.add_time, p.id AS packet_id, p.title, p.content, p.pic,"
+                       " p.latitude, p.longitude, p.address, p.mobile, p.music_url, p.url, p.advertising_id"
+                       " FROM collections c JOIN packets p ON p.id = c.packet_id"
+                       " WHERE c.user_id = ? ORDER BY c.add_time DESC, c.id DESC"),
+        {call.userId}, kOfferKeys);
+}
+
+// Only the caller's own offers go; ids of other people's offers are passed over.
+Reply deleteOffers(Call &call) {
+    const QStringList pieces = call.text(QStringLiteral("ids")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return refusal(QStringLiteral("请选择要删除的收藏"));
+    QVariantList ids;
+    for (const QString &piece : pieces) {
+        const auto id = positiveId(piece.trimmed());
+        if (!id)
+            return badParameter();
+        ids.append(*id);
+    }
+    Database &db = call.db();
+    const bool done = db.transaction([&] {
+        for (const QVariant &id : ids) {
+            if (db.exec(QStringLiteral("DELETE FROM collections WHERE id = ? AND user_id = ?"), {id, call.userId}) < 0)
+                return false;
+        }
+        return true;
+    });
+    if (!done)
+        return refusal(QStringLiteral("删除失败，请稍后再试"));
+    return success(QString(), QStringLiteral("删除成功"));
+}
+
+void addShakeRoutes(RouteTable &routes) {
+    routes.add(QStringLiteral("main/packet/newpacket"), Get | Post, Access::Token, newPacketCount);
+    routes.add(QStringLiteral("main/collection/list"), Get | Post, Access::Token, savedOffers);
+    // The client deletes with GET.
+    routes.add(QStringLiteral("main/collection/del"), Get | Post, Access::Token, deleteOffers);
+}
+
+} // namespace
+
+Area shakeArea() {
+    return Area{
+        "shake",
+        {
+            {"packets", "id INTEGER PRIMARY KEY, title TEXT NOT NULL, content TEXT NOT NULL DEFAULT '',"
+                        " pic TEXT NOT NULL DEFAULT '', latitude TEXT NOT NULL DEFAULT '',"
+                        " longitude TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '',"
+                        " mobile TEXT NOT NULL DEFAULT '', music_url TEXT NOT NULL DEFAULT '',"
+                        " url TEXT NOT NULL DEFAULT '', advertising_id TEXT NOT NULL DEFAULT '',"
+                        " add_time TEXT NOT NULL"},
+            {"collections", "id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
+                            " packet_id INTEGER NOT NULL REFERENCES packets (id), add_time TEXT NOT NULL,"
+                            " UNIQUE (user_id, packet_id)"},
+        },
+        {},
+        addShakeRoutes,
+        nullptr,
+    };
+}
+
+} // namespace server
