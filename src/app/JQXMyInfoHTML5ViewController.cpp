@@ -4,15 +4,15 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/web/WebView.h"
 
 #include <QUrl>
-#include <QWebEngineView>
 
 JQXMyInfoHTML5ViewController::JQXMyInfoHTML5ViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
 JQXMyInfoHTML5ViewController::~JQXMyInfoHTML5ViewController() = default;
 
-QWebEngineView *JQXMyInfoHTML5ViewController::myWebView() const {
+ui::WebView *JQXMyInfoHTML5ViewController::myWebView() const {
     return m_myWebView;
 }
 

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QString>
 
-class QWebEngineView;
+namespace ui {
+class WebView;
+}
 
 // A page of the main API host under the page's own bar, loaded once when the view
 // loads; a failed load shows nothing.
@@ -19,7 +21,7 @@ public:
     void setUrlString(const QString &url) { m_urlString = url; }
     QString titleString() const { return m_titleString; }
     void setTitleString(const QString &title) { m_titleString = title; }
-    QWebEngineView *myWebView() const;
+    ui::WebView *myWebView() const;
 
     // The title in bold 20; the bar keeps the back arrow the base chose.
     void configNavigationBar();
@@ -33,5 +35,5 @@ protected:
 private:
     QString m_urlString;
     QString m_titleString;
-    QPointer<QWebEngineView> m_myWebView;
+    QPointer<ui::WebView> m_myWebView;
 };

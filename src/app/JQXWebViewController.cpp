@@ -6,29 +6,28 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/web/WebView.h"
 
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 JQXWebViewController::JQXWebViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
 JQXWebViewController::~JQXWebViewController() = default;
 
-QWebEngineView *JQXWebViewController::myWebView() const {
+ui::WebView *JQXWebViewController::myWebView() const {
     return m_myWebView;
 }
 
-QWebEngineView *JQXWebViewController::createWebView(QWidget *parent, int top) {
-    auto *webView = new QWebEngineView(parent);
+ui::WebView *JQXWebViewController::createWebView(QWidget *parent, int top) {
+    auto *webView = new ui::WebView(parent);
     webView->setObjectName(QStringLiteral("myWebView"));
-    webView->page()->setBackgroundColor(QColor(248, 248, 248));
+    webView->setPageBackgroundColor(QColor(248, 248, 248));
     layoutWebView(webView, top);
     webView->show();
     return webView;
 }
 
-void JQXWebViewController::layoutWebView(QWebEngineView *webView, int top) {
+void JQXWebViewController::layoutWebView(ui::WebView *webView, int top) {
     if (!webView || !webView->parentWidget())
         return;
     const QWidget *parent = webView->parentWidget();
@@ -39,7 +38,7 @@ void JQXWebViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     m_myWebView = createWebView(view(), NavigatonBarView::kHeight);
     QPointer<JQXWebViewController> self(this);
-    connect(m_myWebView, &QWebEngineView::loadFinished, this, [self](bool ok) {
+    connect(m_myWebView, &ui::WebView::loadFinished, this, [self](bool ok) {
         if (self && !ok)
             self->loadFailed();
     });

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QString>
 
-class QWebEngineView;
+namespace ui {
+class WebView;
+}
 
 // One web page under the page's own bar, loaded once when the view loads; a failed
 // load offers to try again or to leave.
@@ -19,14 +21,14 @@ public:
     void setUrl(const QString &url) { m_url = url; }
     QString titleStr() const { return m_titleStr; }
     void setTitleStr(const QString &title) { m_titleStr = title; }
-    QWebEngineView *myWebView() const;
+    ui::WebView *myWebView() const;
 
     // The colour of the navigation controller's own bar while this page shows.
     void initNavigationBar();
 
     // A web view laid over `parent` from `top` down, on the pages' light grey.
-    static QWebEngineView *createWebView(QWidget *parent, int top);
-    static void layoutWebView(QWebEngineView *webView, int top);
+    static ui::WebView *createWebView(QWidget *parent, int top);
+    static void layoutWebView(ui::WebView *webView, int top);
 
 protected:
     void viewDidLoad() override;
@@ -39,5 +41,5 @@ private:
 
     QString m_url;
     QString m_titleStr;
-    QPointer<QWebEngineView> m_myWebView;
+    QPointer<ui::WebView> m_myWebView;
 };

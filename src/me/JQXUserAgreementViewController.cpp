@@ -4,10 +4,10 @@
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/web/WebView.h"
 
 #include <QFile>
 #include <QUrl>
-#include <QWebEngineView>
 
 namespace {
 // The page overlaps the bar's last point, so no seam shows between them.
@@ -18,7 +18,7 @@ JQXUserAgreementViewController::JQXUserAgreementViewController(QObject *parent) 
 
 JQXUserAgreementViewController::~JQXUserAgreementViewController() = default;
 
-QWebEngineView *JQXUserAgreementViewController::webView() const {
+ui::WebView *JQXUserAgreementViewController::webView() const {
     return m_webView;
 }
 
@@ -33,7 +33,7 @@ void JQXUserAgreementViewController::viewDidLoad() {
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return; // the page stays empty
     const QString html = QString::fromUtf8(file.readAll());
-    m_webView->setHtml(html, QUrl(QStringLiteral("qrc") + path));
+    m_webView->loadHtml(html, QUrl(QStringLiteral("qrc") + path));
 }
 
 void JQXUserAgreementViewController::viewDidLayoutSubviews() {

@@ -4,7 +4,9 @@
 
 #include <QPointer>
 
-class QWebEngineView;
+namespace ui {
+class WebView;
+}
 
 // The user agreement ("用户协议"), read from the program's own page html/zhuce.html.
 class JQXUserAgreementViewController : public JQXBaseViewController {
@@ -13,12 +15,12 @@ public:
     explicit JQXUserAgreementViewController(QObject *parent = nullptr);
     ~JQXUserAgreementViewController() override;
 
-    QWebEngineView *webView() const;
+    ui::WebView *webView() const;
 
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
 private:
-    QPointer<QWebEngineView> m_webView;
+    QPointer<ui::WebView> m_webView;
 };

@@ -1,7 +1,11 @@
 // The web pages under the page's own bar, on the real web engine.
 #include "AppTest.h"
+#include "ChildProcess.h"
+#include "ShellFixture.h"
 #include "UiTest.h"
 
+#include "app/JQXMyInfoHTML5ViewController.h"
+#include "app/JQXTableBarController.h"
 #include "app/JQXWebViewController.h"
 #include "me/JQXUserAgreementViewController.h"
 #include "platform/ui/Button.h"
@@ -9,9 +13,9 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 
 #include <QPointer>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -54,13 +58,13 @@ TEST_F(WebPagesTest, AgreementShowsTheLocalPageUnderItsBar) {
     EXPECT_EQ(bar->titleLabel()->text(), "用户协议");
     EXPECT_FALSE(bar->leftButton()->isHidden());
 
-    QWebEngineView *web = page->webView();
+    ui::WebView *web = page->webView();
     ASSERT_TRUE(web);
     EXPECT_EQ(web->y(), 64);
     EXPECT_EQ(web->width(), page->view()->width());
     bool loaded = false;
     bool ok = false;
-    QObject::connect(web, &QWebEngineView::loadFinished, web, [&](bool success) {
+    QObject::connect(web, &ui::WebView::loadFinished, web, [&](bool success) {
         loaded = true;
         ok = success;
     });
@@ -102,6 +106,30 @@ TEST_F(WebPagesTest, AFailedLoadOffersRetryOrLeaving) {
     ASSERT_TRUE(pressAlertButton(QStringLiteral("取消")));
     advance(ui::ViewController::kTransitionMs);
     EXPECT_EQ(nav->topViewController(), opener);
+}
+
+// The shell starts without the web engine: the module is mapped when the first page
+// that shows the web is opened, in a fresh process.
+class WebEngineStartChild : public ShellTest {};
+
+TEST_F(WebEngineStartChild, TheTabBarComesWithoutTheEngine) {
+    YD_CHILD_PROCESS_ONLY();
+    const QString engine = QStringLiteral("libQt6WebEngineCore");
+    guideAlreadySeen();
+    launchAndAwaitVersion();
+    ASSERT_TRUE(qobject_cast<JQXTableBarController *>(root()));
+    EXPECT_FALSE(hasMappedLibrary(engine));
+
+    auto page = std::make_unique<JQXMyInfoHTML5ViewController>();
+    page->setUrlString(QStringLiteral("about:blank"));
+    ASSERT_TRUE(page->view());
+    ASSERT_TRUE(page->myWebView());
+    EXPECT_TRUE(hasMappedLibrary(engine));
+}
+
+TEST(WebEngineStart, TheShellStartsWithoutTheEngine) {
+    const ChildResult child = runChildTest(QStringLiteral("WebEngineStartChild.TheTabBarComesWithoutTheEngine"));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
 
-#include <QFile>
-
 #include <optional>
 
 using namespace kits;
@@ -131,7 +129,7 @@ TEST_F(LocalKitsTest, TheUnreadTotalReachesItsListenersWhenItChanges) {
     EXPECT_EQ(conversations.totalUnreadCount(), 0);
 }
 
-// E-commerce: session and media store.
+// E-commerce: the session (the media store has its own cases).
 
 TEST_F(LocalKitsTest, TheSessionStartsAfterTheLatencyAndThenReportsThePushDeviceId) {
     ECommerceKit &ec = Kits::instance().ecommerce();
@@ -145,59 +143,6 @@ TEST_F(LocalKitsTest, TheSessionStartsAfterTheLatencyAndThenReportsThePushDevice
     EXPECT_FALSE(ec.cloudPushDeviceId().isEmpty());
     EXPECT_EQ(ec.cloudPushDeviceId(), Kits::instance().push().getDeviceId());
 }
-
-TEST_F(LocalKitsTest, AnUploadIsStoredAndAnsweredWithItsFileAddress) {
-    const QByteArray jpeg = QByteArray::fromHex("ffd8ffe0") + QByteArray("picture bytes");
-    std::optional<QString> url;
-    Kits::instance().ecommerce().mediaStore().upload(
-        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("resource/idcard/20260101"), QStringLiteral("ios-front.jpg")},
-        nullptr, [&](const QString &u) { url = u; }, [](const rx::Error &) { FAIL(); });
-    advance(kLocalKitLatencyMs);
-    ASSERT_TRUE(url);
-    const QUrl address(*url);
-    ASSERT_TRUE(address.isLocalFile());
-    EXPECT_TRUE(address.toLocalFile().endsWith(QStringLiteral("/jqxprivate/resource/idcard/20260101/ios-front.jpg")));
-    QFile file(address.toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), jpeg);
-}
-
-struct StorePathCase {
-    const char *name;
-    const char *space;
-    const char *directory;
-    const char *fileName;
-    bool accepted;
-};
-
-class MediaStorePathTest : public LocalKitsTest, public ::testing::WithParamInterface<StorePathCase> {};
-
-TEST_P(MediaStorePathTest, NamesThatCouldLeaveTheStoreAreRefused) {
-    const StorePathCase &c = GetParam();
-    const MediaUpload upload{QByteArray("x"), QLatin1String(c.space), QLatin1String(c.directory), QLatin1String(c.fileName)};
-    const QString path = LocalECMediaStore::storedPath(upload);
-    EXPECT_EQ(!path.isEmpty(), c.accepted) << path.toStdString();
-
-    std::optional<rx::Error> failure;
-    bool stored = false;
-    Kits::instance().ecommerce().mediaStore().upload(upload, nullptr, [&](const QString &) { stored = true; },
-                                                     [&](const rx::Error &e) { failure = e; });
-    advance(kLocalKitLatencyMs);
-    EXPECT_EQ(stored, c.accepted);
-    EXPECT_EQ(failure.has_value(), !c.accepted);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, MediaStorePathTest,
-    ::testing::Values(StorePathCase{"Plain", "vezede", "resource/community/topic/pic20260101", "ios-1-0.jpg", true},
-                      StorePathCase{"NoFolder", "vezede", "", "a.jpg", true},
-                      StorePathCase{"ParentInFolder", "vezede", "resource/../../etc", "a.jpg", false},
-                      StorePathCase{"ParentAsFile", "vezede", "resource", "..", false},
-                      StorePathCase{"SlashInFile", "vezede", "resource", "a/../../b.jpg", false},
-                      StorePathCase{"AbsoluteFolderIsKeptInside", "vezede", "/tmp/x", "a.jpg", true},
-                      StorePathCase{"SpaceWithSlash", "../vezede", "resource", "a.jpg", false},
-                      StorePathCase{"EmptyFile", "vezede", "resource", "", false}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 // Sharing: which returns the kit takes.
 

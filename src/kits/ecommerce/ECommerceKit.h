@@ -10,7 +10,8 @@
 
 namespace kits {
 
-// The media store's spaces: public pictures, and the private one for identity cards.
+// The media store's spaces: public pictures (served to anyone), and the private one
+// for identity cards (kept, never served).
 inline const QString kMediaSpacePublic = QStringLiteral("vezede");
 inline const QString kMediaSpacePrivate = QStringLiteral("jqxprivate");
 
@@ -39,19 +40,36 @@ public:
 };
 
 struct MediaUpload {
-    QByteArray data;
+    QByteArray data;   // a JPEG or PNG picture
     QString space;     // kMediaSpacePublic or kMediaSpacePrivate
-    QString directory; // "a/b/c", relative
-    QString fileName;
+    QString directory; // "a/b/c", plain folder names
+    QString fileName;  // a plain name; a name the space already holds is refused
 };
 
+using MediaProgress = std::function<void(qint64 sent, qint64 total)>;
+using MediaSuccess = std::function<void(const QString &url)>;
+using MediaFailure = std::function<void(const rx::Error &)>;
+
+inline const QString kMediaErrorDomain = QStringLiteral("kits.mediastore");
+enum MediaError {
+    kMediaBadUpload = 1, // an unknown space, or no data
+    kMediaTransport = 2, // no answer: connection, time-out, a broken or unexpected answer
+    kMediaRefused = 3,   // the store said no (a bad name, not a picture, too big, name taken); message says why
+};
+
+// The e-commerce service's picture store. Progress any number of times, then exactly
+// one of success (the stored picture's full address) or failure; all on the main
+// thread, and none of them once the returned handle is disposed (which stops the
+// upload) or the store is gone. Put the handle in the page's dispose bag.
 class ECMediaStore {
 public:
     virtual ~ECMediaStore() = default;
-    // The success answer carries the stored picture's full address.
-    virtual void upload(const MediaUpload &upload, std::function<void(qint64 sent, qint64 total)> progress,
-                        std::function<void(const QString &url)> success,
-                        std::function<void(const rx::Error &)> failure) = 0;
+    virtual rx::Disposable upload(const MediaUpload &upload, MediaProgress progress, MediaSuccess success,
+                                  MediaFailure failure) = 0;
+
+    // The stored file's path on the store's host, "/" + directory + "/" + file name,
+    // from the address that success delivered (what a submission of stored files carries).
+    static QString pathOnHost(const QString &url);
 };
 
 class ECommerceKit {

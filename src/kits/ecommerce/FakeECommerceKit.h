@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 namespace kits {
 
 class FakeECLoginService : public ECLoginService {
@@ -30,16 +32,19 @@ class FakeECMediaStore : public ECMediaStore {
 public:
     struct Pending {
         MediaUpload upload;
-        std::function<void(const QString &)> success;
-        std::function<void(const rx::Error &)> failure;
+        MediaProgress progress;
+        MediaSuccess success;
+        MediaFailure failure;
+        std::shared_ptr<bool> cancelled;
     };
-    void upload(const MediaUpload &upload, std::function<void(qint64, qint64)>,
-                std::function<void(const QString &)> success, std::function<void(const rx::Error &)> failure) override {
-        pending.append(Pending{upload, std::move(success), std::move(failure)});
-    }
-    // Answers the upload at `index` (in the order they were asked for).
+    rx::Disposable upload(const MediaUpload &upload, MediaProgress progress, MediaSuccess success,
+                          MediaFailure failure) override;
+    // Answers the upload at `index` (in the order they were asked for); nothing reaches
+    // an upload whose handle was disposed.
+    void reportProgress(int index, qint64 sent, qint64 total);
     void succeed(int index, const QString &url);
     void fail(int index, const rx::Error &error);
+    bool isCancelled(int index) const;
 
     QList<Pending> pending;
 };

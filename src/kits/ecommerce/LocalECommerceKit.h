@@ -2,6 +2,7 @@
 
 #include "kits/common/LifeToken.h"
 #include "kits/ecommerce/ECommerceKit.h"
+#include "kits/ecommerce/LocalECMediaStore.h"
 
 namespace kits {
 
@@ -15,20 +16,6 @@ public:
 
 private:
     bool m_loggedIn = false;
-    LifeToken m_life;
-};
-
-// Keeps uploads under the cache folder and answers their file addresses.
-class LocalECMediaStore : public ECMediaStore {
-public:
-    void upload(const MediaUpload &upload, std::function<void(qint64, qint64)> progress,
-                std::function<void(const QString &)> success, std::function<void(const rx::Error &)> failure) override;
-
-    // Where an upload goes, or empty when its space, folder or name could leave the
-    // store's folder.
-    static QString storedPath(const MediaUpload &upload);
-
-private:
     LifeToken m_life;
 };
 
