@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
@@ -46,13 +47,16 @@ public:
     static inline const QString kCodeButtonPhoneRefusal = QStringLiteral("您输入的手机号码格式不正确");
     static inline const QString kPhoneRefusal = QStringLiteral("手机号码格式不正确！");
     static inline const QString kCodeRefusal = QStringLiteral("请输入正确的验证码");
-    static inline const QString kPasswordRefusal = QStringLiteral("密码只能输入6-16个字母、数字、下划线");
+    // Names the limits the password rule enforces.
+    static inline const QString kPasswordRefusal = QStringLiteral("密码只能输入%1-%2个字母、数字、下划线")
+                                                       .arg(NSStringValidation::kPassWordMinLength)
+                                                       .arg(NSStringValidation::kPassWordMaxLength);
     static inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 
     // Exactly 11 characters, all digits.
     static bool isPhoneNumber(const QString &text);
     // The first refusal of a phone number, SMS code and password, in that order:
-    // the number as above, a non-empty code of digits, 6 to 20 word characters.
+    // the number as above, a non-empty code of digits, a password by isPassWord.
     static std::optional<QString> refusalFor(const QString &phone, const QString &code, const QString &password);
 
     // The alert "温馨提示" with the message and the single button "确定".

@@ -33,34 +33,30 @@ JQXBindingPhoneViewController::JQXBindingPhoneViewController(QObject *parent) : 
 JQXBindingPhoneViewController::~JQXBindingPhoneViewController() = default;
 
 JQXRegisterViewModel *JQXBindingPhoneViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXBindingPhoneViewController::setViewModel(JQXRegisterViewModel *viewModel) {
-    if (viewModel)
-        viewModel->setParent(this);
-    m_viewModel = viewModel;
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXBindingPhoneViewController::viewDidLoad() {
     view()->setBackgroundColor(hex("#f1f0f6"));
     setupNavigationBar();
     setupUI();
-    if (!m_viewModel)
-        setViewModel(new JQXRegisterViewModel);
-    QPointer<JQXBindingPhoneViewController> self(this);
-    m_bag.add(m_viewModel->errorSignal().subscribe([self](const rx::Error &error) {
-        if (self)
+    m_viewModel.bind(
+        this, m_bag,
+        // Only a refused code says anything here; a sent one shows by the count-down.
+        [](JQXBindingPhoneViewController *self, const QVariant &tag) {
+            if (tag.toString() != JQXRegisterViewModel::kRegisterCode)
+                return;
+            const JQXOPhoneCodeModel &answer = self->m_viewModel->phoneCode();
+            if (answer.code != 10000)
+                JQXLoading::JQXToolTipInWindow(answer.message, self->view());
+        },
+        [](JQXBindingPhoneViewController *self, const rx::Error &error) {
             JQXAccountForm::showFailure(error, self->view(), self->m_countDownButton);
-    }));
-    // Only a refused code says anything here; a sent one shows by the count-down.
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
-        if (!self || tag.toString() != JQXRegisterViewModel::kRegisterCode)
-            return;
-        const JQXOPhoneCodeModel &answer = self->m_viewModel->phoneCode();
-        if (answer.code != 10000)
-            JQXLoading::JQXToolTipInWindow(answer.message, self->view());
-    }));
+        });
 }
 
 void JQXBindingPhoneViewController::viewWillAppear(bool animated) {

@@ -2,6 +2,7 @@
 
 #include "core/net/APIRequset.h"
 #include "core/ui/JQXCountDownButton.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -52,7 +53,7 @@ private:
     void askForCode(JQXCountDownButton *button);
     void bindingAnswered(const QJsonObject &answer);
 
-    QPointer<JQXRegisterViewModel> m_viewModel;
+    ViewModelBinding<JQXRegisterViewModel> m_viewModel;
     QString m_uid;
     QPointer<ui::TextField> m_phoneField;
     QPointer<ui::TextField> m_codeField;

@@ -25,29 +25,20 @@ JQXForgotPassWordViewController::JQXForgotPassWordViewController(QObject *parent
 JQXForgotPassWordViewController::~JQXForgotPassWordViewController() = default;
 
 JQXForgotPasswordViewModel *JQXForgotPassWordViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXForgotPassWordViewController::setViewModel(JQXForgotPasswordViewModel *viewModel) {
-    if (viewModel)
-        viewModel->setParent(this);
-    m_viewModel = viewModel;
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXForgotPassWordViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     createUI();
-    if (!m_viewModel)
-        setViewModel(new JQXForgotPasswordViewModel);
-    QPointer<JQXForgotPassWordViewController> self(this);
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
-        if (self)
-            self->contentUpdated(tag);
-    }));
-    m_bag.add(m_viewModel->errorSignal().subscribe([self](const rx::Error &error) {
-        if (self)
-            JQXAccountForm::showFailure(error, self->view(), self->m_countDownButton);
-    }));
+    m_viewModel.bind(this, m_bag, &JQXForgotPassWordViewController::contentUpdated,
+                     [](JQXForgotPassWordViewController *self, const rx::Error &error) {
+                         JQXAccountForm::showFailure(error, self->view(), self->m_countDownButton);
+                     });
 }
 
 void JQXForgotPassWordViewController::viewWillAppear(bool animated) {

@@ -2,6 +2,7 @@
 
 #include "app/JQXBaseViewController.h"
 #include "core/ui/JQXCountDownButton.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
@@ -45,7 +46,7 @@ private:
     ui::TextField *createBaceTextField(const QString &placeholder, QWidget *parent);
     void contentUpdated(const QVariant &tag);
 
-    QPointer<JQXForgotPasswordViewModel> m_viewModel;
+    ViewModelBinding<JQXForgotPasswordViewModel> m_viewModel;
     QPointer<JQXCountDownButton> m_countDownButton;
     QPointer<ui::TextField> m_userMobileTF;
     QPointer<ui::TextField> m_messageCodeTF;

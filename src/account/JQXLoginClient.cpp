@@ -1,9 +1,9 @@
 #include "account/JQXLoginClient.h"
 
 #include "core/net/ClientMapping.h"
-#include "app/AppDelegate.h"
 #include "core/net/Httphelper.h"
 #include "core/net/JQXSign.h"
+#include "core/session/PushToken.h"
 #include "core/session/UUID.h"
 #include "kits/Kits.h"
 #include "kits/push/PushKit.h"
@@ -18,8 +18,8 @@ rx::Observable<JQXLoginModel> JQXLoginClient::clientRequestLogin(const QVariantM
 }
 
 QString JQXLoginClient::devicePushToken() {
-    if (AppDelegate *delegate = AppDelegate::sharedDelegate(); delegate && !delegate->pushToken().isEmpty())
-        return delegate->pushToken();
+    if (const QString token = PushToken::current(); !token.isEmpty())
+        return token;
     return kits::Kits::instance().push().getDeviceId();
 }
 

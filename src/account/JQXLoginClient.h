@@ -33,8 +33,8 @@ public:
 
     // The main API host followed by the path.
     static QString url(const char *path);
-    // What the login and check calls send as "pushToken": the application delegate's
-    // push token, else the push channel's device id, else the empty text.
+    // What the login and check calls send as "pushToken": this run's PushToken (the
+    // application delegate's), else the push channel's device id, else the empty text.
     static QString devicePushToken();
 
     // POSTs the single form field "sign" over `fields` to the main API host's `path`

@@ -29,13 +29,11 @@ JQXRegisterViewController::JQXRegisterViewController(QObject *parent) : JQXBaseV
 JQXRegisterViewController::~JQXRegisterViewController() = default;
 
 JQXRegisterViewModel *JQXRegisterViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXRegisterViewController::setViewModel(JQXRegisterViewModel *viewModel) {
-    if (viewModel)
-        viewModel->setParent(this);
-    m_viewModel = viewModel;
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXRegisterViewController::viewDidLoad() {
@@ -51,17 +49,8 @@ void JQXRegisterViewController::viewDidLoad() {
     createCountDownButton();
     createCheckBoxAndButton();
 
-    if (!m_viewModel)
-        setViewModel(new JQXRegisterViewModel);
-    QPointer<JQXRegisterViewController> self(this);
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
-        if (self)
-            self->contentUpdated(tag);
-    }));
-    m_bag.add(m_viewModel->errorSignal().subscribe([self](const rx::Error &error) {
-        if (self)
-            self->requestFailed(error);
-    }));
+    m_viewModel.bind(this, m_bag, &JQXRegisterViewController::contentUpdated,
+                     &JQXRegisterViewController::requestFailed);
 }
 
 void JQXRegisterViewController::viewWillAppear(bool animated) {

@@ -3,6 +3,7 @@
 #include "account/JQXCheckBoxButton.h"
 #include "app/JQXBaseViewController.h"
 #include "core/ui/JQXCountDownButton.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
@@ -62,7 +63,7 @@ private:
     void loginAfterRegistering();
     void loginAnswered();
 
-    QPointer<JQXRegisterViewModel> m_viewModel;
+    ViewModelBinding<JQXRegisterViewModel> m_viewModel;
     QPointer<ui::View> m_textBackView;
     QPointer<ui::TextField> m_phoneField;
     QPointer<ui::TextField> m_codeField;

@@ -11,7 +11,6 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXShareView.h"
 #include "account/JQXStartLoginViewModel.h"
-#include "app/Ownership.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXLoginModel.h"
@@ -22,7 +21,6 @@
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/share/ShareKit.h"
 #include "messaging/SPKitFacade.h"
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -112,15 +110,11 @@ JQXStartLoginViewController::JQXStartLoginViewController(QObject *parent) : JQXB
 JQXStartLoginViewController::~JQXStartLoginViewController() = default;
 
 JQXStartLoginViewModel *JQXStartLoginViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXStartLoginViewController::setViewModel(JQXStartLoginViewModel *viewModel) {
-    if (m_viewModel == viewModel)
-        return;
-    replaceOwned(this, m_viewModel, viewModel);
-    if (viewModel && isViewLoaded())
-        subscribeToViewModel();
+    m_viewModel.set(this, viewModel);
 }
 
 // Building the page
@@ -142,10 +136,12 @@ void JQXStartLoginViewController::viewDidLoad() {
     createCheckBox();
     createThirdLoginView();
     m_isSaveInfo = true;
-    if (!m_viewModel)
-        setViewModel(new JQXStartLoginViewModel);
-    else
-        subscribeToViewModel();
+    m_viewModel.bind(
+        this, m_bag, [](JQXStartLoginViewController *self, const QVariant &) { self->loginAnswerArrived(); },
+        [](JQXStartLoginViewController *self, const rx::Error &) {
+            JQXLoading::hideHUDAnimated(true, self->view());
+            self->showTip(JQXAccountForm::kNetworkTip);
+        });
 }
 
 void JQXStartLoginViewController::createLogoAndBackView() {
@@ -292,28 +288,6 @@ ui::TextField *JQXStartLoginViewController::createBaceTextField(const QString &p
     return field;
 }
 
-void JQXStartLoginViewController::subscribeToViewModel() {
-    m_bag.dispose();
-    QPointer<JQXStartLoginViewController> self(this);
-    m_bag << m_viewModel->updatedContentSignal().subscribe(
-        [self](const QVariant &) {
-            if (self)
-                self->loginAnswerArrived();
-        },
-        [self](const rx::Error &error) {
-            if (!self)
-                return;
-            JQXLoading::hideHUDAnimated(true, self->view());
-            qCWarning(lcUi) << "login: the answer stream failed," << error.code;
-        });
-    m_bag << m_viewModel->errorSignal().subscribe([self](const rx::Error &) {
-        if (!self)
-            return;
-        JQXLoading::hideHUDAnimated(true, self->view());
-        self->showTip(JQXAccountForm::kNetworkTip);
-    });
-}
-
 // Appearing
 
 void JQXStartLoginViewController::viewWillAppear(bool animated) {
@@ -368,7 +342,7 @@ void JQXStartLoginViewController::startLogin() {
         return;
     }
     if (m_psdField->text().isEmpty()) {
-        showAlert(QStringLiteral("密码只能输入6-16个字母、数字、下划线！"));
+        showAlert(JQXAccountForm::kPasswordRefusal + QStringLiteral("！"));
         return;
     }
     loginApp(m_amountField->text(), m_psdField->text());

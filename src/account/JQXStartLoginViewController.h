@@ -3,6 +3,7 @@
 #include "account/JQXCheckBoxButton.h"
 #include "app/JQXBaseViewController.h"
 #include "core/net/APIRequset.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 
 #include <QJsonObject>
@@ -89,7 +90,6 @@ private:
     void createTextField();
     void createCheckBox();
     void createThirdLoginView();
-    void subscribeToViewModel();
 
     void nonceArrived(const QJsonObject &answer);
     void loginAnswerArrived();
@@ -102,7 +102,7 @@ private:
     void showTip(const QString &text);
     void showAlert(const QString &message);
 
-    QPointer<JQXStartLoginViewModel> m_viewModel;
+    ViewModelBinding<JQXStartLoginViewModel> m_viewModel;
     ui::ImageView *m_textBackView = nullptr;
     ui::TextField *m_amountField = nullptr;
     ui::TextField *m_psdField = nullptr;

@@ -27,32 +27,25 @@ JQXWriMsgViewController::JQXWriMsgViewController(QObject *parent) : ui::ViewCont
 JQXWriMsgViewController::~JQXWriMsgViewController() = default;
 
 JQXRegisterViewModel *JQXWriMsgViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXWriMsgViewController::setViewModel(JQXRegisterViewModel *viewModel) {
-    if (viewModel)
-        viewModel->setParent(this);
-    m_viewModel = viewModel;
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXWriMsgViewController::viewDidLoad() {
-    if (!m_viewModel)
-        setViewModel(new JQXRegisterViewModel);
+    m_viewModel.bind(
+        this, m_bag,
+        [](JQXWriMsgViewController *self, const QVariant &tag) {
+            if (tag.toString() == JQXRegisterViewModel::kRegisterCode)
+                JQXLoading::JQXToolTipInWindow(self->m_viewModel->phoneCode().message, self->view());
+        },
+        [](JQXWriMsgViewController *self, const rx::Error &error) { JQXAccountForm::showFailure(error, self->view()); });
     askForCode();
     view()->setBackgroundColor(hex("#f1f0f6"));
     setupNavigationBar();
     setupUI();
-
-    QPointer<JQXWriMsgViewController> self(this);
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([self](const QVariant &tag) {
-        if (self && tag.toString() == JQXRegisterViewModel::kRegisterCode)
-            JQXLoading::JQXToolTipInWindow(self->m_viewModel->phoneCode().message, self->view());
-    }));
-    m_bag.add(m_viewModel->errorSignal().subscribe([self](const rx::Error &error) {
-        if (self)
-            JQXAccountForm::showFailure(error, self->view());
-    }));
 }
 
 void JQXWriMsgViewController::viewWillAppear(bool animated) {

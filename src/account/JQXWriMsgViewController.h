@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -50,7 +51,7 @@ private:
     void askForCode();
 
     QString m_phone;
-    QPointer<JQXRegisterViewModel> m_viewModel;
+    ViewModelBinding<JQXRegisterViewModel> m_viewModel;
     QPointer<ui::TextField> m_codeStrField;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -7,6 +7,7 @@
 #include "app/NavigationBarController.h"
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/session/PushToken.h"
 #include "kits/Kits.h"
 #include "kits/ads/AdsKit.h"
 #include "kits/common/KitSettings.h"
@@ -60,6 +61,15 @@ AppDelegate::~AppDelegate() {
         kits::SystemEvents::instance().setDelegate(nullptr);
     m_facade.hooks().window = nullptr;
     m_logoutObserver.dispose();
+    PushToken::set(QString());
+}
+
+QString AppDelegate::pushToken() const {
+    return PushToken::current();
+}
+
+void AppDelegate::setPushToken(const QString &token) {
+    PushToken::set(token);
 }
 
 AppDelegate *AppDelegate::sharedDelegate() {
@@ -160,7 +170,7 @@ void AppDelegate::init_tae() {
             if (!self)
                 return;
             qCDebug(lcKits) << "e-commerce session started";
-            self->m_pushToken = kits::Kits::instance().ecommerce().cloudPushDeviceId();
+            self->setPushToken(kits::Kits::instance().ecommerce().cloudPushDeviceId());
         },
         [self](const rx::Error &error) {
             if (!self)

@@ -64,9 +64,10 @@ public:
 
     ui::Window *window() const;
     ui::NavigationController *navVC() const;
-    // The push channel's device id; empty until the e-commerce session started.
-    QString pushToken() const { return m_pushToken; }
-    void setPushToken(const QString &token) { m_pushToken = token; }
+    // The push channel's device id; empty until the e-commerce session started. Kept
+    // in PushToken, where the login calls read it.
+    QString pushToken() const;
+    void setPushToken(const QString &token);
     bool logout() const { return m_logout; }
     void setLogout(bool logout) { m_logout = logout; }
 
@@ -83,7 +84,6 @@ private:
     SPKitFacade &m_facade;
     std::unique_ptr<ui::Window> m_window;
     QPointer<ui::NavigationController> m_navVC;
-    QString m_pushToken;
     bool m_logout = false;
     // Set from the forced-logout alert until the login gate is up, so one logout makes
     // one alert even while the alert is still on its way.

@@ -1,7 +1,7 @@
 #include "app/JQXRootViewController.h"
 
 #include "app/JQXRootViewModel.h"
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "app/JQXTableBarController.h"
 #include "app/NewFeatureGuide.h"
 #include "app/UrlOpener.h"

@@ -1,6 +1,6 @@
 #include "app/JQXRootViewModel.h"
 
-#include "app/ModelRequest.h"
+#include "core/net/ModelRequest.h"
 
 JQXRootViewModel::JQXRootViewModel(QObject *parent)
     : BaseViewModel(parent), m_rootService(std::make_unique<JQXRootService>()) {}

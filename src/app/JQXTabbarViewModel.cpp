@@ -1,6 +1,6 @@
 #include "app/JQXTabbarViewModel.h"
 
-#include "app/ModelRequest.h"
+#include "core/net/ModelRequest.h"
 
 JQXTabbarViewModel::JQXTabbarViewModel(QObject *parent)
     : BaseViewModel(parent), m_service(std::make_unique<JQXTabbarService>()) {}

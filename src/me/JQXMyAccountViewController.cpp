@@ -1,7 +1,7 @@
 #include "me/JQXMyAccountViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "me/JQXMyAccountViewModel.h"
 #include "platform/ui/View.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "platform/foundation/LifeToken.h"
 #include "kits/im/IMKit.h"
 #include "platform/rx/Observable.h"
 
@@ -116,5 +116,5 @@ private:
     std::shared_ptr<kits::IMKit> m_imKit;
     std::atomic<quint32> m_lastConnectionStatus{kInitialConnectionStatus};
     Hooks m_hooks;
-    kits::LifeToken m_life; // last: callbacks stop before the rest ends
+    platform::LifeToken m_life; // last: callbacks stop before the rest ends
 };

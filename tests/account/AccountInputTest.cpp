@@ -78,7 +78,8 @@ struct SubmitCase {
 
 const QString kPhoneRefusal = QStringLiteral("手机号码格式不正确！");
 const QString kCodeRefusal = QStringLiteral("请输入正确的验证码");
-const QString kPasswordRefusal = QStringLiteral("密码只能输入6-16个字母、数字、下划线");
+// The limits the rule enforces: 6 to 20 letters, digits or underscores.
+const QString kPasswordRefusal = QStringLiteral("密码只能输入6-20个字母、数字、下划线");
 
 const SubmitCase kSubmitCases[] = {
     {"PhoneOfTenDigits", QStringLiteral("1380013800"), QStringLiteral("123456"), QStringLiteral("abc123"), kPhoneRefusal},
@@ -90,7 +91,7 @@ const SubmitCase kSubmitCases[] = {
     {"PasswordOfFive", kNewPhone, QStringLiteral("123456"), QStringLiteral("abc12"), kPasswordRefusal},
     {"PasswordWithAHyphen", kNewPhone, QStringLiteral("123456"), QStringLiteral("abc-123"), kPasswordRefusal},
     {"PasswordOfTwentyOne", kNewPhone, QStringLiteral("123456"), QString(21, QLatin1Char('a')), kPasswordRefusal},
-    // The message speaks of 16 characters; the rule takes up to 20, and any code of digits.
+    // Any code of digits, and a password at the rule's upper limit.
     {"OneDigitCodeAndPasswordOfTwenty", kNewPhone, QStringLiteral("7"), QStringLiteral("abcdefghij_123456789"), QString()},
 };
 

@@ -3,6 +3,7 @@
 
 #include "account/JQXForgotPassWordViewController.h"
 #include "account/JQXForgotPasswordViewModel.h"
+#include "core/net/NetworkCall.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -63,6 +64,31 @@ TEST_F(ForgotPasswordPageTest, ResetsThePasswordAndGoesBack) {
 
     EXPECT_EQ(passwordLogin(kDemoPhone, kNewPassword).code, 10000);
     EXPECT_NE(passwordLogin(kDemoPhone, kDemoPassword).code, 10000);
+}
+
+// The page binds its view model through ViewModelBinding: closing the page while its
+// reset is on its way aborts the request, and the answer's handler never runs.
+TEST_F(ForgotPasswordPageTest, ClosingThePageAbortsItsRequest) {
+    server::Fault slow;
+    slow.kind = server::FaultKind::Slow;
+    server().setFault(QStringLiteral("main/user/resetpassword"), slow);
+    test::typeText(field(page, QStringLiteral("phoneTextField")), kDemoPhone);
+    fill(QStringLiteral("654321"));
+    ASSERT_TRUE(test::tap(button(page, QStringLiteral("submitButton"))));
+    ASSERT_TRUE(test::waitUntil([&] { return server().heldAnswerCount() == 1; }));
+    ASSERT_EQ(net::requestsInFlight(), 1);
+    QPointer<JQXForgotPasswordViewModel> viewModel(page->viewModel());
+
+    gateNavigation()->popViewController(false);
+    settle();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(viewModel.isNull());
+    EXPECT_EQ(net::requestsInFlight(), 0);
+    // The service sees the caller hang up.
+    EXPECT_TRUE(test::waitUntil([&] { return server().heldAnswerCount() == 0; }));
+    advance(server::StandInServer::kSlowHoldMs);
+    EXPECT_TRUE(test::currentTipText().isEmpty());
+    EXPECT_EQ(gateNavigation()->topViewController(), gate.data());
 }
 
 // A reset that does not go through: the reason, no overlay, the form as it was.

@@ -6,8 +6,8 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXReqMsgViewController.h"
 #include "account/JQXWriMsgViewController.h"
-#include "app/AppDelegate.h"
 #include "app/NavigatonBarView.h"
+#include "core/session/PushToken.h"
 #include "kits/push/FakePushKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, LoginInputTest,
     ::testing::Values(InputCase{"EmptyAccount", QString(), kDemoPassword, QStringLiteral("账号不能为空！")},
                       InputCase{"EmptyPassword", kDemoMobile, QString(),
-                                QStringLiteral("密码只能输入6-16个字母、数字、下划线！")},
+                                QStringLiteral("密码只能输入6-20个字母、数字、下划线！")},
                       InputCase{"BothEmpty", QString(), QString(), QStringLiteral("账号不能为空！")},
                       InputCase{"OneCharacterPassword", kDemoMobile, QStringLiteral("x"), QString()}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -144,11 +144,11 @@ TEST_F(StartLoginTest, NextGateOffersTheAccountOfTheLastLogin) {
     EXPECT_EQ(next->amountField()->text(), kDemoMobile);
 }
 
-// Where "pushToken" comes from: the application delegate's token, else the push
-// channel's device id, else nothing.
+// Where "pushToken" comes from: this run's push token (the application delegate
+// writes it), else the push channel's device id, else nothing.
 struct PushTokenCase {
     const char *name;
-    QString delegateToken;
+    QString runToken;
     QString pushDeviceId;
     QString sent;
 };
@@ -156,18 +156,14 @@ struct PushTokenCase {
 class PushTokenTest : public StartLoginTest, public ::testing::WithParamInterface<PushTokenCase> {
 protected:
     void TearDown() override {
-        delegate.reset();
+        PushToken::set(QString());
         StartLoginTest::TearDown();
     }
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_P(PushTokenTest, SignedLoginCarriesTheBestPushTokenThereIs) {
     const PushTokenCase &c = GetParam();
-    if (!c.delegateToken.isEmpty()) {
-        delegate = std::make_unique<AppDelegate>(&SPKitFacade::sharedInstance());
-        delegate->setPushToken(c.delegateToken);
-    }
+    PushToken::set(c.runToken);
     fakes.push->deviceId = c.pushDeviceId;
     presentGate();
     tapLogin(kDemoMobile, kDemoPassword);
@@ -179,7 +175,7 @@ TEST_P(PushTokenTest, SignedLoginCarriesTheBestPushTokenThereIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, PushTokenTest,
-    ::testing::Values(PushTokenCase{"DelegateToken", QStringLiteral("tok-a1"), QStringLiteral("dev-b2"),
+    ::testing::Values(PushTokenCase{"RunToken", QStringLiteral("tok-a1"), QStringLiteral("dev-b2"),
                                     QStringLiteral("tok-a1")},
                       PushTokenCase{"PushChannelDeviceId", QString(), QStringLiteral("dev-b2"), QStringLiteral("dev-b2")},
                       PushTokenCase{"Neither", QString(), QString(), QString()}),

@@ -5,6 +5,7 @@
 #include "app/JQXRootViewController.h"
 #include "app/JQXTableBarController.h"
 #include "core/Notifications.h"
+#include "core/session/PushToken.h"
 #include "kits/ads/AdsKit.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
@@ -255,7 +256,10 @@ TEST_F(AppDelegateTest, FailedSessionStartRetriesWithoutStackingLogoutObservers)
     fakes.ecommerce->deviceId = QStringLiteral("device-77");
     fakes.ecommerce->completeSession(true);
     EXPECT_EQ(delegate->pushToken(), QStringLiteral("device-77"));
+    EXPECT_EQ(PushToken::current(), QStringLiteral("device-77")); // where the login calls read it
     EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(notifications::kLogout), 1u);
+    delegate.reset();
+    EXPECT_TRUE(PushToken::current().isEmpty());
 }
 
 // Returning URLs: sharing first, e-commerce only when sharing declined, the payment

@@ -100,6 +100,26 @@ TEST(BaseViewModel, DisposeEndsKeptSubscriptionsAndClearsLoading) {
     EXPECT_TRUE(vm.getDisposeArray().empty());
 }
 
+// A long-lived view model keeps only what still runs.
+TEST(BaseViewModel, FinishedSubscriptionsLeaveTheDisposeArray) {
+    CountingViewModel vm;
+    std::vector<PendingRequest> requests(50);
+    for (PendingRequest &r : requests) {
+        vm.requestPage(r);
+        r.subscriber->onNext(1);
+        r.subscriber->onCompleted();
+    }
+    PendingRequest failing;
+    vm.requestPage(failing);
+    failing.subscriber->onError({"net", 1, "down"});
+    PendingRequest running;
+    vm.requestPage(running);
+    vm.request<int, CountingViewModel>(rx::Observable<int>::just(3), &vm, [](CountingViewModel *, const int &) {});
+    ASSERT_EQ(vm.getDisposeArray().size(), 1u);
+    vm.dispose();
+    EXPECT_EQ(running.cancelled, 1);
+}
+
 class LoadDataServiceTest : public test::AppTest {
 protected:
     void TearDown() override {

@@ -1,6 +1,6 @@
 #include "KitsFixture.h"
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/ecommerce/LocalECommerceKit.h"
 #include "kits/im/LocalIMService.h"
 #include "kits/pay/AlipayKit.h"

@@ -55,6 +55,24 @@ TEST(Observable, CompletionTearsDownOnceAndStopsFurtherValues) {
     EXPECT_EQ(src.cancelled, 1);
 }
 
+// A subscription's handle tells when it has finished, so bags can let it go.
+TEST(Observable, TheHandleReadsDisposedOnceTheStreamEnds) {
+    CountingSource src;
+    rx::Disposable completed = src.stream().subscribe([](int) {});
+    src.pending->onCompleted();
+    rx::Disposable failed = src.stream().subscribe([](int) {});
+    src.pending->onError({"net", 1, "down"});
+    rx::Disposable running = src.stream().subscribe([](int) {});
+    rx::Disposable immediate = rx::Observable<int>::just(1).subscribe([](int) {});
+    EXPECT_TRUE(completed.isDisposed());
+    EXPECT_TRUE(failed.isDisposed());
+    EXPECT_TRUE(immediate.isDisposed());
+    EXPECT_FALSE(running.isDisposed());
+    EXPECT_EQ(src.cancelled, 2);
+    running.dispose();
+    EXPECT_EQ(src.cancelled, 3);
+}
+
 TEST(Observable, FlatMapChainsAndCancelsTheInnerStream) {
     CountingSource inner;
     auto chained = rx::Observable<int>::just(1).flatMap([&](int) { return inner.stream(); });
@@ -130,6 +148,35 @@ TEST_F(ClockTest, ScopedTimerCancelsWithItsOwner) {
     }
     advance(100);
     EXPECT_EQ(fired, 0);
+}
+
+// A timer belongs to the clock that started it, even after a test installed another.
+TEST_F(ClockTest, ScopedTimerIsCancelledOnTheClockThatStartedIt) {
+    int fired = 0;
+    auto timer = std::make_unique<platform::ScopedTimer>();
+    timer->after(10, [&] { ++fired; });
+    {
+        platform::VirtualClock other;
+        platform::Clock::setCurrent(&other);
+        EXPECT_TRUE(timer->isActive());
+        timer.reset();
+        platform::Clock::setCurrent(&clock());
+    }
+    EXPECT_EQ(clock().pendingCount(), 0u);
+    advance(100);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(ClockTest, ScopedTimerOutlivingItsClockEndsQuietly) {
+    platform::ScopedTimer timer;
+    {
+        platform::VirtualClock gone;
+        platform::Clock::setCurrent(&gone);
+        timer.every(10, [] {});
+        platform::Clock::setCurrent(&clock());
+    }
+    EXPECT_FALSE(timer.isActive());
+    timer.cancel();
 }
 
 class NotificationTest : public test::AppTest {};

@@ -3,7 +3,7 @@
 #include "kits/Kits.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/WeChatPayKit.h"
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/system/SystemEvents.h"
 #include "shop/orders/JQXPay.h"
 

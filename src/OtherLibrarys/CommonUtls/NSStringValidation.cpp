@@ -94,7 +94,8 @@ bool NSStringValidation::isZipCode(const QString &string) {
 }
 
 bool NSStringValidation::isPassWord(const QString &string) {
-    static const QRegularExpression re = wholeText(QStringLiteral("^(\\w){6,20}$"));
+    static const QRegularExpression re =
+        wholeText(QStringLiteral("^(\\w){%1,%2}$").arg(kPassWordMinLength).arg(kPassWordMaxLength));
     return matches(re, string);
 }
 

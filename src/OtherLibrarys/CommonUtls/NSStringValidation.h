@@ -8,6 +8,10 @@
 // match the whole text; \w and \d take letters and digits of any script.
 class NSStringValidation {
 public:
+    // The password rule's length limits, in characters.
+    static constexpr int kPassWordMinLength = 6;
+    static constexpr int kPassWordMaxLength = 20;
+
     // Nothing but decimal digits of any script; the empty text passes.
     static bool isPureNumandCharacters(const QString &string);
     // A 32-bit integer and nothing else (white space around it is ignored).
@@ -26,7 +30,7 @@ public:
     static bool isIdNumber(const QString &string);
     // Six digits, the first not 0.
     static bool isZipCode(const QString &string);
-    // 6 to 20 word characters.
+    // kPassWordMinLength to kPassWordMaxLength word characters (letters, digits, "_").
     static bool isPassWord(const QString &string);
     // A whole number or one with exactly one decimal.
     static bool isNumberAndPoint(const QString &string);

@@ -22,10 +22,24 @@ const rx::Subject<rx::Error> &BaseViewModel::errorSignal() const {
     return *m_errorSignal;
 }
 
+namespace {
+
+void dropFinished(std::vector<rx::Disposable> &kept) {
+    std::erase_if(kept, [](const rx::Disposable &d) { return d.isDisposed(); });
+}
+
+} // namespace
+
 void BaseViewModel::addDisposeSignal(const rx::Disposable &subscription) {
-    if (subscription.isEmpty())
+    if (subscription.isDisposed())
         return;
+    dropFinished(m_disposeArray);
     m_disposeArray.push_back(subscription);
+}
+
+const std::vector<rx::Disposable> &BaseViewModel::getDisposeArray() const {
+    dropFinished(m_disposeArray);
+    return m_disposeArray;
 }
 
 void BaseViewModel::dispose() {

@@ -28,12 +28,15 @@ public:
     const rx::Subject<QVariant> &updatedContentSignal() const;
     const rx::Subject<rx::Error> &errorSignal() const;
 
+    // Keeps a subscription until it finishes or the view model goes away; one that
+    // has already finished is not kept.
     void addDisposeSignal(const rx::Disposable &subscription);
     // Forgets the kept subscriptions without ending them.
     void clearDisposeSignals() { m_disposeArray.clear(); }
     // Ends the kept subscriptions in the order they were kept.
     void dispose();
-    const std::vector<rx::Disposable> &getDisposeArray() const { return m_disposeArray; }
+    // The subscriptions still running (finished ones have left).
+    const std::vector<rx::Disposable> &getDisposeArray() const;
     void setDisposeArray(std::vector<rx::Disposable> array) { m_disposeArray = std::move(array); }
 
     // The request pattern of every view model: subscribe, keep the subscription, pass
@@ -58,5 +61,7 @@ private:
     bool m_isNoMoreData = false;
     mutable std::optional<rx::Subject<QVariant>> m_updatedContentSignal;
     mutable std::optional<rx::Subject<rx::Error>> m_errorSignal;
-    std::vector<rx::Disposable> m_disposeArray;
+    // Pruned of finished subscriptions as it is used, so a long-lived view model that
+    // makes many requests keeps only the running ones.
+    mutable std::vector<rx::Disposable> m_disposeArray;
 };

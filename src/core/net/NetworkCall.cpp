@@ -155,34 +155,39 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
     auto inFlight = std::make_shared<InFlight>();
     const QUrl url = reply->url();
     auto timedOut = std::make_shared<bool>(false);
-    auto timer = std::make_shared<platform::TimerId>(platform::Clock::current().after(call.timeoutMs, [reply, timedOut] {
+    auto timer = std::make_shared<platform::ScopedTimer>();
+    timer->after(call.timeoutMs, [reply, timedOut] {
         if (reply) {
             *timedOut = true;
             reply->abort();
         }
-    }));
-    const QStringList accepted = call.acceptedTypes;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, timedOut, timer, accepted, inFlight,
-                                                               onAnswer = std::move(onAnswer),
-                                                               onFailure = std::move(onFailure)] {
-        platform::Clock::current().cancel(*timer);
-        reply->deleteLater();
-        if (*timedOut) {
-            qCWarning(lcNet) << "timed out:" << loggable(url);
-            onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
-        } else if (auto result = readAnswer(reply, accepted); auto *error = std::get_if<rx::Error>(&result)) {
-            qCWarning(lcNet) << "failed:" << loggable(url) << error->message;
-            onFailure(*error);
-        } else {
-            onAnswer(std::get<QJsonValue>(result));
-        }
-        inFlight->end();
     });
-    return rx::Disposable([reply, timer, inFlight] {
+    const QStringList accepted = call.acceptedTypes;
+    const auto answered = std::make_shared<QMetaObject::Connection>();
+    *answered = QObject::connect(reply, &QNetworkReply::finished, reply,
+                                 [reply, url, timedOut, timer, accepted, inFlight, onAnswer = std::move(onAnswer),
+                                  onFailure = std::move(onFailure)] {
+                                     timer->cancel();
+                                     reply->deleteLater();
+                                     if (*timedOut) {
+                                         qCWarning(lcNet) << "timed out:" << loggable(url);
+                                         onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
+                                     } else if (auto result = readAnswer(reply, accepted);
+                                                auto *error = std::get_if<rx::Error>(&result)) {
+                                         qCWarning(lcNet) << "failed:" << loggable(url) << error->message;
+                                         onFailure(*error);
+                                     } else {
+                                         onAnswer(std::get<QJsonValue>(result));
+                                     }
+                                     inFlight->end();
+                                 });
+    return rx::Disposable([reply, timer, inFlight, answered] {
         inFlight->end();
-        platform::Clock::current().cancel(*timer);
+        timer->cancel();
         if (reply) {
-            reply->disconnect();
+            // Only our own handler goes: the reply's other connections carry the abort
+            // to the network thread, which hangs up.
+            QObject::disconnect(*answered);
             reply->abort();
             reply->deleteLater();
         }

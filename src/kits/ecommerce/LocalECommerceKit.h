@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/ecommerce/LocalECMediaStore.h"
 
@@ -16,7 +16,7 @@ public:
 
 private:
     bool m_loggedIn = false;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 class LocalECommerceKit : public ECommerceKit {
@@ -36,7 +36,7 @@ private:
     QString m_pushDeviceId;
     LocalECLoginService m_login;
     LocalECMediaStore m_media;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/im/IMKit.h"
 
 #include <optional>
@@ -25,7 +25,7 @@ private:
     std::function<IMLoginInfo()> m_provider;
     std::optional<int> m_failure;
     QString m_person;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 class LocalIMService : public IMService {

@@ -39,7 +39,7 @@ public:
     QList<Request> requests;
 
 private:
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits

@@ -27,7 +27,7 @@ public:
 
 private:
     std::map<LocationRequestId, platform::TimerId> m_pending;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -97,7 +97,7 @@ private:
     double m_desiredAccuracy = 100;
     bool m_pausesAutomatically = true;
     LocationRequestId m_request = 0;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits

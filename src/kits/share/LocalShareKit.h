@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/share/ShareKit.h"
 
 namespace kits {
@@ -36,7 +36,7 @@ private:
     QString m_weiboRedirect;
     std::map<QString, SharePlatformData> m_platformData;
     std::map<QString, SocialAccount> m_accounts;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/speech/EspeakEngine.h"
 #include "kits/speech/SpeechKit.h"
 
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_currentCancel;
     quint64 m_generation = 0;
     bool m_speaking = false;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 class LocalSpeechKit : public SpeechKit {

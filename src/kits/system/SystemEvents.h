@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "kits/common/AnswerLater.h"
 
 #include <QByteArray>
 #include <QString>
@@ -68,7 +68,7 @@ private:
     std::vector<std::function<void(ApplicationEvents &)>> m_waiting;
     QVariantMap m_launchOptions;
     bool m_following = false;
-    LifeToken m_life;
+    platform::LifeToken m_life;
 };
 
 } // namespace kits

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/LifeToken.h"
+
 #include <QDateTime>
 
 #include <cstdint>
@@ -32,13 +34,21 @@ public:
     // Installs a clock (not owned); nullptr goes back to the real one.
     static void setCurrent(Clock *clock);
 
+    // Ends with the clock, so a timer can tell whether its clock is still there.
+    const LifeToken &life() const { return m_life; }
+
 protected:
     // Ids are unique across all clocks, so cancelling an id on a clock that never
     // issued it (after a test swapped clocks) does nothing.
     static TimerId nextId();
+
+private:
+    LifeToken m_life;
 };
 
-// A timer that cancels itself when its owner goes away.
+// A timer that cancels itself when its owner goes away. It keeps to the clock that
+// started it: a test may install another clock meanwhile, and the timer must still
+// be cancelled where it waits.
 class ScopedTimer {
 public:
     ScopedTimer() = default;
@@ -48,20 +58,36 @@ public:
 
     void after(qint64 ms, std::function<void()> fn) {
         cancel();
-        m_id = Clock::current().after(ms, std::move(fn));
+        Clock &clock = Clock::current();
+        remember(clock, clock.after(ms, std::move(fn)));
     }
     void every(qint64 ms, std::function<void()> fn) {
         cancel();
-        m_id = Clock::current().every(ms, std::move(fn));
+        Clock &clock = Clock::current();
+        remember(clock, clock.every(ms, std::move(fn)));
     }
     void cancel() {
-        if (m_id)
-            Clock::current().cancel(m_id);
+        if (Clock *clock = startedOn())
+            clock->cancel(m_id);
         m_id = 0;
+        m_clock = nullptr;
     }
-    bool isActive() const { return m_id && Clock::current().isPending(m_id); }
+    bool isActive() const {
+        const Clock *clock = startedOn();
+        return clock && clock->isPending(m_id);
+    }
 
 private:
+    void remember(Clock &clock, TimerId id) {
+        m_clock = &clock;
+        m_clockLife = clock.life().weak();
+        m_id = id;
+    }
+    // The clock of the running timer, while that clock lives.
+    Clock *startedOn() const { return m_id && !m_clockLife.expired() ? m_clock : nullptr; }
+
+    Clock *m_clock = nullptr;
+    std::weak_ptr<void> m_clockLife;
     TimerId m_id = 0;
 };
 

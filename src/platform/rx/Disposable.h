@@ -7,9 +7,28 @@
 namespace rx {
 
 // A handle that ends a subscription (or any piece of work) once. Copies share the
-// same state, so disposing any copy disposes them all.
+// same state, so disposing any copy disposes them all. A stream's subscription
+// disposes its own handle when it completes or fails, so isDisposed() also says
+// "finished".
 class Disposable {
+    struct State;
+
 public:
+    // Refers to a handle without keeping its work alive.
+    class Weak {
+    public:
+        Weak() = default;
+        void dispose() const {
+            if (auto state = m_state.lock())
+                Disposable(std::move(state)).dispose();
+        }
+
+    private:
+        friend class Disposable;
+        explicit Weak(std::weak_ptr<State> state) : m_state(std::move(state)) {}
+        std::weak_ptr<State> m_state;
+    };
+
     Disposable() = default;
     explicit Disposable(std::function<void()> onDispose)
         : m_state(std::make_shared<State>(State{std::move(onDispose), false})) {}
@@ -25,8 +44,11 @@ public:
     }
     bool isDisposed() const { return !m_state || m_state->disposed; }
     bool isEmpty() const { return !m_state; }
+    Weak weak() const { return Weak(m_state); }
 
 private:
+    explicit Disposable(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
     struct State {
         std::function<void()> onDispose;
         bool disposed = false;

@@ -63,22 +63,34 @@ public:
         if (m_stopped)
             d.dispose();
     }
+    // The handle the subscriber got; it reads as disposed once this subscription ends.
+    void setHandle(const Disposable &handle) {
+        m_handle = handle.weak();
+        if (m_stopped)
+            handle.dispose();
+    }
 
 private:
     void stop() {
+        if (m_stopped) // disposing the handle below comes back through cancel()
+            return;
         m_stopped = true;
         m_next = nullptr;
         m_error = nullptr;
         m_completed = nullptr;
-        auto teardown = m_teardown;
+        auto teardown = std::move(m_teardown);
         m_teardown = Disposable();
         teardown.dispose();
+        auto handle = std::move(m_handle);
+        m_handle = Disposable::Weak();
+        handle.dispose();
     }
 
     NextFn m_next;
     ErrorFn m_error;
     DoneFn m_completed;
     Disposable m_teardown;
+    Disposable::Weak m_handle;
     bool m_stopped = false;
 };
 
@@ -131,8 +143,10 @@ public:
 
     Disposable subscribeWith(const SubscriberPtr<T> &s) const {
         auto producer = m_producer; // keeps the recipe alive for this run
+        Disposable handle([s] { s->cancel(); });
+        s->setHandle(handle);
         s->setTeardown((*producer)(s));
-        return Disposable([s] { s->cancel(); });
+        return handle;
     }
 
     // Subscribes on behalf of another stream's subscriber (inside a producer).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/common/LifeToken.h"
+#include "platform/foundation/LifeToken.h"
 #include "kits/pay/WeChatPayKit.h"
 
 #include <QJsonValue>
@@ -63,5 +63,5 @@ private:
     Block m_successBlock;
     Block m_cancelBlockk;
     Block m_failedblock;
-    kits::LifeToken m_life; // last: kit answers stop before the rest ends
+    platform::LifeToken m_life; // last: kit answers stop before the rest ends
 };

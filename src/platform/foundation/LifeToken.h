@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QtGlobal>
-
-#include <functional>
 #include <memory>
 #include <utility>
 
-namespace kits {
+namespace platform {
 
-// Kits answer later (a timer, a worker); the answer must do nothing once the kit
-// object that promised it is gone, for example after a test swapped it out.
+// Work that answers later (a timer, a worker, a kit's reply) must do nothing once the
+// object that promised it is gone, for example after a test swapped it out. The owner
+// keeps a token, declared last so it ends first; the work holds a guard.
 class LifeToken {
 public:
     LifeToken() = default;
@@ -31,10 +29,4 @@ private:
     std::shared_ptr<int> m_token = std::make_shared<int>(0);
 };
 
-// The local kits answer after this long on platform::Clock, as a remote service would.
-inline constexpr qint64 kLocalKitLatencyMs = 300;
-
-// Runs fn after `ms` on the current clock while `token`'s owner lives.
-void answerLater(const LifeToken &token, std::function<void()> fn, qint64 ms = kLocalKitLatencyMs);
-
-} // namespace kits
+} // namespace platform
