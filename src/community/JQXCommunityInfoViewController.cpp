@@ -1,7 +1,7 @@
 #include "community/JQXCommunityInfoViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/Ownership.h"
+#include "core/ui/PagedListBinding.h"
 #include "circle/JQXSearchViewController.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXCommunityInfoViewModel.h"
@@ -86,18 +86,18 @@ JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
 }
 
 void JQXCommunityInfoViewController::setViewModel(JQXCommunityInfoViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 JQXCommunityInfoViewModel *JQXCommunityInfoViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 // --- building ---------------------------------------------------------------------------
 
 void JQXCommunityInfoViewController::viewDidLoad() {
-    if (!m_viewModel)
-        setViewModel(new JQXCommunityInfoViewModel);
+    m_viewModel.bind(this, m_bag, &JQXCommunityInfoViewController::contentChanged,
+                     &JQXCommunityInfoViewController::showError);
     view()->setBackgroundColor(hex("#f1f0f6"));
     setupNavigationBar();
     setupHeader();
@@ -115,15 +115,6 @@ void JQXCommunityInfoViewController::viewDidLoad() {
         });
         m_postedButton->show();
     }
-    QPointer<JQXCommunityInfoViewController> weak(this);
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([weak](const QVariant &value) {
-        if (weak)
-            weak->contentChanged(value);
-    }));
-    m_bag.add(m_viewModel->errorSignal().subscribe([weak](const rx::Error &error) {
-        if (weak)
-            weak->showError(error);
-    }));
     viewDidLayoutSubviews();
 }
 
@@ -224,16 +215,9 @@ void JQXCommunityInfoViewController::setupTable() {
     gap->setBackgroundColor(hex("#f1f0f6"));
     gap->resize(int(ui::Screen::width()), int(S(10)));
     m_tableView->setTableHeaderView(gap);
-    QPointer<JQXCommunityInfoViewController> weak(this);
-    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader([weak] {
-        if (weak)
-            weak->refreshHttp();
-    }));
-    m_tableView->setRefreshFooter(new ui::RefreshFooter([weak] {
-        if (weak)
-            weak->nextPage();
-    }));
-    m_tableView->refreshFooter()->hide();
+    // The pull controls page through the view model.
+    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader({}));
+    bindPagedList(m_tableView, m_viewModel.get(), m_bag);
     m_tableView->show();
 }
 
@@ -264,26 +248,20 @@ void JQXCommunityInfoViewController::viewWillAppear(bool animated) {
 }
 
 void JQXCommunityInfoViewController::refreshHttp() {
-    loadCommunitInfoList(1, QStringLiteral("0"));
+    loadCommunitInfoList();
 }
 
 void JQXCommunityInfoViewController::nextPage() {
-    const auto &posts = m_viewModel->dataArray();
-    // The id goes out as the service wrote it, never through a narrower integer.
-    loadCommunitInfoList(m_viewModel->pageNO() + 1, posts.isEmpty() ? QStringLiteral("0") : posts.last().aid);
+    // The view model sends the last listed post's id, as the service wrote it.
+    m_viewModel->loadMore();
 }
 
-void JQXCommunityInfoViewController::loadCommunitInfoList(qint64 page, const QString &lastTopicId) {
+void JQXCommunityInfoViewController::loadCommunitInfoList() {
     m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), token()},
                                           {QStringLiteral("id"), m_attentModel.aid},
                                           {QStringLiteral("pageSize"), QString::number(kPageSize)},
-                                          {QStringLiteral("pageNumber"), page},
-                                          {QStringLiteral("lastTopicId"), lastTopicId}});
-}
-
-void JQXCommunityInfoViewController::endRefreshing() {
-    m_tableView->refreshHeader()->endRefreshing();
-    m_tableView->refreshFooter()->endLoadingMore();
+                                          {QStringLiteral("pageNumber"), 1},
+                                          {QStringLiteral("lastTopicId"), QStringLiteral("0")}});
 }
 
 void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
@@ -308,23 +286,14 @@ void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
         tip(answer.isSuccess() ? QStringLiteral("删除成功!") : answer.message);
         if (answer.isSuccess())
             refreshHttp();
-    } else {
-        endRefreshing();
-        ui::RefreshFooter *footer = m_tableView->refreshFooter();
-        if (m_viewModel->dataArray().isEmpty()) {
-            tip(kNoPostsTip);
-            footer->hide();
-        } else {
-            footer->show();
-            footer->setNoMoreData(m_viewModel->isNoMoreData());
-        }
-        m_tableView->reloadData();
+    } else if (m_viewModel->dataArray().isEmpty()) {
+        // Only an accepted page without posts: a refusal keeps the list and says why.
+        tip(kNoPostsTip);
     }
 }
 
 void JQXCommunityInfoViewController::showError(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
-    endRefreshing();
     tip(JQXRefusal::tipFor(error));
 }
 

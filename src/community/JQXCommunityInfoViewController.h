@@ -5,6 +5,8 @@
 #include "core/ui/JQXSearchBar.h"
 #include "platform/ui/Button.h"
 #include "core/ui/JQXShareBottomView.h"
+#include "core/ui/ViewModelBinding.h"
+#include "community/JQXCommunityInfoViewModel.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -14,7 +16,6 @@
 #include "core/ui/HMPopMenu.h"
 #include "platform/rx/Observable.h"
 
-class JQXCommunityInfoViewModel;
 
 namespace ui {
 class Button;
@@ -103,10 +104,9 @@ private:
     void setupNavigationBar();
     void setupHeader();
     void setupTable();
-    void loadCommunitInfoList(qint64 page, const QString &lastTopicId);
+    void loadCommunitInfoList();
     void contentChanged(const QVariant &value);
     void showError(const rx::Error &error);
-    void endRefreshing();
     void configure(JQXCommunityInfoCell *cell, const ui::IndexPath &path);
     void toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post);
     void moreTapped(int tag, const JQXCommunityInfoModel &post);
@@ -126,7 +126,7 @@ private:
     QWidget *topView();
     QWidget *creatPopContentView();
 
-    QPointer<JQXCommunityInfoViewModel> m_viewModel;
+    ViewModelBinding<JQXCommunityInfoViewModel> m_viewModel;
     JQXHomeFeelAttentionModel m_attentModel;
     bool m_isAttention = false;
     QPointer<ui::TableView> m_tableView;

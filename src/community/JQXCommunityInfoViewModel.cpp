@@ -1,69 +1,80 @@
 #include "community/JQXCommunityInfoViewModel.h"
 
-#include "app/ModelRequest.h"
-#include "community/JQXLatestRequest.h"
 #include "community/JQXRefusal.h"
+#include "core/net/ModelRequest.h"
+
+#include <QPointer>
 
 namespace {
+
 using Self = JQXCommunityInfoViewModel;
+using Posts = QList<JQXCommunityInfoModel>;
 
-
-constexpr qint64 kDefaultPageSize = 10;
-
-qint64 pageOf(const QVariantMap &params) {
-    const qint64 page = params.value(QStringLiteral("pageNumber")).toLongLong();
-    return page > 0 ? page : 1;
+// An accepted page gives its posts; a refusal fails the page with the service's words.
+template <typename Answer>
+rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers, std::function<Posts(const Answer &)> posts) {
+    return answers.flatMap([posts](const Answer &answer) {
+        if (!answer.accepted)
+            return rx::Observable<Posts>::error(JQXRefusal::error(answer.code, answer.message));
+        return rx::Observable<Posts>::just(posts(answer));
+    });
 }
 
-qint64 pageSizeOf(const QVariantMap &params) {
-    const qint64 size = params.value(QStringLiteral("pageSize")).toLongLong();
-    return size > 0 ? size : kDefaultPageSize;
-}
 } // namespace
 
-JQXCommunityInfoViewModel::JQXCommunityInfoViewModel(QObject *parent) : BaseViewModel(parent) {}
+JQXCommunityInfoViewModel::JQXCommunityInfoViewModel(QObject *parent) : PagedViewModel(kDefaultPageSize, parent) {}
 
 JQXCommunityInfoViewModel::~JQXCommunityInfoViewModel() = default;
 
 void JQXCommunityInfoViewModel::requestCommunitInfoList(const QVariantMap &params) {
-    requestPage(m_service.serviceRequestCommunitInfoList(params), params);
+    requestList(Source::Community, params);
 }
 
 void JQXCommunityInfoViewModel::requestCircleInfoList(const QVariantMap &params) {
-    requestPage(m_service.serviceRequestCircleInfoList(params), params);
+    requestList(Source::Circle, params);
 }
 
 void JQXCommunityInfoViewModel::requestPersonalCommunitInfoList(const QVariantMap &params) {
-    requestPage(m_service.serviceRequestPersonalCommunitInfoList(params), params);
+    requestList(Source::Personal, params);
 }
 
-template <typename Answer>
-void JQXCommunityInfoViewModel::requestPage(const rx::Observable<Answer> &stream, const QVariantMap &params) {
-    const qint64 page = pageOf(params);
-    const qint64 size = pageSizeOf(params);
-    startLatest<Answer, Self>(this, m_listRequest, stream, [page, size](Self *self, const Answer &answer) {
-        if constexpr (std::is_same_v<Answer, JQXPostPage>) {
-            if (answer.header)
-                self->m_topicmodel = answer.header;
-            self->pageAnswered(page, size, answer, answer.posts);
-        } else {
-            self->pageAnswered(page, size, answer, answer.items);
-        }
-    });
+void JQXCommunityInfoViewModel::requestList(Source source, const QVariantMap &params) {
+    const bool sameList = source == m_source;
+    m_source = source;
+    m_listParams = params;
+    if (params.value(QStringLiteral("pageNumber")).toInt() > 1 && sameList)
+        loadMore();
+    else
+        refresh();
 }
 
-void JQXCommunityInfoViewModel::pageAnswered(qint64 page, qint64 pageSize, const JQXAnswerStatus &status,
-                                             const QList<JQXCommunityInfoModel> &posts) {
-    if (!status.accepted) {
-        errorSignal().onNext(JQXRefusal::error(status.code, status.message));
-        return;
+rx::Observable<Posts> JQXCommunityInfoViewModel::pageStream(int pageNumber, int pageSize) {
+    QVariantMap params = m_listParams;
+    params.insert(QStringLiteral("pageNumber"), pageNumber);
+    params.insert(QStringLiteral("pageSize"), QString::number(pageSize));
+    switch (m_source) {
+    case Source::Community: {
+        const Posts &shown = dataArray();
+        params.insert(QStringLiteral("lastTopicId"),
+                      pageNumber > 1 && !shown.isEmpty() ? shown.last().aid : QStringLiteral("0"));
+        QPointer<Self> self(this);
+        const auto pages = m_service.serviceRequestCommunitInfoList(params).doOnNext([self](const JQXPostPage &page) {
+            // The rights stay through a refusal.
+            if (self && page.header)
+                self->m_topicmodel = page.header;
+        });
+        return postsOf<JQXPostPage>(pages, [](const JQXPostPage &page) { return page.posts; });
     }
-    if (page == 1)
-        m_dataArray.clear();
-    m_dataArray.append(posts);
-    m_pageNO = page;
-    setIsNoMoreData(posts.size() < pageSize);
-    updatedContentSignal().onNext(QVariant());
+    case Source::Circle:
+        return postsOf<JQXCommunitService::Posts>(m_service.serviceRequestCircleInfoList(params),
+                                                  [](const JQXCommunitService::Posts &a) { return a.items; });
+    case Source::Personal:
+        return postsOf<JQXCommunitService::Posts>(m_service.serviceRequestPersonalCommunitInfoList(params),
+                                                  [](const JQXCommunitService::Posts &a) { return a.items; });
+    case Source::None:
+        break;
+    }
+    return rx::Observable<Posts>::just({});
 }
 
 void JQXCommunityInfoViewModel::requestPraise(const QVariantMap &params) {
@@ -94,8 +105,9 @@ void JQXCommunityInfoViewModel::requestPersonalInfo(const QVariantMap &params) {
 int JQXCommunityInfoViewModel::indexOfPost(const QString &aid) const {
     if (aid.isEmpty())
         return -1;
-    for (int i = 0; i < m_dataArray.size(); ++i) {
-        if (m_dataArray.at(i).aid == aid)
+    const Posts &posts = dataArray();
+    for (int i = 0; i < posts.size(); ++i) {
+        if (posts.at(i).aid == aid)
             return i;
     }
     return -1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "community/JQXCommunitService.h"
-#include "core/net/BaseViewModel.h"
+#include "core/net/PagedViewModel.h"
 
 #include <QList>
 
@@ -10,12 +10,14 @@
 // The paged post list behind a community's page, the friend circle and a personal
 // space, with the actions those pages take on a listed post.
 //
-// Paging: the page asks for the page it wants ("pageNumber" in the parameters); an
-// accepted answer replaces the list (page 1) or extends it, and only then becomes
-// pageNO. A failure or a refusal leaves list and pageNO alone (a refusal reaches
-// errorSignal as a JQXRefusal with the service's message). A newer list request
-// drops the answer of the one before. A page shorter than "pageSize" ends the list.
-class JQXCommunityInfoViewModel : public BaseViewModel {
+// The page names the list once (requestCommunitInfoList, requestCircleInfoList or
+// requestPersonalCommunitInfoList, with the call's parameters) and then pages it
+// through refresh() and loadMore(): page 1 replaces, later pages append, a failure or
+// a refusal leaves list and page alone (a refusal reaches errorSignal as a
+// JQXRefusal with the service's message), a newer request drops an older answer, a
+// short page ends the list. A community page sends the last listed post's id as
+// "lastTopicId" ("0" for page 1), as the service wrote it.
+class JQXCommunityInfoViewModel : public PagedViewModel<JQXCommunityInfoModel> {
     Q_OBJECT
 public:
     static inline const QString kPraise = QStringLiteral("JQXPraise");
@@ -26,9 +28,6 @@ public:
     explicit JQXCommunityInfoViewModel(QObject *parent = nullptr);
     ~JQXCommunityInfoViewModel() override;
 
-    // The page last shown, 1-based.
-    qint64 pageNO() const { return m_pageNO; }
-    QList<JQXCommunityInfoModel> &dataArray() { return m_dataArray; }
     const std::optional<JQXToppicsModel> &topicmodel() const { return m_topicmodel; }
     const JQXPraiseModel &praiseModel() const { return m_praiseModel; }
     // The post the last praise answer is about.
@@ -38,6 +37,8 @@ public:
     const JQXPersonalModel &personalInfoModel() const { return m_personalInfoModel; }
     JQXCommunitService &service() { return m_service; }
 
+    // Names the list and asks for the page in "pageNumber": 1 from the top, any other
+    // the page after the last one listed.
     // "community/detail": {"token", "id", "pageSize", "pageNumber", "lastTopicId"}.
     void requestCommunitInfoList(const QVariantMap &params);
     // "topic/friendTopics": {"token", "pageSize", "pageNumber", "source", "accountId"}.
@@ -57,14 +58,15 @@ public:
     // The row of the post with that id in the list now, or -1.
     int indexOfPost(const QString &aid) const;
 
-private:
-    template <typename Answer>
-    void requestPage(const rx::Observable<Answer> &stream, const QVariantMap &params);
-    void pageAnswered(qint64 page, qint64 pageSize, const JQXAnswerStatus &status,
-                      const QList<JQXCommunityInfoModel> &posts);
+protected:
+    rx::Observable<QList<JQXCommunityInfoModel>> pageStream(int pageNumber, int pageSize) override;
 
-    qint64 m_pageNO = 1;
-    QList<JQXCommunityInfoModel> m_dataArray;
+private:
+    enum class Source { None, Community, Circle, Personal };
+    void requestList(Source source, const QVariantMap &params);
+
+    Source m_source = Source::None;
+    QVariantMap m_listParams;
     std::optional<JQXToppicsModel> m_topicmodel;
     JQXPraiseModel m_praiseModel;
     QString m_praisedPostId;
@@ -72,5 +74,4 @@ private:
     JQXDeletePostSuccessModel m_deleteSuccessModel;
     JQXPersonalModel m_personalInfoModel;
     JQXCommunitService m_service;
-    rx::Disposable m_listRequest;
 };

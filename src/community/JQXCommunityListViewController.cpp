@@ -2,7 +2,6 @@
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
-#include "app/Ownership.h"
 #include "community/JQXCommunityCell.h"
 #include "community/JQXCommunityInfoViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
@@ -44,26 +43,16 @@ JQXCommunityListViewController::~JQXCommunityListViewController() {
 }
 
 void JQXCommunityListViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 JQXHomeFeelViewModel *JQXCommunityListViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXCommunityListViewController::viewDidLoad() {
-    if (!m_viewModel)
-        setViewModel(new JQXHomeFeelViewModel);
     setupNavgationBar();
-    QPointer<JQXCommunityListViewController> weak(this);
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([weak](const QVariant &value) {
-        if (weak)
-            weak->contentChanged(value);
-    }));
-    m_bag.add(m_viewModel->errorSignal().subscribe([weak](const rx::Error &error) {
-        if (weak)
-            weak->showError(error);
-    }));
+    m_viewModel.bind(this, m_bag, &JQXCommunityListViewController::contentChanged, &JQXCommunityListViewController::showError);
     createTableView();
     requestAreaAttentionList();
 }

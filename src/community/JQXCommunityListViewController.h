@@ -1,6 +1,8 @@
 #pragma once
 
 #include "community/JQXHomeFeelAttentionModel.h"
+#include "community/JQXHomeFeelViewModel.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -8,7 +10,6 @@
 #include <QList>
 #include <QPointer>
 
-class JQXHomeFeelViewModel;
 
 // "云朵狸社区": the regions in a narrow column at the left, the chosen region's
 // communities at the right, each with its "关注" button. The regions load once, for
@@ -57,7 +58,7 @@ private:
     void chooseRegion(int row);
     bool isRegionTable(const ui::TableView *table) const { return table == m_cityTableView; }
 
-    QPointer<JQXHomeFeelViewModel> m_viewModel;
+    ViewModelBinding<JQXHomeFeelViewModel> m_viewModel;
     QPointer<ui::TableView> m_cityTableView;
     QPointer<ui::TableView> m_communityTableView;
     QList<JQXHomeFeelAttentionModel> m_dataSource;

@@ -1,12 +1,12 @@
 #include "community/JQXHappyViewController.h"
 
 #include "app/JQXWebViewController.h"
+#include "platform/web/WebView.h"
 #include "community/JQXCommunitClient.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
 
 #include <QUrl>
-#include <QWebEngineView>
 
 namespace {
 constexpr int kBottomGap = 44;
@@ -21,7 +21,7 @@ QString JQXHappyViewController::happyMomentAddress() {
     return configured.isEmpty() ? JQXCommunitClient::urlFor("public/happymoment") : configured;
 }
 
-QWebEngineView *JQXHappyViewController::webView() const {
+ui::WebView *JQXHappyViewController::webView() const {
     return m_webView;
 }
 
@@ -35,7 +35,7 @@ void JQXHappyViewController::loadwebView() {
         return;
     m_webView = JQXWebViewController::createWebView(view(), 0);
     m_webView->setObjectName(QStringLiteral("happyWebView"));
-    m_webView->page()->setBackgroundColor(QColor(248, 248, 248));
+    m_webView->setPageBackgroundColor(QColor(248, 248, 248));
     viewDidLayoutSubviews();
     m_webView->load(QUrl(m_urlString));
     m_webView->show();

@@ -4,7 +4,9 @@
 
 #include <QPointer>
 
-class QWebEngineView;
+namespace ui {
+class WebView;
+}
 
 // "开心一刻": the service's own site in a web view. The web view is made when the
 // container first turns to this page, so opening the tab does not start the web engine.
@@ -19,7 +21,7 @@ public:
     static QString happyMomentAddress();
 
     QString urlString() const { return m_urlString; }
-    QWebEngineView *webView() const;
+    ui::WebView *webView() const;
     // Makes the web view and loads the address, once.
     void loadwebView();
 
@@ -29,5 +31,5 @@ protected:
 
 private:
     QString m_urlString;
-    QPointer<QWebEngineView> m_webView;
+    QPointer<ui::WebView> m_webView;
 };

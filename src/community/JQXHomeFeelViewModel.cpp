@@ -1,6 +1,5 @@
 #include "community/JQXHomeFeelViewModel.h"
 
-#include "community/JQXLatestRequest.h"
 #include "community/JQXRefusal.h"
 
 namespace {
@@ -23,9 +22,10 @@ JQXHomeFeelViewModel::JQXHomeFeelViewModel(QObject *parent) : BaseViewModel(pare
 JQXHomeFeelViewModel::~JQXHomeFeelViewModel() = default;
 
 void JQXHomeFeelViewModel::requestAttentionList(const QVariantMap &params) {
-    startLatest<Communities, Self>(this, m_attentionRequest, m_service.serviceRequestAttentionList(params),
-                                   [](Self *self, const Communities &answer) {
-                                       if (refused(self, answer))
+    const quint64 ticket = ++m_attentionTicket;
+    request<Communities, Self>(m_service.serviceRequestAttentionList(params), this,
+                                   [ticket](Self *self, const Communities &answer) {
+                                       if (ticket != self->m_attentionTicket || refused(self, answer))
                                            return;
                                        if (self->m_pageNO == 1)
                                            self->m_attentionArray.clear();
@@ -35,9 +35,10 @@ void JQXHomeFeelViewModel::requestAttentionList(const QVariantMap &params) {
 }
 
 void JQXHomeFeelViewModel::requestRecommendList(const QVariantMap &params) {
-    startLatest<Communities, Self>(this, m_interestRequest, m_service.serviceRequestRecommendList(params),
-                                   [](Self *self, const Communities &answer) {
-                                       if (refused(self, answer))
+    const quint64 ticket = ++m_interestTicket;
+    request<Communities, Self>(m_service.serviceRequestRecommendList(params), this,
+                                   [ticket](Self *self, const Communities &answer) {
+                                       if (ticket != self->m_interestTicket || refused(self, answer))
                                            return;
                                        if (self->m_pageNO == 1)
                                            self->m_interestArray.clear();
@@ -48,9 +49,10 @@ void JQXHomeFeelViewModel::requestRecommendList(const QVariantMap &params) {
 }
 
 void JQXHomeFeelViewModel::requestInterestList(const QVariantMap &params) {
-    startLatest<Regions, Self>(this, m_interestRequest, m_service.serviceRequestInterestList(params),
-                               [](Self *self, const Regions &answer) {
-                                   if (refused(self, answer))
+    const quint64 ticket = ++m_interestTicket;
+    request<Regions, Self>(m_service.serviceRequestInterestList(params), this,
+                               [ticket](Self *self, const Regions &answer) {
+                                   if (ticket != self->m_interestTicket || refused(self, answer))
                                        return;
                                    self->m_interestArray.clear();
                                    self->m_interestRegions = answer.items;
@@ -93,7 +95,7 @@ void JQXHomeFeelViewModel::requestOthercommtiy(const QVariantMap &params) {
 }
 
 void JQXHomeFeelViewModel::clearAttentionList() {
-    m_attentionRequest.dispose();
+    ++m_attentionTicket;
     m_attentionArray.clear();
 }
 

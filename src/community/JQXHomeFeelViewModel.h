@@ -11,7 +11,7 @@
 //
 // A list answer replaces the list on page 1 and extends it later; a refused list
 // keeps what was shown and goes to errorSignal (JQXRefusal) with the service's
-// message; a newer request for the same list drops the older one's answer.
+// message; the answer of an older request for the same list is dropped.
 class JQXHomeFeelViewModel : public BaseViewModel {
     Q_OBJECT
 public:
@@ -70,6 +70,8 @@ private:
     JQXSendCommunity m_postSuccess;
     qint64 m_pageNO = 1;
     JQXCommunitService m_service;
-    rx::Disposable m_attentionRequest;
-    rx::Disposable m_interestRequest; // the popular list and the regions share the slot
+    // Only the answer of the latest request of a list counts; the popular list and the
+    // regions share one.
+    quint64 m_attentionTicket = 0;
+    quint64 m_interestTicket = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
-#include "app/Ownership.h"
 #include "community/JQXAttentionCell.h"
 #include "community/JQXCarouselDetailViewController.h"
 #include "community/JQXCommunitClient.h"
@@ -70,11 +69,11 @@ JQXHomeFeelingViewController::~JQXHomeFeelingViewController() {
 }
 
 void JQXHomeFeelingViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 JQXHomeFeelViewModel *JQXHomeFeelingViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 bool JQXHomeFeelingViewController::attentionExpanded() {
@@ -86,17 +85,7 @@ void JQXHomeFeelingViewController::setAttentionExpanded(bool expanded) {
 }
 
 void JQXHomeFeelingViewController::viewDidLoad() {
-    if (!m_viewModel)
-        setViewModel(new JQXHomeFeelViewModel);
-    QPointer<JQXHomeFeelingViewController> weak(this);
-    m_bag.add(m_viewModel->updatedContentSignal().subscribe([weak](const QVariant &value) {
-        if (weak)
-            weak->contentChanged(value);
-    }));
-    m_bag.add(m_viewModel->errorSignal().subscribe([weak](const rx::Error &error) {
-        if (weak)
-            weak->showError(error);
-    }));
+    m_viewModel.bind(this, m_bag, &JQXHomeFeelingViewController::contentChanged, &JQXHomeFeelingViewController::showError);
     createTableView();
     addTimer();
 }

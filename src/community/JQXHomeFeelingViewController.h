@@ -2,6 +2,8 @@
 
 #include "community/JQXCarouselModel.h"
 #include "platform/foundation/Clock.h"
+#include "community/JQXHomeFeelViewModel.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 
-class JQXHomeFeelViewModel;
 struct JQXHomeFeelAttentionModel;
 
 // The first page of the "rez" tab: a carousel of the service's pictures, the
@@ -90,7 +91,7 @@ private:
     QWidget *moreCommunitiesFooter(bool empty);
     int followedCount() const;
 
-    QPointer<JQXHomeFeelViewModel> m_viewModel;
+    ViewModelBinding<JQXHomeFeelViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
     QList<JQXCarouselModel> m_carousel;
     QPointer<ui::ScrollView> m_scrollView;

@@ -1,6 +1,6 @@
 #include "posts/JQXCommunityDetailViewController.h"
 
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "community/JQXCommunityPages.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "platform/ui/NavigationItem.h"

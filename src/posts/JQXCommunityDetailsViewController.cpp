@@ -1,6 +1,6 @@
 #include "posts/JQXCommunityDetailsViewController.h"
 
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "community/JQXCommunityPages.h"
 #include "platform/ui/NavigationItem.h"
 #include "posts/JQXCommunityDetailViewModel.h"

@@ -1,6 +1,6 @@
 #include "posts/JQXSendFlowerViewController.h"
 
-#include "app/Ownership.h"
+#include "core/ui/Ownership.h"
 #include "community/JQXCommunityPages.h"
 #include "platform/ui/NavigationItem.h"
 #include "posts/JQXSendFlowerViewModel.h"

@@ -7,10 +7,13 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTcpSocket>
 
 namespace community_test {
 
 struct CannedHost::Held {
+    QPointer<QTcpSocket> socket; // a cancelled request's socket is gone by the release
     std::unique_ptr<QHttpServerResponder> responder;
     QByteArray body;
     QByteArray type;
@@ -35,6 +38,7 @@ CannedHost::CannedHost() : m_http(new QHttpServer) {
         }
         if (m_holding) {
             auto held = std::make_unique<Held>();
+            held->socket = responder.socket();
             held->responder = std::make_unique<QHttpServerResponder>(std::move(responder));
             held->body = body;
             held->type = type;
@@ -73,7 +77,8 @@ void CannedHost::release(int index) {
     auto it = m_held.begin() + index;
     std::unique_ptr<Held> held = std::move(*it);
     m_held.erase(it);
-    held->responder->write(held->body, held->type);
+    if (held->socket && held->socket->state() == QAbstractSocket::ConnectedState)
+        held->responder->write(held->body, held->type);
 }
 
 QString CannedHost::Seen::value(const QString &name) const {
