@@ -1,6 +1,8 @@
 #include "CommunityUiTest.h"
 
+#include "app/JQXTableBarController.h"
 #include "kits/im/FakeIMService.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
@@ -10,6 +12,8 @@ namespace community_test {
 void CommunityUiTest::SetUp() {
     ServerTest::SetUp();
     fakes = kits::Kits::instance().useFakes();
+    // Web pages open without starting the web engine.
+    platform::Settings::instance().setOverride(QStringLiteral("web/engine"), QStringLiteral("/nonexistent/yd_web_engine"));
     SPKitFacade::sharedInstance().callThisInDidFinishLaunching();
     window = std::make_unique<ui::Window>();
     tabs = new ui::TabBarController;
@@ -32,6 +36,15 @@ void CommunityUiTest::logIn() {
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kDemoAccount);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, kDemoUid);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAmount, kDemoPhone);
+}
+
+void CommunityUiTest::showProgramTabBar() {
+    auto *bar = new JQXTableBarController;
+    window->setRootViewController(bar);
+    tabs = bar;
+    nav = qobject_cast<ui::NavigationController *>(bar->viewControllers().value(JQXTableBarController::kRezTab));
+    settle();
+    awaitAnswers();
 }
 
 void CommunityUiTest::showRoot(ui::ViewController *page) {

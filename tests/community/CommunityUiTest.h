@@ -34,6 +34,8 @@ protected:
 
     // The demo account's session, as a login leaves it.
     void logIn();
+    // The program's own tab bar in the window instead; `nav` becomes the "rez" tab.
+    void showProgramTabBar();
     // Puts the page at the root of the tab's navigation controller and shows it.
     void showRoot(ui::ViewController *page);
     void push(ui::ViewController *page);
