@@ -2,6 +2,7 @@
 
 #include "community/JQXCommunityInfoModel.h"
 #include "community/JQXToppicsModel.h"
+#include "community/JQXPictureGrid.h"
 #include "core/ui/WeakDelegate.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
@@ -36,7 +37,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("JQXCommunityInfoCell");
     enum ToolTag { kShareTag = 1001, kFlowerTag = 1002, kPraiseTag = 1003, kDetailTag = 1004 };
     enum MoreTag { kManagerTag = 1001, kOwnPostTag = 1002, kOtherPostTag = 1003 };
-    static constexpr int kMaxPictures = 10;
+    static constexpr int kMaxPictures = JQXPictureGrid::kMaxPictures;
     static constexpr int kFoldLines = 3;
 
     using ToolBlock = std::function<void(int tag, const ui::IndexPath &, const JQXCommunityInfoModel &)>;
@@ -72,7 +73,7 @@ public:
     // Background of the credit badge by the author's credit level.
     static QColor creditColor(const QString &credit);
     // How many picture rows a post shows (at most ten pictures, three to a row).
-    static int pictureRows(int pictures);
+    static int pictureRows(int pictures) { return JQXPictureGrid::rows(pictures); }
 
     void layoutSubviews() override;
 
@@ -89,7 +90,7 @@ public:
     ui::Label *addLabel() const { return m_addLabel; }
     ui::Label *locationLabel() const { return m_locationLabel; }
     ui::View *imagesView() const { return m_imagesView; }
-    QList<ui::ImageView *> pictureViews() const;
+    QList<ui::ImageView *> pictureViews() const { return m_imagesView->pictureViews(); }
     ui::Button *toolButton(int tag) const;
     // Lines the text takes unfolded.
     int contentLines() const { return m_contentLines; }
@@ -101,7 +102,6 @@ private:
     qreal layoutOwnText(qreal y);
     // The text at y, folded to three lines unless open; answers where the next part starts.
     qreal placeText(qreal y, const QString &text);
-    qreal layoutPictures(qreal y);
     qreal layoutLocation(qreal y);
     void layoutTools(qreal y);
     void foldTapped();
@@ -131,8 +131,7 @@ private:
     ui::Label *m_contentLabel = nullptr;
     ui::Label *m_addLabel = nullptr;
     ui::Button *m_foldButton = nullptr;
-    ui::View *m_imagesView = nullptr;
-    QList<ui::ImageView *> m_imageBtns;
+    JQXPictureGrid *m_imagesView = nullptr;
     ui::View *m_locView = nullptr;
     ui::ImageView *m_locationIcon = nullptr;
     ui::Label *m_locationLabel = nullptr;

@@ -79,10 +79,7 @@ JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
         delete sheet;
     if (m_popView)
         m_popView->dismiss();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
+    JQXCommunityPages::detachTable(m_tableView);
 }
 
 void JQXCommunityInfoViewController::setViewModel(JQXCommunityInfoViewModel *viewModel) {
@@ -509,14 +506,22 @@ void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoM
     }
 }
 
-void JQXCommunityInfoViewController::setupSheetAction(const JQXCommunityInfoModel &post) {
+ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post, bool withReport) {
     auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
-    QPointer<JQXCommunityInfoViewController> weak(this);
     sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
-    sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, post] {
-        if (weak)
-            weak->report(post);
-    });
+    if (withReport) {
+        QPointer<JQXCommunityInfoViewController> weak(this);
+        sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, post] {
+            if (weak)
+                weak->report(post);
+        });
+    }
+    return sheet;
+}
+
+void JQXCommunityInfoViewController::setupSheetAction(const JQXCommunityInfoModel &post) {
+    ui::AlertController *sheet = moreSheet(post, true);
+    QPointer<JQXCommunityInfoViewController> weak(this);
     const std::optional<JQXToppicsModel> &rights = m_viewModel->topicmodel();
     for (const QString &right : rights ? rights->rights() : QStringList()) {
         ManagerCall call;
@@ -542,20 +547,12 @@ void JQXCommunityInfoViewController::setupSheetAction(const JQXCommunityInfoMode
 }
 
 void JQXCommunityInfoViewController::setupNoMgrSheetAction(const JQXCommunityInfoModel &post) {
-    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
-    QPointer<JQXCommunityInfoViewController> weak(this);
-    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
-    sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, post] {
-        if (weak)
-            weak->report(post);
-    });
-    sheet->present(this);
+    moreSheet(post, true)->present(this);
 }
 
 void JQXCommunityInfoViewController::setupSelfsheetAction(const JQXCommunityInfoModel &post) {
-    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    ui::AlertController *sheet = moreSheet(post, false);
     QPointer<JQXCommunityInfoViewController> weak(this);
-    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
     sheet->addAction(kDeletePost, ui::AlertController::ActionStyle::Default, [weak, post] {
         if (!weak)
             return;

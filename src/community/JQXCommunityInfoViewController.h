@@ -18,6 +18,7 @@
 
 
 namespace ui {
+class AlertController;
 class Button;
 class ImageView;
 class Label;
@@ -113,6 +114,8 @@ private:
     void showPictures(int index, const JQXCommunityInfoModel &post);
     void reloadPost(const QString &aid);
     void report(const JQXCommunityInfoModel &post);
+    // An action sheet with "取消", and "举报" when asked.
+    ui::AlertController *moreSheet(const JQXCommunityInfoModel &post, bool withReport);
     void managerCall(ManagerCall call, const JQXCommunityInfoModel &post);
     void managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer);
     void presentSheet(const QStringList &titles, const QStringList &images, int tag);

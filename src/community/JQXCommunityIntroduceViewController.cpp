@@ -19,10 +19,7 @@ JQXCommunityIntroduceViewController::JQXCommunityIntroduceViewController(QObject
 
 JQXCommunityIntroduceViewController::~JQXCommunityIntroduceViewController() {
     m_bag.dispose();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
+    JQXCommunityPages::detachTable(m_tableView);
 }
 
 void JQXCommunityIntroduceViewController::viewDidLoad() {

@@ -34,12 +34,8 @@ JQXCommunityListViewController::JQXCommunityListViewController(QObject *parent) 
 
 JQXCommunityListViewController::~JQXCommunityListViewController() {
     m_bag.dispose();
-    for (ui::TableView *table : {m_cityTableView, m_communityTableView}) {
-        if (table) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
-    }
+    JQXCommunityPages::detachTable(m_cityTableView);
+    JQXCommunityPages::detachTable(m_communityTableView);
 }
 
 void JQXCommunityListViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {

@@ -62,10 +62,7 @@ JQXHomeFeelingViewController::JQXHomeFeelingViewController(QObject *parent) : ui
 
 JQXHomeFeelingViewController::~JQXHomeFeelingViewController() {
     m_bag.dispose();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
+    JQXCommunityPages::detachTable(m_tableView);
 }
 
 void JQXHomeFeelingViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {

@@ -5,7 +5,11 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace community_test {
 
@@ -94,6 +98,22 @@ ui::TableViewCell *CommunityUiTest::cellAt(ui::TableView *table, int section, in
     table->scrollToRow(path, ui::CollectionViewBase::ScrollPosition::Middle);
     test::processEvents();
     return table->cellForRow(path);
+}
+
+void CommunityUiTest::drag(QWidget *strip, qreal dx, const std::function<void()> &whileHeld) {
+    const QPointF start = QRectF(strip->rect()).center();
+    auto send = [strip](QEvent::Type type, const QPointF &local) {
+        QMouseEvent e(type, local, local, strip->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &e);
+    };
+    send(QEvent::MouseButtonPress, start);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, start + QPointF(dx * step / 4, 0));
+    if (whileHeld)
+        whileHeld();
+    send(QEvent::MouseButtonRelease, start + QPointF(dx, 0));
+    advance(ui::ScrollView::kSettleMs + ui::Animation::kFrameMs);
 }
 
 QList<server::RecordedRequest> CommunityUiTest::requestsTo(const QString &route) const {

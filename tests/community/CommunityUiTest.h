@@ -63,6 +63,9 @@ protected:
         return cell ? test::find<T>(cell, name) : nullptr;
     }
 
+    // A finger's drag across the widget by dx, released; the strip settles after.
+    void drag(QWidget *strip, qreal dx, const std::function<void()> &whileHeld = {});
+
     // What reached the stand-in on a route ("community/community/detail"), oldest first.
     QList<server::RecordedRequest> requestsTo(const QString &route) const;
     static QString field(const server::RecordedRequest &request, const QString &name);

@@ -34,8 +34,6 @@
 #include "posts/JQXSendPostViewController.h"
 #include "tests/core/TableRows.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 
 namespace community_test {
 namespace {
@@ -46,19 +44,6 @@ protected:
         return nav ? qobject_cast<JQXHomeFeelHappyViewController *>(nav->viewControllers().value(0)) : nullptr;
     }
     JQXHomeFeelingViewController *home() const { return container() ? container()->homefeel() : nullptr; }
-    void swipe(QWidget *strip, qreal dx) {
-        const QPointF start = QRectF(strip->rect()).center();
-        auto send = [strip](QEvent::Type type, const QPointF &local) {
-            QMouseEvent e(type, local, local, strip->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(strip, &e);
-        };
-        send(QEvent::MouseButtonPress, start);
-        for (int step = 1; step <= 4; ++step)
-            send(QEvent::MouseMove, start + QPointF(dx * step / 4, 0));
-        send(QEvent::MouseButtonRelease, start + QPointF(dx, 0));
-        advance(ui::ScrollView::kSettleMs + ui::Animation::kFrameMs);
-    }
 };
 
 TEST_F(RezTab, WithoutASessionTheContainerAsksForALogin) {
@@ -91,7 +76,7 @@ TEST_F(RezTab, TheTitleButtonsSwitchThePagesAndASwipeDoesNot) {
     ASSERT_TRUE(test::tap(rez->happytime()));
     EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width()) << "the chosen title changes nothing";
 
-    swipe(rez->tableScroll(), rez->view()->width() * 0.8);
+    drag(rez->tableScroll(), rez->view()->width() * 0.8);
     EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width()) << "a swipe does not switch";
 
     ASSERT_TRUE(test::tap(rez->hometown()));

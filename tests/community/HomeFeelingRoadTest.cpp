@@ -15,8 +15,6 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 
 namespace community_test {
 namespace {
@@ -41,20 +39,6 @@ protected:
         for (const auto &m : list)
             out << m.name;
         return out;
-    }
-    void drag(ui::ScrollView *strip, qreal dx) {
-        const QPointF start = QRectF(strip->rect()).center();
-        auto send = [strip](QEvent::Type type, const QPointF &local) {
-            QMouseEvent e(type, local, local, strip->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(strip, &e);
-        };
-        send(QEvent::MouseButtonPress, start);
-        for (int step = 1; step <= 4; ++step)
-            send(QEvent::MouseMove, start + QPointF(dx * step / 4, 0));
-        EXPECT_FALSE(page->isCarouselPlaying()) << "a drag holds the carousel";
-        send(QEvent::MouseButtonRelease, start + QPointF(dx, 0));
-        advance(kSlideMs);
     }
     int dot() const { return page->pageControl()->currentPage(); }
     qreal offset() const { return page->scrollView()->contentOffset().x(); }
@@ -90,7 +74,8 @@ TEST_F(HomeFeelingRoad, TheCarouselStepsEveryThreeSecondsWrapsWithoutAJumpAndADr
     // Halfway to the next step the user drags: the next step comes a full interval after
     // the strip came to rest.
     advance(kStepMs / 2);
-    drag(page->scrollView(), -w * 0.6);
+    drag(page->scrollView(), -w * 0.6,
+         [&] { EXPECT_FALSE(page->isCarouselPlaying()) << "a drag holds the carousel"; });
     EXPECT_EQ(dot(), 1);
     EXPECT_EQ(offset(), w);
     EXPECT_TRUE(page->isCarouselPlaying());

@@ -91,27 +91,38 @@ Reply communityPosts(Call &call) {
     });
 }
 
+// Marks the caller's praise or report of a live post and counts it, in one
+// transaction; nullopt when done, else the refusal (`twice` when it was marked before).
+std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const char *counter, const QString &twice) {
+    if (!liveTopic(call, topic))
+        return refusal(QStringLiteral("帖子不存在"));
+    Database &db = call.db();
+    bool again = false;
+    const bool done = db.transaction([&] {
+        const int added = db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (topic_id, user_id, create_time)"
+                                                 " VALUES (?, ?, ?)")
+                                      .arg(QLatin1String(table)),
+                                  {topic, call.userId, timeText(now())});
+        again = added == 0;
+        return added == 1 && db.exec(QStringLiteral("UPDATE topics SET %1 = %1 + 1 WHERE id = ?")
+                                         .arg(QLatin1String(counter)),
+                                     {topic}) == 1;
+    });
+    if (again)
+        return refusal(twice);
+    if (!done)
+        return refusal(QStringLiteral("操作失败"));
+    return std::nullopt;
+}
+
 // Type "1" praises a post; once per user and post.
 Reply praise(Call &call) {
     const auto topic = idParam(call, QStringLiteral("id"));
     if (!topic || call.text(QStringLiteral("type")) != QLatin1String("1"))
         return badParameter();
-    if (!liveTopic(call, *topic))
-        return refusal(QStringLiteral("帖子不存在"));
+    if (auto refused = markOnce(call, *topic, "topic_praises", "praise_num", QStringLiteral("您已点过赞")))
+        return *refused;
     Database &db = call.db();
-    bool twice = false;
-    const bool done = db.transaction([&] {
-        const int added = db.exec(
-            QStringLiteral("INSERT OR IGNORE INTO topic_praises (topic_id, user_id, create_time) VALUES (?, ?, ?)"),
-            {*topic, call.userId, timeText(now())});
-        twice = added == 0;
-        return added == 1 &&
-               db.exec(QStringLiteral("UPDATE topics SET praise_num = praise_num + 1 WHERE id = ?"), {*topic}) == 1;
-    });
-    if (twice)
-        return refusal(QStringLiteral("您已点过赞"));
-    if (!done)
-        return refusal(QStringLiteral("操作失败"));
     const auto count = db.selectOne(QStringLiteral("SELECT praise_num FROM topics WHERE id = ?"), {*topic});
     QStringList names;
     for (const auto &row : db.select(QStringLiteral("SELECT u.nick_name FROM topic_praises p JOIN users u"
@@ -129,22 +140,8 @@ Reply report(Call &call) {
     const auto topic = idParam(call, QStringLiteral("topicId"));
     if (!topic)
         return badParameter();
-    if (!liveTopic(call, *topic))
-        return refusal(QStringLiteral("帖子不存在"));
-    Database &db = call.db();
-    bool twice = false;
-    const bool done = db.transaction([&] {
-        const int added = db.exec(
-            QStringLiteral("INSERT OR IGNORE INTO topic_reports (topic_id, user_id, create_time) VALUES (?, ?, ?)"),
-            {*topic, call.userId, timeText(now())});
-        twice = added == 0;
-        return added == 1 &&
-               db.exec(QStringLiteral("UPDATE topics SET report_num = report_num + 1 WHERE id = ?"), {*topic}) == 1;
-    });
-    if (twice)
-        return refusal(QStringLiteral("您已举报过该帖子"));
-    if (!done)
-        return refusal(QStringLiteral("操作失败"));
+    if (auto refused = markOnce(call, *topic, "topic_reports", "report_num", QStringLiteral("您已举报过该帖子")))
+        return *refused;
     return success(QString(), QStringLiteral("举报成功"));
 }
 
