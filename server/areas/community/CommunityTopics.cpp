@@ -149,49 +149,58 @@ bool markDeleted(Call &call, qint64 topic) {
     return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"), {topic}) == 1;
 }
 
-// The author, or a manager of the post's community who may delete.
-Reply deleteTopic(Call &call) {
+// The live post "topicid" names, or the refusal.
+std::variant<TopicFacts, Reply> namedTopic(const Call &call) {
     const auto topic = idParam(call, QStringLiteral("topicid"));
     if (!topic)
         return badParameter();
     const auto facts = liveTopic(call, *topic);
     if (!facts)
         return refusal(QStringLiteral("帖子不存在"));
-    const bool author = facts->userId == call.userId;
-    if (!author && !holdsRight(managerRights(call, call.userId, facts->communityId), kRightDelete))
+    return *facts;
+}
+
+// The author, or a manager of the post's community who may delete.
+Reply deleteTopic(Call &call) {
+    const auto named = namedTopic(call);
+    if (const auto *refused = std::get_if<Reply>(&named))
+        return *refused;
+    const TopicFacts &facts = std::get<TopicFacts>(named);
+    const qint64 topic = facts.id;
+    const bool author = facts.userId == call.userId;
+    if (!author && !holdsRight(managerRights(call, call.userId, facts.communityId), kRightDelete))
         return refusal(QStringLiteral("无权删除该帖子"));
-    if (!markDeleted(call, *topic))
+    if (!markDeleted(call, topic))
         return refusal(QStringLiteral("操作失败"));
     return success(QString(), QStringLiteral("删除成功"));
 }
 
 // The managers' calls: only a manager of the post's own community holding the right.
 Reply managerCall(Call &call, const QString &right) {
-    const auto topic = idParam(call, QStringLiteral("topicid"));
-    if (!topic)
-        return badParameter();
-    const auto facts = liveTopic(call, *topic);
-    if (!facts)
-        return refusal(QStringLiteral("帖子不存在"));
-    if (!holdsRight(managerRights(call, call.userId, facts->communityId), right))
+    const auto named = namedTopic(call);
+    if (const auto *refused = std::get_if<Reply>(&named))
+        return *refused;
+    const TopicFacts &facts = std::get<TopicFacts>(named);
+    const qint64 topic = facts.id;
+    if (!holdsRight(managerRights(call, call.userId, facts.communityId), right))
         return refusal(QStringLiteral("无权操作"));
     Database &db = call.db();
     if (right == kRightDelete) {
-        if (!markDeleted(call, *topic))
+        if (!markDeleted(call, topic))
             return refusal(QStringLiteral("操作失败"));
         return success(QString(), QStringLiteral("删除成功"));
     }
     if (right == kRightTop) {
-        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"), {timeText(now()), *topic}) != 1)
+        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"), {timeText(now()), topic}) != 1)
             return refusal(QStringLiteral("操作失败"));
         return success(QString(), QStringLiteral("置顶成功"));
     }
     const QString label = call.text(QStringLiteral("label"));
     if (!label.isEmpty() && label != QLatin1String("1"))
         return badParameter();
-    if (facts->forward)
+    if (facts.forward)
         return refusal(QStringLiteral("转发帖子不可加精"));
-    if (db.exec(QStringLiteral("UPDATE topics SET label = 1 WHERE id = ?"), {*topic}) != 1)
+    if (db.exec(QStringLiteral("UPDATE topics SET label = 1 WHERE id = ?"), {topic}) != 1)
         return refusal(QStringLiteral("操作失败"));
     return success(QString(), QStringLiteral("加精成功"));
 }
