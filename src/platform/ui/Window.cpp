@@ -97,6 +97,15 @@ Window *Window::windowOf(const QWidget *widget) {
 
 void Window::simulateShake() {
     emit shaken();
+    ViewController *front = m_root;
+    while (front && front->presentedViewController())
+        front = front->presentedViewController();
+    if (front && front->isOnScreen()) {
+        QPointer<ViewController> guard(front);
+        front->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionBegan);
+        if (guard)
+            guard->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionEnded);
+    }
     if (m_shakeHandler) {
         auto handler = m_shakeHandler; // the handler may replace itself
         handler();

@@ -13,7 +13,8 @@ class ViewController;
 
 // The program's one window, of the phone's size. It shows the root controller, above
 // it the presented controllers, and above those the overlay layer (alerts, action
-// sheets, tips, progress). A shake comes from its menu item or Ctrl+Shift+S.
+// sheets, tips, progress). A shake comes from its menu item or Ctrl+Shift+S and
+// reaches the controllers on screen as a motion.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     static Window *windowOf(const QWidget *widget);
 
     void setShakeHandler(std::function<void()> handler) { m_shakeHandler = std::move(handler); }
+    // A device shake: the motion begins and ends at once, offered to the controllers
+    // on screen in the front-most layer (what is presented last, else the root).
     void simulateShake();
     QAction *shakeAction() const { return m_shakeAction; }
 
