@@ -5,6 +5,8 @@
 #include "kits/ecommerce/LocalECommerceKit.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
+#include "kits/map/FakeLocationKit.h"
+#include "kits/map/LocalLocationKit.h"
 #include "kits/map/MapKit.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/WeChatPayKit.h"
@@ -44,6 +46,7 @@ struct Kits::Slots {
     Slot<PushKit, LocalPushKit> push;
     Slot<AdsKit, LocalAdsKit> ads;
     Slot<MapKit, LocalMapKit> map;
+    Slot<LocationKit, LocalLocationKit> location;
     Slot<SpeechKit, LocalSpeechKit> speech;
     Slot<ShareKit, LocalShareKit> share;
     Slot<AlipayKit, LocalAlipayKit> alipay;
@@ -63,6 +66,7 @@ ECommerceKit &Kits::ecommerce() { return m_slots->ecommerce.get(); }
 PushKit &Kits::push() { return m_slots->push.get(); }
 AdsKit &Kits::ads() { return m_slots->ads.get(); }
 MapKit &Kits::map() { return m_slots->map.get(); }
+LocationKit &Kits::location() { return m_slots->location.get(); }
 SpeechKit &Kits::speech() { return m_slots->speech.get(); }
 ShareKit &Kits::share() { return m_slots->share.get(); }
 AlipayKit &Kits::alipay() { return m_slots->alipay.get(); }
@@ -73,6 +77,7 @@ void Kits::setECommerce(std::unique_ptr<ECommerceKit> kit) { m_slots->ecommerce.
 void Kits::setPush(std::unique_ptr<PushKit> kit) { m_slots->push.kit = std::move(kit); }
 void Kits::setAds(std::unique_ptr<AdsKit> kit) { m_slots->ads.kit = std::move(kit); }
 void Kits::setMap(std::unique_ptr<MapKit> kit) { m_slots->map.kit = std::move(kit); }
+void Kits::setLocation(std::unique_ptr<LocationKit> kit) { m_slots->location.kit = std::move(kit); }
 void Kits::setSpeech(std::unique_ptr<SpeechKit> kit) { m_slots->speech.kit = std::move(kit); }
 void Kits::setShare(std::unique_ptr<ShareKit> kit) { m_slots->share.kit = std::move(kit); }
 void Kits::setAlipay(std::unique_ptr<AlipayKit> kit) { m_slots->alipay.kit = std::move(kit); }
@@ -85,6 +90,7 @@ FakeKits Kits::useFakes() {
     f.push = m_slots->push.installFake<FakePushKit>();
     f.ads = m_slots->ads.installFake<FakeAdsKit>();
     f.map = m_slots->map.installFake<FakeMapKit>();
+    f.location = m_slots->location.installFake<FakeLocationKit>();
     f.speech = m_slots->speech.installFake<FakeSpeechKit>();
     f.share = m_slots->share.installFake<FakeShareKit>();
     f.alipay = m_slots->alipay.installFake<FakeAlipayKit>();

@@ -7,6 +7,8 @@
 #include "kits/ecommerce/LocalECommerceKit.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
+#include "kits/map/FakeLocationKit.h"
+#include "kits/map/LocalLocationKit.h"
 #include "kits/map/MapKit.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/WeChatPayKit.h"
@@ -33,6 +35,7 @@ TEST_F(KitsRegistryTest, AnswersTheLocalKitsUntilOthersAreInstalled) {
     EXPECT_NE(dynamic_cast<LocalPushKit *>(&k.push()), nullptr);
     EXPECT_NE(dynamic_cast<LocalAdsKit *>(&k.ads()), nullptr);
     EXPECT_NE(dynamic_cast<LocalMapKit *>(&k.map()), nullptr);
+    EXPECT_NE(dynamic_cast<LocalLocationKit *>(&k.location()), nullptr);
     EXPECT_NE(dynamic_cast<LocalSpeechKit *>(&k.speech()), nullptr);
     EXPECT_NE(dynamic_cast<LocalShareKit *>(&k.share()), nullptr);
     EXPECT_NE(dynamic_cast<LocalAlipayKit *>(&k.alipay()), nullptr);
@@ -48,6 +51,7 @@ TEST_F(KitsRegistryTest, UseFakesSwapsEveryKitAndResetBringsFreshLocalOnesBack) 
     EXPECT_EQ(&k.push(), f.push);
     EXPECT_EQ(&k.ads(), f.ads);
     EXPECT_EQ(&k.map(), f.map);
+    EXPECT_EQ(&k.location(), f.location);
     EXPECT_EQ(&k.speech(), f.speech);
     EXPECT_EQ(&k.share(), f.share);
     EXPECT_EQ(&k.alipay(), f.alipay);

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/device/Shake.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -26,16 +27,19 @@ Window::Window(QWidget *parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_shakeAction = new QAction(QStringLiteral("摇一摇"), this);
-    m_shakeAction->setObjectName(QStringLiteral("shakeAction"));
-    m_shakeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    m_shakeAction->setShortcutContext(Qt::WindowShortcut);
-    connect(m_shakeAction, &QAction::triggered, this, &Window::simulateShake);
-    addAction(m_shakeAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_shakeAction = device::Shake::instance().addActionTo(this);
+    // A shake of this window, or one from a test while this is the key window.
+    QPointer<Window> self(this);
+    m_shakeObserver = device::Shake::instance().observe([self](const device::Shake::Motion &motion) {
+        if (!self)
+            return;
+        if (motion.window ? motion.window.data() == self.data() : self->isKeyWindow())
+            self->deliverShake();
+    });
 }
 
 Window::~Window() {
+    m_shakeObserver.dispose();
     // The root and what it presents are QObject children and go with the window.
     delete m_root.data();
 }
@@ -95,21 +99,16 @@ Window *Window::windowOf(const QWidget *widget) {
     return nullptr;
 }
 
-void Window::simulateShake() {
-    emit shaken();
+void Window::deliverShake() {
     ViewController *front = m_root;
     while (front && front->presentedViewController())
         front = front->presentedViewController();
-    if (front && front->isOnScreen()) {
-        QPointer<ViewController> guard(front);
-        front->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionBegan);
-        if (guard)
-            guard->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionEnded);
-    }
-    if (m_shakeHandler) {
-        auto handler = m_shakeHandler; // the handler may replace itself
-        handler();
-    }
+    if (!front || !front->isOnScreen())
+        return;
+    QPointer<ViewController> guard(front);
+    front->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionBegan);
+    if (guard)
+        guard->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionEnded);
 }
 
 void Window::addOverlay(QWidget *overlay) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rx/Disposable.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,8 +15,8 @@ class ViewController;
 
 // The program's one window, of the phone's size. It shows the root controller, above
 // it the presented controllers, and above those the overlay layer (alerts, action
-// sheets, tips, progress). A shake comes from its menu item or Ctrl+Shift+S and
-// reaches the controllers on screen as a motion.
+// sheets, tips, progress). Its shake item and key belong to device::Shake; a shake of
+// this window reaches the controllers on screen as a motion.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -31,10 +33,6 @@ public:
     // The window a widget lies in.
     static Window *windowOf(const QWidget *widget);
 
-    void setShakeHandler(std::function<void()> handler) { m_shakeHandler = std::move(handler); }
-    // A device shake: the motion begins and ends at once, offered to the controllers
-    // on screen in the front-most layer (what is presented last, else the root).
-    void simulateShake();
     QAction *shakeAction() const { return m_shakeAction; }
 
     // Puts a widget into the overlay layer, above pages and presented controllers.
@@ -44,18 +42,18 @@ public:
     // A presented controller's view: the whole window, above the pages.
     void showPresentedView(QWidget *view);
 
-signals:
-    void shaken();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void layoutRoot();
+    // The motion begins and ends at once, offered to the controllers on screen in the
+    // front-most layer (what is presented last, else the root).
+    void deliverShake();
 
     QPointer<ViewController> m_root;
     QAction *m_shakeAction = nullptr;
-    std::function<void()> m_shakeHandler;
+    rx::Disposable m_shakeObserver;
     static QPointer<Window> s_key;
 };
 

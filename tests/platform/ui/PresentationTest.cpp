@@ -5,8 +5,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
-#include <QAction>
-
 using ui::NavigationController;
 using ui::ViewController;
 
@@ -193,17 +191,6 @@ TEST_F(WindowTest, AlertStaysAboveANewRootAndAPresentedPage) {
     // The helper taps where a finger would: the alert's button must be on top.
     EXPECT_TRUE(pressAlertButton(QStringLiteral("稍后再说")));
     EXPECT_TRUE(later);
-}
-
-TEST_F(WindowTest, ShakeFromTheMenuItemReachesTheHandler) {
-    show(page("Start"));
-    int shakes = 0;
-    window->setShakeHandler([&] { ++shakes; });
-
-    window->shakeAction()->trigger();
-    window->simulateShake();
-    EXPECT_EQ(shakes, 2);
-    EXPECT_EQ(window->shakeAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
 }
 
 TEST_F(WindowTest, KeyWindowIsTheOneMadeKeyLast) {
