@@ -3,6 +3,7 @@
 #include "server/Accounts.h"
 #include "server/Database.h"
 #include "server/Money.h"
+#include "server/ShakeArea.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,7 +235,7 @@ bool createSchema(Database &db) {
         if (db.exec(QString::fromLatin1(statement)) < 0)
             return false;
     }
-    return true;
+    return createShakeSchema(db);
 }
 
 bool seedIfEmpty(Database &db, const QString &seedDir) {
@@ -252,6 +253,7 @@ bool seedIfEmpty(Database &db, const QString &seedDir) {
         return insertRegions(db, regions->array(), QVariant(), 1) && insertUsers(db, users->array()) &&
                insertPackets(db, packets->array()) && insertCollections(db, collections->array()) &&
                insertWithdrawals(db, withdrawals->array()) && insertVersion(db, version->object()) &&
+               seedShake(db, seedDir) &&
                db.insert(QStringLiteral("INSERT INTO meta (key, value) VALUES ('seeded', '1')")) >= 0;
     });
     if (!ok)

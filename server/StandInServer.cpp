@@ -4,6 +4,7 @@
 #include "server/Reply.h"
 #include "server/Routes.h"
 #include "server/Seed.h"
+#include "server/ShakeArea.h"
 #include "server/ServerState.h"
 #include "server/SignCodec.h"
 
@@ -99,6 +100,7 @@ StandInServer::StandInServer(Options options, QObject *parent)
     addWalletRoutes(*m_routes);
     addCollectionRoutes(*m_routes);
     addRegionRoutes(*m_routes);
+    addShakeRoutes(*m_routes);
 
     m_http = new QHttpServer(this);
     // The handler belongs to m_http, which dies with this object.
