@@ -11,13 +11,41 @@ if(YD_SANITIZE)
   target_link_options(yd_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Debug information costs most of the object size and link time; CI asks for less.
+set(YD_DEBUG_INFO "full" CACHE STRING "Debug information: full, lines or none")
+set_property(CACHE YD_DEBUG_INFO PROPERTY STRINGS full lines none)
+if(YD_DEBUG_INFO STREQUAL "lines")
+  string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+elseif(YD_DEBUG_INFO STREQUAL "none")
+  string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+endif()
+
+# A faster linker when the machine has one.
+if(NOT YD_BUILD_FUZZ)
+  find_program(YD_LLD ld.lld)
+  if(YD_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 set(YD_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
-# The common Qt and std headers, precompiled once per target.
+# The common Qt (widgets included) and std headers, precompiled once and shared by every
+# library of ours; the tests share a second one that adds GoogleTest.
 set(YD_PCH_HEADERS
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QHash> <QMap> <QList>
   <QJsonDocument> <QJsonObject> <QJsonArray> <QJsonValue> <QPointer> <QUrl> <QDateTime>
+  <QWidget> <QLabel> <QPushButton> <QPainter> <QVBoxLayout> <QHBoxLayout>
+  <QPixmap> <QImage> <QColor> <QFont> <QEvent> <QTimer>
   <functional> <memory> <vector> <optional> <utility> <algorithm>)
+
+if(NOT YD_BUILD_FUZZ)
+  add_library(yd_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(yd_pch PUBLIC Qt6::Widgets Qt6::Network PRIVATE yd_options)
+  target_precompile_headers(yd_pch PRIVATE ${YD_PCH_HEADERS})
+endif()
 
 # yd_library(name SOURCES ... DEPS ...): a static library of the app; includes are
 # written from src/ ("core/net/Httphelper.h").
@@ -26,7 +54,9 @@ function(yd_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE yd_options)
   target_include_directories(${name} PUBLIC ${YD_SOURCE_ROOT})
-  target_precompile_headers(${name} PRIVATE ${YD_PCH_HEADERS})
+  if(TARGET yd_pch)
+    target_precompile_headers(${name} REUSE_FROM yd_pch)
+  endif()
 endfunction()
 
 # yd_sources(var dir): every .cpp/.h below dir, so new files need no CMake edit.
@@ -37,4 +67,14 @@ function(yd_glob_sources var)
     list(APPEND result ${found})
   endforeach()
   set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# yd_resources(target dir): the pictures, sounds and pages below dir, by their path
+# under it (dir/images/x.svg is ":/images/x.svg"), carried by the target itself.
+function(yd_resources target dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
+  list(FILTER files EXCLUDE REGEX "/\\.gitkeep$")
+  if(files)
+    qt_add_resources(${target} "${target}_resources" PREFIX "/" BASE ${dir} FILES ${files})
+  endif()
 endfunction()

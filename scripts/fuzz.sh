@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DYD_BUILD_FUZZ=ON -DYD_BUILD_TESTS=OFF -DYD_BUILD_BENCH=OFF >/dev/null
+. scripts/ccache-env.sh
+scripts/configure.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DYD_BUILD_FUZZ=ON \
+  -DYD_BUILD_TESTS=OFF -DYD_BUILD_BENCH=OFF
 cmake --build build-fuzz -j "$(nproc)" --target yd_fuzz_targets >/dev/null
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/FirstFrameProbe.h"
 #include "core/ui/LZAudioTool.h"
 #include "kits/system/EventBridge.h"
 #include "kits/system/SystemEvents.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[]) {
     if (bridge.handOverOrListen(QApplication::arguments()))
         return 0;
 
+    FirstFrameProbe::installIfRequested();
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(kits::SystemEvents::instance().launchOptions());
     kits::SystemEvents::instance().setDelegate(&delegate);

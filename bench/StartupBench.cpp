@@ -1,0 +1,93 @@
+// Start-up: from process start to the first painted frame of the tab bar, and the peak
+// resident memory by then, beside a bare Qt Widgets window measured in the same run.
+// Run it under a display (xvfb-run) for real figures; offscreen works too.
+#include "app/NewFeatureGuide.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double ms = 0;
+    double kib = 0;
+};
+
+// Starts a program and waits for its "first-frame <KiB>" line; a zero sample
+// when it never comes.
+Sample measure(const QString &program, const QProcessEnvironment &env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setStandardErrorFile(QProcess::nullDevice()); // the program's own log
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    Sample sample;
+    while (process.waitForReadyRead(30000)) {
+        const QByteArray line = process.readLine();
+        if (line.startsWith("first-frame ")) {
+            sample.ms = double(timer.nsecsElapsed()) / 1e6;
+            sample.kib = line.mid(12).trimmed().toDouble();
+            break;
+        }
+    }
+    if (!process.waitForFinished(10000))
+        process.kill();
+    return sample;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    // A data folder of its own whose guide was already seen, and a service that refuses
+    // at once, so the program goes straight to the tab bar as on any later start.
+    QTemporaryDir data;
+    qputenv("YUNDUOLI_DATA_DIR", data.path().toUtf8());
+    platform::UserDefaults::standard().setString(NewFeatureGuide::currentVersion(), NewFeatureGuide::kVersionKey);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("YUNDUOLI_DATA_DIR"), data.path());
+    env.insert(QStringLiteral("YUNDUOLI_FIRST_FRAME_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    for (const char *host : {"MAIN", "COMMUNITY", "SHOP", "IMAGE", "TEST", "PROBE"})
+        env.insert(QStringLiteral("YUNDUOLI_HOSTS_%1").arg(QLatin1String(host)), QStringLiteral("http://127.0.0.1:1/"));
+    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    std::vector<double> appMs, appKib, bareMs, bareKib;
+    for (int i = 0; i < rounds; ++i) {
+        const Sample bare = measure(QStringLiteral(YD_BARE_WINDOW), env);
+        const Sample program = measure(QStringLiteral(YD_PROGRAM), env);
+        if (bare.ms <= 0 || program.ms <= 0) {
+            std::fprintf(stderr, "a program did not report its first frame\n");
+            return 1;
+        }
+        bareMs.push_back(bare.ms);
+        bareKib.push_back(bare.kib);
+        appMs.push_back(program.ms);
+        appKib.push_back(program.kib);
+    }
+    const double tMs = median(appMs), bMs = median(bareMs), tKib = median(appKib), bKib = median(bareKib);
+    std::printf("median of %d rounds (%s)\n", rounds, qgetenv("QT_QPA_PLATFORM").isEmpty() && qEnvironmentVariableIsSet("DISPLAY") ? "display" : "offscreen");
+    std::printf("bare window: first frame %.0f ms, peak resident %.1f MiB\n", bMs, bKib / 1024);
+    std::printf("program:     first frame %.0f ms, peak resident %.1f MiB\n", tMs, tKib / 1024);
+    std::printf("time ratio   %.2f (target at most 2, under 250 ms)\n", tMs / bMs);
+    std::printf("memory ratio %.2f (target at most 2)\n", tKib / bKib);
+    return 0;
+}

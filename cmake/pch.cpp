@@ -1,0 +1,1 @@
+// The shared precompiled header is built from this empty file.
