@@ -62,7 +62,8 @@ TEST_F(ShakeTest, SignedShakeDecryptsWithOpensslAndAReplayIsRefused) {
     const QByteArray key =
         QByteArray::fromBase64(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toLatin1());
     const auto plain = test::opensslEnc(test::opensslCipherArgs("aes-128-ecb", key.left(16), true),
-                                        field(request, QStringLiteral("sign")).toLatin1());
+                                        // The form carries the escaped Base64: unescaped once.
+                                        QByteArray::fromPercentEncoding(field(request, QStringLiteral("sign")).toLatin1()));
     ASSERT_TRUE(plain.has_value());
     const QJsonObject fields = QJsonDocument::fromJson(*plain).object();
     EXPECT_EQ(fields.keys(), (QStringList{"nonce", "regionId", "token", "type"}));
@@ -120,19 +121,19 @@ TEST_F(ShakeTest, SegmentsInTheBarSwitchThePagesAtOnce) {
 struct RefusalCase {
     const char *name;
     const char *tip;
-    std::function<void(ShakeTest &)> arrange;
+    std::function<void(server::StandInServer &, kits::FakeLocationKit &)> arrange;
 };
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
 
-class ShakeRefusalTest : public ShakeTest, public ::testing::WithParamInterface<RefusalCase> {
-public:
-    static void servicesOff(ShakeTest &t) { t.location->servicesEnabled = false; }
-    static void fault(ShakeTest &t, const char *route, server::Fault f) { t.server().setFault(QString::fromLatin1(route), f); }
-};
+class ShakeRefusalTest : public ShakeTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+auto fault(const char *route, server::Fault f) {
+    return [route, f](server::StandInServer &s, kits::FakeLocationKit &) { s.setFault(QString::fromLatin1(route), f); };
+}
 
 TEST_P(ShakeRefusalTest, EndsTheAttemptAndTheNextShakeGoesAhead) {
     openTabIn(QStringLiteral("长安区"));
-    GetParam().arrange(*this);
+    GetParam().arrange(server(), *location);
     shake();
     ASSERT_TRUE(test::waitUntil([] { return !test::currentTipText().isEmpty(); })) << "no tip";
     EXPECT_EQ(test::currentTipText(), QString::fromUtf8(GetParam().tip));
@@ -152,24 +153,14 @@ TEST_P(ShakeRefusalTest, EndsTheAttemptAndTheNextShakeGoesAhead) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, ShakeRefusalTest,
     ::testing::Values(
-        RefusalCase{"ServicesOff", "定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！", &ShakeRefusalTest::servicesOff},
-        RefusalCase{"NonceRefused", "请检查您的网络",
-                    [](ShakeTest &t) {
-                        ShakeRefusalTest::fault(t, "main/public/getnonce", {server::FaultKind::Refusal});
-                    }},
-        RefusalCase{"NonceFailsInTransport", "请检查您的网络",
-                    [](ShakeTest &t) {
-                        ShakeRefusalTest::fault(t, "main/public/getnonce", {server::FaultKind::Html500});
-                    }},
+        RefusalCase{"ServicesOff", "定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！",
+                    [](server::StandInServer &, kits::FakeLocationKit &l) { l.servicesEnabled = false; }},
+        RefusalCase{"NonceRefused", "请检查您的网络", fault("main/public/getnonce", {server::FaultKind::Refusal})},
+        RefusalCase{"NonceFailsInTransport", "请检查您的网络", fault("main/public/getnonce", {server::FaultKind::Html500})},
         RefusalCase{"ShakeFailsInTransport", "请检查您的网络,稍后再试",
-                    [](ShakeTest &t) {
-                        ShakeRefusalTest::fault(t, "main/packet/getbox", {server::FaultKind::Html500});
-                    }},
+                    fault("main/packet/getbox", {server::FaultKind::Html500})},
         RefusalCase{"OtherCode", "活动未开始",
-                    [](ShakeTest &t) {
-                        ShakeRefusalTest::fault(t, "main/packet/getbox",
-                                                {server::FaultKind::Refusal, QStringLiteral("未开放"), 20001});
-                    }}),
+                    fault("main/packet/getbox", {server::FaultKind::Refusal, QStringLiteral("未开放"), 20001})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShakeTest, WithoutAUserAShakeOpensTheLoginGate) {
