@@ -24,6 +24,8 @@
 #include "shake/JQXCityGroupViewController.h"
 #include "shake/JQXShakeViewController.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 #include <memory>
@@ -91,6 +93,8 @@ protected:
         test::processEvents();
     }
     void settle() { advance(ui::ViewController::kTransitionMs); }
+    // Views taken away with deleteLater go now.
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Lets answers on their way arrive before the clock moves on.
     void settleNetwork() {
         test::waitUntil([] { return net::requestsInFlight() == 0; });
