@@ -14,7 +14,7 @@ const QString kPassword = QStringLiteral("taozi2026"); // the seeded accounts'
 const QString kNewPassword = QStringLiteral("peach_2026");
 const QString kNewPhone = QStringLiteral("13600136000");
 const QString kDevice = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-const QString kWeakPassword = QStringLiteral("密码只能输入6-16个字母、数字、下划线");
+const QString kWeakPassword = QStringLiteral("密码只能输入6-20个字母、数字、下划线");
 const QString kBadSign = QStringLiteral("请求校验失败，请重新操作");
 constexpr qint64 kMinute = 60 * 1000;
 

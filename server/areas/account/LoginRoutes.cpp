@@ -23,7 +23,7 @@ constexpr qsizetype kMaxPictureLength = 512;
 constexpr qsizetype kMaxNickLength = 20;
 
 const QString kSign = QStringLiteral("sign");
-const QString kWeakPassword = QStringLiteral("密码只能输入6-16个字母、数字、下划线");
+const QString kWeakPassword = QStringLiteral("密码只能输入6-20个字母、数字、下划线");
 // WeChat, Taobao, QQ, Weibo.
 const QSet<QString> kPartnerTypes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                      QStringLiteral("5")};

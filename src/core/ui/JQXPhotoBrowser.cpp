@@ -1,10 +1,7 @@
 #include "core/ui/JQXPhotoBrowser.h"
 
-#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ViewController.h"
 
-#include <QImage>
-#include <QPixmap>
 #include <QPointer>
 
 JQXPhotoBrowser::JQXPhotoBrowser(QObject *parent) : QObject(parent) {}
@@ -28,32 +25,17 @@ PhotoBrowserViewController *JQXPhotoBrowser::photoBrowserWithIndex(int index, ui
     setParent(browser);
     // A page that already presents something refuses the browser, which then goes.
     QPointer<PhotoBrowserViewController> shown(browser);
-    current->presentViewController(browser, true);
+    browser->showFrom(current);
     return shown.data();
 }
 
-int JQXPhotoBrowser::numberOfPhotos(PhotoBrowserViewController *) {
-    return int(m_dataArr.size());
+int JQXPhotoBrowser::photoBrowserNumberOfItemsInSection(PhotoBrowserViewController *, int section) {
+    return section == 0 ? int(m_dataArr.size()) : 0;
 }
 
-PhotoBrowserViewController::Photo JQXPhotoBrowser::photoAt(PhotoBrowserViewController *, int index) {
-    PhotoBrowserViewController::Photo photo;
-    if (index < 0 || index >= m_dataArr.size())
-        return photo;
-    const QVariant &entry = m_dataArr.at(index);
-    switch (entry.typeId()) {
-    case QMetaType::QPixmap:
-        photo.image = entry.value<QPixmap>();
-        break;
-    case QMetaType::QImage:
-        photo.image = QPixmap::fromImage(entry.value<QImage>());
-        break;
-    case QMetaType::QUrl:
-        photo.url = entry.toUrl();
-        break;
-    default:
-        photo.url = ui::ImageLoader::urlFromString(entry.toString());
-        break;
-    }
-    return photo;
+PhotoBrowserViewController::Photo JQXPhotoBrowser::photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *,
+                                                                                const ui::IndexPath &indexPath) {
+    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_dataArr.size())
+        return {};
+    return PhotoBrowserViewController::Photo::fromEntry(m_dataArr.at(indexPath.row));
 }

@@ -26,8 +26,9 @@ public:
 
     QVariantList dataArr() const { return m_dataArr; }
 
-    int numberOfPhotos(PhotoBrowserViewController *browser) override;
-    PhotoBrowserViewController::Photo photoAt(PhotoBrowserViewController *browser, int index) override;
+    int photoBrowserNumberOfItemsInSection(PhotoBrowserViewController *browser, int section) override;
+    PhotoBrowserViewController::Photo photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *browser,
+                                                                   const ui::IndexPath &indexPath) override;
 
 private:
     QVariantList m_dataArr;

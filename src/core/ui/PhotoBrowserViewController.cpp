@@ -7,6 +7,7 @@
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
 #include <QStandardPaths>
 
 namespace {
@@ -39,6 +41,25 @@ QString freshPath(const QString &dir, const QString &suffix) {
 
 } // namespace
 
+PhotoBrowserViewController::Photo PhotoBrowserViewController::Photo::fromEntry(const QVariant &entry) {
+    Photo photo;
+    switch (entry.typeId()) {
+    case QMetaType::QPixmap:
+        photo.image = entry.value<QPixmap>();
+        break;
+    case QMetaType::QImage:
+        photo.image = QPixmap::fromImage(entry.value<QImage>());
+        break;
+    case QMetaType::QUrl:
+        photo.url = entry.toUrl();
+        break;
+    default:
+        photo.url = ui::ImageLoader::urlFromString(entry.toString());
+        break;
+    }
+    return photo;
+}
+
 PhotoBrowserViewController::PhotoBrowserViewController(QObject *parent) : ui::ViewController(parent) {
     setObjectName(QStringLiteral("photoBrowser"));
 }
@@ -54,8 +75,29 @@ QString PhotoBrowserViewController::albumDirectory() {
     return QDir(pictures.isEmpty() ? QDir::homePath() : pictures).filePath(QStringLiteral("云朵狸"));
 }
 
+void PhotoBrowserViewController::setCurrentIndexPath(const ui::IndexPath &indexPath) {
+    if (!isViewLoaded()) {
+        m_startPath = indexPath;
+        m_startByPath = true;
+        return;
+    }
+    // The nearest picture at or before the path, so a row past its section's end
+    // still lands in that section.
+    int index = 0;
+    for (int i = 0; i < m_paths.size() && m_paths.at(i) <= indexPath; ++i)
+        index = i;
+    setCurrentPhotoIndex(index);
+}
+
+ui::IndexPath PhotoBrowserViewController::currentIndexPath() const {
+    if (!isViewLoaded())
+        return m_startByPath ? m_startPath : ui::IndexPath(0, m_current);
+    return m_current >= 0 && m_current < m_paths.size() ? m_paths.at(m_current) : ui::IndexPath();
+}
+
 void PhotoBrowserViewController::setCurrentPhotoIndex(int index) {
     m_current = index;
+    m_startByPath = false;
     if (!m_strip)
         return;
     m_current = std::clamp(index, 0, std::max(0, photoCount() - 1));
@@ -67,13 +109,7 @@ void PhotoBrowserViewController::viewDidLoad() {
     ui::View *root = view();
     root->setBackgroundColor(Qt::black);
 
-    // The pictures are copied now; the data source is not asked again.
-    if (m_dataSource) {
-        const int n = m_dataSource->numberOfPhotos(this);
-        for (int i = 0; i < n; ++i)
-            m_photos.append(m_dataSource->photoAt(this, i));
-    }
-    m_dataSource = nullptr;
+    readPhotos();
 
     const QRect bounds = root->rect();
     m_strip = new ui::ScrollView(root);
@@ -91,7 +127,9 @@ void PhotoBrowserViewController::viewDidLoad() {
         if (!photo.image.isNull())
             picture->setImage(photo.image);
         else if (photo.url.isValid())
-            picture->setImageUrl(photo.url);
+            picture->setImageUrl(photo.url, photo.thumbnail);
+        else
+            picture->setImage(photo.thumbnail);
         m_views.append(picture);
     }
     m_tapWatcher = new PagingTapWatcher(m_strip, [this](int) { close(); });
@@ -116,7 +154,119 @@ void PhotoBrowserViewController::viewDidLoad() {
     m_saveButton->setGraphicsEffect(shadow);
     m_saveButton->addAction([this] { savePhoto(); });
 
-    setCurrentPhotoIndex(m_current);
+    m_zoomView = new ui::ImageView(root);
+    m_zoomView->setObjectName(QStringLiteral("photoZoomImageView"));
+    m_zoomView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+    m_zoomView->hide();
+
+    if (m_startByPath)
+        setCurrentIndexPath(m_startPath);
+    else
+        setCurrentPhotoIndex(m_current);
+}
+
+void PhotoBrowserViewController::readPhotos() {
+    // The pictures are copied now; the data source is not asked again.
+    if (m_dataSource) {
+        const int sections = m_dataSource->numberOfSectionInPhotosInPickerBrowser(this);
+        for (int section = 0; section < sections; ++section) {
+            const int items = m_dataSource->photoBrowserNumberOfItemsInSection(this, section);
+            for (int item = 0; item < items; ++item) {
+                const ui::IndexPath path(section, item);
+                m_photos.append(m_dataSource->photoBrowserPhotoAtIndexPath(this, path));
+                m_paths.append(path);
+            }
+        }
+    }
+    m_dataSource = nullptr;
+}
+
+void PhotoBrowserViewController::showFrom(ui::ViewController *page) {
+    if (!page)
+        return;
+    view(); // the pictures, with their views on the page
+    const int index = std::clamp(m_current, 0, std::max(0, photoCount() - 1));
+    const Photo *photo = index < photoCount() ? &m_photos.at(index) : nullptr;
+    const bool fromView = photo && photo->toView && photo->toView->isVisible() &&
+                          photo->toView->window() == page->view()->window();
+    QPointer<PhotoBrowserViewController> self(this);
+    page->presentViewController(this, !fromView);
+    // Refused (the page presents something already): nothing flies.
+    if (!self || !fromView || presentingViewController() == nullptr)
+        return;
+    zoom(true, {});
+}
+
+QRectF PhotoBrowserViewController::sourceRect(int index) const {
+    if (index < 0 || index >= photoCount() || !isViewLoaded())
+        return QRectF();
+    QWidget *source = m_photos.at(index).toView;
+    QWidget *win = m_strip ? m_strip->window() : nullptr;
+    if (!source || !win || !source->isVisible() || source->window() != win)
+        return QRectF();
+    const QPoint topLeft = m_strip->parentWidget()->mapFrom(win, source->mapTo(win, QPoint(0, 0)));
+    return QRectF(topLeft, QSizeF(source->size()));
+}
+
+QPixmap PhotoBrowserViewController::bestPicture(int index) const {
+    const Photo &photo = m_photos.at(index);
+    if (!photo.image.isNull())
+        return photo.image;
+    if (ui::ImageView *shown = photoView(index); shown && !shown->image().isNull())
+        return shown->image(); // the loaded picture, or the thumbnail meanwhile
+    if (auto *onPage = qobject_cast<ui::ImageView *>(photo.toView.data()))
+        return onPage->image();
+    return photo.thumbnail;
+}
+
+QRectF PhotoBrowserViewController::shownRect(int index) const {
+    const QRectF bounds = m_strip ? QRectF(m_strip->geometry()) : QRectF();
+    const QPixmap picture = bestPicture(index);
+    if (picture.isNull())
+        return bounds;
+    return ui::ImageView::targetRect(picture.deviceIndependentSize(), bounds, ui::ImageView::ContentMode::ScaleAspectFit);
+}
+
+void PhotoBrowserViewController::setChromeVisible(bool visible) {
+    m_strip->setVisible(visible);
+    m_indexLabel->setVisible(visible);
+    m_saveButton->setVisible(visible);
+}
+
+void PhotoBrowserViewController::zoom(bool in, std::function<void()> done) {
+    const QRectF page = sourceRect(m_current);
+    if (page.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    const QRectF shown = shownRect(m_current);
+    const QRectF from = in ? page : shown;
+    const QRectF to = in ? shown : page;
+    m_zoomView->setImage(bestPicture(m_current));
+    m_zoomView->setGeometry(from.toRect());
+    m_zoomView->show();
+    m_zoomView->raise();
+    setChromeVisible(false);
+    ui::View *root = view();
+    const auto lerp = [](const QRectF &a, const QRectF &b, qreal t) {
+        return QRectF(a.topLeft() + (b.topLeft() - a.topLeft()) * t, a.size() + (b.size() - a.size()) * t);
+    };
+    // The animation is a member: its steps and end never outlive the browser.
+    m_zoom.start(
+        kZoomMs,
+        [this, root, from, to, in, lerp](qreal t) {
+            m_zoomView->setGeometry(lerp(from, to, t).toRect());
+            root->setBackgroundColor(QColor(0, 0, 0, int(255 * (in ? t : 1 - t))));
+        },
+        [this, in, done = std::move(done)] {
+            if (in) {
+                m_zoomView->hide();
+                setChromeVisible(true);
+            }
+            if (done)
+                done();
+        });
 }
 
 void PhotoBrowserViewController::viewWillDisappear(bool animated) {
@@ -175,5 +325,15 @@ void PhotoBrowserViewController::savePhoto() {
 }
 
 void PhotoBrowserViewController::close() {
-    dismissViewController(true);
+    if (m_zoom.isRunning())
+        return;
+    if (sourceRect(m_current).isEmpty()) {
+        dismissViewController(true);
+        return;
+    }
+    QPointer<PhotoBrowserViewController> self(this);
+    zoom(false, [self] {
+        if (self)
+            self->dismissViewController(false);
+    });
 }
