@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -17,9 +18,17 @@ public:
     // Takes the view model; set before the page shows.
     void setViewModel(JQXMyAccountViewModel *viewModel);
 
+    // The address row: the login gate without a user, else the user's addresses.
+    void myAddressClick();
+    void showLoginView();
+    ui::View *addressRowView() const { return m_addressRow; }
+
 protected:
     void viewDidLoad() override;
 
 private:
+    void createAddressRow();
+
     QPointer<JQXMyAccountViewModel> m_viewModel;
+    QPointer<ui::View> m_addressRow;
 };
