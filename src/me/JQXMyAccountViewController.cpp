@@ -15,6 +15,8 @@
 #include "platform/ui/View.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
+#include "shop/orders/JQXMyOrderViewController.h"
+#include "shop/orders/JQXMyOrderViewModel.h"
 #include "wallet/JQXBalanceViewController.h"
 #include "wallet/JQXBalanceViewModel.h"
 #include "wallet/JQXMyPeachViewController.h"
@@ -109,32 +111,57 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
     }
 }
 
-void JQXMyAccountViewController::createAddressRow() {
+// A white entry row of the header block: icon, title and arrow; a tap runs `action`.
+ui::View *JQXMyAccountViewController::createEntryRow(const QString &name, const QString &icon, const QString &title,
+                                                     qreal top, void (JQXMyAccountViewController::*action)()) {
     const qreal w = ui::Screen::width();
     auto s = [](qreal designPoints) { return ui::Screen::scaledY(designPoints); };
     auto *row = new ui::View(view());
-    row->setObjectName(QStringLiteral("addressRowView"));
+    row->setObjectName(name);
     row->setBackgroundColor(Qt::white);
-    row->setFrame(QRectF(0, s(10), w, s(54)));
+    row->setFrame(QRectF(0, top, w, s(54)));
     QPointer<JQXMyAccountViewController> self(this);
-    row->setTapAction([self] {
+    row->setTapAction([self, action] {
         if (self)
-            self->myAddressClick();
+            (self->*action)();
     });
-    m_addressRow = row;
 
     const qreal centre = row->height() / 2.0;
-    auto *icon = new ui::ImageView(resourceImage(QStringLiteral("myAccount_address")), row);
-    icon->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    icon->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
-    auto *label = new ui::Label(QStringLiteral("我的地址"), row);
+    auto *iconView = new ui::ImageView(resourceImage(icon), row);
+    iconView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    iconView->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
+    auto *label = new ui::Label(title, row);
     label->setFont(ui::Font::systemFont(17));
     label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#353535")));
-    label->setFrame(QRectF(icon->frame().right() + s(10), icon->frame().top(), w * 0.5, s(20)));
+    label->setFrame(QRectF(iconView->frame().right() + s(10), iconView->frame().top(), w * 0.5, s(20)));
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
     arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     const qreal arrowHeight = s(10.8);
     arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
+    return row;
+}
+
+void JQXMyAccountViewController::createAddressRow() {
+    m_orderRow = createEntryRow(QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
+                                QStringLiteral("我的订单"), ui::Screen::scaledY(10),
+                                &JQXMyAccountViewController::myOrderClick);
+    m_addressRow = createEntryRow(QStringLiteral("addressRowView"), QStringLiteral("myAccount_address"),
+                                  QStringLiteral("我的地址"), m_orderRow->frame().bottom() + 0.5,
+                                  &JQXMyAccountViewController::myAddressClick);
+}
+
+void JQXMyAccountViewController::myOrderClick() {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *page = new JQXMyOrderViewController;
+    page->setViewModel(new JQXMyOrderViewModel(0));
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
 }
 
 void JQXMyAccountViewController::myAddressClick() {

@@ -26,6 +26,9 @@ public:
     // The address row: the login gate without a user, else the user's addresses.
     void myAddressClick();
     ui::View *addressRowView() const { return m_addressRow; }
+    // The order row: the login gate without a user, else all the user's orders.
+    void myOrderClick();
+    ui::View *orderRowView() const { return m_orderRow; }
 
     int numberOfSections(ui::TableView *tableView) override;
     int numberOfRows(ui::TableView *tableView, int section) override;
@@ -41,8 +44,11 @@ protected:
 private:
     void createTableView();
     void createAddressRow();
+    ui::View *createEntryRow(const QString &name, const QString &icon, const QString &title, qreal top,
+                             void (JQXMyAccountViewController::*action)());
 
     QPointer<JQXMyAccountViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::View> m_addressRow;
+    QPointer<ui::View> m_orderRow;
 };

@@ -1,0 +1,80 @@
+// The my-orders page in the window: reached from "关于我", its cards by state, and a
+// confirmed receipt that turns the card finished in place.
+#include "../address/AddressTest.h"
+
+#include "me/JQXMyAccountViewController.h"
+#include "platform/ui/AlertController.h"
+#include "shop/orders/JQXMyOrderCell.h"
+#include "shop/orders/JQXMyOrderViewController.h"
+
+namespace {
+
+class MyOrderPage : public address_test::AddressTest {
+protected:
+    JQXMyOrderViewController *openOrders() {
+        EXPECT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+        settle();
+        auto *mine = topPage<JQXMyAccountViewController>();
+        EXPECT_TRUE(mine);
+        if (!mine)
+            return nullptr;
+        EXPECT_TRUE(test::tap(mine->orderRowView()));
+        settle();
+        awaitAnswers();
+        hudGone();
+        return topPage<JQXMyOrderViewController>();
+    }
+    JQXMyOrderCell *cardOf(JQXMyOrderViewController *page, const QString &orderId) {
+        const qsizetype index = page->viewModel()->indexOfOrder(orderId);
+        if (index < 0)
+            return nullptr;
+        page->tableView()->scrollToRow(ui::IndexPath{int(index), 0}, ui::TableView::ScrollPosition::Top, false);
+        test::processEvents();
+        return qobject_cast<JQXMyOrderCell *>(page->tableView()->cellForRow(ui::IndexPath{int(index), 0}));
+    }
+};
+
+TEST_F(MyOrderPage, TheOrderRowAsksForALoginFirst) {
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    auto *mine = topPage<JQXMyAccountViewController>();
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(test::tap(mine->orderRowView()));
+    settle();
+    EXPECT_FALSE(topPage<JQXMyOrderViewController>());
+}
+
+TEST_F(MyOrderPage, ListsTheOrdersAndConfirmsAReceiptInPlace) {
+    logInAs();
+    JQXMyOrderViewController *page = openOrders();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tableView()->numberOfSections(), 10);
+    JQXMyOrderCell *card = cardOf(page, QStringLiteral("20261203000003"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->orderStatusLabel()->text(), "待收货");
+    EXPECT_EQ(card->rightBtn()->currentTitle(), "确认收货");
+    ASSERT_TRUE(test::tap(card->rightBtn()));
+    ASSERT_TRUE(ui::AlertController::isAlertShowing());
+    ui::AlertController::current()->pressAction(1);
+    awaitAnswers();
+    hudGone();
+    card = cardOf(page, QStringLiteral("20261203000003"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->orderStatusLabel()->text(), "确认收货");
+    EXPECT_EQ(card->rightBtn()->currentTitle(), "已完成");
+}
+
+TEST_F(MyOrderPage, CancellingAskedThenDeclinedSendsNothing) {
+    logInAs();
+    JQXMyOrderViewController *page = openOrders();
+    ASSERT_TRUE(page);
+    JQXMyOrderCell *card = cardOf(page, QStringLiteral("20261209000012"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(test::tap(card->rightBtn()));
+    ASSERT_TRUE(ui::AlertController::isAlertShowing());
+    ui::AlertController::current()->pressAction(0);
+    awaitAnswers();
+    EXPECT_GE(page->viewModel()->indexOfOrder(QStringLiteral("20261209000012")), 0);
+}
+
+} // namespace
