@@ -1,6 +1,7 @@
 #include "shop/orders/JQXMyOrderRules.h"
 
 #include "shop/orders/JQXMyOrderModel.h"
+#include "shop/orders/OrderState.h"
 
 namespace JQXMyOrderRules {
 
@@ -9,18 +10,12 @@ namespace {
 const QColor kRed(0xed, 0x60, 0x4f);
 const QColor kGrey(0xab, 0xab, 0xab);
 
-int stateOf(const QString &status) {
-    bool ok = false;
-    const int state = status.trimmed().toInt(&ok);
-    return ok ? state : 0;
-}
-
 } // namespace
 
 CardLook look(const JQXMyOrderModel &order) {
     const QString number = QStringLiteral("订单号：%1").arg(order.orderId);
     const QString detail = QStringLiteral("查看订单详情");
-    switch (stateOf(order.status)) {
+    switch (orderStateOf(order.status)) {
     case 1:
         return {order.add_time, QStringLiteral("待付款"), QStringLiteral("去支付"), QStringLiteral("取消"), kRed};
     case 2:
@@ -35,7 +30,7 @@ CardLook look(const JQXMyOrderModel &order) {
 }
 
 Action action(const QString &status, int button) {
-    switch (stateOf(status)) {
+    switch (orderStateOf(status)) {
     case 1:
         return button == 0 ? Action::Pay : Action::AskCancel;
     case 2:
