@@ -11,6 +11,7 @@
 #include "platform/ui/View.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderRules.h"
+#include "shop/orders/JQXOrderDetailViewController.h"
 #include "wallet/JQXWalletUI.h"
 
 namespace {
@@ -62,11 +63,19 @@ void JQXMyOrderViewController::cardButtonPressed(int tag, const JQXMyOrderModel 
     case JQXMyOrderRules::Action::AskReceipt:
         confirmThen(QStringLiteral("是否确认收货"), [orderId](JQXMyOrderViewModel *vm) { vm->requestOrderUpdate(orderId); });
         break;
-    case JQXMyOrderRules::Action::Pay:
     case JQXMyOrderRules::Action::OpenDetail:
+        orderDetailWithOrderID(orderId);
+        break;
+    case JQXMyOrderRules::Action::Pay:
     case JQXMyOrderRules::Action::None:
         break;
     }
+}
+
+void JQXMyOrderViewController::orderDetailWithOrderID(const QString &orderId) {
+    auto *page = new JQXOrderDetailViewController;
+    page->setViewModel(new JQXOrderDetailViewModel(0, orderId));
+    W::pushHidingTabBar(this, page);
 }
 
 void JQXMyOrderViewController::confirmThen(const QString &message, std::function<void(JQXMyOrderViewModel *)> action) {

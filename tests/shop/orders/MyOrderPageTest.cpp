@@ -6,6 +6,7 @@
 #include "platform/ui/AlertController.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderViewController.h"
+#include "shop/orders/JQXOrderDetailViewController.h"
 
 namespace {
 
@@ -75,6 +76,53 @@ TEST_F(MyOrderPage, CancellingAskedThenDeclinedSendsNothing) {
     ui::AlertController::current()->pressAction(0);
     awaitAnswers();
     EXPECT_GE(page->viewModel()->indexOfOrder(QStringLiteral("20261209000012")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MyOrderPage, TheDetailConfirmsAShippedOrderAndTheListShowsItFinished) {
+    logInAs();
+    JQXMyOrderViewController *list = openOrders();
+    ASSERT_TRUE(list);
+    JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261203000003"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(test::tap(card->leftBtn())); // "查看订单详情"
+    settle();
+    awaitAnswers();
+    hudGone();
+    auto *detail = topPage<JQXOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "待收货");
+    ASSERT_TRUE(detail->statusLabel());
+    EXPECT_EQ(detail->statusLabel()->text(), "待收货");
+    ASSERT_TRUE(test::tap(detail->confirmReceiptButton()));
+    ASSERT_TRUE(ui::AlertController::isAlertShowing());
+    ui::AlertController::current()->pressAction(1);
+    awaitAnswers();
+    settle();
+    awaitAnswers();
+    hudGone();
+    ASSERT_EQ(topPage<JQXMyOrderViewController>(), list);
+    card = cardOf(list, QStringLiteral("20261203000003"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->orderStatusLabel()->text(), "确认收货");
+}
+
+TEST_F(MyOrderPage, AFinishedOrdersDetailHasNoReceiptToConfirm) {
+    logInAs();
+    JQXMyOrderViewController *list = openOrders();
+    ASSERT_TRUE(list);
+    list->orderDetailWithOrderID(QStringLiteral("20261201000004"));
+    settle();
+    awaitAnswers();
+    hudGone();
+    auto *detail = topPage<JQXOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "已完成");
+    EXPECT_EQ(detail->statusLabel()->text(), "完成");
+    EXPECT_FALSE(detail->confirmReceiptButton()->isEnabled());
 }
 
 } // namespace
