@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+#include "shop/orders/JQXLogisticViewController.h"
 #include "wallet/JQXWalletUI.h"
 
 namespace {
@@ -194,6 +195,13 @@ ui::TableViewCell *JQXOrderDetailViewController::actionCell() {
     m_confirmButton->addAction([self] {
         if (self)
             self->confirmReceipt();
+    });
+    m_logisticsButton->addAction([self] {
+        if (!self)
+            return;
+        auto *page = new JQXLogisticViewController;
+        page->setViewModel(new JQXLogisticViewModel(self->m_viewModel->dataModel()));
+        W::pushHidingTabBar(self, page);
     });
     auto *heading = new ui::Label(QStringLiteral("商品信息"), cell->contentView());
     heading->setFont(ui::Font::systemFont(13));

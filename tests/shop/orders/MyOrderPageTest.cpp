@@ -6,6 +6,7 @@
 #include "platform/ui/AlertController.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderViewController.h"
+#include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 
 namespace {
@@ -123,6 +124,32 @@ TEST_F(MyOrderPage, AFinishedOrdersDetailHasNoReceiptToConfirm) {
     EXPECT_EQ(detail->title(), "已完成");
     EXPECT_EQ(detail->statusLabel()->text(), "完成");
     EXPECT_FALSE(detail->confirmReceiptButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MyOrderPage, TheDetailOpensTheShipmentsTrace) {
+    logInAs();
+    JQXMyOrderViewController *list = openOrders();
+    ASSERT_TRUE(list);
+    list->orderDetailWithOrderID(QStringLiteral("20261203000003"));
+    settle();
+    awaitAnswers();
+    hudGone();
+    auto *detail = topPage<JQXOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(test::tap(detail->logisticsButton()));
+    settle();
+    awaitAnswers();
+    hudGone();
+    auto *trace = topPage<JQXLogisticViewController>();
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->title(), "物流详情");
+    ASSERT_TRUE(trace->stateLabel());
+    EXPECT_EQ(trace->stateLabel()->text(), "在途中");
+    EXPECT_EQ(trace->tableView()->numberOfRows(1), 3);
 }
 
 } // namespace

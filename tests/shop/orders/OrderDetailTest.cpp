@@ -5,6 +5,7 @@
 
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "shop/orders/JQXLogisticViewModel.h"
 #include "shop/orders/JQXOrderDetailViewModel.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,49 @@ TEST(OrderDetailTotal, CountsInCentsAndLeavesOutAMissingWay) {
     EXPECT_TRUE(JQXOrderDetailViewModel::belongsToGroup(QStringLiteral("12")));
     EXPECT_FALSE(JQXOrderDetailViewModel::belongsToGroup(QStringLiteral("0")));
     EXPECT_FALSE(JQXOrderDetailViewModel::belongsToGroup(QString()));
+}
+
+} // namespace
+
+namespace {
+
+struct WordCase {
+    const char *name;
+    const char *state;
+    const char *word;
+};
+
+class LogisticWords : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(LogisticWords, FollowTheShipmentsState) {
+    EXPECT_EQ(JQXLogisticViewModel::stateWord(QString::fromUtf8(GetParam().state)), QString::fromUtf8(GetParam().word));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LogisticWords,
+                         ::testing::Values(WordCase{"Missing", "", "未知"}, WordCase{"Zero", "0", "未知"},
+                                           WordCase{"One", "1", "未知"}, WordCase{"InTransit", "2", "在途中"},
+                                           WordCase{"Signed", "3", "签收"}, WordCase{"Problem", "4", "问题件"},
+                                           WordCase{"Above", "5", "未知"}, WordCase{"Below", "-1", "未知"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OrderDetail, TheTraceOfAShippedOrderComesNewestFirst) {
+    JQXOrderDetailViewModel detail(0, QStringLiteral("20261203000003"));
+    detail.requestOrderDetail();
+    ASSERT_TRUE(settled());
+    JQXLogisticViewModel vm(detail.dataModel());
+    ASSERT_TRUE(vm.requestOrderLogistic());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.dataModel().expressName, "圆通速递");
+    ASSERT_EQ(vm.dataModel().data.size(), 3);
+    EXPECT_TRUE(vm.dataModel().data.first().context.contains("派件"));
+}
+
+TEST_F(OrderDetail, NoTraceIsAskedForAnOrderWithoutAWaybill) {
+    JQXOrderDetailViewModel detail(0, QStringLiteral("20261202000002"));
+    detail.requestOrderDetail();
+    ASSERT_TRUE(settled());
+    JQXLogisticViewModel vm(detail.dataModel());
+    EXPECT_FALSE(vm.requestOrderLogistic());
 }
 
 } // namespace
