@@ -1,27 +1,21 @@
 #include "shop/orders/JQXLogisticViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+#include "shop/orders/OrderUI.h"
 #include "wallet/JQXWalletUI.h"
 
 namespace {
 
 using W = JQXWalletUI;
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
+using order_ui::hex;
 
 ui::Label *line(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame) {
-    auto *label = new ui::Label(text, parent);
-    label->setFont(ui::Font::systemFont(13));
-    label->setTextColor(color);
-    label->setFrame(frame);
-    return label;
+    return order_ui::label(text, 13, color, parent, frame);
 }
 
 } // namespace

@@ -1,22 +1,18 @@
 #include "shop/orders/JQXMyOrderCell.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "shop/orders/JQXMyOrderRules.h"
+#include "shop/orders/OrderUI.h"
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
+using order_ui::hex;
 
 ui::Label *makeLabel(qreal size, const char *color, QWidget *parent, const QString &name) {
-    auto *label = new ui::Label(QString(), parent);
-    label->setFont(ui::Font::systemFont(size));
-    label->setTextColor(hex(color));
+    ui::Label *label = order_ui::label(QString(), size, hex(color), parent, QRectF());
     label->setObjectName(name);
     return label;
 }

@@ -1,6 +1,5 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+#include "shop/orders/OrderUI.h"
 #include "shop/orders/JQXLogisticViewController.h"
 #include "wallet/JQXWalletUI.h"
 
@@ -19,9 +19,7 @@ namespace {
 using W = JQXWalletUI;
 const QString kLoadingTitle = QStringLiteral("正在获取");
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
+using order_ui::hex;
 
 ui::TableViewCell *plainCell() {
     auto *cell = new ui::TableViewCell;
@@ -30,11 +28,7 @@ ui::TableViewCell *plainCell() {
 }
 
 ui::Label *smallLabel(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame) {
-    auto *label = new ui::Label(text, parent);
-    label->setFont(ui::Font::systemFont(11));
-    label->setTextColor(color);
-    label->setFrame(frame);
-    return label;
+    return order_ui::label(text, 11, color, parent, frame);
 }
 
 ui::Button *redButton(const QString &title, const QString &name, QWidget *parent, const QRectF &frame) {
