@@ -12,6 +12,7 @@
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/JQXPayOrderViewController.h"
 #include "wallet/JQXWalletUI.h"
 
 namespace {
@@ -67,6 +68,8 @@ void JQXMyOrderViewController::cardButtonPressed(int tag, const JQXMyOrderModel 
         orderDetailWithOrderID(orderId);
         break;
     case JQXMyOrderRules::Action::Pay:
+        payOrderWithProductID(order);
+        break;
     case JQXMyOrderRules::Action::None:
         break;
     }
@@ -75,6 +78,12 @@ void JQXMyOrderViewController::cardButtonPressed(int tag, const JQXMyOrderModel 
 void JQXMyOrderViewController::orderDetailWithOrderID(const QString &orderId) {
     auto *page = new JQXOrderDetailViewController;
     page->setViewModel(new JQXOrderDetailViewModel(0, orderId));
+    W::pushHidingTabBar(this, page);
+}
+
+void JQXMyOrderViewController::payOrderWithProductID(const JQXMyOrderModel &order) {
+    auto *page = new JQXPayOrderViewController;
+    page->setViewModel(new JQXPayOrderViewModel(1, order.productId, order.orderId, 0));
     W::pushHidingTabBar(this, page);
 }
 

@@ -31,6 +31,7 @@ public:
     // What a card's button does, by the order's state and the button (0 left, 1 right).
     void cardButtonPressed(int tag, const JQXMyOrderModel &order);
     void orderDetailWithOrderID(const QString &orderId);
+    void payOrderWithProductID(const JQXMyOrderModel &order);
 
     int numberOfSections(ui::TableView *tableView) override;
     int numberOfRows(ui::TableView *tableView, int section) override;

@@ -8,6 +8,7 @@
 #include "shop/orders/JQXMyOrderViewController.h"
 #include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/JQXPayOrderViewController.h"
 
 namespace {
 
@@ -150,6 +151,38 @@ TEST_F(MyOrderPage, TheDetailOpensTheShipmentsTrace) {
     ASSERT_TRUE(trace->stateLabel());
     EXPECT_EQ(trace->stateLabel()->text(), "在途中");
     EXPECT_EQ(trace->tableView()->numberOfRows(1), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MyOrderPage, AnUnpaidOrderIsPaidByBalanceAndThePageGoesBackASecondLater) {
+    logInAs();
+    JQXMyOrderViewController *list = openOrders();
+    ASSERT_TRUE(list);
+    JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261209000012")); // 36.80
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(test::tap(card->leftBtn())); // "去支付"
+    settle();
+    awaitAnswers();
+    hudGone();
+    auto *pay = topPage<JQXPayOrderViewController>();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->balanceLabel()->text(), "我的零钱：￥128.50");
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), "支付成功");
+    EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    advance(JQXPayOrderViewController::kLeaveAfterMs);
+    settle();
+    awaitAnswers();
+    hudGone();
+    ASSERT_EQ(topPage<JQXMyOrderViewController>(), list);
+    card = cardOf(list, QStringLiteral("20261209000012"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->orderStatusLabel()->text(), "卖家正在发货");
 }
 
 } // namespace
