@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -7,7 +8,9 @@
 class JQXMyAccountViewModel;
 
 // The root page of the "关于我" tab: the user, the shortcuts and the menu.
-class JQXMyAccountViewController : public ui::ViewController {
+class JQXMyAccountViewController : public ui::ViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate {
     Q_OBJECT
 public:
     explicit JQXMyAccountViewController(QObject *parent = nullptr);
@@ -17,9 +20,23 @@ public:
     // Takes the view model; set before the page shows.
     void setViewModel(JQXMyAccountViewModel *viewModel);
 
+    ui::TableView *tableView() const { return m_tableView; }
+    void showLoginView();
+
+    int numberOfSections(ui::TableView *tableView) override;
+    int numberOfRows(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeader(ui::TableView *tableView, int section) override;
+    QWidget *viewForHeader(ui::TableView *tableView, int section) override;
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
 protected:
     void viewDidLoad() override;
 
 private:
+    void createTableView();
+
     QPointer<JQXMyAccountViewModel> m_viewModel;
+    QPointer<ui::TableView> m_tableView;
 };
