@@ -2,6 +2,7 @@
 
 #include "kits/common/AnswerLater.h"
 #include "kits/ecommerce/LocalECommerceKit.h"
+#include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/WeChatPayKit.h"
@@ -23,53 +24,8 @@ protected:
     test::RecordingDelegate app;
 };
 
-// Messaging: sign-in on this machine.
-
-struct SignInCase {
-    const char *name;
-    const char *loginId;
-    const char *password;
-    std::optional<int> injected;
-    int expectedCode;
-    int finalStatus;
-};
-
-class LocalSignInTest : public LocalKitsTest, public ::testing::WithParamInterface<SignInCase> {};
-
-TEST_P(LocalSignInTest, AnswersAfterTheKitsLatencyWithTheStatusTrail) {
-    const SignInCase &c = GetParam();
-    IMService &service = Kits::instance().im();
-    ASSERT_EQ(service.syncInit(QStringLiteral("23245218")).code, kIMStartOk);
-    auto kit = service.kitForApp();
-    ASSERT_TRUE(kit);
-    static_cast<LocalIMService &>(service).localLogin()->setInjectedFailure(c.injected);
-
-    QList<int> statuses;
-    kit->loginService().connectionStatusHandlers().add(QStringLiteral("t"), 1, [&](int s) { statuses << s; });
-    const QString id = QLatin1String(c.loginId), pw = QLatin1String(c.password);
-    kit->loginService().setLoginInfoProvider([id, pw] { return IMLoginInfo{true, id, pw, {}, {}}; });
-    std::optional<rx::Error> answer;
-    kit->loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
-
-    advance(kLocalKitLatencyMs - 1);
-    EXPECT_FALSE(answer);
-    advance(1);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->code, c.expectedCode);
-    EXPECT_EQ(statuses, (QList<int>{kIMStatusConnecting, c.finalStatus}));
-    EXPECT_EQ(kit->loginService().isCurrentLogined(), c.expectedCode == 0);
-    EXPECT_EQ(kit->loginService().currentPersonId(), c.expectedCode == 0 ? id : QString());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Accounts, LocalSignInTest,
-    ::testing::Values(SignInCase{"Accepted", "13800000000", "secret", std::nullopt, 0, kIMStatusLoginCompleted},
-                      SignInCase{"EmptyPassword", "13800000000", "", std::nullopt, kIMLoginErrorEmptyCredentials,
-                                 kIMStatusNoConnection},
-                      SignInCase{"EmptyId", "", "secret", std::nullopt, kIMLoginErrorEmptyCredentials,
-                                 kIMStatusNoConnection},
-                      SignInCase{"InjectedFailure", "13800000000", "secret", 7, 7, kIMStatusNoConnection}),
-    [](const auto &info) { return std::string(info.param.name); });
+// Messaging: the kit's start (its sign-in runs against the stand-in service in the
+// messaging tests).
 
 TEST_F(LocalKitsTest, MessagingStartsOnceAndNeedsAKey) {
     IMService &service = Kits::instance().im();
@@ -91,7 +47,24 @@ TEST_F(LocalKitsTest, ASignInAnsweredAfterTheKitWasSwappedOutRunsNothing) {
     kit.reset();
     Kits::instance().reset(); // the kit object and its login service end here
     advance(kLocalKitLatencyMs);
+    test::processEvents();
     EXPECT_FALSE(answered);
+}
+
+TEST_F(LocalKitsTest, ASignInWithoutCredentialsFailsWithCodeTwoWithoutTheService) {
+    IMService &service = Kits::instance().im();
+    service.syncInit(QStringLiteral("23245218"));
+    auto kit = service.kitForApp();
+    QList<int> statuses;
+    kit->loginService().connectionStatusHandlers().add(QStringLiteral("t"), 1, [&](int s) { statuses << s; });
+    kit->loginService().setLoginInfoProvider([] { return IMLoginInfo{true, QStringLiteral("a"), QString(), {}, {}}; });
+    std::optional<rx::Error> answer;
+    kit->loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
+    EXPECT_FALSE(answer) << "never before the call returns";
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->code, kIMLoginErrorEmptyCredentials);
+    EXPECT_EQ(statuses, (QList<int>{kIMStatusConnecting, kIMStatusNoConnection}));
+    EXPECT_FALSE(kit->loginService().isCurrentLogined());
 }
 
 TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers) {
@@ -117,7 +90,8 @@ TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers
 }
 
 TEST_F(LocalKitsTest, TheUnreadTotalReachesItsListenersWhenItChanges) {
-    IMConversationService conversations;
+    FakeIMService fake;
+    IMConversationService &conversations = fake.preparedKit().conversationService();
     QList<int> tabBadge, other;
     conversations.totalUnreadChangedHandlers().add(QStringLiteral("tabBar"), 1, [&](int n) { tabBadge << n; });
     conversations.totalUnreadChangedHandlers().add(QStringLiteral("home"), 1, [&](int n) { other << n; });

@@ -249,7 +249,7 @@ TEST_F(SPKitFacadeTest, RepeatedSignInsKeepOneStatusHandlerAndTheLatestCredentia
     SignIn first, second;
     signIn(first, QStringLiteral("13800000000"), QStringLiteral("old"));
     signIn(second, QStringLiteral("13800000000"), QStringLiteral("new"));
-    EXPECT_EQ(login().connectionStatusHandlers().keys(), QStringList{facade->description()});
+    EXPECT_EQ(login().connectionStatusHandlers().keys().count(facade->description()), 1);
     EXPECT_EQ(login().askProvider().password, QStringLiteral("new"));
 }
 

@@ -1,16 +1,72 @@
-// Messaging: each account's sign-in to the messaging service. Its password is made per
-// account, when the account is made or seeded.
+// Messaging: each account's sign-in to the messaging service (its password is made per
+// account, when the account is made or seeded), and the service itself: friendships,
+// requests, black lists, settings, tribes with members and roles, and messages with
+// per-recipient delivery and read marks, served over the WebSocket endpoint "/im/".
 #include "server/Area.h"
+#include "server/Helpers.h"
+#include "server/Routes.h"
 #include "server/ServerState.h"
 #include "server/areas/messaging/MessagingAccounts.h"
+#include "server/areas/messaging/MessagingService.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QWebSocket>
 
 namespace server {
 
 namespace {
 
+constexpr int kMaxPhones = 500;
+
 bool addMessagingAccount(ServerState &state, qint64 userId) {
     return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO messaging_accounts (user_id, password) VALUES (?, ?)"),
                          {userId, state.random.hex(12)}) >= 0;
+}
+
+// "im/user/getfriends": which of the phone numbers belong to other accounts, and
+// whether each is a friend already ("status" "2") or not ("1").
+Reply phoneFriends(Call &call) {
+    const auto me = call.db().selectOne(QStringLiteral("SELECT account_id, mobile FROM users WHERE id = ?"), {call.userId});
+    if (!me)
+        return sessionInvalid();
+    const QString myAccount = me->value(QStringLiteral("account_id")).toString();
+    QSet<QString> phones;
+    for (const QString &phone : call.text(QStringLiteral("memberIds")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString digits = phone.trimmed();
+        if (isMobile(digits))
+            phones.insert(digits);
+        if (phones.size() >= kMaxPhones)
+            break;
+    }
+    QJsonArray out;
+    QStringList sorted(phones.begin(), phones.end());
+    sorted.sort();
+    for (const QString &phone : sorted) {
+        const auto row = call.db().selectOne(
+            QStringLiteral("SELECT account_id, nick_name, img_path FROM users WHERE mobile = ? AND id <> ? AND account_id <> ''"),
+            {phone, call.userId});
+        if (!row)
+            continue;
+        const QString account = row->value(QStringLiteral("account_id")).toString();
+        const bool friends = areFriends(call.db(), myAccount, account);
+        out.append(QJsonObject{{QStringLiteral("accountId"), account},
+                               {QStringLiteral("mobile"), phone},
+                               {QStringLiteral("nickName"), row->value(QStringLiteral("nick_name")).toString()},
+                               {QStringLiteral("pic"), call.imageUrl(row->value(QStringLiteral("img_path")).toString())},
+                               {QStringLiteral("status"), friends ? QStringLiteral("2") : QStringLiteral("1")}});
+    }
+    return success(out);
+}
+
+void addMessagingRoutes(RouteTable &routes) {
+    routes.add(QStringLiteral("community/im/user/getfriends"), Get | Post, Access::Token, phoneFriends);
+    routes.addSocket(QStringLiteral("im/"), [](std::unique_ptr<QWebSocket> socket, ServerState &state) {
+        state.area<MessagingService>().accept(std::move(socket), state);
+    });
+    routes.addSocket(QStringLiteral("im"), [](std::unique_ptr<QWebSocket> socket, ServerState &state) {
+        state.area<MessagingService>().accept(std::move(socket), state);
+    });
 }
 
 } // namespace
@@ -20,14 +76,63 @@ QString messagingPassword(const Database &db, qint64 userId) {
     return row ? row->value(QStringLiteral("password")).toString() : QString();
 }
 
+bool areFriends(const Database &db, const QString &a, const QString &b) {
+    return !a.isEmpty() && db.selectOne(QStringLiteral("SELECT 1 AS x FROM friendships WHERE person = ? AND friend = ?"), {a, b});
+}
+
+QStringList friendAccounts(const Database &db, const QString &account) {
+    QStringList out;
+    for (const auto &row : db.select(QStringLiteral("SELECT friend FROM friendships WHERE person = ? ORDER BY friend"), {account}))
+        out << row.value(QStringLiteral("friend")).toString();
+    return out;
+}
+
 Area messagingArea() {
+    // Persons are account ids ("yunduo10001") or the service's own desks.
     return Area{
         "messaging",
         {
             {"messaging_accounts", "user_id INTEGER PRIMARY KEY REFERENCES users (id), password TEXT NOT NULL"},
+            // kind: "service" (customer service) or "feedback"; reply: what the desk answers.
+            {"im_service_persons", "person TEXT PRIMARY KEY, nick_name TEXT NOT NULL, avatar TEXT NOT NULL DEFAULT '',"
+                                   " kind TEXT NOT NULL, reply TEXT NOT NULL DEFAULT ''"},
+            // One row each way; the friend circle reads the same rows.
+            {"friendships", "person TEXT NOT NULL, friend TEXT NOT NULL, remark TEXT NOT NULL DEFAULT '',"
+                            " since INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (person, friend)"},
+            // status: 0 open, 2 accepted, 3 refused.
+            {"im_requests", "id INTEGER PRIMARY KEY, from_person TEXT NOT NULL, to_person TEXT NOT NULL,"
+                            " intro TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL"},
+            {"im_blacklist", "person TEXT NOT NULL, blocked TEXT NOT NULL, created INTEGER NOT NULL DEFAULT 0,"
+                             " PRIMARY KEY (person, blocked)"},
+            {"im_person_push", "person TEXT NOT NULL, other TEXT NOT NULL, push INTEGER NOT NULL, PRIMARY KEY (person, other)"},
+            // type: 0 ordinary, 1 multi-chat.
+            {"im_tribes", "id INTEGER PRIMARY KEY, name TEXT NOT NULL DEFAULT '', notice TEXT NOT NULL DEFAULT '',"
+                          " type INTEGER NOT NULL CHECK (type IN (0, 1)), dissolved INTEGER NOT NULL DEFAULT 0,"
+                          " created INTEGER NOT NULL DEFAULT 0"},
+            // role: 1 owner, 2 manager, 3 member.
+            {"im_tribe_members", "tribe_id INTEGER NOT NULL REFERENCES im_tribes (id), person TEXT NOT NULL,"
+                                 " role INTEGER NOT NULL DEFAULT 3 CHECK (role BETWEEN 1 AND 3),"
+                                 " nickname TEXT NOT NULL DEFAULT '', joined INTEGER NOT NULL DEFAULT 0,"
+                                 " PRIMARY KEY (tribe_id, person)"},
+            // receive: 0 blocked, 1 received without push, 2 received and pushed.
+            {"im_tribe_settings", "person TEXT NOT NULL, tribe_id INTEGER NOT NULL REFERENCES im_tribes (id),"
+                                  " receive INTEGER NOT NULL DEFAULT 2, at_flag INTEGER NOT NULL DEFAULT 1,"
+                                  " PRIMARY KEY (person, tribe_id)"},
+            // kind "p2p" (target a person) or "tribe" (target a tribe id); body: the client's JSON.
+            {"im_messages", "id INTEGER PRIMARY KEY, kind TEXT NOT NULL, sender TEXT NOT NULL, target TEXT NOT NULL,"
+                            " body TEXT NOT NULL, created INTEGER NOT NULL"},
+            {"im_deliveries", "message_id INTEGER NOT NULL REFERENCES im_messages (id), person TEXT NOT NULL,"
+                              " delivered INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0,"
+                              " PRIMARY KEY (message_id, person)"},
+            // status: 0 a notice, 3 an invitation waiting, 1 accepted, 2 ignored.
+            {"im_tribe_notices", "id INTEGER PRIMARY KEY, person TEXT NOT NULL, tribe_id INTEGER NOT NULL REFERENCES im_tribes (id),"
+                                 " sender TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
+                                 " description TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL DEFAULT 0"},
         },
-        {},
-        nullptr,
+        {"CREATE INDEX IF NOT EXISTS im_deliveries_person ON im_deliveries (person, delivered, message_id)",
+         "CREATE INDEX IF NOT EXISTS im_messages_target ON im_messages (kind, target, id)",
+         "CREATE INDEX IF NOT EXISTS im_tribe_members_person ON im_tribe_members (person)"},
+        addMessagingRoutes,
         addMessagingAccount,
     };
 }
