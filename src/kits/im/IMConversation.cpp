@@ -69,17 +69,33 @@ int IMConversation::indexOf(const QString &messageId) const {
 }
 
 void IMConversation::changed(const IMMessagePtr &message, int oldIndex, int kind, int newIndex) {
-    if (m_callbacks.willChangeContent)
-        m_callbacks.willChangeContent();
-    if (m_callbacks.objectDidChange)
-        m_callbacks.objectDidChange(message, oldIndex, kind, newIndex);
-    if (m_callbacks.didChangeContent)
-        m_callbacks.didChangeContent();
+    // A callback may set callbacks of its own: each runs from a copy.
+    const auto all = m_callbacks;
+    for (const Callbacks &cb : all)
+        if (cb.willChangeContent)
+            cb.willChangeContent();
+    for (const Callbacks &cb : all)
+        if (cb.objectDidChange)
+            cb.objectDidChange(message, oldIndex, kind, newIndex);
+    for (const Callbacks &cb : all)
+        if (cb.didChangeContent)
+            cb.didChangeContent();
+}
+
+void IMConversation::reset() {
+    const auto all = m_callbacks;
+    for (const Callbacks &cb : all)
+        if (cb.didResetContent)
+            cb.didResetContent();
 }
 
 void IMConversation::summaryChanged() {
     if (m_kitLife.expired())
         return;
+    const auto all = m_callbacks;
+    for (const Callbacks &cb : all)
+        if (cb.summaryDidChange)
+            cb.summaryDidChange();
     m_kit.store().saveConversation(m_id, saved());
     m_kit.conversationService().recountUnread();
     m_kit.conversationService().listChanged();
@@ -95,13 +111,13 @@ bool IMConversation::insertMessage(const IMMessagePtr &message, bool countUnread
         --at;
     m_messages.insert(at, message);
     m_kit.store().saveMessage(m_id, message->messageId, message->time, message->toJson());
-    changed(message, -1, Insert, at);
     if (message->time >= m_latestTime) {
         m_latestTime = message->time;
         m_latestContent = message->body.summary();
     }
     if (countUnread)
         ++m_unread;
+    changed(message, -1, Insert, at);
     summaryChanged();
     return true;
 }
@@ -122,8 +138,7 @@ void IMConversation::resetMessages(const QList<IMMessagePtr> &messages) {
         m_latestContent = messages.last()->body.summary();
         m_latestTime = messages.last()->time;
     }
-    if (m_callbacks.didResetContent)
-        m_callbacks.didResetContent();
+    reset();
     summaryChanged();
 }
 
@@ -144,8 +159,7 @@ void IMConversation::loadMoreMessages(int count, std::function<void(bool)> compl
         older << std::make_shared<IMMessage>(IMMessage::fromJson(json));
     if (!older.isEmpty()) {
         m_messages = older + m_messages;
-        if (m_callbacks.didResetContent)
-            m_callbacks.didResetContent();
+        reset();
     }
     const int missing = count - int(older.size());
     const QJsonObject where = address(*this, m_kit);
@@ -193,8 +207,7 @@ void IMConversation::loadMoreMessages(int count, std::function<void(bool)> compl
                       self->m_historyDone = !more;
                       if (!fetched.isEmpty()) {
                           self->m_messages = fetched + self->m_messages;
-                          if (self->m_callbacks.didResetContent)
-                              self->m_callbacks.didResetContent();
+                          self->reset();
                       }
                       if (completion)
                           completion(more);
@@ -258,8 +271,7 @@ void IMConversation::removeAllLocalMessages() {
     m_kit.store().removeMessages(m_id);
     m_latestContent.clear();
     m_historyDone = true; // what was cleared does not come back from the service
-    if (m_callbacks.didResetContent)
-        m_callbacks.didResetContent();
+    reset();
     summaryChanged();
 }
 

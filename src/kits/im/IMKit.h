@@ -96,6 +96,8 @@ public:
         // message, old index (-1 for an insert), kind, new index (-1 for a delete)
         std::function<void(const IMMessagePtr &, int, int, int)> objectDidChange;
         std::function<void()> didChangeContent;
+        // The unread count, latest content or time changed.
+        std::function<void()> summaryDidChange;
     };
 
     IMConversation(IMKit &kit, const QString &id, IMConversationType type);
@@ -112,7 +114,9 @@ public:
     IMMessagePtr messageWithId(const QString &messageId) const;
     int indexOf(const QString &messageId) const;
 
-    Callbacks &callbacks() { return m_callbacks; }
+    // Each observer keeps its own callbacks under a key of its own.
+    Callbacks &callbacks(const QString &key = QString()) { return m_callbacks[key]; }
+    void removeCallbacks(const QString &key) { m_callbacks.remove(key); }
     // Handlers that hear each delivery of new messages into this conversation.
     KeyedHandlers<const QList<IMMessagePtr> &> &newMessageHandlers() { return m_newMessages; }
 
@@ -158,6 +162,7 @@ public:
 
 private:
     void changed(const IMMessagePtr &message, int oldIndex, int kind, int newIndex);
+    void reset();
     void summaryChanged();
 
     IMKit &m_kit;
@@ -173,7 +178,7 @@ private:
     qint64 m_onTop = 0;
     bool m_historyDone = false;
     int m_storedLoaded = 0; // messages of the phone's store handed out so far
-    Callbacks m_callbacks;
+    QHash<QString, Callbacks> m_callbacks;
     KeyedHandlers<const QList<IMMessagePtr> &> m_newMessages;
 };
 using IMConversationPtr = std::shared_ptr<IMConversation>;

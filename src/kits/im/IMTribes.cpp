@@ -306,8 +306,8 @@ void IMTribeService::readNotices(const QJsonArray &notices) {
             ++waiting;
     }
     IMConversationPtr c = tribeSystemConversation();
-    c->resetMessages(messages);
     c->setUnreadFromService(waiting);
+    c->resetMessages(messages);
 }
 
 void IMTribeService::readNotice(const QJsonObject &notice) {
