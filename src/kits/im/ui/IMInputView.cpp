@@ -215,21 +215,31 @@ void IMInputView::rebuildPanel() {
     for (QWidget *child : m_panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (child != m_pushed)
             child->deleteLater();
-    int i = 0;
     for (const auto &plugin : m_plugins) {
         auto *button = new ui::Button(plugin->pluginName(), m_panel);
         button->setObjectName(QStringLiteral("pluginButton"));
         button->setImage(plugin->pluginIconImage());
-        button->setImageSize(QSize(44, 44));
+        button->setImageSize(QSize(40, 40));
         button->setImagePlacement(ui::Button::ImagePlacement::Top);
         button->setFont(ui::Font::systemFont(12));
         button->setTitleColor(QColor(0x66, 0x66, 0x66));
-        button->setFrame(QRectF(10 + (i % 4) * kPluginWidth + (i % 4) * 6, 10 + (i / 4) * kPluginHeight, kPluginWidth, kPluginHeight - 6));
         IMInputPlugin *raw = plugin.get();
         button->addAction([raw] { raw->pluginDidClicked(); });
         button->show();
-        ++i;
     }
+    layoutBar();
+}
+
+void IMInputView::layoutPlugins() {
+    // As many rows as the panel's height holds, the plug-ins spread over them.
+    const QList<ui::Button *> buttons = m_panel->findChildren<ui::Button *>(QStringLiteral("pluginButton"), Qt::FindDirectChildrenOnly);
+    if (buttons.isEmpty())
+        return;
+    const int rows = std::max(1, (s_morePanelHeight - 10) / kPluginHeight);
+    const int columns = std::max(4, int((buttons.size() + rows - 1) / rows));
+    const int width = std::min(kPluginWidth, (m_panel->width() - 10) / columns);
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setFrame(QRectF(5 + (i % columns) * width, 8 + (i / columns) * kPluginHeight, width, kPluginHeight - 6));
 }
 
 void IMInputView::setPanelOpen(bool open) {
@@ -323,6 +333,7 @@ void IMInputView::layoutBar() {
     m_record->recordView()->setFrame(field);
     m_more->setFrame(QRectF(w - 42, 8, 34, 34));
     m_panel->setFrame(QRectF(0, kBarHeight, w, s_morePanelHeight));
+    layoutPlugins();
     if (m_pushed)
         m_pushed->setGeometry(m_panel->rect());
 }

@@ -147,6 +147,7 @@ private:
     void sendTyped();
     void layoutBar();
     void rebuildPanel();
+    void layoutPlugins();
 
     QPointer<IMConversationViewController> m_page;
     ui::TextField *m_field = nullptr;
