@@ -2,7 +2,6 @@
 // pickers, friend requests, the account search.
 #include "MessagingUi.h"
 
-#include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/contacts/SPContactListController.h"
@@ -14,24 +13,12 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
 
 using namespace kits;
 
 namespace messaging_test {
 namespace {
-
-ui::TableViewCell *cellAt(ui::TableView *table, int section, int row) {
-    if (!table)
-        return nullptr;
-    const ui::IndexPath path(section, row);
-    table->scrollToRow(path, ui::CollectionViewBase::ScrollPosition::Middle);
-    test::processEvents();
-    return table->cellForRow(path);
-}
 
 QString accessoryText(ui::TableViewCell *cell) {
     QWidget *accessory = cell ? cell->accessoryView() : nullptr;
@@ -40,13 +27,6 @@ QString accessoryText(ui::TableViewCell *cell) {
     if (auto *button = qobject_cast<ui::Button *>(accessory))
         return button->title();
     return QString();
-}
-
-void pressReturn(ui::TextField *field) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(field->lineEdit(), &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(field->lineEdit(), &release);
 }
 
 class Picked : public SPContactListControllerDelegate {
@@ -151,11 +131,11 @@ TEST_F(ContactPages, TheListShowsNewFriendsFirstThenFriendsUnderTheirLetters) {
     show(page);
     ui::TableView *table = page->tableView();
     ASSERT_EQ(page->numberOfSections(table), 4);
-    EXPECT_EQ(titleOf(cellAt(table, 0, 0)), QStringLiteral("新的老乡"));
+    EXPECT_EQ(titleOf(test::cellAt(table, 0, 0)), QStringLiteral("新的老乡"));
     EXPECT_EQ(page->sectionIndexTitles(table), QStringList({QStringLiteral("R"), QStringLiteral("X"), QStringLiteral("Z")}));
     EXPECT_EQ(page->titleForHeader(table, 1), QStringLiteral("R"));
-    EXPECT_EQ(titleOf(cellAt(table, 1, 0)), QStringLiteral("蓉城阿妹"));
-    EXPECT_EQ(titleOf(cellAt(table, 3, 0)), QStringLiteral("珠江夜航"));
+    EXPECT_EQ(titleOf(test::cellAt(table, 1, 0)), QStringLiteral("蓉城阿妹"));
+    EXPECT_EQ(titleOf(test::cellAt(table, 3, 0)), QStringLiteral("珠江夜航"));
     EXPECT_FALSE(page->canEditRow(table, ui::IndexPath(0, 0)));
     EXPECT_TRUE(page->canEditRow(table, ui::IndexPath(1, 0)));
 
@@ -166,25 +146,21 @@ TEST_F(ContactPages, TheListShowsNewFriendsFirstThenFriendsUnderTheirLetters) {
                  {QStringLiteral("yunduo10005"), QStringLiteral("锦江春色")}});
     test::processEvents();
     EXPECT_EQ(page->sectionIndexTitles(table).first(), QStringLiteral("J"));
-    EXPECT_EQ(titleOf(cellAt(table, 1, 0)), QStringLiteral("锦江春色"));
+    EXPECT_EQ(titleOf(test::cellAt(table, 1, 0)), QStringLiteral("锦江春色"));
 }
 
 TEST_F(ContactPages, TapsOpenRequestsAndThePersonPage) {
     auto *page = new SPContactListController;
     show(page);
-    ASSERT_TRUE(test::tap(cellAt(page->tableView(), 0, 0)));
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 0)));
     settle();
     EXPECT_TRUE(top<SPContactRequestListController>());
     nav()->popViewController(false);
     test::processEvents();
 
-    ASSERT_TRUE(test::tap(cellAt(page->tableView(), 2, 0)));
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 2, 0)));
     settle();
-    auto *person = top<JQXPersonMaterialViewController>();
-    ASSERT_TRUE(person);
-    EXPECT_EQ(person->accountId(), QStringLiteral("yunduo10003"));
-    EXPECT_TRUE(person->isfriend());
-    EXPECT_EQ(person->type(), QStringLiteral("2"));
+    expectPersonPage(QStringLiteral("yunduo10003"), QStringLiteral("2"), true);
 }
 
 struct DeleteCase {
@@ -240,7 +216,7 @@ TEST_P(ContactPicks, ThePickerLeavesOutTheExcludedAndHandsOverWhatIsChosen) {
     EXPECT_EQ(picker->title(), QStringLiteral("选择联系人"));
     ASSERT_TRUE(test::find<ui::Button>(presented->view(), QStringLiteral("cancelButton")));
     for (int section : GetParam().tappedRows)
-        ASSERT_TRUE(test::tap(cellAt(table, section, 0)));
+        ASSERT_TRUE(test::tap(test::cellAt(table, section, 0)));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(presented->view(), QStringLiteral("doneButton"))));
     settle();
     EXPECT_EQ(delegate.calls, 1);
@@ -262,7 +238,7 @@ TEST_F(ContactPages, CancelClosesThePickerWithoutAnswer) {
     auto *presented = new ui::NavigationController(picker);
     nav()->presentViewController(presented, false);
     test::processEvents();
-    ASSERT_TRUE(test::tap(cellAt(picker->tableView(), 0, 0)));
+    ASSERT_TRUE(test::tap(test::cellAt(picker->tableView(), 0, 0)));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(presented->view(), QStringLiteral("cancelButton"))));
     settle();
     EXPECT_EQ(delegate.calls, 0);
@@ -280,13 +256,13 @@ TEST_F(ContactPages, RequestsShowTheirStateAndAnOpenOneCanBeAccepted) {
     ui::TableView *table = page->tableView();
     ASSERT_EQ(page->numberOfRows(table, 0), 3);
     EXPECT_EQ(page->numberOfSections(table), 1) << "no phone contacts asked for yet";
-    EXPECT_EQ(titleOf(cellAt(table, 0, 0)), QStringLiteral("锦江春色"));
-    EXPECT_EQ(qobject_cast<SPContactCell *>(cellAt(table, 0, 0))->subtitleLabel()->text(), QStringLiteral("请求添加为亲友"));
-    EXPECT_EQ(accessoryText(cellAt(table, 0, 0)), QStringLiteral("接受"));
-    EXPECT_EQ(accessoryText(cellAt(table, 0, 1)), QStringLiteral("已接受"));
-    EXPECT_EQ(accessoryText(cellAt(table, 0, 2)), QStringLiteral("拒绝"));
+    EXPECT_EQ(titleOf(test::cellAt(table, 0, 0)), QStringLiteral("锦江春色"));
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->subtitleLabel()->text(), QStringLiteral("请求添加为亲友"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("接受"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 1)), QStringLiteral("已接受"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 2)), QStringLiteral("拒绝"));
 
-    ASSERT_TRUE(test::tap(cellAt(table, 0, 0)->accessoryView()));
+    ASSERT_TRUE(test::tap(test::cellAt(table, 0, 0)->accessoryView()));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("contacts.answer")), 1);
     const QJsonObject args = channel().lastArgs(QStringLiteral("contacts.answer"));
     EXPECT_EQ(args.value(QStringLiteral("person")).toString(), QStringLiteral("yunduo10005"));
@@ -294,7 +270,7 @@ TEST_F(ContactPages, RequestsShowTheirStateAndAnOpenOneCanBeAccepted) {
     channel().answer(QStringLiteral("contacts.answer"),
                      {{QStringLiteral("request"), request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 2)}});
     test::processEvents();
-    EXPECT_EQ(accessoryText(cellAt(table, 0, 0)), QStringLiteral("已接受"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("已接受"));
     EXPECT_EQ(page->numberOfRows(table, 0), 3);
 }
 
@@ -305,7 +281,7 @@ TEST_F(ContactPages, ANewRequestShowsOnTopWhileThePageIsOpen) {
     kit().contactService().readRequest(request(QStringLiteral("9"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0));
     test::processEvents();
     ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
-    EXPECT_EQ(accessoryText(cellAt(page->tableView(), 0, 0)), QStringLiteral("接受"));
+    EXPECT_EQ(accessoryText(test::cellAt(page->tableView(), 0, 0)), QStringLiteral("接受"));
 }
 
 struct PhoneCase {
@@ -328,16 +304,16 @@ TEST_P(PhoneContactAdds, AddingAPhoneContactSendsARequestToItsAccount) {
                            {QStringLiteral("status"), QStringLiteral("2")}}});
     ui::TableView *table = page->tableView();
     ASSERT_EQ(page->numberOfSections(table), 2);
-    EXPECT_EQ(titleOf(cellAt(table, 1, 0)), QStringLiteral("洪崖洞"));
-    EXPECT_EQ(accessoryText(cellAt(table, 1, 1)), QStringLiteral("已添加"));
-    ASSERT_EQ(accessoryText(cellAt(table, 1, 0)), QStringLiteral("添加"));
-    ASSERT_TRUE(test::tap(cellAt(table, 1, 0)->accessoryView()));
+    EXPECT_EQ(titleOf(test::cellAt(table, 1, 0)), QStringLiteral("洪崖洞"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 1, 1)), QStringLiteral("已添加"));
+    ASSERT_EQ(accessoryText(test::cellAt(table, 1, 0)), QStringLiteral("添加"));
+    ASSERT_TRUE(test::tap(test::cellAt(table, 1, 0)->accessoryView()));
     ASSERT_EQ(fakes.im->contactAdds().size(), 1);
     EXPECT_EQ(fakes.im->contactAdds().first().personId, QStringLiteral("yunduo10006"));
-    EXPECT_EQ(accessoryText(cellAt(table, 1, 0)), QStringLiteral("添加")) << "not before the request went out";
+    EXPECT_EQ(accessoryText(test::cellAt(table, 1, 0)), QStringLiteral("添加")) << "not before the request went out";
     fakes.im->answerContactAdd(0, GetParam().result);
     test::processEvents();
-    EXPECT_EQ(accessoryText(cellAt(table, 1, 0)), QString::fromUtf8(GetParam().state));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 1, 0)), QString::fromUtf8(GetParam().state));
     EXPECT_EQ(test::currentTipText(), QString::fromUtf8(GetParam().tip));
 }
 
@@ -358,7 +334,7 @@ protected:
     }
     void search(SPSearchContactViewController *page, const QString &text) {
         ASSERT_TRUE(test::typeText(page->searchTextField(), text));
-        pressReturn(page->searchTextField());
+        ASSERT_TRUE(test::pressReturn(page->searchTextField()));
         test::processEvents();
     }
 };
@@ -378,30 +354,31 @@ TEST_F(ContactSearch, TheStripLooksUpWhatItShowsOneLookupAtATime) {
     EXPECT_EQ(channel().pendingCount(QStringLiteral("profile")), 1);
     EXPECT_EQ(channel().lastArgs(QStringLiteral("profile")).value(QStringLiteral("person")).toString(), QStringLiteral("yunduo10003"));
     EXPECT_TRUE(page->isLookingUp());
+}
+
+struct FoundCase {
+    const char *name;
+    const char *account;
+    bool isFriend;
+};
+
+class ContactFinds : public ContactSearch, public ::testing::WithParamInterface<FoundCase> {};
+
+TEST_P(ContactFinds, AFoundPersonOpensOnThePersonPage) {
+    SPSearchContactViewController *page = open();
+    const QString account = QString::fromUtf8(GetParam().account);
+    search(page, account);
+    ASSERT_TRUE(test::tap(page->searchStrip()));
     channel().answer(QStringLiteral("profile"),
-                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
-                                                              {QStringLiteral("nick"), QStringLiteral("西湖边的风")}}}});
+                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), account}, {QStringLiteral("nick"), QStringLiteral("老乡")}}}});
     settle();
-    auto *person = top<JQXPersonMaterialViewController>();
-    ASSERT_TRUE(person);
-    EXPECT_EQ(person->accountId(), QStringLiteral("yunduo10003"));
-    EXPECT_EQ(person->type(), QStringLiteral("3"));
-    EXPECT_TRUE(person->isfriend());
+    expectPersonPage(account, QStringLiteral("3"), GetParam().isFriend);
     EXPECT_FALSE(page->isLookingUp());
 }
 
-TEST_F(ContactSearch, AStrangerOpensAsNoFriend) {
-    SPSearchContactViewController *page = open();
-    search(page, QStringLiteral("yunduo10006"));
-    ASSERT_TRUE(test::tap(page->searchStrip()));
-    channel().answer(QStringLiteral("profile"),
-                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10006")},
-                                                              {QStringLiteral("nick"), QStringLiteral("洪崖洞")}}}});
-    settle();
-    auto *person = top<JQXPersonMaterialViewController>();
-    ASSERT_TRUE(person);
-    EXPECT_FALSE(person->isfriend());
-}
+INSTANTIATE_TEST_SUITE_P(Persons, ContactFinds,
+                         ::testing::Values(FoundCase{"AFriend", "yunduo10003", true}, FoundCase{"AStranger", "yunduo10006", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ContactSearch, AnUnknownAccountTipsAndStaysOnThePage) {
     SPSearchContactViewController *page = open();
@@ -419,7 +396,7 @@ TEST_F(ContactSearch, AnUnknownAccountTipsAndStaysOnThePage) {
 
 TEST_F(ContactSearch, AnEmptyFieldMakesNoStrip) {
     SPSearchContactViewController *page = open();
-    pressReturn(page->searchTextField());
+    ASSERT_TRUE(test::pressReturn(page->searchTextField()));
     test::processEvents();
     EXPECT_FALSE(page->searchStrip());
     EXPECT_EQ(channel().count(QStringLiteral("profile")), 0);

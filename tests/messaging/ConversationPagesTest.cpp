@@ -3,7 +3,6 @@
 
 #include "core/ui/LZAudioTool.h"
 #include "friends/JQXChatInfoViewController.h"
-#include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMInputView.h"
 #include "kits/im/ui/IMPictureBrowser.h"
@@ -280,11 +279,7 @@ TEST_F(ConversationPages, ATappedAvatarOpensThePersonPageAsKindFour) {
     settle();
     ASSERT_TRUE(test::tap(page->avatarViewFor(m->messageId)));
     settle();
-    auto *person = top<JQXPersonMaterialViewController>();
-    ASSERT_TRUE(person);
-    EXPECT_EQ(person->accountId(), QStringLiteral("yunduo10002"));
-    EXPECT_EQ(person->type(), QStringLiteral("4"));
-    EXPECT_TRUE(person->isfriend());
+    expectPersonPage(QStringLiteral("yunduo10002"), QStringLiteral("4"), true);
 }
 
 TEST_F(ConversationPages, ATextWithTheBannedWordStaysAsALocalNote) {

@@ -1,5 +1,6 @@
 #include "MessagingUi.h"
 
+#include "friends/JQXPersonMaterialViewController.h"
 #include "platform/foundation/Settings.h"
 
 namespace messaging_test {
@@ -39,6 +40,14 @@ ui::ViewController *MessagingUiTest::presented() const {
     if (auto *n = qobject_cast<ui::NavigationController *>(p))
         return n->viewControllers().value(0);
     return p;
+}
+
+void MessagingUiTest::expectPersonPage(const QString &account, const QString &type, bool isFriend) {
+    auto *person = top<JQXPersonMaterialViewController>();
+    ASSERT_TRUE(person) << "no person page on top";
+    EXPECT_EQ(person->accountId(), account);
+    EXPECT_EQ(person->type(), type);
+    EXPECT_EQ(person->isfriend(), isFriend);
 }
 
 void MessagingUiTest::seedFriends(const QList<std::pair<QString, QString>> &idAndNick) {

@@ -42,6 +42,9 @@ protected:
     // What the presented controller (or its navigation controller's root) is.
     ui::ViewController *presented() const;
 
+    // The person page is on top, for that account, entry kind and friendship.
+    void expectPersonPage(const QString &account, const QString &type, bool isFriend);
+
     // The kit's data as a sign-in would leave it.
     void seedFriends(const QList<std::pair<QString, QString>> &idAndNick);
     void seedTribes(const QJsonArray &tribes);
