@@ -152,7 +152,7 @@ void SPMessageInputView::setInputMode(int mode) {
     default: {
         kits::IMInputPlugin *plugin = pluginForInputStatus(mode);
         if (plugin) {
-            if (plugin->pluginName() == QLatin1String("表情"))
+            if (plugin->pluginName() == QStringLiteral("表情"))
                 control = m_text;
             plugin->pluginDidClicked();
             // A plug-in that opens no panel leaves everything as it was.

@@ -153,7 +153,7 @@ QString SPTribeProfileViewController::textOf(Row row) const {
     case Row::Action:
         if (!m_me)
             return QStringLiteral("加入群");
-        return role() == 1 && m_tribe.type == 0 ? QStringLiteral("解散群") : QStringLiteral("退出群");
+        return ownsOrdinaryTribe() ? QStringLiteral("解散群") : QStringLiteral("退出群");
     }
     return QString();
 }
@@ -253,16 +253,14 @@ void SPTribeProfileViewController::selectRow(int section, int index) {
     case Row::Editor: pushPage(QStringLiteral("SPTribeInfoEditViewController"), 0); break;
     case Row::MessageState: showMessageStateSheet(); break;
     case Row::Nickname: showNicknameDialog(); break;
-    case Row::Action: {
-        const QString text = textOf(Row::Action);
-        if (text == QLatin1String("加入群"))
+    case Row::Action:
+        if (!m_me)
             joinToTribe();
-        else if (text == QLatin1String("解散群"))
+        else if (ownsOrdinaryTribe())
             disbandTribe();
         else
             exitFromTribe();
         break;
-    }
     default:
         break;
     }

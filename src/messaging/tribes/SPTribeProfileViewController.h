@@ -77,6 +77,8 @@ protected:
 
 private:
     int role() const { return m_me ? m_me->role : 0; }
+    // The owner of an ordinary tribe dissolves it; every other member quits.
+    bool ownsOrdinaryTribe() const { return role() == 1 && m_tribe.type == 0; }
     void leave(bool dissolve);
     void showMessageStateSheet();
     void showNicknameDialog();
