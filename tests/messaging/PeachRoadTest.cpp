@@ -10,12 +10,14 @@
 #include "kits/im/ui/IMInputView.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/chat/SPCustomMessages.h"
+#include "messaging/chat/SPInputViewPlugins.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "server/ServerState.h"
+#include "server/areas/messaging/MessagingService.h"
 #include "wallet/JQXSendPeachViewController.h"
 
 #include <QJsonDocument>
@@ -55,6 +57,17 @@ protected:
         MessagingRoad::TearDown();
     }
     void animate() { advance(ui::ViewController::kTransitionMs + 10); }
+    // The text of the newest message of the page's conversation.
+    static QString newestText(IMConversationViewController *page) {
+        const IMConversationPtr c = page->conversation();
+        return c && c->count() > 0 ? c->objectAt(c->count() - 1)->body.text : QString();
+    }
+    // Gives `count` on the wallet's page and waits for the gift's answer.
+    void give(JQXSendPeachViewController *send, const QString &count) {
+        ASSERT_TRUE(test::typeText(send->textField(), count));
+        ASSERT_TRUE(test::tap(send->btn()));
+        ASSERT_TRUE(settle([&] { return net::requestsInFlight() == 0; }));
+    }
 
     // Xiaotao's chat with 阿妹, its "送桃" tapped: the wallet's page on top.
     JQXSendPeachViewController *giveFromTheChat(IMConversationViewController *&page) {
@@ -132,14 +145,55 @@ TEST_F(PeachRoad, ARefusedGiftSendsNothing) {
     JQXSendPeachViewController *send = giveFromTheChat(page);
     ASSERT_TRUE(send);
     const int shownBefore = page->conversation()->count();
-    ASSERT_TRUE(test::typeText(send->textField(), QStringLiteral("999999999")));
-    ASSERT_TRUE(test::tap(send->btn()));
-    ASSERT_TRUE(settle([&] { return net::requestsInFlight() == 0; }));
+    give(send, QStringLiteral("999999999"));
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("发送失败"));
     EXPECT_EQ(nav->topViewController(), send) << "the page stays";
     EXPECT_EQ(page->conversation()->count(), shownBefore) << "no peach message, not even a failed one";
     EXPECT_EQ(sentByXiaotao(), sentBefore) << "the service got nothing to pass on";
+}
+
+TEST_F(PeachRoad, AMessageThatFailsAfterAnAcceptedGiftLeavesALocalNote) {
+    IMConversationViewController *page = nullptr;
+    JQXSendPeachViewController *send = giveFromTheChat(page);
+    ASSERT_TRUE(send);
+    // The line to the messaging service goes while the gift is on its way.
+    ASSERT_TRUE(test::typeText(send->textField(), QStringLiteral("5")));
+    ASSERT_TRUE(test::tap(send->btn()));
+    server().stateForTesting().area<server::MessagingService>().dropConnections(kXiaotao);
+    ASSERT_TRUE(settle([&] { return net::requestsInFlight() == 0 && newestText(page) == SPInputViewPluginCallingCard::kFailedNote; }));
+    const IMMessagePtr peach = page->conversation()->objectAt(page->conversation()->count() - 2);
+    EXPECT_EQ(peach->body.type, IMBodyType::Custom);
+    EXPECT_EQ(peach->status, IMMessage::Status::Failed);
+}
+
+TEST_F(PeachRoad, TheGreetingGiftSendsItsMessageAndNotesTheOutcomeASecondLater) {
+    SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(IMPerson(kAmei), nav);
+    animate();
+    auto *page = qobject_cast<IMConversationViewController *>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto greeting = std::make_unique<SPInputViewPluginGreeting>();
+    greeting->setPersonID(kAmei);
+    SPInputViewPluginGreeting *plugin = greeting.get();
+    page->messageInputView()->addPlugin(std::move(greeting));
+    plugin->pluginDidClicked();
+    animate();
+    auto *send = qobject_cast<JQXSendPeachViewController *>(nav->topViewController());
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->personID(), kAmei);
+    give(send, QStringLiteral("3"));
+    ASSERT_TRUE(settle([&] {
+        const IMConversationPtr c = page->conversation();
+        return c->count() > 0 && c->objectAt(c->count() - 1)->status == IMMessage::Status::Sent;
+    }));
+    const IMMessagePtr sent = page->conversation()->objectAt(page->conversation()->count() - 1);
+    EXPECT_EQ(SPCustomMessage::typeOf(sent->body.content), QStringLiteral("Greeting"));
+    EXPECT_TRUE(sent->body.text.endsWith(QStringLiteral("给您送了3个蟠桃")));
+    advance(SPInputViewPluginGreeting::kNoteDelayMs - 10);
+    EXPECT_EQ(newestText(page), sent->body.text) << "no note before the second is up";
+    advance(10);
+    EXPECT_EQ(newestText(page), QStringLiteral("送了3个桃子"));
+    EXPECT_EQ(page->conversation()->objectAt(page->conversation()->count() - 1)->body.type, IMBodyType::SystemNote);
 }
 
 } // namespace
