@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include <cmath>
+
 namespace {
 
 constexpr qint64 kPanelAnimationMs = 250;
@@ -181,8 +183,15 @@ void SPMessageInputView::setInputControl(QWidget *control) {
         m_inputControl->hide();
     control->show();
     m_inputControl = control;
-    const int content = control == m_text ? int(m_text->textEdit()->document()->size().height()) + 8 : control->height();
+    const int content = control == m_text ? textContentHeight() : control->height();
     updateLayoutWithHeightOfBar(heightOfBarThatFitsActiveInputControlHeight(std::max(content, m_textMinimumHeight)));
+}
+
+int SPMessageInputView::textContentHeight() const {
+    // A plain text document measures its height in lines.
+    const QPlainTextEdit *edit = m_text->textEdit();
+    const qreal lines = edit->document()->size().height();
+    return int(std::ceil(lines * edit->fontMetrics().lineSpacing() + 2 * edit->document()->documentMargin())) + 8;
 }
 
 int SPMessageInputView::heightOfBarThatFitsActiveInputControlHeight(int contentHeight) const {
@@ -256,7 +265,7 @@ void SPMessageInputView::textChanged() {
     if (m_delegate)
         m_delegate->inputViewDidChange(this);
     if (m_inputControl == m_text) {
-        const int content = int(m_text->textEdit()->document()->size().height()) + 8;
+        const int content = textContentHeight();
         updateLayoutWithHeightOfBar(heightOfBarThatFitsActiveInputControlHeight(std::max(content, m_textMinimumHeight)));
     }
 }
@@ -308,6 +317,11 @@ bool SPMessageInputView::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return ui::View::eventFilter(watched, event);
+}
+
+void SPMessageInputView::resizeEvent(QResizeEvent *event) {
+    ui::View::resizeEvent(event);
+    layoutBar();
 }
 
 bool SPMessageInputView::canPaste() const {

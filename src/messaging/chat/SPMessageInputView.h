@@ -104,11 +104,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The bar's parts follow its width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void configurePlugins();
     void actionButtonTapped(int tag);
     void textChanged();
+    // The text's height in points, with the field's margins.
+    int textContentHeight() const;
     void layoutBar();
     void setStatus(int status);
 
