@@ -56,7 +56,11 @@ bool SPKitFacade::exampleInit() {
     service.setEnvironment(environment);
     const rx::Error error = service.syncInit(kits::KitSettings::load().imAppKeyForEnvironment(environment));
     if (error.code == kits::kIMStartOk) {
-        m_imKit = service.kitForApp();
+        std::shared_ptr<kits::IMKit> kit = service.kitForApp();
+        // A new kit object has no connection yet, whatever the last one reported.
+        if (kit != m_imKit)
+            m_lastConnectionStatus = kInitialConnectionStatus;
+        m_imKit = std::move(kit);
         if (m_imKit) {
             m_imKit->contactService().setContactOnlineStatusEnabled(true);
             // Friends are filed under the first letter of their names' pinyin.

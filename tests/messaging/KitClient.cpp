@@ -43,20 +43,28 @@ rx::Error KitClient::send(const kits::IMConversationPtr &c, const kits::IMMessag
     });
 }
 
-QString MessagingRoad::passwordOf(const QString &account) {
-    server::Database &db = server().databaseForTesting();
+QString messagingPasswordOf(server::StandInServer &server, const QString &account) {
+    server::Database &db = server.databaseForTesting();
     const auto row = db.selectOne(QStringLiteral("SELECT id FROM users WHERE account_id = ?"), {account});
     return row ? server::messagingPassword(db, row->value(QStringLiteral("id")).toLongLong()) : QString();
 }
 
-std::unique_ptr<KitClient> MessagingRoad::signedIn(const QString &account) {
+std::unique_ptr<KitClient> signedInClient(server::StandInServer &server, const QString &account) {
     auto client = std::make_unique<KitClient>();
-    const rx::Error e = client->signIn(account, passwordOf(account));
+    const rx::Error e = client->signIn(account, messagingPasswordOf(server, account));
     EXPECT_EQ(e.code, 0) << account.toStdString() << ": " << e.message.toStdString();
     // The kit's start-up requests (conversations, friends, tribes...) come back.
     test::waitUntil([&] { return client->kit().contactService().friends().size() > 0 || !client->kit().isSignedIn(); }, 2000);
     test::processEvents();
     return client;
+}
+
+QString MessagingRoad::passwordOf(const QString &account) {
+    return messagingPasswordOf(server(), account);
+}
+
+std::unique_ptr<KitClient> MessagingRoad::signedIn(const QString &account) {
+    return signedInClient(server(), account);
 }
 
 } // namespace messaging_test

@@ -44,6 +44,11 @@ private:
     std::shared_ptr<kits::IMKit> m_kit;
 };
 
+// The messaging password the service keeps for a seeded account ("yunduo10001").
+QString messagingPasswordOf(server::StandInServer &server, const QString &account);
+// A client signed in as that account, its start-up answers in.
+std::unique_ptr<KitClient> signedInClient(server::StandInServer &server, const QString &account);
+
 // The road fixture: the stand-in service and the demo accounts' messaging passwords.
 class MessagingRoad : public test::ServerTest {
 protected:
