@@ -25,6 +25,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 using namespace kits;
 
 namespace messaging_test {
@@ -409,6 +412,79 @@ TEST_F(TabBarPage, CustomConversationsOpenTheirWebPagesAndTheTribeNotices) {
     auto *chat = qobject_cast<IMConversationViewController *>(tabAt(tabs, 0)->topViewController());
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:") + kAmei);
+}
+
+// --- previews on a long press ---
+
+class Previews : public TabBarPage {
+protected:
+    void SetUp() override {
+        TabBarPage::SetUp();
+        tabs = open();
+        list = tabs->conversationList();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->isRegisteredForPreviewing());
+    }
+    IMConversationPtr listed(const QString &person, qint64 time) {
+        const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(person));
+        c->setLatestTime(time);
+        test::processEvents();
+        return c;
+    }
+    int rowOf(const IMConversationPtr &c) const { return int(list->shownConversations().indexOf(c)); }
+    // A finger held on the row until the preview comes.
+    ui::ViewController *longPress(int row) {
+        ui::TableViewCell *cell = test::cellAt(list->tableView(), 0, row);
+        if (!cell)
+            return nullptr;
+        const QPointF centre = QRectF(cell->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, cell->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &press);
+        advance(499);
+        EXPECT_FALSE(list->previewedViewController()) << "not before half a second";
+        advance(1);
+        return list->previewedViewController();
+    }
+    QPointer<SPTabBarViewController> tabs;
+    QPointer<IMConversationListViewController> list;
+};
+
+TEST_F(Previews, APreviewShowsThePageWithoutItsInputAndOffersPinningAndDeleting) {
+    const IMConversationPtr c = listed(kAmei, 2000);
+    auto *page = qobject_cast<IMConversationViewController *>(longPress(rowOf(c)));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->conversation(), c);
+    EXPECT_TRUE(page->isInputViewHidden());
+    EXPECT_EQ(list->previewActionTitles(), QStringList({QStringLiteral("置顶"), QStringLiteral("删除")}));
+    list->runPreviewAction(QStringLiteral("置顶"));
+    EXPECT_GE(c->onTopTime(), 1);
+    ASSERT_TRUE(longPress(rowOf(c)));
+    EXPECT_EQ(list->previewActionTitles().first(), QStringLiteral("取消置顶"));
+    list->runPreviewAction(QStringLiteral("取消置顶"));
+    EXPECT_EQ(c->onTopTime(), 0);
+    ASSERT_TRUE(longPress(rowOf(c)));
+    list->runPreviewAction(QStringLiteral("删除"));
+    test::processEvents();
+    EXPECT_FALSE(kit().conversationService().fetchConversation(c->conversationId()));
+    EXPECT_EQ(rowOf(c), -1);
+}
+
+TEST_F(Previews, PressingThePreviewOpensThePageWithItsInput) {
+    const IMConversationPtr c = listed(kAmei, 2000);
+    auto *page = qobject_cast<IMConversationViewController *>(longPress(rowOf(c)));
+    ASSERT_TRUE(page);
+    list->commitPreview();
+    settle();
+    EXPECT_EQ(tabAt(tabs, 0)->topViewController(), page);
+    EXPECT_FALSE(page->isInputViewHidden());
+}
+
+TEST_F(Previews, CustomConversationsHaveNoPreview) {
+    const IMConversationPtr custom = kit().conversationService().customConversation(SPTabBarViewController::kQuestionsConversationId);
+    custom->setLatestTime(3000);
+    test::processEvents();
+    ASSERT_GE(rowOf(custom), 0);
+    EXPECT_FALSE(longPress(rowOf(custom)));
 }
 
 } // namespace

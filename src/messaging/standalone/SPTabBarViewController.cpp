@@ -56,13 +56,6 @@ void SPTabBarViewController::viewDidLoad() {
     QList<ui::ViewController *> tabs;
     if (m_list) {
         m_list->setPageTrackingTitle(QStringLiteral("会话列表"));
-        auto *empty = new ui::View;
-        empty->setObjectName(QStringLiteral("emptyListView"));
-        empty->resize(100, 100);
-        auto *logo = new ui::ImageView(empty);
-        logo->setImage(SPUtil::picture(QStringLiteral("login_logo")));
-        logo->setGeometry(0, 0, 100, 100);
-        m_list->setViewForEmptyList(empty);
         QPointer<kits::IMConversationListViewController> list(m_list);
         m_list->setViewDidLoadBlock([self, list] {
             if (!self || !list || list->forceTouchCapability() != kits::IMConversationListViewController::kForceTouchAvailable)
@@ -71,6 +64,14 @@ void SPTabBarViewController::viewDidLoad() {
             self->m_previewing = std::make_unique<SPConversationPreviewing>(list);
             list->registerForPreviewing(self->m_previewing.get(), list->tableView());
         });
+        // The empty view loads the list's view: the block above is in place by then.
+        auto *empty = new ui::View;
+        empty->setObjectName(QStringLiteral("emptyListView"));
+        empty->resize(100, 100);
+        auto *logo = new ui::ImageView(empty);
+        logo->setImage(SPUtil::picture(QStringLiteral("login_logo")));
+        logo->setGeometry(0, 0, 100, 100);
+        m_list->setViewForEmptyList(empty);
         auto *conversations = tab(m_list, QStringLiteral("消息"), QStringLiteral("news_nor"), QStringLiteral("news_pre"), 100);
         tabs << conversations;
         if (kits::IMKit *kit = facade.imKit()) {
