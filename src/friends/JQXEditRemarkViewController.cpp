@@ -3,6 +3,7 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
+#include "friends/JQXFriendsPages.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Button.h"
@@ -18,14 +19,7 @@ JQXEditRemarkViewController::JQXEditRemarkViewController(QObject *parent) : ui::
 
 void JQXEditRemarkViewController::viewDidLoad() {
     view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
-    QPointer<JQXEditRemarkViewController> weak(this);
-    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
-        QIcon(resourceImage(QStringLiteral("jqx_return"))),
-        [weak] {
-            if (weak && weak->navigationController())
-                weak->navigationController()->popViewController(true);
-        },
-        QStringLiteral("backBarButton")));
+    navigationItem()->setLeftBarButtonItem(JQXFriendsPages::backItem(this));
     initSubViews();
 }
 

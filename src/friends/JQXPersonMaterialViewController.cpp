@@ -6,6 +6,7 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXEditRemarkViewController.h"
+#include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/Settings.h"
@@ -93,14 +94,7 @@ QString JQXPersonMaterialViewController::picturesUrl() const {
 
 void JQXPersonMaterialViewController::viewDidLoad() {
     view()->setBackgroundColor(hex(QStringLiteral("#f1f0f6")));
-    QPointer<JQXPersonMaterialViewController> weak(this);
-    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
-        QIcon(resourceImage(QStringLiteral("jqx_return"))),
-        [weak] {
-            if (weak && weak->navigationController())
-                weak->navigationController()->popViewController(true);
-        },
-        QStringLiteral("backBarButton")));
+    navigationItem()->setLeftBarButtonItem(JQXFriendsPages::backItem(this));
 }
 
 void JQXPersonMaterialViewController::viewWillAppear(bool animated) {
