@@ -2,7 +2,6 @@
 
 #include "app/NavigatonBarView.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -75,7 +74,7 @@ void JQXTasteDetailViewController::viewDidLoad() {
     connect(web, &ui::WebView::loadFinished, this, [self](bool) {
         if (!self)
             return;
-        if (self->showsServicePage())
+        if (self->webView() && isServicePage(self->webView()->url()))
             self->installBridge();
         else
             self->removeBridge();
@@ -88,8 +87,9 @@ void JQXTasteDetailViewController::viewWillAppear(bool animated) {
         bar->titleLabel()->setFont(ui::Font::boldSystemFont(20));
 }
 
-bool JQXTasteDetailViewController::showsServicePage() const {
-    return webView() && isServicePage(webView()->url());
+bool JQXTasteDetailViewController::mayAct() const {
+    const ui::NavigationController *nav = navigationController();
+    return webView() && isServicePage(webView()->url()) && nav && nav->topViewController() == this;
 }
 
 void JQXTasteDetailViewController::installBridge() {
@@ -117,44 +117,40 @@ void JQXTasteDetailViewController::removeBridge() {
 }
 
 void JQXTasteDetailViewController::href(const QStringList &args) {
-    if (!showsServicePage() || args.size() < 2 || !isProductId(args.at(0)))
-        return;
-    const int kind = leadingInteger(args.at(1));
-    if (kind != 1 && kind != 2) {
-        qCInfo(lcUi) << "taste page: href of an unknown kind ignored";
+    const int kind = args.size() >= 2 ? leadingInteger(args.at(1)) : 0;
+    if (!mayAct() || !isProductId(args.value(0)) || (kind != 1 && kind != 2)) {
+        emit scriptCallHandled(kHref, false);
         return;
     }
     if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
-        return;
+    } else {
+        const int payType = kind == 1 ? JQXPayOrderViewModel::kGroupPurchase : JQXPayOrderViewModel::kSinglePurchase;
+        auto *pay = new JQXPayOrderViewController;
+        pay->setViewModel(new JQXPayOrderViewModel(payType, args.at(0), QString(), 1));
+        goods_page::pushPage(this, pay);
     }
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    const int payType = kind == 1 ? JQXPayOrderViewModel::kGroupPurchase : JQXPayOrderViewModel::kSinglePurchase;
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(payType, args.at(0), QString(), 1));
-    nav->pushViewController(pay, true);
+    emit scriptCallHandled(kHref, true);
 }
 
 void JQXTasteDetailViewController::playflow(const QStringList &args) {
-    if (!showsServicePage() || args.isEmpty())
-        return;
-    const QUrl rules(args.at(0), QUrl::StrictMode);
+    const QUrl rules(args.value(0), QUrl::StrictMode);
     // Only a page of the service: the rules page shows whatever address it is given.
-    if (!isServicePage(rules))
+    if (!mayAct() || !isServicePage(rules)) {
+        emit scriptCallHandled(kPlayflow, false);
         return;
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
+    }
     auto *page = new JQXGroupPlayViewController;
     page->setUrlString(rules.toString());
-    nav->pushViewController(page, true);
+    goods_page::pushPage(this, page);
+    emit scriptCallHandled(kPlayflow, true);
 }
 
 void JQXTasteDetailViewController::toLogin(const QStringList &) {
-    if (showsServicePage())
+    const bool acted = mayAct();
+    if (acted)
         showLoginView();
+    emit scriptCallHandled(kToLogin, acted);
 }
 
 void JQXTasteDetailViewController::showLoginView() {

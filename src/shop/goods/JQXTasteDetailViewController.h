@@ -9,8 +9,8 @@
 // script reaches three native functions: "href"(productId, kind) buys (kind 1 in a
 // group, 2 alone) on the pay-order page after a login check, "playflow"(url) opens the
 // group-buy rules, "toLogin"() the login gate. The functions exist, and are answered,
-// only while the page shown is one of the service's own; arguments that are not what
-// the functions take are ignored. A failed load offers to try again or to leave.
+// only while the page shown is one of the service's own, and only while this page is
+// the top of its stack; arguments that are not what the functions take are ignored. A failed load offers to try again or to leave.
 class JQXTasteDetailViewController : public JQXWebViewController {
     Q_OBJECT
 public:
@@ -37,6 +37,10 @@ public:
     // and a path below the host's own.
     static bool isServicePage(const QUrl &url);
 
+signals:
+    // After each call of a script function: whether the page acted on it.
+    void scriptCallHandled(const QString &function, bool acted);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -44,8 +48,9 @@ protected:
 private:
     void installBridge();
     void removeBridge();
-    // The page shown now is one of the service's.
-    bool showsServicePage() const;
+    // The page shown now is one of the service's, and this page is still the top of its
+    // stack (a page on its way out acts no more).
+    bool mayAct() const;
 
     QString m_productID;
 };
