@@ -37,6 +37,7 @@ void JQXTasteCollectionCell::initViews() {
     m_prefPriceLabel->setObjectName(QStringLiteral("prefPriceLabel"));
     m_prefPriceLabel->setFont(ui::Font::boldSystemFont(18));
     m_prefPriceLabel->setTextColor(color("#ed604f"));
+    m_prefPriceLabel->setAdjustsFontSizeToFitWidth(true, 0.6);
 
     m_priceLabel = new ui::Label(content);
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
@@ -95,14 +96,16 @@ void JQXTasteCollectionCell::layoutSubviews() {
     const qreal inner = w - 2 * scaled(10);
     const QSizeF title = m_titleLabel->sizeThatFits(QSizeF(inner, 1000));
     m_titleLabel->setFrame(QRectF(scaled(10), 0.6 * h + scaled(5), inner, title.height()));
-    const QSizeF pref = m_prefPriceLabel->sizeThatFits(QSizeF(w, 100));
-    m_prefPriceLabel->setFrame(QRectF(scaled(10), m_titleLabel->frame().bottom() + scaled(5), pref.width(), pref.height()));
-    const qreal priceTop = m_prefPriceLabel->frame().bottom();
-    m_priceLabel->setFrame(QRectF(scaled(10), priceTop, inner / 2.0, std::max<qreal>(0, h - scaled(5) - priceTop)));
     const qreal barWidth = 0.45 * w;
     const qreal barHeight = scaled(9);
-    m_proView->setFrame(QRectF(w - scaled(10) - barWidth, m_priceLabel->frame().center().y() - barHeight / 2.0,
-                               barWidth, barHeight));
+    const qreal barLeft = w - scaled(10) - barWidth;
+    // A long price shrinks rather than run under the share sold beside it.
+    const QSizeF pref = m_prefPriceLabel->sizeThatFits(QSizeF(w, 100));
+    const qreal prefWidth = std::max<qreal>(0, std::min(pref.width(), barLeft - 2 - scaled(10)));
+    m_prefPriceLabel->setFrame(QRectF(scaled(10), m_titleLabel->frame().bottom() + scaled(5), prefWidth, pref.height()));
+    const qreal priceTop = m_prefPriceLabel->frame().bottom();
+    m_priceLabel->setFrame(QRectF(scaled(10), priceTop, inner / 2.0, std::max<qreal>(0, h - scaled(5) - priceTop)));
+    m_proView->setFrame(QRectF(barLeft, m_priceLabel->frame().center().y() - barHeight / 2.0, barWidth, barHeight));
     const QSizeF percent = m_percentLabel->sizeThatFits(QSizeF(w, 100));
     m_percentLabel->setFrame(QRectF(m_proView->frame().left(), m_prefPriceLabel->frame().center().y() - percent.height() / 2.0,
                                     w - m_proView->frame().left(), percent.height()));
