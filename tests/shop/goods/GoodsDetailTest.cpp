@@ -174,6 +174,30 @@ TEST_F(GoodsDetail, APictureTakesItsOwnProportionsOrThePlaceholdersWhenItFails) 
     EXPECT_EQ(pictures[1]->property("tag").toInt(), 4);
 }
 
+class ShareListener : public QObject, public JQXHTTasteDetailHeaaderViewDelegate {
+public:
+    void shoutFriendsplay(JQXHTTasteDetailHeaaderView *header) override { shared << header; }
+    QList<JQXHTTasteDetailHeaaderView *> shared;
+};
+
+TEST_F(GoodsDetail, TheHeadersShareReachesOnlyADelegateThatListens) {
+    Detail *page = openDetail(QStringLiteral("1"));
+    Header *header = page->headerView();
+    ASSERT_TRUE(header);
+    header->shareBtnclick(); // no delegate
+    QObject plain;
+    header->setDelegate(&plain);
+    header->shareBtnclick();
+    {
+        ShareListener listener;
+        header->setDelegate(&listener);
+        header->shareBtnclick();
+        EXPECT_EQ(listener.shared, QList<Header *>{header});
+    }
+    header->shareBtnclick(); // the listener has gone
+    EXPECT_FALSE(tabs()->presentedViewController()) << "the page does not share";
+}
+
 // ---- the bottom bar and the quantity sheet ----
 
 TEST_F(GoodsDetail, TheFourBottomButtonsAreDrawnButDisabled) {

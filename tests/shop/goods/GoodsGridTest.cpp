@@ -14,6 +14,7 @@
 #include "shop/goods/JQXHeaderCRView.h"
 #include "shop/goods/JQXHometasteController.h"
 #include "shop/goods/JQXTasteCollectionCell.h"
+#include "shop/orders/JQXPayOrderViewController.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -139,6 +140,47 @@ TEST_F(GoodsGrid, AFailedPageKeepsTheGridAndShowsTheNetworkTip) {
     pullUp(grid);
     EXPECT_EQ(pageNumbersAsked(), (QStringList{"1", "2", "2"})) << "the failed page is asked again";
     EXPECT_EQ(shown(grid), 20);
+}
+
+TEST_F(GoodsGrid, APageOvertakenByAPullDownIsDropped) {
+    JQXHTTasteViewController *grid = openGrid();
+    ASSERT_TRUE(grid);
+    server().setFault(QStringLiteral("shop/product/products"), server::Fault{server::FaultKind::Slow});
+    footer(grid)->beginLoadingMore();
+    ASSERT_TRUE(test::waitUntil([this] { return server().heldAnswerCount() == 1; }));
+    server().clearFaults();
+    pullDown(grid);
+    EXPECT_EQ(shown(grid), 10);
+    // The held page 2 would come now; it was given up when page 1 was asked again.
+    advance(server::StandInServer::kSlowHoldMs);
+    awaitAnswers();
+    EXPECT_EQ(shown(grid), 10);
+    EXPECT_EQ(grid->viewModel()->pageNO(), 1);
+    EXPECT_EQ(pageNumbersAsked(), (QStringList{"1", "2", "1"}));
+}
+
+TEST_F(GoodsGrid, BuyingAnArticleAsksForALoginFirst) {
+    JQXHTTasteViewController *grid = openGrid();
+    ASSERT_TRUE(grid);
+    const JQXHomeTownGoodsModel goods = grid->viewModel()->goodsArray().at(3);
+    grid->jumpToPayOrderViewController(goods);
+    settle();
+    EXPECT_TRUE(tabs()->presentedViewController());
+    EXPECT_EQ(tastePage<JQXHTTasteViewController>(), grid);
+    tabs()->dismissViewController(false);
+    settle();
+
+    logInAs();
+    grid->jumpToPayOrderViewController(goods);
+    EXPECT_EQ(tastePage<JQXHTTasteViewController>(), grid) << "opened after the current event";
+    test::processEvents();
+    settle();
+    auto *pay = tastePage<JQXPayOrderViewController>();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->viewModel()->payType(), JQXPayOrderViewModel::kSinglePurchase);
+    EXPECT_EQ(pay->viewModel()->productID(), "4");
+    EXPECT_EQ(pay->viewModel()->isOrderIDType(), 1);
+    EXPECT_TRUE(pay->hidesBottomBarWhenPushed());
 }
 
 struct CellCase {
