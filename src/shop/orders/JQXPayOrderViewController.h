@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Ownership.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 
@@ -18,6 +19,14 @@ public:
     JQXPayOrderViewModel *viewModel() const { return m_viewModel; }
     // Takes the view model.
     void setViewModel(JQXPayOrderViewModel *viewModel) { replaceOwned(this, m_viewModel, viewModel); }
+
+protected:
+    // The pages that open it may hide the system bar; this page needs its back button.
+    void viewWillAppear(bool animated) override {
+        Q_UNUSED(animated);
+        if (ui::NavigationController *nav = navigationController())
+            nav->setNavigationBarHidden(false, false);
+    }
 
 private:
     QPointer<JQXPayOrderViewModel> m_viewModel;

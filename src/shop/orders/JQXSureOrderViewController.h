@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "shop/goods/JQXShopCarModel.h"
 #include "shop/goods/JQXTasteDetailModel.h"
@@ -36,6 +37,14 @@ public:
     // The sum of the chosen lines in cents.
     qint64 totalprice() const { return m_totalprice; }
     void setTotalprice(qint64 cents) { m_totalprice = cents; }
+
+protected:
+    // The pages that open it may hide the system bar; this page needs its back button.
+    void viewWillAppear(bool animated) override {
+        Q_UNUSED(animated);
+        if (ui::NavigationController *nav = navigationController())
+            nav->setNavigationBarHidden(false, false);
+    }
 
 private:
     bool m_carpush = false;
