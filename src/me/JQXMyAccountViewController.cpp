@@ -6,8 +6,6 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/Ownership.h"
 #include "core/ui/ResourceImage.h"
-#include "kits/Kits.h"
-#include "kits/share/ShareKit.h"
 #include "me/JQXAboutViewController.h"
 #include "me/JQXMyAccountCell.h"
 #include "me/JQXMyAccountViewModel.h"
@@ -24,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "shake/JQXInviteShare.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "wallet/JQXBalanceViewController.h"
@@ -52,9 +51,6 @@ ui::Label *makeLabel(const QString &name, qreal size, const QColor &color, QWidg
 bool loggedIn() {
     return JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin();
 }
-
-const QString kInviteText = QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！");
-const QString kAppTitle = QStringLiteral("云朵狸");
 } // namespace
 
 JQXMyAccountViewController::JQXMyAccountViewController(QObject *parent) : ui::ViewController(parent) {
@@ -295,19 +291,12 @@ void JQXMyAccountViewController::createMyOrderView() {
     }
 }
 
-QWidget *JQXMyAccountViewController::topView() const {
-    ui::ViewController *top = const_cast<JQXMyAccountViewController *>(this);
-    while (top->parentViewController())
-        top = top->parentViewController();
-    return top->view();
-}
-
 void JQXMyAccountViewController::pressBtn(int) {
     if (!loggedIn()) {
         showLoginView();
         return;
     }
-    QWidget *host = topView();
+    QWidget *host = JQXInviteShare::topView(this);
     delete m_bgView.data();
     m_bgView = new ui::View(host);
     m_bgView->setObjectName(QStringLiteral("waitView"));
@@ -446,24 +435,7 @@ void JQXMyAccountViewController::startShare() {
         return;
     }
     delete m_shareView.data();
-    auto *sheet = new JQXShareBottomView(topView());
-    sheet->setObjectName(QStringLiteral("inviteSheetView"));
-    sheet->setTag(1);
-    sheet->createShareViewWithTitleArray(
-        {QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博"), QStringLiteral("QQ好友"),
-         QStringLiteral("QQ空间"), QStringLiteral("短信")},
-        {QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"), QStringLiteral("share_sina.png"),
-         QStringLiteral("share_qq.png"), QStringLiteral("share_zone.png"), QStringLiteral("share_massage.png")});
-    sheet->setDelegate(this);
-    QPointer<JQXMyAccountViewController> self(this);
-    if (auto *dim = sheet->findChild<ui::View *>(QStringLiteral("shareDimView")))
-        dim->setTapAction([self] {
-            if (self)
-                self->dismissBG();
-        });
-    m_shareView = sheet;
-    sheet->show();
-    sheet->raise();
+    m_shareView = JQXInviteShare::showSheet(this, this);
 }
 
 void JQXMyAccountViewController::dismissBG() {
@@ -472,56 +444,8 @@ void JQXMyAccountViewController::dismissBG() {
     m_shareView = nullptr;
 }
 
-void JQXMyAccountViewController::sendShareBtnWithView(JQXShareBottomView *, int index) {
-    kits::ShareKit &kit = kits::Kits::instance().share();
-    const QString link = platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=") +
-                         JQXUserInfoManagerShared::sharedInstance().readUid();
-    const QString text = kInviteText + link;
-    QString channel;
-    switch (index) {
-    case 0:
-    case 1:
-        kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
-        kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});
-        channel = index == 0 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline;
-        break;
-    case 2:
-        channel = kits::kSharePlatformSina;
-        break;
-    case 3:
-    case 4:
-        if (!kit.isQQInstalled()) {
-            auto *alert = new ui::AlertController(JQXWalletUI::kAlertTitle, QStringLiteral("您的设备没有安装QQ"));
-            alert->addAction(JQXWalletUI::kOk);
-            alert->present(this);
-            return;
-        }
-        kit.setPlatformData(kits::kSharePlatformQQ, {index == 3 ? link : QString(), kAppTitle});
-        kit.setPlatformData(kits::kSharePlatformQzone, {index == 4 ? link : QString(), kAppTitle});
-        channel = index == 3 ? kits::kSharePlatformQQ : kits::kSharePlatformQzone;
-        break;
-    case 5:
-        channel = kits::kSharePlatformSms;
-        break;
-    case JQXShareBottomView::kCancelIndex:
-        dismissBG();
-        return;
-    default:
-        return;
-    }
-    kits::ShareContent content;
-    content.text = text;
-    if (channel != kits::kSharePlatformSms)
-        content.image = resourceImage(QStringLiteral("share_vavuzudir")).toImage();
-    QPointer<JQXMyAccountViewController> self(this);
-    kit.postShare(channel, content, [self](int code) {
-        if (code != kits::kShareResponseSuccess)
-            return;
-        platform::dispatchMain([self] {
-            if (self)
-                JQXLoading::JQXToolTipInWindow(QStringLiteral("分享成功"), self->view());
-        });
-    });
+void JQXMyAccountViewController::sendShareBtnWithView(JQXShareBottomView *sheet, int index) {
+    JQXInviteShare::share(this, sheet, index);
 }
 
 void JQXMyAccountViewController::myOrderClick() {

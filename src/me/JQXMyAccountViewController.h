@@ -72,7 +72,6 @@ private:
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);
     void clearCache();
-    QWidget *topView() const;
     void setRpBtnColorWithRp(const QString &credit);
 
     ViewModelBinding<JQXMyAccountViewModel> m_viewModel;
