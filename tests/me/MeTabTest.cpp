@@ -1,0 +1,203 @@
+// The "关于我" tab and the pages it opens, against the stand-in service.
+#include "ServerTest.h"
+#include "UiTest.h"
+
+#include "account/JQXStartLoginViewController.h"
+#include "core/net/NetworkCall.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "kits/Kits.h"
+#include "kits/share/FakeShareKit.h"
+#include "kits/im/FakeIMService.h"
+#include "me/JQXAccountIDViewController.h"
+#include "messaging/SPKitFacade.h"
+#include "me/JQXMyAccountViewController.h"
+#include "me/JQXMyAccountViewModel.h"
+#include "me/JQXMyInfoViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "server/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kInfoRoute = QStringLiteral("main/user/getuserinfo");
+
+class MeTabTest : public test::ServerTest {
+protected:
+    void SetUp() override {
+        test::ServerTest::SetUp();
+        fakes = kits::Kits::instance().useFakes();
+        // The shared facade signs in to this test's messaging double.
+        SPKitFacade::sharedInstance().callThisInDidFinishLaunching();
+        window = std::make_unique<ui::Window>();
+        me = new JQXMyAccountViewController;
+        me->setViewModel(new JQXMyAccountViewModel);
+        nav = new ui::NavigationController(me);
+        nav->setNavigationBarHidden(true);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        settle();
+    }
+    void TearDown() override {
+        window.reset();
+        test::ServerTest::TearDown();
+    }
+    // A session of the seeded account, as a login leaves it.
+    void logIn(const QString &mobile, const QString &userId, const QString &loginType = QStringLiteral("1")) {
+        const QString token = server().issueTokenForTesting(mobile);
+        ASSERT_FALSE(token.isEmpty());
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, token);
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, userId);
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kNickName, QStringLiteral("旧名字"));
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kType, loginType);
+    }
+    void settle() { advance(ui::ViewController::kTransitionMs + 50); }
+    bool idle() {
+        return test::waitUntil([this] { return net::requestsInFlight() <= server().heldAnswerCount(); });
+    }
+    int requestsTo(const QString &route) {
+        int n = 0;
+        for (const auto &request : server().requests())
+            n += request.route() == route;
+        return n;
+    }
+    // Pushes the tab again, as coming back from a page does.
+    void reappear() {
+        auto *other = new ui::ViewController;
+        nav->pushViewController(other, false);
+        settle();
+        nav->popViewController(false);
+        settle();
+    }
+    bool loginPresented() { return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr; }
+    template <typename T>
+    T *top() {
+        return qobject_cast<T *>(nav->topViewController());
+    }
+
+    kits::FakeKits fakes;
+    std::unique_ptr<ui::Window> window;
+    JQXMyAccountViewController *me = nullptr;
+    ui::NavigationController *nav = nullptr;
+};
+
+TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
+    reappear();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(kInfoRoute), 0);
+    // Beside the avatar: the grade and verdict buttons inside the header keep their own taps.
+    ASSERT_TRUE(test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)));
+    settle();
+    EXPECT_TRUE(loginPresented());
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(requestsTo(kInfoRoute), 1);
+    auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
+    ASSERT_TRUE(nick);
+    EXPECT_EQ(nick->text(), QStringLiteral("山城小桃"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"))->text(), QStringLiteral("人品值：98"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：320"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")), QStringLiteral("0"));
+}
+
+TEST_F(MeTabTest, ShortcutNoticeBlocksForTwoVirtualSeconds) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(me->view(), QStringLiteral("shortcut1Button"))));
+    ASSERT_TRUE(me->waitView());
+    EXPECT_TRUE(me->waitView()->isVisible());
+    // The notice covers the whole window, tab bar included, so no tap gets through meanwhile.
+    EXPECT_EQ(me->waitView()->geometry(), window->rect());
+    advance(JQXMyAccountViewController::kWaitMs - 10);
+    EXPECT_TRUE(me->waitView());
+    advance(20);
+    EXPECT_FALSE(me->waitView());
+}
+
+TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    auto *page = new JQXAccountIDViewController;
+    page->setSayState(me->viewModel()->accountModel()->sayState);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(test::tap(page->liftRow()));
+    const auto alert = test::currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, JQXAccountIDViewController::kConfirm);
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    EXPECT_FALSE(page->liftRow()->isEnabled()); // no second charge while it runs
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_TRUE(page->liftRow()->isEnabled());
+    EXPECT_EQ(requestsTo(QStringLiteral("community/credit/solvetosay")), 1);
+    nav->popViewController(false);
+    settle();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
+    EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
+}
+
+struct LogoutCase {
+    const char *name;
+    QString loginType;
+    int unauthorizeCode;
+    QString platform; // un-authorised, or empty
+};
+
+class LogoutTest : public MeTabTest, public ::testing::WithParamInterface<LogoutCase> {};
+
+TEST_P(LogoutTest, EndsTheSessionWhateverThePartnerSays) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"), GetParam().loginType);
+    fakes.share->unauthorizeCode = GetParam().unauthorizeCode;
+    auto *page = new JQXMyInfoViewController;
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    page->logoutAccount();
+    test::processEvents();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("退出成功!"));
+    EXPECT_FALSE(JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin());
+    EXPECT_EQ(fakes.im->login().logoutCalls, 1);
+    if (GetParam().platform.isEmpty()) {
+        EXPECT_TRUE(fakes.share->unauthorized.isEmpty());
+    } else {
+        EXPECT_EQ(fakes.share->unauthorized, QStringList{GetParam().platform});
+    }
+    EXPECT_FALSE(page->presentedViewController());
+    advance(JQXMyInfoViewController::kLoginPageMs);
+    settle();
+    EXPECT_TRUE(page->presentedViewController() || me->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, LogoutTest,
+    ::testing::Values(LogoutCase{"password", QStringLiteral("1"), 200, QString()},
+                      LogoutCase{"wechat", QStringLiteral("2"), 200, QStringLiteral("wxsession")},
+                      LogoutCase{"wechatRefused", QStringLiteral("2"), 500, QStringLiteral("wxsession")},
+                      LogoutCase{"taobao", QStringLiteral("3"), 200, QString()},
+                      LogoutCase{"qq", QStringLiteral("4"), 200, QStringLiteral("qq")},
+                      LogoutCase{"weiboRefused", QStringLiteral("5"), 401, QStringLiteral("sina")},
+                      LogoutCase{"unknown", QStringLiteral("9"), 200, QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
