@@ -7,6 +7,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/Kits.h"
 #include "kits/share/FakeShareKit.h"
+#include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
 #include "me/JQXAccountIDViewController.h"
 #include "messaging/SPKitFacade.h"
@@ -152,6 +153,93 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
     test::processEvents();
     EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
     EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
+}
+
+class ProfileTest : public MeTabTest {
+protected:
+    JQXMyInfoViewController *openProfile() {
+        logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+        reappear();
+        EXPECT_TRUE(idle());
+        test::processEvents();
+        me->headerViewClick();
+        settle();
+        auto *page = top<JQXMyInfoViewController>();
+        EXPECT_TRUE(page);
+        EXPECT_TRUE(idle());
+        test::processEvents();
+        return page;
+    }
+    QString lastField(const QString &route, const QString &name) {
+        QString value;
+        for (const auto &request : server().requests()) {
+            if (request.route() != route)
+                continue;
+            for (const auto &[key, v] : request.form)
+                if (key == name)
+                    value = v;
+        }
+        return value;
+    }
+};
+
+TEST_F(ProfileTest, SavingStoresTheProfileAndGoesBackASecondLater) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page && page->nickTF());
+    page->nickTF()->setText(QString());
+    page->rightButtonClick();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("昵称不能为空!"));
+    page->nickTF()->setText(QStringLiteral("新的名字很长很长很长"));
+    EXPECT_EQ(page->nickTF()->text(), QStringLiteral("新的名字很长很长"));
+    advance(3000);
+    page->rightButtonClick();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(JQXUserInfoManagerShared::sharedInstance().readNickName(), QStringLiteral("新的名字很长很长"));
+    EXPECT_EQ(nav->topViewController(), page);
+    advance(JQXMyInfoViewController::kBackToTabMs);
+    settle();
+    EXPECT_EQ(nav->topViewController(), me);
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(),
+              QStringLiteral("新的名字很长很长"));
+}
+
+TEST_F(ProfileTest, SaveWaitsForTheAvatarAndNeverSendsAnEmptyOne) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    JQXUserInfoManagerShared::sharedInstance().saveHeaderUrl(QStringLiteral("http://img.example/old.jpg"));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 1);
+    const kits::MediaUpload &upload = fakes.ecommerce->media.pending[0].upload;
+    EXPECT_EQ(upload.space, kits::kMediaSpacePublic);
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(upload.data, "JPEG"));
+    EXPECT_EQ(sent.size(), QSize(160, 160));
+    page->rightButtonClick();
+    test::processEvents();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/user/update")), 0); // waits for the address
+    fakes.ecommerce->media.fail(0, rx::Error{});
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/user/update")), 1);
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("headPic")),
+              QStringLiteral("http://img.example/old.jpg"));
+}
+
+TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    QImage picture(50, 50, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    page->takeAvatar(picture);
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 2);
+    EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName, fakes.ecommerce->media.pending[1].upload.fileName);
 }
 
 struct LogoutCase {

@@ -33,7 +33,8 @@ Reply updateProfile(Call &call) {
             return refusal(QStringLiteral("昵称长度为1-20个字"));
         set(QStringLiteral("nick_name"), trimmed);
     }
-    if (const auto sex = call.param(QStringLiteral("sex"))) {
+    // An empty sex (none chosen yet) leaves it as it is.
+    if (const auto sex = call.param(QStringLiteral("sex")); sex && !sex->isEmpty()) {
         if (*sex != QLatin1String("0") && *sex != QLatin1String("1") && *sex != QLatin1String("2"))
             return badParameter();
         set(QStringLiteral("sex"), sex->toInt());
