@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "shake/JQXInviteShare.h"
+#include "shake/JQXTitledPage.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "wallet/JQXBalanceViewController.h"
@@ -404,8 +405,8 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
     } else if (indexPath.section == kInviteSection) {
         if (indexPath.row == 0)
             startShare();
-        else
-            JQXLoading::JQXToolTipInWindow(kWaitText, view());
+        else // the collected offers are still to come: their page shows its title
+            JQXWalletUI::pushHidingTabBar(this, new JQXTitledPage(QStringLiteral("优惠收藏")));
     } else if (indexPath.section == kHouseSection) {
         if (indexPath.row == 0) {
             auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("确定清除缓存？"));
@@ -453,7 +454,8 @@ void JQXMyAccountViewController::myOrderClick() {
         showLoginView();
         return;
     }
-    JQXLoading::JQXToolTipInWindow(kWaitText, view());
+    // The orders are still to come: their page shows its title.
+    JQXWalletUI::pushHidingTabBar(this, new JQXTitledPage(QStringLiteral("全部订单")));
 }
 
 void JQXMyAccountViewController::myAddressClick() {

@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "shake/JQXTitledPage.h"
 #include "shop/address/JQXAreaViewModel.h"
 #include "shop/address/JQXSelectAreaViewController.h"
 #include "wallet/JQXWalletUI.h"
@@ -174,6 +175,11 @@ void JQXMyInfoViewController::addFootView() {
     m_picsView->setObjectName(QStringLiteral("picsView"));
     m_picsView->setFrame(QRectF(w - 25 - (w - 120), 6, w - 120, 48));
     m_picsView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The personal space is still to come: its page shows its title.
+    space->setTapAction([self = QPointer<JQXMyInfoViewController>(this)] {
+        if (self && self->navigationController())
+            JQXWalletUI::pushHidingTabBar(self, new JQXTitledPage(QStringLiteral("空间")));
+    });
     auto *logout = new ui::Button(QStringLiteral("退出登录"), foot);
     logout->setObjectName(QStringLiteral("logoutButton"));
     logout->setBackgroundColor(hex("#09ba07"), ui::Control::State::Normal);

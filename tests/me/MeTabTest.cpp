@@ -21,6 +21,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/View.h"
+
+#include <functional>
 #include "server/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +156,49 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
     test::processEvents();
     EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
     EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
+}
+
+// What the tab opens, by a click in the window.
+TEST_F(MeTabTest, EntriesOpenTheirPages) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    struct Entry {
+        const char *name;
+        std::function<void()> open;
+        QString title;
+    };
+    const Entry entries[] = {
+        {"grade", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("gradeButton"))); }, QStringLiteral("JQXMyInfoHTML5ViewController")},
+        {"verdict", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))); }, QStringLiteral("JQXRPViewController")},
+        {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); }, QStringLiteral("全部订单")},
+        {"profile", [&] { test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)); }, QStringLiteral("信息设置")},
+        {"about", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{2, 1}); }, QStringLiteral("版本检测")},
+        {"collected", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("优惠收藏")},
+    };
+    for (const Entry &entry : entries) {
+        entry.open();
+        settle();
+        ASSERT_EQ(nav->viewControllers().size(), 2) << entry.name;
+        // Pages drawing their own bar are known by their kind, the others by their title.
+        ui::ViewController *page = nav->topViewController();
+        const QString kind = QString::fromLatin1(page->metaObject()->className());
+        EXPECT_TRUE(page->title() == entry.title || kind == entry.title) << entry.name;
+        nav->popToRootViewController(false);
+        settle();
+    }
+}
+
+TEST_F(MeTabTest, InvitationPostsTheUserIdLink) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    me->startShare();
+    ASSERT_TRUE(me->shareView());
+    me->sendShareBtnWithView(me->shareView(), 5);
+    ASSERT_EQ(fakes.share->posts.size(), 1);
+    EXPECT_EQ(fakes.share->posts[0].platformName, QStringLiteral("sms"));
+    EXPECT_TRUE(fakes.share->posts[0].content.text.endsWith(QStringLiteral("share/register?fromId=10001")));
+    EXPECT_TRUE(fakes.share->posts[0].content.image.isNull());
+    me->sendShareBtnWithView(me->shareView(), 3);
+    EXPECT_EQ(test::currentAlert()->message, QStringLiteral("您的设备没有安装QQ"));
+    EXPECT_EQ(fakes.share->posts.size(), 1);
 }
 
 class ProfileTest : public MeTabTest {
