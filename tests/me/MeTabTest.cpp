@@ -16,6 +16,7 @@
 #include "me/JQXMyInfoViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -199,6 +200,54 @@ TEST_F(MeTabTest, InvitationPostsTheUserIdLink) {
     me->sendShareBtnWithView(me->shareView(), 3);
     EXPECT_EQ(test::currentAlert()->message, QStringLiteral("您的设备没有安装QQ"));
     EXPECT_EQ(fakes.share->posts.size(), 1);
+}
+
+struct GateCase {
+    const char *name;
+    int section;
+    int row;
+    bool needsLogin;
+};
+
+class GateTest : public MeTabTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(GateTest, MenuRowsGateOnlyWhereTheyNeedAUser) {
+    me->didSelectRow(me->tableView(), ui::IndexPath{GetParam().section, GetParam().row});
+    settle();
+    EXPECT_EQ(loginPresented(), GetParam().needsLogin);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(kInfoRoute), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GateTest,
+                         ::testing::Values(GateCase{"change", 0, 0, true}, GateCase{"peaches", 0, 1, true},
+                                           GateCase{"invite", 1, 0, true}, GateCase{"collected", 1, 1, false},
+                                           GateCase{"clearCache", 2, 0, false}, GateCase{"about", 2, 1, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    ASSERT_TRUE(me->viewModel()->accountModel());
+    const QUrl avatar = ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl);
+    auto &loader = ui::ImageLoader::shared();
+    ASSERT_TRUE(test::waitUntil([&] { return !loader.cachedImage(avatar).isNull() && loader.isOnDisk(avatar); }))
+        << avatar.toString().toStdString();
+    // Cancelling clears nothing.
+    me->didSelectRow(me->tableView(), ui::IndexPath{2, 0});
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("取消")));
+    EXPECT_FALSE(loader.cachedImage(avatar).isNull());
+    me->didSelectRow(me->tableView(), ui::IndexPath{2, 0});
+    auto alert = test::currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, QStringLiteral("确定清除缓存？"));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("清除完成"));
+    EXPECT_TRUE(loader.cachedImage(avatar).isNull());
+    EXPECT_FALSE(loader.isOnDisk(avatar));
 }
 
 class ProfileTest : public MeTabTest {
