@@ -14,6 +14,7 @@
 #include "me/JQXMyAccountViewController.h"
 #include "me/JQXMyAccountViewModel.h"
 #include "me/JQXMyInfoViewController.h"
+#include "me/JQXMyInfoViewModel.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
@@ -335,6 +336,35 @@ TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
     page->takeAvatar(picture);
     ASSERT_EQ(fakes.ecommerce->media.pending.size(), 2);
     EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName, fakes.ecommerce->media.pending[1].upload.fileName);
+}
+
+TEST_F(ProfileTest, TheChosenRegionBelongsToOneVisit) {
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京"), QStringLiteral("1"), QStringLiteral("北京"),
+                                          QStringLiteral("2"), QStringLiteral("朝阳"), QStringLiteral("3")});
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    // Left by an earlier visit (or user): not this visit's choice.
+    EXPECT_FALSE(JQXMyInfoViewModel::chosenRegion());
+
+    auto &store = JQXUserInfoManagerShared::sharedInstance();
+    store.saveProvince(QStringLiteral("四 川"));
+    store.saveCity(QStringLiteral("成都"));
+    store.saveCountry(QStringLiteral("武侯"));
+    EXPECT_EQ(JQXMyInfoViewModel::regionToSave().text(), QStringLiteral("四川 成都 武侯"));
+    // The same names but for blanks count as unchanged: the stored ids go.
+    store.saveProvinceId(QStringLiteral("51"));
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("四川"), QStringLiteral("x"), QStringLiteral("成都"),
+                                          QStringLiteral("y"), QStringLiteral("武侯"), QStringLiteral("z")});
+    EXPECT_EQ(JQXMyInfoViewModel::regionToSave().provinceId, QStringLiteral("51"));
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京"), QStringLiteral("1"), QStringLiteral("北京"),
+                                          QStringLiteral("2"), QStringLiteral("朝阳"), QStringLiteral("3")});
+    EXPECT_EQ(JQXMyInfoViewModel::regionToSave().countryId, QStringLiteral("3"));
+
+    page->logoutAccount();
+    test::processEvents();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_FALSE(JQXMyInfoViewModel::chosenRegion());
 }
 
 struct LogoutCase {
