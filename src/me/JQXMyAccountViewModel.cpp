@@ -1,6 +1,7 @@
 #include "me/JQXMyAccountViewModel.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/net/ModelRequest.h"
 
 JQXMyAccountViewModel::JQXMyAccountViewModel(QObject *parent) : BaseViewModel(parent) {
     m_accountArray = {
@@ -30,6 +31,10 @@ void JQXMyAccountViewModel::requestPersonalInfo(const QVariantMap &params) {
             self->m_accountModel = model;
             self->updatedContentSignal().onNext(kPersonalInfo);
         });
+}
+
+void JQXMyAccountViewModel::requestOrderNum(const QVariantMap &params) {
+    requestModel(this, m_service.serviceRequestOrderNum(params), &JQXMyAccountViewModel::m_dataModel);
 }
 
 JQXCreditVerdict JQXCreditVerdict::forCredit(const QString &credit) {

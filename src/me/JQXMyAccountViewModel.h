@@ -4,6 +4,7 @@
 #include "core/net/BaseViewModel.h"
 #include "core/user/JQXMyInfoService.h"
 #include "me/JQXMyAccountUIModel.h"
+#include "shop/address/JQXOrderCenterService.h"
 
 #include <QColor>
 #include <QList>
@@ -28,10 +29,17 @@ public:
 
     JQXMyInfoService &infoService() { return m_infoService; }
 
+    // GET "group/allnum": the order counts, kept as dataModel and announced with an
+    // empty tag. Nothing on the page asks for them yet.
+    void requestOrderNum(const QVariantMap &params);
+    const Ordernum &dataModel() const { return m_dataModel; }
+
 private:
     QList<QList<JQXMyAccountUIModel>> m_accountArray;
     std::optional<JQXMyAccountModel> m_accountModel;
     JQXMyInfoService m_infoService;
+    JQXOrderCenterService m_service;
+    Ordernum m_dataModel;
 };
 
 // The verdict on a character value: by the whole number its text starts with (0 without one).

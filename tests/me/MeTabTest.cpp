@@ -203,6 +203,21 @@ TEST_F(MeTabTest, InvitationPostsTheUserIdLink) {
     EXPECT_EQ(fakes.share->posts.size(), 1);
 }
 
+TEST_F(MeTabTest, OrderCountsAreAskedOfGroupAllnum) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    JQXMyAccountViewModel *model = me->viewModel();
+    int announced = 0;
+    rx::Disposable watch = model->updatedContentSignal().subscribe([&](const QVariant &) { ++announced; });
+    model->requestOrderNum({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    watch.dispose();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/group/allnum")), 1);
+    // The stand-in keeps no orders yet and answers no object: nothing is kept or announced.
+    EXPECT_EQ(announced, 0);
+    EXPECT_FALSE(model->dataModel().mapped);
+}
+
 struct GateCase {
     const char *name;
     int section;
