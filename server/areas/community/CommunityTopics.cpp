@@ -8,6 +8,7 @@
 #include "server/ServerState.h"
 #include "server/areas/community/CommunityAccess.h"
 #include "server/areas/community/CommunityTables.h"
+#include "server/areas/community/PostRoutes.h"
 
 #include <QRegularExpression>
 
@@ -93,25 +94,16 @@ Reply communityPosts(Call &call) {
 
 // Type "1" praises a post; once per user and post.
 Reply praise(Call &call) {
+    if (call.text(QStringLiteral("type")) == QLatin1String("2"))
+        return praiseReply(call);
     const auto topic = idParam(call, QStringLiteral("id"));
     if (!topic || call.text(QStringLiteral("type")) != QLatin1String("1"))
         return badParameter();
     if (!liveTopic(call, *topic))
         return refusal(QStringLiteral("帖子不存在"));
+    if (const auto refused = praiseOnce(call, "topic_praises", "topic_id", "topics", *topic))
+        return *refused;
     Database &db = call.db();
-    bool twice = false;
-    const bool done = db.transaction([&] {
-        const int added = db.exec(
-            QStringLiteral("INSERT OR IGNORE INTO topic_praises (topic_id, user_id, create_time) VALUES (?, ?, ?)"),
-            {*topic, call.userId, timeText(now())});
-        twice = added == 0;
-        return added == 1 &&
-               db.exec(QStringLiteral("UPDATE topics SET praise_num = praise_num + 1 WHERE id = ?"), {*topic}) == 1;
-    });
-    if (twice)
-        return refusal(QStringLiteral("您已点过赞"));
-    if (!done)
-        return refusal(QStringLiteral("操作失败"));
     const auto count = db.selectOne(QStringLiteral("SELECT praise_num FROM topics WHERE id = ?"), {*topic});
     QStringList names;
     for (const auto &row : db.select(QStringLiteral("SELECT u.nick_name FROM topic_praises p JOIN users u"
