@@ -3,7 +3,8 @@
 #include "community/JQXCommunityPages.h"
 #include "platform/ui/NavigationItem.h"
 
-JQXPersonMaterialViewController::JQXPersonMaterialViewController(QObject *parent) : ui::ViewController(parent) {
+JQXPersonMaterialViewController::JQXPersonMaterialViewController(QObject *parent)
+    : ui::ViewController(parent) {
     setTitle(QStringLiteral("详细资料"));
     setHidesBottomBarWhenPushed(true);
 }

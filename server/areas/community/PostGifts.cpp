@@ -1,4 +1,5 @@
-// Peaches given to a post ("flowers/add" of type 1) and the records of such gifts.
+// Peaches given to a post ("flowers/add" of type 1, routed by the wallet with the gifts
+// to a person) and the records of such gifts.
 #include "server/Helpers.h"
 #include "server/OneTimeValues.h"
 #include "server/Routes.h"
@@ -11,7 +12,6 @@ namespace server {
 namespace {
 
 constexpr qsizetype kMaxMessageLength = 30;
-const QString kGiftToPost = QStringLiteral("1");
 const QString kSentRecords = QStringLiteral("1");
 
 // The other party's nickname and avatar: the receiver in a giver's list, the giver
@@ -32,13 +32,6 @@ QString recordsSql(const char *other, const char *where) {
                           " u.nick_name, u.img_path FROM topic_flowers f JOIN users u ON u.id = f.%1"
                           " WHERE f.%2 = ? ORDER BY f.id DESC")
         .arg(QLatin1String(other), QLatin1String(where));
-}
-
-Reply addFlowers(Call &call) {
-    if (call.text(QStringLiteral("type")) == kGiftToPost)
-        return giveToPost(call);
-    // Type 2, peaches given to a person, belongs to the wallet.
-    return badParameter();
 }
 
 Reply userRecords(Call &call) {
@@ -72,10 +65,7 @@ std::variant<qint64, Reply> signedInCaller(const Call &call) {
 // in the one transaction that raises the post's count and its author's received count
 // and writes the record.
 Reply giveToPost(Call &call) {
-    const auto signedIn = signedInCaller(call);
-    if (const auto *refused = std::get_if<Reply>(&signedIn))
-        return *refused;
-    const qint64 giver = std::get<qint64>(signedIn);
+    const qint64 giver = call.userId;
     const auto count = positiveId(call.text(QStringLiteral("flowersnum")).trimmed());
     if (!count)
         return refusal(QStringLiteral("请输入正确的送桃数量"));
@@ -115,7 +105,6 @@ Reply giveToPost(Call &call) {
 }
 
 void addPostGiftRoutes(RouteTable &routes) {
-    routes.add(QStringLiteral("community/flowers/add"), Post, Access::Public, addFlowers);
     routes.add(QStringLiteral("community/flowers/flowerlist"), Get | Post, Access::Public, userRecords);
     routes.add(QStringLiteral("community/flowers/getflowers"), Get | Post, Access::Token, postRecords);
 }

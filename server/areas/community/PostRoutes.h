@@ -23,13 +23,14 @@ std::vector<Table> postTables();
 std::vector<const char *> postIndexes();
 
 // "reply/getreplies", "reply/add", "reply/delreply", "praise/praisenicknames",
-// "flowers/add", "flowers/flowerlist", "flowers/getflowers", "topic/sharetopic",
-// "topic/saveshare", "topic/add" and the posting rules.
+// "flowers/flowerlist", "flowers/getflowers", "topic/sharetopic", "topic/saveshare",
+// "topic/add" and the posting rules.
 void addPostRoutes(RouteTable &routes);
 
 // "topic/praise" of type "2": a reply, once per user.
 Reply praiseReply(Call &call);
-// "flowers/add" of type "1": peaches given to a post.
+// "flowers/add" of type "1": peaches given to a post by the signed-in caller in
+// call.userId (the wallet's route, which also takes type "2", checks the caller).
 Reply giveToPost(Call &call);
 
 // The caller on a route that anyone may reach but only a user may use: no token is
