@@ -29,7 +29,8 @@ std::optional<qint64> liveCommunity(const Call &call, const QString &name) {
 
 void countPost(Database &db, qint64 user) {
     db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {user});
-    db.exec(QStringLiteral("UPDATE community_profiles SET topic_count = topic_count + 1 WHERE user_id = ?"), {user});
+    db.exec(QStringLiteral("UPDATE community_profiles SET topic_count = topic_count + 1 WHERE user_id = ?"),
+            {user});
 }
 
 // The path under the image host of a picture the store keeps, from the address the
@@ -79,14 +80,16 @@ Reply addTopic(Call &call) {
     Database &db = call.db();
     qint64 id = -1;
     const bool done = db.transaction([&] {
-        id = db.insert(QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time, location)"
-                                      " VALUES (?, ?, COALESCE(?, ''), ?, COALESCE(?, ''))"),
-                       {*community, call.userId, content, timeText(now()), location});
+        id = db.insert(
+            QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time, location)"
+                           " VALUES (?, ?, COALESCE(?, ''), ?, COALESCE(?, ''))"),
+            {*community, call.userId, content, timeText(now()), location});
         if (id <= 0)
             return false;
         // In the order the writer chose them.
         for (int i = 0; i < paths.size(); ++i) {
-            if (db.insert(QStringLiteral("INSERT INTO topic_pics (topic_id, sort, pic, small_pic) VALUES (?, ?, ?, ?)"),
+            if (db.insert(QStringLiteral(
+                              "INSERT INTO topic_pics (topic_id, sort, pic, small_pic) VALUES (?, ?, ?, ?)"),
                           {id, i, paths.at(i), paths.at(i)}) <= 0)
                 return false;
         }
@@ -107,13 +110,17 @@ Reply shareTargets(Call &call) {
     if (const auto *refused = std::get_if<Reply>(&topic))
         return *refused;
     const auto rows = call.db().select(
-        QStringLiteral("SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name,"
-                       " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
-                       " FROM communities c JOIN community_regions r ON r.id = c.region_id"
-                       " WHERE c.id <> ? ORDER BY r.sort_order, r.id, c.id"),
+        QStringLiteral(
+            "SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name,"
+            " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
+            " FROM communities c JOIN community_regions r ON r.id = c.region_id"
+            " WHERE c.id <> ? ORDER BY r.sort_order, r.id, c.id"),
         {std::get<TopicFacts>(topic).communityId});
-    static const Key kCommunityKeys[] = {
-        {"id", "id"}, {"name", "name"}, {"pic", "pic"}, {"attention_num", "attention_num"}, {"blog_num", "blog_num"}};
+    static const Key kCommunityKeys[] = {{"id", "id"},
+                                         {"name", "name"},
+                                         {"pic", "pic"},
+                                         {"attention_num", "attention_num"},
+                                         {"blog_num", "blog_num"}};
     QJsonArray regions;
     QJsonArray communities;
     QString regionId;
@@ -156,17 +163,19 @@ Reply saveShare(Call &call) {
     Database &db = call.db();
     qint64 original = topic->id;
     if (topic->forward) {
-        const auto source = db.selectOne(QStringLiteral("SELECT source_topic_id FROM topics WHERE id = ?"), {topic->id});
+        const auto source =
+            db.selectOne(QStringLiteral("SELECT source_topic_id FROM topics WHERE id = ?"), {topic->id});
         original = source ? source->value(QStringLiteral("source_topic_id")).toLongLong() : 0;
         if (original <= 0 || !liveTopic(call, original))
             return refusal(QStringLiteral("帖子不存在"));
     }
     const bool done = db.transaction([&] {
-        const qint64 id = db.insert(QStringLiteral("INSERT INTO topics (community_id, user_id, create_time, isshare,"
-                                                   " share_content, source_topic_id) VALUES (?, ?, ?, 1, COALESCE(?, ''), ?)"),
-                                    {*target, call.userId, timeText(now()), comment, original});
-        if (id <= 0 ||
-            db.exec(QStringLiteral("UPDATE topics SET forward_num = forward_num + 1 WHERE id = ?"), {original}) != 1)
+        const qint64 id = db.insert(
+            QStringLiteral("INSERT INTO topics (community_id, user_id, create_time, isshare,"
+                           " share_content, source_topic_id) VALUES (?, ?, ?, 1, COALESCE(?, ''), ?)"),
+            {*target, call.userId, timeText(now()), comment, original});
+        if (id <= 0 || db.exec(QStringLiteral("UPDATE topics SET forward_num = forward_num + 1 WHERE id = ?"),
+                               {original}) != 1)
             return false;
         countPost(db, call.userId);
         return true;
@@ -177,19 +186,20 @@ Reply saveShare(Call &call) {
 }
 
 Reply postingRules(Call &) {
-    static const QByteArray page = QStringLiteral(
-        "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>发帖规则</title>"
-        "<style>body{font-family:sans-serif;margin:16px;color:#353535;line-height:1.6;background:#f8f8f8}"
-        "h1{font-size:18px;color:#09ba07}li{margin-bottom:8px}</style></head><body>"
-        "<h1>发帖规则</h1><ol>"
-        "<li>文明发帖，尊重每一位老乡；不发布违法、色情、暴力和广告内容。</li>"
-        "<li>一帖最多九张图片，请只发自己拍摄或有权分享的图片。</li>"
-        "<li>转发帖子时可附上三十字以内的留言，原帖的作者和内容会随转发一起展示。</li>"
-        "<li>被老乡举报并经核实的帖子会被删除，并扣减发帖人的人品值。</li>"
-        "<li>社区管理员可将好帖置顶或加精，也可删除违规帖子。</li>"
-        "</ol></body></html>")
-                                      .toUtf8();
+    static const QByteArray page =
+        QStringLiteral(
+            "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>发帖规则</title>"
+            "<style>body{font-family:sans-serif;margin:16px;color:#353535;line-height:1.6;background:#f8f8f8}"
+            "h1{font-size:18px;color:#09ba07}li{margin-bottom:8px}</style></head><body>"
+            "<h1>发帖规则</h1><ol>"
+            "<li>文明发帖，尊重每一位老乡；不发布违法、色情、暴力和广告内容。</li>"
+            "<li>一帖最多九张图片，请只发自己拍摄或有权分享的图片。</li>"
+            "<li>转发帖子时可附上三十字以内的留言，原帖的作者和内容会随转发一起展示。</li>"
+            "<li>被老乡举报并经核实的帖子会被删除，并扣减发帖人的人品值。</li>"
+            "<li>社区管理员可将好帖置顶或加精，也可删除违规帖子。</li>"
+            "</ol></body></html>")
+            .toUtf8();
     return Reply{200, QByteArrayLiteral("text/html; charset=utf-8"), page};
 }
 

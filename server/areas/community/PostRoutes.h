@@ -45,7 +45,8 @@ std::variant<TopicFacts, Reply> topicParam(const Call &call, const QString &name
 // and one more praise_num in `counted`, in one transaction. Answers the refusal when the
 // caller praised it before or the store failed. The names are our own, never a
 // request's.
-std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted, qint64 id);
+std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted,
+                                qint64 id);
 
 // A text's length as a reader counts it: characters, not UTF-16 units.
 qsizetype characterCount(const QString &text);
