@@ -38,6 +38,12 @@ void AddressTest::SetUp() {
     window->setRootViewController(m_tabs);
     window->makeKeyAndVisible();
     test::processEvents();
+    // Built without a session, the first tab asks for a login at once; these cases start
+    // from the tab bar itself.
+    if (m_tabs->presentedViewController()) {
+        m_tabs->dismissViewController(false);
+        test::processEvents();
+    }
 }
 
 void AddressTest::TearDown() {
