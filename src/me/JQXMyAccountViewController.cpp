@@ -44,8 +44,8 @@ void JQXMyAccountViewController::viewDidLoad() {
     view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
     if (!m_viewModel)
         setViewModel(new JQXMyAccountViewModel);
-    createTableView();
     createAddressRow();
+    createTableView();
 }
 
 void JQXMyAccountViewController::createTableView() {
@@ -53,7 +53,9 @@ void JQXMyAccountViewController::createTableView() {
     m_tableView->setObjectName(QStringLiteral("accountTableView"));
     m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setFrame(QRectF(0, 0.5, ui::Screen::width(), ui::Screen::height() - 50 - 0.5));
+    // Below the address row, which the order work will move into the header block.
+    const qreal top = m_addressRow ? m_addressRow->frame().bottom() : 0.5;
+    m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - 50 - top));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->reloadData();
@@ -110,9 +112,7 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
 void JQXMyAccountViewController::createAddressRow() {
     const qreal w = ui::Screen::width();
     auto s = [](qreal designPoints) { return ui::Screen::scaledY(designPoints); };
-    auto *header = new ui::View;
-    header->setFrame(QRectF(0, 0, w, s(64)));
-    auto *row = new ui::View(header);
+    auto *row = new ui::View(view());
     row->setObjectName(QStringLiteral("addressRowView"));
     row->setBackgroundColor(Qt::white);
     row->setFrame(QRectF(0, s(10), w, s(54)));
@@ -122,7 +122,6 @@ void JQXMyAccountViewController::createAddressRow() {
             self->myAddressClick();
     });
     m_addressRow = row;
-    m_tableView->setTableHeaderView(header);
 
     const qreal centre = row->height() / 2.0;
     auto *icon = new ui::ImageView(resourceImage(QStringLiteral("myAccount_address")), row);
