@@ -193,6 +193,18 @@ TEST_F(ActionsRoad, AForwardTheServiceRefusesSaysWhyAndStays) {
     EXPECT_EQ(top(), detail());
 }
 
+TEST_F(ActionsRoad, AForwardsAnswerIsReadAsTheRequestLayerReadsAnswers) {
+    JQXCommunityDetailViewController *page = forwardPage();
+    ASSERT_TRUE(page);
+    choose(page, 0);
+    // The request layer takes JSON as "application/json", "text/json", "text/javascript"
+    // or "text/html", not as plain text.
+    server().setFault(QStringLiteral("community/topic/saveshare"),
+                      server::Fault{server::FaultKind::JsonAsTextPlain});
+    confirm();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("转发失败!"));
+}
+
 TEST_F(ActionsRoad, AForwardOfAForwardGoesOutAsItsSource) {
     auto *page = new JQXCommunityDetailViewController;
     JQXCommunityInfoModel post;

@@ -68,6 +68,30 @@ TEST_F(DetailRoad, OpensWithThePostThePraisersAndTheFirstTenReplies) {
     EXPECT_EQ(answerRow("77")->nameButton()->currentTitle(), QStringLiteral("蓉城阿妹 :"));
 }
 
+TEST_F(DetailRoad, WithoutThePraisersTheCountRowAndTheHeaderStillStand) {
+    nav->popViewController(false);
+    settle();
+    server().setFault(QStringLiteral("community/praise/praisenicknames"),
+                      server::Fault{server::FaultKind::Html500});
+    openPost();
+    ASSERT_TRUE(detail());
+    ASSERT_TRUE(detail()->countLabel());
+    EXPECT_EQ(detail()->countLabel()->text(), QStringLiteral("   全部评论  25"));
+    ASSERT_TRUE(detail()->labeltext());
+    EXPECT_TRUE(detail()->labeltext()->text().isEmpty());
+    EXPECT_GT(detail()->scrollView()->height(), detail()->praiseView()->y());
+    EXPECT_FALSE(test::isHudShowing(detail()->view()));
+
+    nav->popViewController(false);
+    settle();
+    server().setFault(QStringLiteral("community/praise/praisenicknames"),
+                      server::Fault{server::FaultKind::Refusal});
+    openPost();
+    ASSERT_TRUE(detail() && detail()->labeltext());
+    EXPECT_TRUE(detail()->labeltext()->text().isEmpty()) << "a refusal names nobody";
+    EXPECT_TRUE(detail()->countLabel());
+}
+
 TEST_F(DetailRoad, PullingUpBringsTheRestPageByPage) {
     ui::RefreshFooter *footer = detail()->tableView()->refreshFooter();
     ASSERT_TRUE(footer);
