@@ -1,6 +1,7 @@
 #include "community/JQXCommunityInfoCell.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "community/JQXCommunityPages.h"
 #include "community/JQXPictureUrl.h"
 #include "community/JQXTextLines.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -109,27 +110,15 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_addLabel->setBorder(1, hex(kRed));
     m_addLabel->setFrame(QRectF(0, 0, 18, 18));
 
-    m_foldButton = new ui::Button(content);
-    m_foldButton->setObjectName(QStringLiteral("foldButton"));
-    m_foldButton->setFont(ui::Font::systemFont(16));
-    m_foldButton->setTitleColor(hex("#3c6cad"));
-    m_foldButton->setTitle(QStringLiteral("展开"));
-    m_foldButton->setTitle(QStringLiteral("收起"), ui::Control::State::Selected);
+    m_foldButton = JQXCommunityPages::foldButton(content, QStringLiteral("foldButton"));
     m_foldButton->addAction([this] { foldTapped(); });
 
-    m_imagesView = new ui::View(content);
+    m_imagesView = new JQXPictureGrid(QStringLiteral("pictureImageView"), content);
     m_imagesView->setObjectName(QStringLiteral("imagesView"));
-    for (int i = 0; i < kMaxPictures; ++i) {
-        auto *picture = new ui::ImageView(m_imagesView);
-        picture->setObjectName(QStringLiteral("pictureImageView"));
-        picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-        picture->setTapAction([this, i] {
-            if (m_imageBlock)
-                m_imageBlock(i, m_indexPath, m_model);
-        });
-        picture->hide();
-        m_imageBtns << picture;
-    }
+    m_imagesView->setTapAction([this](int i) {
+        if (m_imageBlock)
+            m_imageBlock(i, m_indexPath, m_model);
+    });
 
     m_locView = new ui::View(content);
     m_locView->setBackgroundColor(Qt::white);
@@ -180,7 +169,8 @@ void JQXCommunityInfoCell::setDelegate(JQXCommunityInfoCellDelegate *delegate) {
     m_delegate.set(delegate);
 }
 
-int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post, const std::optional<JQXToppicsModel> &topics,
+int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post,
+                                     const std::optional<JQXToppicsModel> &topics,
                                      const QString &viewerAccountId) {
     if (topics && topics->managesCommunity(post.community_id))
         return kManagerTag;
@@ -202,19 +192,16 @@ QColor JQXCommunityInfoCell::creditColor(const QString &credit) {
     }
 }
 
-int JQXCommunityInfoCell::pictureRows(int pictures) {
-    const int k = qBound(0, pictures, kMaxPictures);
-    return (k + 2) / 3;
-}
-
-void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post, const std::optional<JQXToppicsModel> &topics) {
+void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post,
+                                    const std::optional<JQXToppicsModel> &topics) {
     m_model = post;
     m_topicsmodel = topics;
     m_nameLabel->setText(post.nickname);
     m_dateLabel->setText(post.create_time);
     m_avater->setImageUrl(JQXPictureUrl::urlFor(post.headpic), resourceImage(QStringLiteral("CreatTribe-3")));
     if (post.isForward()) {
-        const QString color = post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
+        const QString color =
+            post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
         m_contentLabel->setAttributedText(QStringLiteral("<span style=\"color:%1\">@%2：</span>%3")
                                               .arg(color, html(post.source_nickname), html(post.content)));
     } else {
@@ -225,13 +212,7 @@ void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post, const std
     m_rpBtn->setTitle(post.credit_label_name);
     m_rpBtn->setBackgroundColor(creditColor(post.credit));
     m_rpBtn->setBorder(0.5, Qt::black);
-    for (int i = 0; i < m_imageBtns.size(); ++i) {
-        if (i < post.pics.size())
-            m_imageBtns[i]->setImageUrl(JQXPictureUrl::urlFor(post.pics.at(i).small_pic),
-                                        resourceImage(QStringLiteral("CreatTribe-3")));
-        else
-            m_imageBtns[i]->cancelImageLoad();
-    }
+    m_imagesView->setUrls(JQXPictureUrl::smallUrls(post.pics));
     layoutSubviews();
 }
 
@@ -239,10 +220,6 @@ QString JQXCommunityInfoCell::plainText() const {
     if (m_model.isForward())
         return QStringLiteral("@%1：%2").arg(m_model.source_nickname, m_model.content);
     return m_contentLabel->text();
-}
-
-QList<ui::ImageView *> JQXCommunityInfoCell::pictureViews() const {
-    return m_imageBtns;
 }
 
 ui::Button *JQXCommunityInfoCell::toolButton(int tag) const {
@@ -258,7 +235,7 @@ void JQXCommunityInfoCell::layoutSubviews() {
     m_foldButton->hide();
     qreal y = layoutHeader();
     y = m_model.isForward() ? layoutForward(y) : layoutOwnText(y);
-    y = layoutPictures(y);
+    y += m_imagesView->layoutAt(y);
     y = layoutLocation(y);
     layoutTools(y);
 }
@@ -279,9 +256,11 @@ qreal JQXCommunityInfoCell::layoutHeader() {
     m_rpBtn->setFrame(QRectF(badgeX, S(12), S(49), S(18)));
     m_creditArea->setFrame(QRectF(badgeX, S(12), S(100), S(40)));
     const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
-    m_dateLabel->setFrame(QRectF(avatar.right() + S(10), avatar.bottom() - date.height(), date.width(), date.height()));
+    m_dateLabel->setFrame(
+        QRectF(avatar.right() + S(10), avatar.bottom() - date.height(), date.width(), date.height()));
     m_moreBtn->setFrame(QRectF(W() - S(10) - 60, 0, 60, headerH));
-    m_moreBtn->setTag(moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
+    m_moreBtn->setTag(
+        moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
     m_creditArea->raise();
     m_moreBtn->raise();
     return headerH;
@@ -341,27 +320,6 @@ qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
     m_foldButton->setFrame(QRectF(0, y + h + S(5), 50, S(20)));
     m_foldButton->show();
     return y + h + S(30);
-}
-
-qreal JQXCommunityInfoCell::layoutPictures(qreal y) {
-    const int k = qMin(int(m_model.pics.size()), kMaxPictures);
-    for (auto *picture : m_imageBtns)
-        picture->hide();
-    if (k == 0) {
-        m_imagesView->hide();
-        return y;
-    }
-    const qreal gap = S(10);
-    const qreal side = (W() - S(40)) / 3;
-    for (int i = 0; i < k; ++i) {
-        m_imageBtns[i]->setFrame(QRectF(gap + (i % 3) * (side + gap), (i / 3) * (side + gap), side, side));
-        m_imageBtns[i]->show();
-    }
-    // Whole points, so the strips below meet the grid without a seam.
-    const qreal h = std::round(pictureRows(k) * (side + gap));
-    m_imagesView->setFrame(QRectF(0, y, W(), h));
-    m_imagesView->show();
-    return y + h;
 }
 
 qreal JQXCommunityInfoCell::layoutLocation(qreal y) {

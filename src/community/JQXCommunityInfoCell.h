@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/JQXCommunityInfoModel.h"
+#include "community/JQXPictureGrid.h"
 #include "community/JQXToppicsModel.h"
 #include "core/ui/WeakDelegate.h"
 #include "platform/ui/IndexPath.h"
@@ -36,7 +37,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("JQXCommunityInfoCell");
     enum ToolTag { kShareTag = 1001, kFlowerTag = 1002, kPraiseTag = 1003, kDetailTag = 1004 };
     enum MoreTag { kManagerTag = 1001, kOwnPostTag = 1002, kOtherPostTag = 1003 };
-    static constexpr int kMaxPictures = 10;
+    static constexpr int kMaxPictures = JQXPictureGrid::kMaxPictures;
     static constexpr int kFoldLines = 3;
 
     using ToolBlock = std::function<void(int tag, const ui::IndexPath &, const JQXCommunityInfoModel &)>;
@@ -44,8 +45,9 @@ public:
     using ImageBlock = ToolBlock;
     // The fold button: its new selected state (the post's isOpen already follows it).
     using OpenBlock = std::function<void(bool open, const ui::IndexPath &, const JQXCommunityInfoModel &)>;
-    using MoreBlock = std::function<void(int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
-                                         const JQXCommunityInfoModel &)>;
+    using MoreBlock =
+        std::function<void(int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
+                           const JQXCommunityInfoModel &)>;
     using CreditBlock = std::function<void()>;
 
     explicit JQXCommunityInfoCell(Style style = Style::Default, const QString &reuseIdentifier = kIdentifier);
@@ -72,7 +74,7 @@ public:
     // Background of the credit badge by the author's credit level.
     static QColor creditColor(const QString &credit);
     // How many picture rows a post shows (at most ten pictures, three to a row).
-    static int pictureRows(int pictures);
+    static int pictureRows(int pictures) { return JQXPictureGrid::rows(pictures); }
 
     void layoutSubviews() override;
 
@@ -89,7 +91,7 @@ public:
     ui::Label *addLabel() const { return m_addLabel; }
     ui::Label *locationLabel() const { return m_locationLabel; }
     ui::View *imagesView() const { return m_imagesView; }
-    QList<ui::ImageView *> pictureViews() const;
+    QList<ui::ImageView *> pictureViews() const { return m_imagesView->pictureViews(); }
     ui::Button *toolButton(int tag) const;
     // Lines the text takes unfolded.
     int contentLines() const { return m_contentLines; }
@@ -101,7 +103,6 @@ private:
     qreal layoutOwnText(qreal y);
     // The text at y, folded to three lines unless open; answers where the next part starts.
     qreal placeText(qreal y, const QString &text);
-    qreal layoutPictures(qreal y);
     qreal layoutLocation(qreal y);
     void layoutTools(qreal y);
     void foldTapped();
@@ -131,8 +132,7 @@ private:
     ui::Label *m_contentLabel = nullptr;
     ui::Label *m_addLabel = nullptr;
     ui::Button *m_foldButton = nullptr;
-    ui::View *m_imagesView = nullptr;
-    QList<ui::ImageView *> m_imageBtns;
+    JQXPictureGrid *m_imagesView = nullptr;
     ui::View *m_locView = nullptr;
     ui::ImageView *m_locationIcon = nullptr;
     ui::Label *m_locationLabel = nullptr;

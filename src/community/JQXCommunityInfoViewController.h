@@ -1,23 +1,23 @@
 #pragma once
 
 #include "community/JQXCommunityInfoCell.h"
+#include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
 #include "core/ui/JQXSearchBar.h"
-#include "platform/ui/Button.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "core/ui/ViewModelBinding.h"
-#include "community/JQXCommunityInfoViewModel.h"
 #include "platform/rx/Disposable.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include <QPointer>
-#include <QStringList>
 #include "core/ui/HMPopMenu.h"
 #include "platform/rx/Observable.h"
-
+#include <QPointer>
+#include <QStringList>
 
 namespace ui {
+class AlertController;
 class Button;
 class ImageView;
 class Label;
@@ -37,7 +37,6 @@ public:
     enum SheetTag { kPostShareSheet = 1, kPersonSheet = 2, kInviteSheet = 3 };
     static constexpr int kPageSize = 10;
     static inline const QString kNoPostsTip = QStringLiteral("暂无帖子");
-    static inline const QString kShareText = QStringLiteral("快来一起玩\n%1");
     static inline const QString kInviteText = QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！");
 
     explicit JQXCommunityInfoViewController(QObject *parent = nullptr);
@@ -113,6 +112,8 @@ private:
     void showPictures(int index, const JQXCommunityInfoModel &post);
     void reloadPost(const QString &aid);
     void report(const JQXCommunityInfoModel &post);
+    // An action sheet with "取消", and "举报" when asked.
+    ui::AlertController *moreSheet(const JQXCommunityInfoModel &post, bool withReport);
     void managerCall(ManagerCall call, const JQXCommunityInfoModel &post);
     void managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer);
     void presentSheet(const QStringList &titles, const QStringList &images, int tag);

@@ -34,12 +34,8 @@ JQXCommunityListViewController::JQXCommunityListViewController(QObject *parent) 
 
 JQXCommunityListViewController::~JQXCommunityListViewController() {
     m_bag.dispose();
-    for (ui::TableView *table : {m_cityTableView, m_communityTableView}) {
-        if (table) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
-    }
+    JQXCommunityPages::detachTable(m_cityTableView);
+    JQXCommunityPages::detachTable(m_communityTableView);
 }
 
 void JQXCommunityListViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
@@ -52,7 +48,8 @@ JQXHomeFeelViewModel *JQXCommunityListViewController::viewModel() const {
 
 void JQXCommunityListViewController::viewDidLoad() {
     setupNavgationBar();
-    m_viewModel.bind(this, m_bag, &JQXCommunityListViewController::contentChanged, &JQXCommunityListViewController::showError);
+    m_viewModel.bind(this, m_bag, &JQXCommunityListViewController::contentChanged,
+                     &JQXCommunityListViewController::showError);
     createTableView();
     requestAreaAttentionList();
 }
@@ -119,7 +116,8 @@ qreal JQXCommunityListViewController::heightForRow(ui::TableView *, const ui::In
     return JQXCommunityRow::rowHeight();
 }
 
-ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
+ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table,
+                                                              const ui::IndexPath &path) {
     if (isRegionTable(table)) {
         ui::TableViewCell *cell = table->dequeueReusableCell(kRegionCell);
         if (!cell)

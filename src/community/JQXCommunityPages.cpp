@@ -1,11 +1,15 @@
 #include "community/JQXCommunityPages.h"
 
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -43,6 +47,23 @@ ui::RefreshHeader *JQXCommunityPages::refreshHeader(std::function<void()> action
     auto *header = new ui::RefreshHeader(std::move(action));
     header->setAnimationImages(refreshFrames());
     return header;
+}
+
+ui::Button *JQXCommunityPages::foldButton(QWidget *parent, const QString &objectName) {
+    auto *button = new ui::Button(parent);
+    button->setObjectName(objectName);
+    button->setFont(ui::Font::systemFont(16));
+    button->setTitleColor(CommUtls::colorWithHexString(QStringLiteral("#3c6cad")));
+    button->setTitle(QStringLiteral("展开"));
+    button->setTitle(QStringLiteral("收起"), ui::Control::State::Selected);
+    return button;
+}
+
+void JQXCommunityPages::detachTable(ui::TableView *table) {
+    if (!table)
+        return;
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
 }
 
 void JQXCommunityPages::tip(const QString &text, QWidget *view) {

@@ -10,7 +10,9 @@
 
 class QWidget;
 namespace ui {
+class Button;
 class RefreshHeader;
+class TableView;
 class ViewController;
 } // namespace ui
 
@@ -26,6 +28,10 @@ struct JQXCommunityPages {
     // A pull-down header running `action`, animating "refresh1.jpg" … "refresh24.jpg".
     static ui::RefreshHeader *refreshHeader(std::function<void()> action);
     static const QList<QPixmap> &refreshFrames();
+    // The "展开" / "收起" button under a folded text (selected: unfolded).
+    static ui::Button *foldButton(QWidget *parent, const QString &objectName);
+    // Leaves the table without its data source and delegate, for a page going away.
+    static void detachTable(ui::TableView *table);
     // A short tip over the view (2 seconds).
     static void tip(const QString &text, QWidget *view);
 };

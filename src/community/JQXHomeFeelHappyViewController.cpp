@@ -7,6 +7,7 @@
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXHomeFeelingViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -28,8 +29,15 @@ JQXHomeFeelHappyViewController::JQXHomeFeelHappyViewController(QObject *parent) 
 JQXHomeFeelHappyViewController::~JQXHomeFeelHappyViewController() = default;
 
 void JQXHomeFeelHappyViewController::viewDidLoad() {
-    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
-        JQXCommunityPages::showLoginView(this);
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        // Once the page sits in its tab bar, so the gate is the tab bar's one presentation.
+        QPointer<JQXHomeFeelHappyViewController> self(this);
+        platform::dispatchMain([self] {
+            if (self && !self->presentedViewController() &&
+                !JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
+                JQXCommunityPages::showLoginView(self);
+        });
+    }
     view()->setBackgroundColor(hex("#f1f0f6"));
     buildTitleView();
 

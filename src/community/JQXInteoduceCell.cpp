@@ -1,6 +1,7 @@
 #include "community/JQXInteoduceCell.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "community/JQXCommunityPages.h"
 #include "community/JQXPictureUrl.h"
 #include "community/JQXTextLines.h"
 #include "core/ui/ResourceImage.h"
@@ -38,25 +39,13 @@ JQXInteoduceCell::JQXInteoduceCell(Style, const QString &reuseIdentifier)
     m_contentLabel->setFont(ui::Font::systemFont(16));
     m_contentLabel->setTextColor(Qt::black);
     m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_button = new ui::Button(content);
-    m_button->setObjectName(QStringLiteral("introduceFoldButton"));
-    m_button->setTitle(QStringLiteral("展开"));
-    m_button->setTitle(QStringLiteral("收起"), ui::Control::State::Selected);
-    m_button->setFont(ui::Font::systemFont(16));
-    m_button->setTitleColor(hex("#3c6cad"));
+    m_button = JQXCommunityPages::foldButton(content, QStringLiteral("introduceFoldButton"));
     m_button->addAction([this] { openClick(); });
-    m_imagesView = new ui::View(content);
-    for (int i = 0; i < kMaxPictures; ++i) {
-        auto *picture = new ui::ImageView(m_imagesView);
-        picture->setObjectName(QStringLiteral("introducePictureImageView"));
-        picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-        picture->setTapAction([this, i] {
-            if (m_imageBlock)
-                m_imageBlock(i, m_indexPath, m_model);
-        });
-        picture->hide();
-        m_imageBtns << picture;
-    }
+    m_imagesView = new JQXPictureGrid(QStringLiteral("introducePictureImageView"), content);
+    m_imagesView->setTapAction([this](int i) {
+        if (m_imageBlock)
+            m_imageBlock(i, m_indexPath, m_model);
+    });
 }
 
 void JQXInteoduceCell::setModel(const JQXIntroduceModel &item) {
@@ -64,13 +53,7 @@ void JQXInteoduceCell::setModel(const JQXIntroduceModel &item) {
     m_topic->setText(item.typenamed);
     m_contentLabel->setText(item.content);
     m_button->setSelected(item.isOpen);
-    for (int i = 0; i < kMaxPictures; ++i) {
-        if (i < item.pic.size())
-            m_imageBtns[i]->setImageUrl(JQXPictureUrl::urlFor(item.pic.at(i).url),
-                                        resourceImage(QStringLiteral("CreatTribe-3")));
-        else
-            m_imageBtns[i]->cancelImageLoad();
-    }
+    m_imagesView->setUrls(JQXPictureUrl::urls(item.pic));
     layoutSubviews();
 }
 
@@ -103,22 +86,7 @@ void JQXInteoduceCell::layoutSubviews() {
         picturesTop = m_contentLabel->frame().bottom() + S(10);
     }
 
-    const int n = qMin(int(m_model.pic.size()), kMaxPictures);
-    for (auto *picture : m_imageBtns)
-        picture->hide();
-    if (n == 0) {
-        m_imagesView->hide();
-        return;
-    }
-    const qreal side = (w - S(40)) / 3;
-    const qreal gap = S(10);
-    for (int k = 0; k < n; ++k) {
-        m_imageBtns[k]->setFrame(QRectF(gap + (k % 3) * (side + gap), (k / 3) * (side + gap), side, side));
-        m_imageBtns[k]->show();
-    }
-    const int rows = (n + 2) / 3;
-    m_imagesView->setFrame(QRectF(0, picturesTop, w, std::round(rows * (side + gap))));
-    m_imagesView->show();
+    m_imagesView->layoutAt(picturesTop);
 }
 
 void JQXInteoduceCell::openClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/JQXIntroduceModel.h"
+#include "community/JQXPictureGrid.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -20,7 +21,7 @@ class JQXInteoduceCell : public ui::TableViewCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("JQXInteoduceCell");
-    static constexpr int kMaxPictures = 10;
+    static constexpr int kMaxPictures = JQXPictureGrid::kMaxPictures;
     static constexpr int kFoldLines = 3;
     // The fold button's new state (the item's isOpen already follows it).
     using OpenBlock = std::function<void(bool open, const ui::IndexPath &, const JQXIntroduceModel &)>;
@@ -43,7 +44,7 @@ public:
     ui::Label *contentLabel() const { return m_contentLabel; }
     ui::Button *button() const { return m_button; }
     ui::View *imagesView() const { return m_imagesView; }
-    QList<ui::ImageView *> imageBtns() const { return m_imageBtns; }
+    QList<ui::ImageView *> imageBtns() const { return m_imagesView->pictureViews(); }
     int contentLines() const { return m_lines; }
 
 private:
@@ -58,6 +59,5 @@ private:
     ui::Label *m_topic = nullptr;
     ui::Label *m_contentLabel = nullptr;
     ui::Button *m_button = nullptr;
-    ui::View *m_imagesView = nullptr;
-    QList<ui::ImageView *> m_imageBtns;
+    JQXPictureGrid *m_imagesView = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "OtherLibrarys/CommonUtls/NSStringTL.h"
 #include "kits/Kits.h"
 #include "kits/common/KitSettings.h"
+#include "messaging/SPFriendsPages.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/UserDefaults.h"
@@ -75,6 +76,8 @@ bool SPKitFacade::exampleInit() {
 }
 
 void SPKitFacade::callThisInDidFinishLaunching() {
+    // The friends work's pages host and use the messaging pages from the start.
+    SPFriendsPages::install();
     if (!exampleInit()) {
         showStartFailure();
         return;

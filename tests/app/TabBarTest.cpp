@@ -152,6 +152,11 @@ TEST_P(TabSelectionTest, GatesRezAndSwitchesTheKeyboardToolbar) {
     const SelectCase &c = GetParam();
     test::storeSession(c.loggedIn ? test::Session{} : test::Session{QString()});
     JQXTableBarController *tabs = showTabBar();
+    // Built without a session, the first tab asks for a login at once; only the tap counts here.
+    if (tabs->presentedViewController()) {
+        tabs->dismissViewController(false);
+        test::processEvents();
+    }
     tabs->setSelectedIndex(c.from);
     KeyboardManager::sharedManager().setEnableAutoToolbar(!c.toolbar);
 

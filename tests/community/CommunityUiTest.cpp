@@ -1,15 +1,24 @@
 #include "CommunityUiTest.h"
 
+#include "app/JQXTableBarController.h"
 #include "kits/im/FakeIMService.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace community_test {
 
 void CommunityUiTest::SetUp() {
     ServerTest::SetUp();
     fakes = kits::Kits::instance().useFakes();
+    // Web pages open without starting the web engine.
+    platform::Settings::instance().setOverride(QStringLiteral("web/engine"),
+                                               QStringLiteral("/nonexistent/yd_web_engine"));
     SPKitFacade::sharedInstance().callThisInDidFinishLaunching();
     window = std::make_unique<ui::Window>();
     tabs = new ui::TabBarController;
@@ -28,10 +37,21 @@ void CommunityUiTest::TearDown() {
 }
 
 void CommunityUiTest::logIn() {
-    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(kDemoPhone));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
+                                             server().issueTokenForTesting(kDemoPhone));
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kDemoAccount);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, kDemoUid);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAmount, kDemoPhone);
+}
+
+void CommunityUiTest::showProgramTabBar() {
+    auto *bar = new JQXTableBarController;
+    window->setRootViewController(bar);
+    tabs = bar;
+    nav = qobject_cast<ui::NavigationController *>(
+        bar->viewControllers().value(JQXTableBarController::kRezTab));
+    settle();
+    awaitAnswers();
 }
 
 void CommunityUiTest::showRoot(ui::ViewController *page) {
@@ -51,7 +71,8 @@ ui::ViewController *CommunityUiTest::top() const {
 }
 
 ui::ViewController *CommunityUiTest::presentedTop() const {
-    auto *presented = qobject_cast<ui::NavigationController *>(tabs ? tabs->presentedViewController() : nullptr);
+    auto *presented =
+        qobject_cast<ui::NavigationController *>(tabs ? tabs->presentedViewController() : nullptr);
     return presented ? presented->topViewController() : nullptr;
 }
 
@@ -76,6 +97,22 @@ bool CommunityUiTest::waitForTip(const QString &text) {
 
 ui::TableViewCell *CommunityUiTest::cellAt(ui::TableView *table, int section, int row) {
     return test::cellAt(table, section, row);
+}
+
+void CommunityUiTest::drag(QWidget *strip, qreal dx, const std::function<void()> &whileHeld) {
+    const QPointF start = QRectF(strip->rect()).center();
+    auto send = [strip](QEvent::Type type, const QPointF &local) {
+        QMouseEvent e(type, local, local, strip->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &e);
+    };
+    send(QEvent::MouseButtonPress, start);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, start + QPointF(dx * step / 4, 0));
+    if (whileHeld)
+        whileHeld();
+    send(QEvent::MouseButtonRelease, start + QPointF(dx, 0));
+    advance(ui::ScrollView::kSettleMs + ui::Animation::kFrameMs);
 }
 
 QList<server::RecordedRequest> CommunityUiTest::requestsTo(const QString &route) const {

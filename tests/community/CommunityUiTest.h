@@ -34,14 +34,13 @@ protected:
 
     // The demo account's session, as a login leaves it.
     void logIn();
+    // The program's own tab bar in the window instead; `nav` becomes the "rez" tab.
+    void showProgramTabBar();
     // Puts the page at the root of the tab's navigation controller and shows it.
     void showRoot(ui::ViewController *page);
     void push(ui::ViewController *page);
     ui::ViewController *top() const;
-    template <typename Page>
-    Page *topAs() const {
-        return qobject_cast<Page *>(top());
-    }
+    template <typename Page> Page *topAs() const { return qobject_cast<Page *>(top()); }
     // What the tab bar presents (the login gate in its navigation controller).
     ui::ViewController *presentedTop() const;
 
@@ -60,6 +59,9 @@ protected:
         ui::TableViewCell *cell = cellAt(table, section, row);
         return cell ? test::find<T>(cell, name) : nullptr;
     }
+
+    // A finger's drag across the widget by dx, released; the strip settles after.
+    void drag(QWidget *strip, qreal dx, const std::function<void()> &whileHeld = {});
 
     // What reached the stand-in on a route ("community/community/detail"), oldest first.
     QList<server::RecordedRequest> requestsTo(const QString &route) const;

@@ -15,9 +15,6 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-
 namespace community_test {
 namespace {
 
@@ -42,20 +39,6 @@ protected:
             out << m.name;
         return out;
     }
-    void drag(ui::ScrollView *strip, qreal dx) {
-        const QPointF start = QRectF(strip->rect()).center();
-        auto send = [strip](QEvent::Type type, const QPointF &local) {
-            QMouseEvent e(type, local, local, strip->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(strip, &e);
-        };
-        send(QEvent::MouseButtonPress, start);
-        for (int step = 1; step <= 4; ++step)
-            send(QEvent::MouseMove, start + QPointF(dx * step / 4, 0));
-        EXPECT_FALSE(page->isCarouselPlaying()) << "a drag holds the carousel";
-        send(QEvent::MouseButtonRelease, start + QPointF(dx, 0));
-        advance(kSlideMs);
-    }
     int dot() const { return page->pageControl()->currentPage(); }
     qreal offset() const { return page->scrollView()->contentOffset().x(); }
     ui::TableView *table() const { return page->tableView(); }
@@ -71,7 +54,8 @@ TEST_F(HomeFeelingRoad, TheCarouselStepsEveryThreeSecondsWrapsWithoutAJumpAndADr
     const qreal w = page->scrollView()->width();
     EXPECT_EQ(page->pageControl()->numberOfPages(), 3);
     // The fourth page shows the first picture again, so sliding onto it looks like the first.
-    const auto pictures = page->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("carouselImageView"));
+    const auto pictures =
+        page->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("carouselImageView"));
     ASSERT_EQ(pictures.size(), 4);
     EXPECT_EQ(pictures.at(3)->imageUrl(), pictures.at(0)->imageUrl());
     EXPECT_TRUE(pictures.at(0)->imageUrl().toString().endsWith(QStringLiteral("carousel/1.jpg")));
@@ -90,7 +74,8 @@ TEST_F(HomeFeelingRoad, TheCarouselStepsEveryThreeSecondsWrapsWithoutAJumpAndADr
     // Halfway to the next step the user drags: the next step comes a full interval after
     // the strip came to rest.
     advance(kStepMs / 2);
-    drag(page->scrollView(), -w * 0.6);
+    drag(page->scrollView(), -w * 0.6,
+         [&] { EXPECT_FALSE(page->isCarouselPlaying()) << "a drag holds the carousel"; });
     EXPECT_EQ(dot(), 1);
     EXPECT_EQ(offset(), w);
     EXPECT_TRUE(page->isCarouselPlaying());

@@ -63,6 +63,6 @@ protected:
 inline const QString kXiaotao = QStringLiteral("yunduo10001"); // 山城小桃, 13800138000
 inline const QString kAmei = QStringLiteral("yunduo10002");    // 蓉城阿妹
 inline const QString kXihu = QStringLiteral("yunduo10003");    // 西湖边的风
-inline const QString kYehang = QStringLiteral("yunduo10004");  // 珠江夜航
+inline const QString kYehang = QStringLiteral("yunduo10007");  // 珠江夜航
 
 } // namespace messaging_test

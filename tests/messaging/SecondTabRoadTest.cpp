@@ -21,7 +21,6 @@
 #include "messaging/tribes/SPTribeQRCodeViewController.h"
 #include "messaging/tribes/SPTribeSystemConversationViewController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -45,6 +44,9 @@ protected:
         shared.callThisInDidFinishLaunching();
         ASSERT_TRUE(shared.imKit());
         shared.callThisAfterISVAccountLoginSuccessWithIMLoginId(kMe, QStringLiteral("messaging-secret"));
+        // The program's own session: the home page's tabs ask for one.
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kMe);
         fakes.im->login().completeLogin();
         fakes.im->login().reportStatus(kIMStatusLoginCompleted); // as the kit's connection reports it
         tabWindow = std::make_unique<ui::Window>();
@@ -74,13 +76,11 @@ protected:
     T *top() {
         return qobject_cast<T *>(nav()->topViewController());
     }
-    // A tap on a segment of the home page's title.
-    void showSegment(int index) {
-        auto *segments = test::find<ui::SegmentedControl>(nav()->view(), QStringLiteral("homeSegmentedControl"));
-        ASSERT_TRUE(segments);
-        ASSERT_TRUE(test::tapAt(segments, segments->segmentRect(index).center()));
+    // A tap on one of the home page's four tabs ("chat", "circle", "address", "tribe").
+    void showTab(const QString &name, int index) {
+        ASSERT_TRUE(test::tap(test::find<ui::Button>(home->view(), name + QStringLiteral("TabButton"))));
         settle();
-        ASSERT_EQ(home->currentPage(), index);
+        ASSERT_EQ(home->selectedTab(), index);
     }
     void tapBarButton(const QString &name) {
         ASSERT_TRUE(test::tap(test::find<ui::Button>(nav()->view(), name))) << name.toStdString();
@@ -101,7 +101,7 @@ protected:
     }
     // Taps the row of a conversation in the home page's list.
     void openFromList(const QString &conversationId) {
-        auto *list = qobject_cast<IMConversationListViewController *>(home->pageAt(JQXFriendCircleViewController::Conversations));
+        auto *list = qobject_cast<IMConversationListViewController *>(home->tableViewController());
         ASSERT_TRUE(list);
         test::processEvents();
         int row = -1;
@@ -132,15 +132,17 @@ TEST_F(SecondTab, AConversationLeadsToItsChatSettings) {
 }
 
 TEST_F(SecondTab, ContactsLeadToNewFellows) {
-    showSegment(JQXFriendCircleViewController::Contacts);
-    auto *contacts = qobject_cast<SPContactListController *>(home->pageAt(JQXFriendCircleViewController::Contacts));
+    showTab(QStringLiteral("address"), 2);
+    auto *contacts = qobject_cast<SPContactListController *>(home->addressBookVC());
     ASSERT_TRUE(contacts);
     tapRow(contacts->tableView(), 0, 0);
     EXPECT_TRUE(top<SPContactRequestListController>());
 }
 
 TEST_F(SecondTab, TheSearchLeadsToThePersonPage) {
-    tapBarButton(QStringLiteral("addFellowButton"));
+    tapBarButton(QStringLiteral("addBarButton"));
+    ASSERT_TRUE(test::tap(test::find<QWidget>(tabWindow.get(), QStringLiteral("findLabel"))));
+    settle();
     auto *page = top<SPSearchContactViewController>();
     ASSERT_TRUE(page);
     search(page->searchTextField(), QStringLiteral("yunduo10003"));
@@ -153,8 +155,8 @@ TEST_F(SecondTab, TheSearchLeadsToThePersonPage) {
 }
 
 TEST_F(SecondTab, TribesLeadToTheCreationForm) {
-    showSegment(JQXFriendCircleViewController::Tribes);
-    auto *tribes = qobject_cast<SPTribeListViewController *>(home->pageAt(JQXFriendCircleViewController::Tribes));
+    showTab(QStringLiteral("tribe"), 3);
+    auto *tribes = qobject_cast<SPTribeListViewController *>(home->tribeVC());
     ASSERT_TRUE(tribes);
     tapRow(tribes->tableView(), 0, 0);
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("创建群")));
@@ -163,8 +165,8 @@ TEST_F(SecondTab, TribesLeadToTheCreationForm) {
 }
 
 TEST_F(SecondTab, AFoundTribesProfileLeadsToMembersQRCodeAndEditing) {
-    showSegment(JQXFriendCircleViewController::Tribes);
-    auto *tribes = qobject_cast<SPTribeListViewController *>(home->pageAt(JQXFriendCircleViewController::Tribes));
+    showTab(QStringLiteral("tribe"), 3);
+    auto *tribes = qobject_cast<SPTribeListViewController *>(home->tribeVC());
     ASSERT_TRUE(tribes);
     tapRow(tribes->tableView(), 0, 1);
     auto *find = top<SPSearchTribeViewController>();

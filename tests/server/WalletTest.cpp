@@ -16,7 +16,7 @@ namespace {
 // 13900139000 not bound; 13700137000 bound, 1.99; 15800158000 bound, 35.00, no identity
 // check handed in.
 constexpr const char *kUnchecked = "15800158000";
-constexpr const char *kUncheckedId = "yunduo10004";
+constexpr const char *kUncheckedId = "yunduo10007";
 
 QHttpPart textPart(const QString &name, const QString &value) {
     QHttpPart part;

@@ -35,7 +35,7 @@ inline const Account kUnbound{QStringLiteral("13900139000"), QStringLiteral("yun
 // Bound and checked, with 1.99 and ordinary peaches to sell.
 inline const Account kPoor{QStringLiteral("13700137000"), QStringLiteral("yunduo10003")};
 // Bound, 35.00, but no identity card handed in yet.
-inline const Account kUnchecked{QStringLiteral("15800158000"), QStringLiteral("yunduo10004")};
+inline const Account kUnchecked{QStringLiteral("15800158000"), QStringLiteral("yunduo10007")};
 
 inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 

@@ -175,12 +175,12 @@ TEST_F(WithdrawingRoadTest, AnUncheckedAccountHandsInItsCardAndComesBack) {
     ASSERT_EQ(uploads.size(), 2);
     for (const auto &upload : uploads) {
         EXPECT_EQ(fieldOf(upload, QStringLiteral("space")), QStringLiteral("jqxprivate"));
-        EXPECT_EQ(fieldOf(upload, QStringLiteral("dir")), QStringLiteral("member/idcard/yunduo10004"));
+        EXPECT_EQ(fieldOf(upload, QStringLiteral("dir")), QStringLiteral("member/idcard/yunduo10007"));
     }
     const QString stamp = clock().currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const auto submission = requestsTo(QStringLiteral("test/trade/withdraw/bingdCard")).first();
     EXPECT_EQ(fieldOf(submission, QStringLiteral("path")),
-              QStringLiteral("/member/idcard/yunduo10004/ios-%1-0.jpg,/member/idcard/yunduo10004/ios-%1-1.jpg").arg(stamp));
+              QStringLiteral("/member/idcard/yunduo10007/ios-%1-0.jpg,/member/idcard/yunduo10007/ios-%1-1.jpg").arg(stamp));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("成功，请等待审核"));
     EXPECT_EQ(json::int64(mainGet(QStringLiteral("trade/withdraw/checkBingdCard")), u"code"), 20002);
 

@@ -7,6 +7,7 @@
 #include "server/ServerState.h"
 #include "server/areas/account/AccountViews.h"
 #include "server/areas/community/CommunityTables.h"
+#include "server/areas/community/PostRoutes.h"
 
 namespace server {
 
@@ -33,8 +34,8 @@ Reply topicPictures(Call &call) {
 }
 
 bool addProfile(ServerState &state, qint64 userId) {
-    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {userId}) >=
-           0;
+    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"),
+                         {userId}) >= 0;
 }
 
 } // namespace
@@ -56,16 +57,22 @@ Area communityArea() {
         },
         {},
         [](RouteTable &routes) {
-            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token, topicPictures);
+            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token,
+                       topicPictures);
             addCommunityListRoutes(routes);
             addTopicRoutes(routes);
             addCommunityPageRoutes(routes);
+            addPostRoutes(routes);
         },
         addProfile,
     };
     for (const Table &table : communityTables())
         area.tables.push_back(table);
+    for (const Table &table : postTables())
+        area.tables.push_back(table);
     area.indexes = communityIndexes();
+    for (const char *index : postIndexes())
+        area.indexes.push_back(index);
     return area;
 }
 

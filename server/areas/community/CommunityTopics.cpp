@@ -8,6 +8,7 @@
 #include "server/ServerState.h"
 #include "server/areas/community/CommunityAccess.h"
 #include "server/areas/community/CommunityTables.h"
+#include "server/areas/community/PostRoutes.h"
 
 #include <QRegularExpression>
 
@@ -73,16 +74,19 @@ Reply communityPosts(Call &call) {
     // Posts put on top come first, the latest topped first; then the newest.
     const RowsOrRefusal rows = pagedSelect(
         call,
-        topicSelect(QStringLiteral("t.community_id = ?"),
-                    QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC")),
+        topicSelect(
+            QStringLiteral("t.community_id = ?"),
+            QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC")),
         {*community});
     if (const auto *refused = std::get_if<Reply>(&rows))
         return *refused;
     const QString rights = managerRights(call, call.userId, *community);
-    const bool manager = call.db().selectOne(
-                             QStringLiteral("SELECT 1 FROM community_managers WHERE user_id = ? AND community_id = ?"),
-                             {call.userId, *community})
-                             .has_value();
+    const bool manager =
+        call.db()
+            .selectOne(
+                QStringLiteral("SELECT 1 FROM community_managers WHERE user_id = ? AND community_id = ?"),
+                {call.userId, *community})
+            .has_value();
     return success(QJsonObject{
         {QStringLiteral("memberType"), manager ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("communityId"), QString::number(*community)},
@@ -91,27 +95,42 @@ Reply communityPosts(Call &call) {
     });
 }
 
+// Marks the caller's praise or report of a live post and counts it, in one
+// transaction; nullopt when done, else the refusal (`twice` when it was marked before).
+std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const char *counter,
+                              const QString &twice) {
+    if (!liveTopic(call, topic))
+        return refusal(QStringLiteral("帖子不存在"));
+    Database &db = call.db();
+    bool again = false;
+    const bool done = db.transaction([&] {
+        const int added = db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (topic_id, user_id, create_time)"
+                                                 " VALUES (?, ?, ?)")
+                                      .arg(QLatin1String(table)),
+                                  {topic, call.userId, timeText(now())});
+        again = added == 0;
+        return added == 1 &&
+               db.exec(
+                   QStringLiteral("UPDATE topics SET %1 = %1 + 1 WHERE id = ?").arg(QLatin1String(counter)),
+                   {topic}) == 1;
+    });
+    if (again)
+        return refusal(twice);
+    if (!done)
+        return refusal(QStringLiteral("操作失败"));
+    return std::nullopt;
+}
+
 // Type "1" praises a post; once per user and post.
 Reply praise(Call &call) {
+    if (call.text(QStringLiteral("type")) == QLatin1String("2"))
+        return praiseReply(call);
     const auto topic = idParam(call, QStringLiteral("id"));
     if (!topic || call.text(QStringLiteral("type")) != QLatin1String("1"))
         return badParameter();
-    if (!liveTopic(call, *topic))
-        return refusal(QStringLiteral("帖子不存在"));
+    if (auto refused = markOnce(call, *topic, "topic_praises", "praise_num", QStringLiteral("您已点过赞")))
+        return *refused;
     Database &db = call.db();
-    bool twice = false;
-    const bool done = db.transaction([&] {
-        const int added = db.exec(
-            QStringLiteral("INSERT OR IGNORE INTO topic_praises (topic_id, user_id, create_time) VALUES (?, ?, ?)"),
-            {*topic, call.userId, timeText(now())});
-        twice = added == 0;
-        return added == 1 &&
-               db.exec(QStringLiteral("UPDATE topics SET praise_num = praise_num + 1 WHERE id = ?"), {*topic}) == 1;
-    });
-    if (twice)
-        return refusal(QStringLiteral("您已点过赞"));
-    if (!done)
-        return refusal(QStringLiteral("操作失败"));
     const auto count = db.selectOne(QStringLiteral("SELECT praise_num FROM topics WHERE id = ?"), {*topic});
     QStringList names;
     for (const auto &row : db.select(QStringLiteral("SELECT u.nick_name FROM topic_praises p JOIN users u"
@@ -119,82 +138,81 @@ Reply praise(Call &call) {
                                                     " ORDER BY p.create_time, p.user_id"),
                                      {*topic}))
         names << row.value(QStringLiteral("nick_name")).toString();
-    return success(QJsonObject{{QStringLiteral("num"), count ? count->value(QStringLiteral("praise_num")).toString()
-                                                             : QStringLiteral("0")},
-                               {QStringLiteral("nikenames"), names.join(QLatin1Char(','))}},
-                   QStringLiteral("点赞成功"));
+    return success(
+        QJsonObject{{QStringLiteral("num"),
+                     count ? count->value(QStringLiteral("praise_num")).toString() : QStringLiteral("0")},
+                    {QStringLiteral("nikenames"), names.join(QLatin1Char(','))}},
+        QStringLiteral("点赞成功"));
 }
 
 Reply report(Call &call) {
     const auto topic = idParam(call, QStringLiteral("topicId"));
     if (!topic)
         return badParameter();
-    if (!liveTopic(call, *topic))
-        return refusal(QStringLiteral("帖子不存在"));
-    Database &db = call.db();
-    bool twice = false;
-    const bool done = db.transaction([&] {
-        const int added = db.exec(
-            QStringLiteral("INSERT OR IGNORE INTO topic_reports (topic_id, user_id, create_time) VALUES (?, ?, ?)"),
-            {*topic, call.userId, timeText(now())});
-        twice = added == 0;
-        return added == 1 &&
-               db.exec(QStringLiteral("UPDATE topics SET report_num = report_num + 1 WHERE id = ?"), {*topic}) == 1;
-    });
-    if (twice)
-        return refusal(QStringLiteral("您已举报过该帖子"));
-    if (!done)
-        return refusal(QStringLiteral("操作失败"));
+    if (auto refused =
+            markOnce(call, *topic, "topic_reports", "report_num", QStringLiteral("您已举报过该帖子")))
+        return *refused;
     return success(QString(), QStringLiteral("举报成功"));
 }
 
 bool markDeleted(Call &call, qint64 topic) {
-    return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"), {topic}) == 1;
+    return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"),
+                          {topic}) == 1;
 }
 
-// The author, or a manager of the post's community who may delete.
-Reply deleteTopic(Call &call) {
+// The live post "topicid" names, or the refusal.
+std::variant<TopicFacts, Reply> namedTopic(const Call &call) {
     const auto topic = idParam(call, QStringLiteral("topicid"));
     if (!topic)
         return badParameter();
     const auto facts = liveTopic(call, *topic);
     if (!facts)
         return refusal(QStringLiteral("帖子不存在"));
-    const bool author = facts->userId == call.userId;
-    if (!author && !holdsRight(managerRights(call, call.userId, facts->communityId), kRightDelete))
+    return *facts;
+}
+
+// The author, or a manager of the post's community who may delete.
+Reply deleteTopic(Call &call) {
+    const auto named = namedTopic(call);
+    if (const auto *refused = std::get_if<Reply>(&named))
+        return *refused;
+    const TopicFacts &facts = std::get<TopicFacts>(named);
+    const qint64 topic = facts.id;
+    const bool author = facts.userId == call.userId;
+    if (!author && !holdsRight(managerRights(call, call.userId, facts.communityId), kRightDelete))
         return refusal(QStringLiteral("无权删除该帖子"));
-    if (!markDeleted(call, *topic))
+    if (!markDeleted(call, topic))
         return refusal(QStringLiteral("操作失败"));
     return success(QString(), QStringLiteral("删除成功"));
 }
 
 // The managers' calls: only a manager of the post's own community holding the right.
 Reply managerCall(Call &call, const QString &right) {
-    const auto topic = idParam(call, QStringLiteral("topicid"));
-    if (!topic)
-        return badParameter();
-    const auto facts = liveTopic(call, *topic);
-    if (!facts)
-        return refusal(QStringLiteral("帖子不存在"));
-    if (!holdsRight(managerRights(call, call.userId, facts->communityId), right))
+    const auto named = namedTopic(call);
+    if (const auto *refused = std::get_if<Reply>(&named))
+        return *refused;
+    const TopicFacts &facts = std::get<TopicFacts>(named);
+    const qint64 topic = facts.id;
+    if (!holdsRight(managerRights(call, call.userId, facts.communityId), right))
         return refusal(QStringLiteral("无权操作"));
     Database &db = call.db();
     if (right == kRightDelete) {
-        if (!markDeleted(call, *topic))
+        if (!markDeleted(call, topic))
             return refusal(QStringLiteral("操作失败"));
         return success(QString(), QStringLiteral("删除成功"));
     }
     if (right == kRightTop) {
-        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"), {timeText(now()), *topic}) != 1)
+        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"),
+                    {timeText(now()), topic}) != 1)
             return refusal(QStringLiteral("操作失败"));
         return success(QString(), QStringLiteral("置顶成功"));
     }
     const QString label = call.text(QStringLiteral("label"));
     if (!label.isEmpty() && label != QLatin1String("1"))
         return badParameter();
-    if (facts->forward)
+    if (facts.forward)
         return refusal(QStringLiteral("转发帖子不可加精"));
-    if (db.exec(QStringLiteral("UPDATE topics SET label = 1 WHERE id = ?"), {*topic}) != 1)
+    if (db.exec(QStringLiteral("UPDATE topics SET label = 1 WHERE id = ?"), {topic}) != 1)
         return refusal(QStringLiteral("操作失败"));
     return success(QString(), QStringLiteral("加精成功"));
 }
@@ -203,7 +221,8 @@ Reply managerCall(Call &call, const QString &right) {
 
 QString topicSelect(const QString &where, const QString &orderBy) {
     return QStringLiteral(
-               "SELECT t.id, t.user_id, t.community_id, t.title, t.create_time, t.location, t.label, t.isshare,"
+               "SELECT t.id, t.user_id, t.community_id, t.title, t.create_time, t.location, t.label, "
+               "t.isshare,"
                " t.share_content, t.praise_num, t.flowers_num, t.report_num, t.replies_num, t.forward_num,"
                " CASE WHEN t.isshare = 1 THEN s.content ELSE t.content END AS content,"
                " CASE WHEN t.isshare = 1 THEN s.id ELSE t.id END AS pictures_of,"

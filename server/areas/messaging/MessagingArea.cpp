@@ -1,6 +1,6 @@
 // Messaging: each account's sign-in to the messaging service (its password is made per
-// account, when the account is made or seeded), and the service itself: friendships,
-// requests, black lists, settings, tribes with members and roles, and messages with
+// account, when the account is made or seeded), and the service itself: friendships
+// (the friends area's table), requests, remarks, black lists, settings, tribes with members and roles, and messages with
 // per-recipient delivery and read marks, served over the WebSocket endpoint "/im/".
 #include "server/Area.h"
 #include "server/Helpers.h"
@@ -9,6 +9,7 @@
 #include "server/areas/messaging/MessagingAccounts.h"
 #include "server/areas/messaging/MessagingService.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QSet>
 #include <QWebSocket>
@@ -76,15 +77,44 @@ QString messagingPassword(const Database &db, qint64 userId) {
     return row ? row->value(QStringLiteral("password")).toString() : QString();
 }
 
+namespace {
+const QString kPair = QStringLiteral(
+    " FROM friendships f JOIN users u ON u.id = f.user_id JOIN users v ON v.id = f.friend_id");
+} // namespace
+
 bool areFriends(const Database &db, const QString &a, const QString &b) {
-    return !a.isEmpty() && db.selectOne(QStringLiteral("SELECT 1 AS x FROM friendships WHERE person = ? AND friend = ?"), {a, b});
+    return !a.isEmpty() && !b.isEmpty() &&
+           db.selectOne(QStringLiteral("SELECT 1 AS x") + kPair + QStringLiteral(" WHERE u.account_id = ? AND v.account_id = ?"),
+                        {a, b});
 }
 
 QStringList friendAccounts(const Database &db, const QString &account) {
     QStringList out;
-    for (const auto &row : db.select(QStringLiteral("SELECT friend FROM friendships WHERE person = ? ORDER BY friend"), {account}))
+    if (account.isEmpty())
+        return out;
+    const auto rows = db.select(QStringLiteral("SELECT v.account_id AS friend") + kPair +
+                                    QStringLiteral(" WHERE u.account_id = ? AND v.account_id <> '' ORDER BY f.add_time, v.account_id"),
+                                {account});
+    for (const auto &row : rows)
         out << row.value(QStringLiteral("friend")).toString();
     return out;
+}
+
+bool makeFriendship(Database &db, const QString &a, const QString &b, qint64 sinceMs) {
+    if (a.isEmpty() || b.isEmpty() || a == b)
+        return false;
+    const QString since = QDateTime::fromMSecsSinceEpoch(sinceMs, Qt::UTC).toString(Qt::ISODate);
+    const QString insert = QStringLiteral("INSERT OR IGNORE INTO friendships (user_id, friend_id, add_time)"
+                                          " SELECT u.id, v.id, ? FROM users u, users v WHERE u.account_id = ? AND v.account_id = ?");
+    return db.transaction([&] { return db.exec(insert, {since, a, b}) >= 0 && db.exec(insert, {since, b, a}) >= 0; }) &&
+           areFriends(db, a, b);
+}
+
+void endFriendship(Database &db, const QString &a, const QString &b) {
+    const QString id = QStringLiteral("(SELECT id FROM users WHERE account_id = ?)");
+    db.exec(QStringLiteral("DELETE FROM friendships WHERE (user_id = %1 AND friend_id = %1) OR (user_id = %1 AND friend_id = %1)").arg(id),
+            {a, b, b, a});
+    db.exec(QStringLiteral("DELETE FROM im_remarks WHERE (person = ? AND friend = ?) OR (person = ? AND friend = ?)"), {a, b, b, a});
 }
 
 Area messagingArea() {
@@ -96,9 +126,9 @@ Area messagingArea() {
             // kind: "service" (customer service) or "feedback"; reply: what the desk answers.
             {"im_service_persons", "person TEXT PRIMARY KEY, nick_name TEXT NOT NULL, avatar TEXT NOT NULL DEFAULT '',"
                                    " kind TEXT NOT NULL, reply TEXT NOT NULL DEFAULT ''"},
-            // One row each way; the friend circle reads the same rows.
-            {"friendships", "person TEXT NOT NULL, friend TEXT NOT NULL, remark TEXT NOT NULL DEFAULT '',"
-                            " since INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (person, friend)"},
+            // The name a person gives a friend; the friendships themselves are the friends area's.
+            {"im_remarks", "person TEXT NOT NULL, friend TEXT NOT NULL, remark TEXT NOT NULL DEFAULT '',"
+                           " PRIMARY KEY (person, friend)"},
             // status: 0 open, 2 accepted, 3 refused.
             {"im_requests", "id INTEGER PRIMARY KEY, from_person TEXT NOT NULL, to_person TEXT NOT NULL,"
                             " intro TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL"},

@@ -117,9 +117,8 @@ void MessagingService::closed(Session *session) {
     session->socket.release()->deleteLater();
     delete session;
     if (!person.isEmpty() && !isOnline(person)) {
-        const auto rows = state->db.select(QStringLiteral("SELECT friend FROM friendships WHERE person = ?"), {person});
-        for (const auto &row : rows)
-            notify(row.value(QStringLiteral("friend")).toString(),
+        for (const QString &other : friendAccounts(state->db, person))
+            notify(other,
                    event(QStringLiteral("presence"), {{QStringLiteral("person"), person}, {QStringLiteral("online"), false}}));
     }
 }
@@ -223,10 +222,8 @@ void MessagingService::frame(Session *session, const QString &text) {
     if (signingIn && answer.code == 0) {
         // What waited for the account arrives after the answer, oldest first.
         sendUndelivered(*session);
-        const auto rows = db(*session).select(QStringLiteral("SELECT friend FROM friendships WHERE person = ?"),
-                                              {session->person});
-        for (const auto &row : rows)
-            notify(row.value(QStringLiteral("friend")).toString(),
+        for (const QString &other : friendAccounts(db(*session), session->person))
+            notify(other,
                    event(QStringLiteral("presence"),
                          {{QStringLiteral("person"), session->person}, {QStringLiteral("online"), true}}));
     }
@@ -265,7 +262,7 @@ bool MessagingService::personExists(Session &s, const QString &person) const {
 }
 
 bool MessagingService::areFriends(Session &s, const QString &a, const QString &b) const {
-    return bool(db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM friendships WHERE person = ? AND friend = ?"), {a, b}));
+    return server::areFriends(db(s), a, b);
 }
 
 bool MessagingService::blocks(Session &s, const QString &person, const QString &blocked) const {
@@ -406,9 +403,7 @@ QJsonArray MessagingService::conversationsOf(Session &s) const {
 // Writing it
 
 void MessagingService::makeFriends(Session &s, const QString &a, const QString &b) {
-    const qint64 t = nowMs();
-    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO friendships (person, friend, since) VALUES (?, ?, ?), (?, ?, ?)"),
-               {a, b, t, b, a, t});
+    makeFriendship(db(s), a, b, nowMs());
 }
 
 bool MessagingService::addMember(Session &s, qint64 tribe, const QString &person, int role) {
@@ -518,12 +513,11 @@ MessagingService::Answer MessagingService::profile(Session &s, const QJsonObject
 
 MessagingService::Answer MessagingService::contactsList(Session &s, const QJsonObject &) {
     QJsonArray friends;
-    const auto rows = db(s).select(QStringLiteral("SELECT friend, remark FROM friendships WHERE person = ? ORDER BY since, friend"),
-                                   {s.person});
-    for (const auto &row : rows) {
-        const QString other = row.value(QStringLiteral("friend")).toString();
+    for (const QString &other : friendAccounts(db(s), s.person)) {
+        const auto remark =
+            db(s).selectOne(QStringLiteral("SELECT remark FROM im_remarks WHERE person = ? AND friend = ?"), {s.person, other});
         QJsonObject p = personJson(s, other);
-        p.insert(QStringLiteral("remark"), row.value(QStringLiteral("remark")).toString());
+        p.insert(QStringLiteral("remark"), remark ? remark->value(QStringLiteral("remark")).toString() : QString());
         p.insert(QStringLiteral("online"), isOnline(other));
         friends.append(p);
     }
@@ -576,8 +570,7 @@ MessagingService::Answer MessagingService::contactsRemove(Session &s, const QJso
     const QString person = str(args, "person");
     if (!areFriends(s, s.person, person))
         return Answer::refused(kNotFound, QStringLiteral("对方不是你的好友"));
-    db(s).exec(QStringLiteral("DELETE FROM friendships WHERE (person = ? AND friend = ?) OR (person = ? AND friend = ?)"),
-               {s.person, person, person, s.person});
+    endFriendship(db(s), s.person, person);
     notifyAll({s.person, person}, event(QStringLiteral("contacts.changed")));
     return Answer::ok();
 }
@@ -612,8 +605,8 @@ MessagingService::Answer MessagingService::remarkSet(Session &s, const QJsonObje
     const QString person = str(args, "person");
     if (!areFriends(s, s.person, person))
         return Answer::refused(kNotFound, QStringLiteral("对方不是你的好友"));
-    db(s).exec(QStringLiteral("UPDATE friendships SET remark = ? WHERE person = ? AND friend = ?"),
-               {str(args, "remark").left(64), s.person, person});
+    db(s).exec(QStringLiteral("INSERT OR REPLACE INTO im_remarks (person, friend, remark) VALUES (?, ?, ?)"),
+               {s.person, person, str(args, "remark").left(64)});
     return Answer::ok();
 }
 
