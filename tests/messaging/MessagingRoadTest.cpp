@@ -330,25 +330,66 @@ TEST_F(MessagingRoad, ADroppedConnectionReportsNoConnectionAndCutsOffWhatWaits) 
     EXPECT_EQ(xiaotao->statuses.last(), kIMStatusLoginCompleted);
 }
 
-TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
-    const QString token = server().issueTokenForTesting(QStringLiteral("13800138000"));
+// A call of the community host for the account of that phone.
+QJsonObject communityCall(const QString &host, const QString &token, const QString &route, const QList<std::pair<QString, QString>> &params) {
     QNetworkAccessManager nam;
-    QUrl url(communityHost() + QStringLiteral("im/user/getfriends"));
+    QUrl url(host + route);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("token"), token);
-    query.addQueryItem(QStringLiteral("memberIds"), QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc"));
+    for (const auto &[key, value] : params)
+        query.addQueryItem(key, value);
     url.setQuery(query);
     QNetworkReply *reply = nam.get(QNetworkRequest(url));
-    ASSERT_TRUE(settle([&] { return reply->isFinished(); }));
+    test::waitUntil([&] { return reply->isFinished(); });
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
+    return answer;
+}
+
+TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
+    const QJsonObject answer =
+        communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")), QStringLiteral("im/user/getfriends"),
+                      {{QStringLiteral("memberIds"), QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc")}});
     ASSERT_EQ(answer.value(QStringLiteral("code")).toInt(), 10000);
     const QJsonArray rows = answer.value(QStringLiteral("resultCode")).toArray();
     ASSERT_EQ(rows.size(), 2) << "the caller's own phone and unknown numbers give nothing";
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("accountId")).toString(), kAmei);
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("蓉城阿妹"));
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("accountId")).toString(), kYehang);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("1"));
     EXPECT_TRUE(rows[1].toObject().value(QStringLiteral("pic")).toString().startsWith(QLatin1String("http://")));
+}
+
+TEST_F(MessagingRoad, FriendshipsAreOneStoreWithTheFriendsPages) {
+    auto yehang = signedIn(kYehang);
+    auto amei = signedIn(kAmei);
+    std::optional<int> result;
+    yehang->kit().contactService().addContact(kAmei, QString(), [&](int r) { result = r; });
+    ASSERT_TRUE(settle([&] { return result.has_value(); }));
+    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done); }).code,
+              0);
+
+    // The friends pages' partner list holds the friendship the messaging service made.
+    const auto partnersOf = [this](const QString &phone) {
+        QStringList accounts;
+        const QJsonObject answer = communityCall(communityHost(), server().issueTokenForTesting(phone), QStringLiteral("im/user/partner"),
+                                                 {{QStringLiteral("pageNumber"), QStringLiteral("1")}, {QStringLiteral("pageSize"), QStringLiteral("50")}});
+        for (const QJsonValue &v : answer.value(QStringLiteral("resultCode")).toArray())
+            accounts << v.toObject().value(QStringLiteral("accountId")).toString();
+        return accounts;
+    };
+    EXPECT_TRUE(partnersOf(QStringLiteral("13900139000")).contains(kYehang));
+    EXPECT_TRUE(partnersOf(QStringLiteral("15800158000")).contains(kAmei));
+
+    // Ended there, the friendship is gone for the messaging service too.
+    const QJsonObject ended = communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("15800158000")),
+                                            QStringLiteral("im/user/delfriend"), {{QStringLiteral("memberId"), kAmei}});
+    ASSERT_EQ(ended.value(QStringLiteral("code")).toInt(), 10000) << QJsonDocument(ended).toJson().toStdString();
+    amei->kit().contactService().refresh();
+    ASSERT_TRUE(settle([&] { return !amei->kit().contactService().isFriend(kYehang); }));
+    EXPECT_EQ(amei->send(amei->withPerson(kYehang), IMMessageBody::makeText(QStringLiteral("还在吗"))).code, 0)
+        << "strangers may still write to each other";
 }
 
 } // namespace
