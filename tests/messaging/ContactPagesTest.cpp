@@ -2,6 +2,7 @@
 // pickers, friend requests, the account search.
 #include "MessagingUi.h"
 
+#include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/contacts/SPContactListController.h"
@@ -400,6 +401,29 @@ TEST_F(ContactSearch, AnEmptyFieldMakesNoStrip) {
     test::processEvents();
     EXPECT_FALSE(page->searchStrip());
     EXPECT_EQ(channel().count(QStringLiteral("profile")), 0);
+}
+
+TEST_F(ContactSearch, TheStandingResultListMarksSelfAndFriendsAndOffersToAddOthers) {
+    SPSearchContactViewController *page = open();
+    page->setResults({IMPerson(kMe), IMPerson(QStringLiteral("yunduo10003")), IMPerson(QStringLiteral("yunduo10006"))});
+    ui::TableView *table = page->resultTableView();
+    ASSERT_EQ(page->numberOfRows(table, 0), 3);
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("自己"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 1)), QStringLiteral("好友"));
+    auto *add = test::find<ui::Button>(test::cellAt(table, 0, 2), QStringLiteral("addContactButton"));
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(test::tap(add));
+    ASSERT_EQ(fakes.im->contactAdds().size(), 1);
+    EXPECT_EQ(fakes.im->contactAdds().first().personId, QStringLiteral("yunduo10006"));
+
+    page->didSelectRow(table, ui::IndexPath(0, 0));
+    settle();
+    EXPECT_EQ(nav()->topViewController(), page) << "oneself opens nothing";
+    page->didSelectRow(table, ui::IndexPath(0, 2));
+    settle();
+    auto *chat = top<IMConversationViewController>();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:yunduo10006"));
 }
 
 } // namespace
