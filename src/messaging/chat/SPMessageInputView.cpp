@@ -18,11 +18,11 @@ namespace {
 constexpr qint64 kPanelAnimationMs = 250;
 const QColor kSelectedTint(0x00, 0xb4, 0xff);
 
-struct ButtonSpec {
+struct ButtonEntry {
     int tag;
     const char *picture;
 };
-constexpr ButtonSpec kButtons[] = {{1, "input_ico_keyb_nor"}, {2, "ios7-mic-outline"}, {3, "input_ico_face_nor"},
+constexpr ButtonEntry kButtons[] = {{1, "input_ico_keyb_nor"}, {2, "ios7-mic-outline"}, {3, "input_ico_face_nor"},
                                    {4, "IM_zhaoxiang"},       {5, "IM_zhaopian"},      {6, "IM_weizhi"}};
 
 QString pluginNameFor(int mode) {
@@ -86,17 +86,17 @@ void SPMessageInputView::setText(const QString &text) {
 void SPMessageInputView::configurePlugins() {
     qDeleteAll(m_buttons);
     m_buttons.clear();
-    for (const ButtonSpec &spec : kButtons) {
+    for (const ButtonEntry &entry : kButtons) {
         auto *button = new ui::Button(m_buttonsContainer);
-        button->setObjectName(QStringLiteral("inputButton%1").arg(spec.tag));
-        button->setTag(spec.tag);
-        const QImage picture = SPUtil::picture(QString::fromLatin1(spec.picture));
+        button->setObjectName(QStringLiteral("inputButton%1").arg(entry.tag));
+        button->setTag(entry.tag);
+        const QImage picture = SPUtil::picture(QString::fromLatin1(entry.picture));
         button->setImage(QIcon(QPixmap::fromImage(colorizeImage(picture, Qt::gray))));
         const QIcon tinted(QPixmap::fromImage(colorizeImage(picture, kSelectedTint)));
         button->setImage(tinted, ui::Control::State::Highlighted);
         button->setImage(tinted, ui::Control::State::Selected);
-        button->setFrame(QRectF(9 + 40 * (spec.tag - 1), 0, kButtonSide, kButtonSide));
-        const int tag = spec.tag;
+        button->setFrame(QRectF(9 + 40 * (entry.tag - 1), 0, kButtonSide, kButtonSide));
+        const int tag = entry.tag;
         button->addAction([this, tag] { actionButtonTapped(tag); });
         button->show();
         m_buttons << button;
