@@ -241,11 +241,21 @@ void JQXSendPostViewController::layoutPage() {
 
 // Rebuilt from the two lists after every change, so a cell's tag is its position.
 void JQXSendPostViewController::selectSource() {
+    // The old cells go on the next turn: the tap that asked for this may be one of theirs.
+    QList<QWidget *> old;
     for (const QPointer<ui::View> &cell : m_cells)
-        delete cell.data();
+        old << cell.data();
+    for (ui::Button *badge : m_imageScrollView->findChildren<ui::Button *>(
+             QStringLiteral("deleteBadgeButton"), Qt::FindDirectChildrenOnly))
+        old << badge;
+    for (QWidget *w : old) {
+        if (!w)
+            continue;
+        w->hide();
+        w->setObjectName(QString());
+        w->deleteLater();
+    }
     m_cells.clear();
-    qDeleteAll(m_imageScrollView->findChildren<ui::Button *>(QStringLiteral("deleteBadgeButton"),
-                                                             Qt::FindDirectChildrenOnly));
     const int n = int(m_imageArray.size());
     const qreal s = side();
     QPointer<JQXSendPostViewController> self(this);
