@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
+#include "me/JQXMyAccountUIModel.h"
+
+#include <QList>
 
 // The view model of the "关于我" tab.
 class JQXMyAccountViewModel : public BaseViewModel {
@@ -8,4 +11,10 @@ class JQXMyAccountViewModel : public BaseViewModel {
 public:
     explicit JQXMyAccountViewModel(QObject *parent = nullptr);
     ~JQXMyAccountViewModel() override;
+
+    // The menu by section; fixed once made.
+    const QList<QList<JQXMyAccountUIModel>> &accountArray() const { return m_accountArray; }
+
+private:
+    QList<QList<JQXMyAccountUIModel>> m_accountArray;
 };
