@@ -1,7 +1,9 @@
 // Shake and treasure boxes: the merchants' boxes (packets), how many are new to the
-// user, and the offers the user saved (collections), paged, and their removal.
+// user, the offers the user saved (collections), paged, and their removal; the shake
+// game itself is in ShakeRoutes.cpp.
 #include "server/Area.h"
 #include "server/Helpers.h"
+#include "server/areas/shake/ShakeGame.h"
 #include "server/Routes.h"
 
 #include <QJsonObject>
@@ -77,6 +79,7 @@ void addShakeRoutes(RouteTable &routes) {
     routes.add(QStringLiteral("main/collection/list"), Get | Post, Access::Token, savedOffers);
     // The client deletes with GET.
     routes.add(QStringLiteral("main/collection/del"), Get | Post, Access::Token, deleteOffers);
+    addShakeGameRoutes(routes);
 }
 
 } // namespace
@@ -94,10 +97,15 @@ Area shakeArea() {
             {"collections", "id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
                             " packet_id INTEGER NOT NULL REFERENCES packets (id), add_time TEXT NOT NULL,"
                             " UNIQUE (user_id, packet_id)"},
+            {"shake_regions", kShakeRegionsColumns},
+            {"shake_boxes", kShakeBoxesColumns},
+            {"shake_finds", kShakeFindsColumns},
+            {"shake_misses", kShakeMissesColumns},
+            {"shake_credits", kShakeCreditsColumns},
         },
-        {},
+        {kShakeBoxesIndex},
         addShakeRoutes,
-        nullptr,
+        dateShakeCredits,
     };
 }
 

@@ -155,6 +155,11 @@ void ImageView::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds = rect();
+    if (rotation() != 0) {
+        p.translate(bounds.center());
+        p.rotate(rotation());
+        p.translate(-bounds.center());
+    }
     const qreal radius = m_circle ? qMin(bounds.width(), bounds.height()) / 2 : cornerRadius();
     if (radius > 0) {
         p.setRenderHint(QPainter::Antialiasing);

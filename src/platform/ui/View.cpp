@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Settings.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,6 +25,30 @@ void View::setFrame(const QRectF &frame) {
 
 void View::setBackgroundColor(const QColor &color) {
     m_background = color;
+    update();
+}
+
+void View::setAlpha(qreal alpha) {
+    alpha = qBound<qreal>(0, alpha, 1);
+    if (qFuzzyCompare(alpha, m_alpha))
+        return;
+    m_alpha = alpha;
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (qFuzzyCompare(alpha, 1)) {
+        // No effect at full opacity: it would only cost an extra render pass.
+        if (effect)
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+void View::setRotation(qreal degrees) {
+    m_rotation = degrees;
     update();
 }
 

@@ -34,6 +34,13 @@ public:
     qreal cornerRadius() const { return m_cornerRadius; }
     void setBorder(qreal width, const QColor &color);
     void setUserInteractionEnabled(bool enabled) { setAttribute(Qt::WA_TransparentForMouseEvents, !enabled); }
+    // The whole view, subviews included, drawn at this opacity (1 by default).
+    void setAlpha(qreal alpha);
+    qreal alpha() const { return m_alpha; }
+    // A turn of the drawing about the view's centre, in degrees, for short swings; the
+    // frame and the touches stay where they are. Views that draw a picture honour it.
+    void setRotation(qreal degrees);
+    qreal rotation() const { return m_rotation; }
 
     // A tap (press and release inside) runs the action; a view with an action takes
     // touches even where it let them through before.
@@ -58,6 +65,8 @@ private:
     QColor m_borderColor = Qt::transparent;
     qreal m_borderWidth = 0;
     qreal m_cornerRadius = 0;
+    qreal m_alpha = 1;
+    qreal m_rotation = 0;
     bool m_pressed = false;
     std::function<void()> m_tap;
 };

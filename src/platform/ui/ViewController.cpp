@@ -287,7 +287,7 @@ void ViewController::presentViewController(ViewController *vc, bool animated, st
     else
         v->setGeometry(Screen::bounds());
 
-    const bool hideHost = host->isOnScreen();
+    const bool hideHost = host->isOnScreen() && vc->m_presentationStyle == ModalPresentationStyle::FullScreen;
     host->m_presenterHidden = hideHost;
     QPointer<ViewController> guardHost(host);
     QPointer<ViewController> presented(vc);
@@ -380,6 +380,16 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
                     releaseLater(guardTarget);
             }
         });
+}
+
+bool ViewController::deliverMotion(MotionType motion, bool (ViewController::*handler)(MotionType)) {
+    QPointer<ViewController> self(this);
+    const auto children = childViewControllersOnScreen();
+    for (const QPointer<ViewController> child : children) {
+        if (child && child->isOnScreen() && child->deliverMotion(motion, handler))
+            return true;
+    }
+    return self && (self->*handler)(motion);
 }
 
 void ViewController::dismissPresentedNow() {

@@ -27,6 +27,10 @@ class ViewController : public QObject {
     Q_OBJECT
 public:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+    // FullScreen hides the presenter beneath what it presents; OverCurrentContext
+    // leaves it on screen, so a page without a background of its own shows it through.
+    enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
+    enum class MotionType { Shake };
     // Length of animated pushes, pops, presentations and dismissals.
     static constexpr qint64 kTransitionMs = 300;
 
@@ -63,6 +67,9 @@ public:
     // controller (or the presented container holding it); what the dismissed one
     // presents goes with it.
     void dismissViewController(bool animated, std::function<void()> completion = {});
+    // How this controller shows when presented; FullScreen unless told.
+    ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
 
     Appearance appearance() const { return m_appearance; }
     bool isOnScreen() const { return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared; }
@@ -80,6 +87,13 @@ public:
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
     // After the root view changed size.
     virtual void viewDidLayoutSubviews() {}
+
+    // A device motion, offered to the controllers on screen in the front-most layer,
+    // children before their containers; a controller that takes it answers true and
+    // the ones above it never hear it. The default passes it on.
+    virtual bool motionBegan(MotionType motion) { Q_UNUSED(motion); return false; }
+    virtual bool motionEnded(MotionType motion) { Q_UNUSED(motion); return false; }
+    virtual bool motionCancelled(MotionType motion) { Q_UNUSED(motion); return false; }
 
 signals:
     void titleChanged();
@@ -115,6 +129,9 @@ private:
     const ViewController *containmentRoot() const;
     // Removes everything this controller presents at once (for replacements).
     void dismissPresentedNow();
+    // Offers a motion to the controllers on screen under this one, children first;
+    // true once one took it.
+    bool deliverMotion(MotionType motion, bool (ViewController::*handler)(MotionType));
     void forgetChild(ViewController *child, bool alive);
 
     QPointer<View> m_view;
@@ -130,6 +147,7 @@ private:
     // Whether presenting m_presented made this controller disappear.
     bool m_presenterHidden = false;
     bool m_hidesBottomBar = false;
+    ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     Appearance m_appearance = Appearance::Disappeared;
     bool m_transitionAnimated = false;
     Animation m_presentation;

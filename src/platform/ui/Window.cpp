@@ -28,9 +28,18 @@ Window::Window(QWidget *parent) : QWidget(parent) {
     setPalette(pal);
 
     m_shakeAction = device::Shake::instance().addActionTo(this);
+    // A shake of this window, or one from a test while this is the key window.
+    QPointer<Window> self(this);
+    m_shakeObserver = device::Shake::instance().observe([self](const device::Shake::Motion &motion) {
+        if (!self)
+            return;
+        if (motion.window ? motion.window.data() == self.data() : self->isKeyWindow())
+            self->deliverShake();
+    });
 }
 
 Window::~Window() {
+    m_shakeObserver.dispose();
     // The root and what it presents are QObject children and go with the window.
     delete m_root.data();
 }
@@ -88,6 +97,18 @@ Window *Window::windowOf(const QWidget *widget) {
             return const_cast<Window *>(win);
     }
     return nullptr;
+}
+
+void Window::deliverShake() {
+    ViewController *front = m_root;
+    while (front && front->presentedViewController())
+        front = front->presentedViewController();
+    if (!front || !front->isOnScreen())
+        return;
+    QPointer<ViewController> guard(front);
+    front->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionBegan);
+    if (guard)
+        guard->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionEnded);
 }
 
 void Window::addOverlay(QWidget *overlay) {

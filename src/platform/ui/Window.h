@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rx/Disposable.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,8 @@ class ViewController;
 
 // The program's one window, of the phone's size. It shows the root controller, above
 // it the presented controllers, and above those the overlay layer (alerts, action
-// sheets, tips, progress). Its shake item and key belong to device::Shake.
+// sheets, tips, progress). Its shake item and key belong to device::Shake; a shake of
+// this window reaches the controllers on screen as a motion.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +47,13 @@ protected:
 
 private:
     void layoutRoot();
+    // The motion begins and ends at once, offered to the controllers on screen in the
+    // front-most layer (what is presented last, else the root).
+    void deliverShake();
 
     QPointer<ViewController> m_root;
     QAction *m_shakeAction = nullptr;
+    rx::Disposable m_shakeObserver;
     static QPointer<Window> s_key;
 };
 
