@@ -58,22 +58,26 @@ ui::Label *label(QWidget *parent, const QString &text, qreal fontSize, const QCo
 bool tipRefusal(const SuccessBaseModel &answer, QWidget *view) {
     if (answer.isSuccess())
         return false;
-    JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? kNetworkTip : answer.message, view);
+    tipMessage(answer, view);
     return true;
+}
+
+void tipMessage(const SuccessBaseModel &answer, QWidget *view) {
+    JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? kNetworkTip : answer.message, view);
 }
 
 void tipFailure(QWidget *view) {
     JQXLoading::JQXToolTipInWindow(kNetworkTip, view);
 }
 
-QRectF visibleRect(const QWidget *widget) {
-    QRect visible = widget->rect();
-    QPoint offset; // of `widget` in the ancestor's coordinates
+qreal visibleBottom(const QWidget *widget) {
+    int bottom = widget->height();
+    int top = 0; // of `widget` in the ancestor's coordinates
     for (const QWidget *w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
-        offset += w->pos();
-        visible &= w->parentWidget()->rect().translated(-offset);
+        top += w->y();
+        bottom = std::min(bottom, w->parentWidget()->height() - top);
     }
-    return QRectF(visible);
+    return std::max(0, bottom);
 }
 
 } // namespace classifieds

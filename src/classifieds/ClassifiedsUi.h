@@ -44,10 +44,12 @@ ui::Label *label(QWidget *parent, const QString &text, qreal fontSize, const QCo
 // Shows a refusal's message as a tip over the view (the network tip when the answer
 // carried none), and answers true; answers false, showing nothing, on success.
 bool tipRefusal(const SuccessBaseModel &answer, QWidget *view);
+// The answer's message as a tip, whatever its code (the network tip when it has none).
+void tipMessage(const SuccessBaseModel &answer, QWidget *view);
 void tipFailure(QWidget *view);
 
-// The part of `widget` that its ancestors leave on screen, in its own coordinates
-// (a page inside a taller pager is cut off by the tab bar's edge, for one).
-QRectF visibleRect(const QWidget *widget);
+// Where the ancestors of `widget` cut it off at the bottom, in its own coordinates: a
+// page as tall as the screen inside the tab bar's pager ends at the tab bar.
+qreal visibleBottom(const QWidget *widget);
 
 } // namespace classifieds

@@ -81,3 +81,14 @@ rx::Disposable JQXSeekWorkService::secondhandpublishWithpara(
         },
         reportFailure(std::move(failure)));
 }
+
+rx::Disposable JQXSeekWorkService::renthousepublishWithpara(
+    const QVariantMap &param, std::function<void(const SuccessBaseModel &)> success, Failure failure) {
+    return JQXSeekWorkClient::Post(
+        mainUrl("renthouse/add"), param,
+        [success = std::move(success)](const QJsonValue &answer) {
+            if (success)
+                success(SuccessBaseModel::fromJson(answer));
+        },
+        reportFailure(std::move(failure)));
+}

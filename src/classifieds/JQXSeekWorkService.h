@@ -36,6 +36,10 @@ public:
     // GET "shopUsed/findShopUsedDetail" on the test host.
     static rx::Disposable secondhanddatelsWithparam(const QVariantMap &param,
                                                     Success<JQXSecondDetail> success, Failure failure);
+    // POST "renthouse/add" on the main host; the block gets the whole answer.
+    static rx::Disposable renthousepublishWithpara(const QVariantMap &param,
+                                                   std::function<void(const SuccessBaseModel &)> success,
+                                                   Failure failure);
     // POST "shopUsed/add" on the test host; the block gets the whole answer.
     static rx::Disposable
     secondhandpublishWithpara(const QVariantMap &param,

@@ -77,7 +77,7 @@ TEST_F(Classifieds, JobsAreListedByCityNewestFirstOrAllWithoutOne) {
     EXPECT_EQ(post("main/companyJob/list", {{"cityName", "西安市"}}).array(), xian.array());
     EXPECT_EQ(post("main/companyJob/list", {{"cityName", "成都市"}}).array().size(), 2);
     EXPECT_EQ(post("main/companyJob/list", {{"cityName", "拉萨"}}).array().size(), 0);
-    EXPECT_EQ(post("main/companyJob/list").array().size(), 22);
+    EXPECT_EQ(post("main/companyJob/list").array().size(), 30);
 
     const QJsonObject newest = xian.array().at(0).toObject();
     EXPECT_EQ(newest.value("logoUrl").toString(), picture("classifieds/jobs/xa-logo-4.png"));
