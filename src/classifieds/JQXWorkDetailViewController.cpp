@@ -245,6 +245,7 @@ void JQXWorkDetailViewController::setUpCarousel() {
     m_pageControl->setFrame(QRectF(0, u(220), w, u(20)));
     m_pageControl->setUserInteractionEnabled(false);
     m_cacheHeight += u(270);
+    addTimer(); // the first turn a full period after the pictures came
 }
 
 void JQXWorkDetailViewController::setupCompanyDes() {
