@@ -36,11 +36,35 @@ void JQXSelectCityController::viewDidLoad() {
 }
 
 // Its buttons live on the navigation controller's bar, which the page below may have
-// hidden for a bar of its own.
+// hidden for a bar of its own. The white bold title needs a dark bar; the bar gets its
+// look back when the page goes, so the pages below keep theirs.
 void JQXSelectCityController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (ui::NavigationController *nav = navigationController())
-        nav->setNavigationBarHidden(false, false);
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    nav->setNavigationBarHidden(false, false);
+    ui::NavigationBar *bar = nav->navigationBar();
+    if (!m_barBefore)
+        m_barBefore = BarLook{bar->barTintColor(), bar->tintColor(), bar->titleLabel()->textColor(),
+                              bar->titleLabel()->font()};
+    bar->setBarTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+    bar->setTintColor(Qt::white);
+    bar->setTitleColor(Qt::white);
+    bar->setTitleFont(ui::Font::boldSystemFont(20));
+}
+
+void JQXSelectCityController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    ui::NavigationController *nav = navigationController();
+    if (!nav || !m_barBefore)
+        return;
+    ui::NavigationBar *bar = nav->navigationBar();
+    bar->setBarTintColor(m_barBefore->bar);
+    bar->setTintColor(m_barBefore->tint);
+    bar->setTitleColor(m_barBefore->title);
+    bar->setTitleFont(m_barBefore->titleFont);
+    m_barBefore.reset();
 }
 
 void JQXSelectCityController::configNavgationBar() {
@@ -61,10 +85,6 @@ void JQXSelectCityController::configNavgationBar() {
                 self->rightButtonClick();
         },
         QStringLiteral("sureButton")));
-    if (ui::NavigationController *nav = navigationController()) {
-        nav->navigationBar()->setTitleColor(Qt::white);
-        nav->navigationBar()->setTitleFont(ui::Font::boldSystemFont(20));
-    }
 }
 
 JQXSelectField *JQXSelectCityController::createBaceSelectLabel(const QString &word, Tag tag, const QRectF &frame) {

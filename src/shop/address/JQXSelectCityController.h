@@ -5,6 +5,8 @@
 #include "platform/ui/ViewController.h"
 #include "shop/address/JQXSelectField.h"
 
+#include <QColor>
+#include <QFont>
 #include <QJsonArray>
 #include <QPointer>
 
@@ -44,6 +46,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void configNavgationBar();
@@ -63,4 +66,12 @@ private:
     QString m_cityURL;
     QJsonArray m_provinceDataArr;
     QJsonArray m_cityDataArr;
+    // How the navigation controller's bar looked before this page dressed it.
+    struct BarLook {
+        QColor bar;
+        QColor tint;
+        QColor title;
+        QFont titleFont;
+    };
+    std::optional<BarLook> m_barBefore;
 };

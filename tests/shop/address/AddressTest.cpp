@@ -38,6 +38,12 @@ void AddressTest::SetUp() {
     window->setRootViewController(m_tabs);
     window->makeKeyAndVisible();
     test::processEvents();
+    // Built without a session, the first tab asks for a login at once; the cases start
+    // from the bare tab bar and log in where they need to.
+    if (m_tabs->presentedViewController()) {
+        m_tabs->dismissViewController(false);
+        test::processEvents();
+    }
 }
 
 void AddressTest::TearDown() {

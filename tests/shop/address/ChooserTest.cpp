@@ -2,6 +2,7 @@
 #include "AddressTest.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "shop/address/JQXAreaViewModel.h"
 #include "shop/address/JQXSelectAreaViewController.h"
@@ -202,15 +203,22 @@ TEST_F(CityChooserTest, ConfirmAsksForProvinceThenCityAndStoresTheCityName) {
     EXPECT_NE(topPage<JQXSelectCityController>(), page);
 }
 
-TEST_F(CityChooserTest, BackLeavesTheStoredCityAlone) {
+TEST_F(CityChooserTest, BackLeavesTheStoredCityAloneAndTheBarAsItWas) {
     platform::UserDefaults::standard().setString("南充市", "city");
+    ui::NavigationBar *bar = mineNav()->navigationBar();
+    const QColor barBefore = bar->barTintColor();
+    const QColor titleBefore = bar->titleLabel()->textColor();
     JQXSelectCityController *page = openCityChooser();
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::white));
+    EXPECT_TRUE(bar->isVisible());
     ASSERT_TRUE(choose(page->provinceLabel(), "广东省"));
     ASSERT_TRUE(choose(page->cityLabel(), "广州市"));
     ASSERT_TRUE(test::tap(mineNav()->navigationBar()->findChild<ui::Button *>("backButton")));
     settle();
     EXPECT_NE(topPage<JQXSelectCityController>(), page);
     EXPECT_EQ(storedCity(), "南充市");
+    EXPECT_EQ(bar->barTintColor(), barBefore);
+    EXPECT_EQ(bar->titleLabel()->textColor(), titleBefore);
 }
 
 TEST_F(CityChooserTest, ARefusedListOpensAnEmptyPopUpAndAFailureNothing) {
