@@ -16,7 +16,8 @@ qreal S(qreal design) {
 }
 } // namespace
 
-JQXCarouselDetailViewController::JQXCarouselDetailViewController(QObject *parent) : ui::ViewController(parent) {
+JQXCarouselDetailViewController::JQXCarouselDetailViewController(QObject *parent)
+    : ui::ViewController(parent) {
     setTitle(QStringLiteral("详情"));
     // The tab bar stays hidden while the picture shows.
     setHidesBottomBarWhenPushed(true);

@@ -169,7 +169,8 @@ void JQXCommunityInfoCell::setDelegate(JQXCommunityInfoCellDelegate *delegate) {
     m_delegate.set(delegate);
 }
 
-int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post, const std::optional<JQXToppicsModel> &topics,
+int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post,
+                                     const std::optional<JQXToppicsModel> &topics,
                                      const QString &viewerAccountId) {
     if (topics && topics->managesCommunity(post.community_id))
         return kManagerTag;
@@ -191,14 +192,16 @@ QColor JQXCommunityInfoCell::creditColor(const QString &credit) {
     }
 }
 
-void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post, const std::optional<JQXToppicsModel> &topics) {
+void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post,
+                                    const std::optional<JQXToppicsModel> &topics) {
     m_model = post;
     m_topicsmodel = topics;
     m_nameLabel->setText(post.nickname);
     m_dateLabel->setText(post.create_time);
     m_avater->setImageUrl(JQXPictureUrl::urlFor(post.headpic), resourceImage(QStringLiteral("CreatTribe-3")));
     if (post.isForward()) {
-        const QString color = post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
+        const QString color =
+            post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
         m_contentLabel->setAttributedText(QStringLiteral("<span style=\"color:%1\">@%2：</span>%3")
                                               .arg(color, html(post.source_nickname), html(post.content)));
     } else {
@@ -253,9 +256,11 @@ qreal JQXCommunityInfoCell::layoutHeader() {
     m_rpBtn->setFrame(QRectF(badgeX, S(12), S(49), S(18)));
     m_creditArea->setFrame(QRectF(badgeX, S(12), S(100), S(40)));
     const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
-    m_dateLabel->setFrame(QRectF(avatar.right() + S(10), avatar.bottom() - date.height(), date.width(), date.height()));
+    m_dateLabel->setFrame(
+        QRectF(avatar.right() + S(10), avatar.bottom() - date.height(), date.width(), date.height()));
     m_moreBtn->setFrame(QRectF(W() - S(10) - 60, 0, 60, headerH));
-    m_moreBtn->setTag(moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
+    m_moreBtn->setTag(
+        moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
     m_creditArea->raise();
     m_moreBtn->raise();
     return headerH;

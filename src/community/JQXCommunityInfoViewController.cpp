@@ -1,7 +1,6 @@
 #include "community/JQXCommunityInfoViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "core/ui/PagedListBinding.h"
 #include "circle/JQXSearchViewController.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXCommunityInfoViewModel.h"
@@ -16,6 +15,7 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXPhotoBrowser.h"
 #include "core/ui/JQXSearchBar.h"
+#include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/Kits.h"
@@ -75,7 +75,8 @@ JQXCommunityInfoViewController::JQXCommunityInfoViewController(QObject *parent) 
 
 JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
     m_bag.dispose();
-    for (QWidget *sheet : {static_cast<QWidget *>(m_bottomView.data()), static_cast<QWidget *>(m_shareView.data())})
+    for (QWidget *sheet :
+         {static_cast<QWidget *>(m_bottomView.data()), static_cast<QWidget *>(m_shareView.data())})
         delete sheet;
     if (m_popView)
         m_popView->dismiss();
@@ -164,7 +165,8 @@ void JQXCommunityInfoViewController::setupHeader() {
     picture->setObjectName(QStringLiteral("communityImageView"));
     picture->setCornerRadius(2.5);
     picture->setFrame(pictureFrame);
-    picture->setImageUrl(JQXPictureUrl::urlFor(m_attentModel.pic), resourceImage(QStringLiteral("CreatTribe-3")));
+    picture->setImageUrl(JQXPictureUrl::urlFor(m_attentModel.pic),
+                         resourceImage(QStringLiteral("CreatTribe-3")));
     auto *pictureButton = new ui::Button(m_heardView);
     pictureButton->setObjectName(QStringLiteral("communityPictureButton"));
     pictureButton->setFrame(pictureFrame);
@@ -178,13 +180,14 @@ void JQXCommunityInfoViewController::setupHeader() {
     const QSizeF nameSize = name->sizeThatFits(QSizeF());
     name->setFrame(QRectF(textX, pictureFrame.top() + S(3), nameSize.width(), nameSize.height()));
     auto *counts = new ui::Label(
-        QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num), m_heardView);
+        QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num),
+        m_heardView);
     counts->setObjectName(QStringLiteral("communityCountLabel"));
     counts->setFont(ui::Font::systemFont(14));
     counts->setTextColor(hex("#353535"));
     const QSizeF countSize = counts->sizeThatFits(QSizeF());
-    counts->setFrame(
-        QRectF(textX, pictureFrame.bottom() - S(3) - countSize.height(), countSize.width(), countSize.height()));
+    counts->setFrame(QRectF(textX, pictureFrame.bottom() - S(3) - countSize.height(), countSize.width(),
+                            countSize.height()));
 
     auto *enter = new ui::Button(QStringLiteral("走进"), m_heardView);
     enter->setObjectName(QStringLiteral("enterButton"));
@@ -298,8 +301,10 @@ int JQXCommunityInfoViewController::numberOfRows(ui::TableView *, int) {
     return m_viewModel ? int(m_viewModel->dataArray().size()) : 0;
 }
 
-ui::TableViewCell *JQXCommunityInfoViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
-    auto *cell = qobject_cast<JQXCommunityInfoCell *>(table->dequeueReusableCell(JQXCommunityInfoCell::kIdentifier));
+ui::TableViewCell *JQXCommunityInfoViewController::cellForRow(ui::TableView *table,
+                                                              const ui::IndexPath &path) {
+    auto *cell =
+        qobject_cast<JQXCommunityInfoCell *>(table->dequeueReusableCell(JQXCommunityInfoCell::kIdentifier));
     if (!cell)
         cell = new JQXCommunityInfoCell;
     configure(cell, path);
@@ -336,11 +341,11 @@ void JQXCommunityInfoViewController::configure(JQXCommunityInfoCell *cell, const
         weak->m_viewModel->dataArray()[row].isOpen = open;
         weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
     });
-    cell->setClickMoreBtnBlock(
-        [weak](int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &, const JQXCommunityInfoModel &post) {
-            if (weak)
-                weak->moreTapped(tag, post);
-        });
+    cell->setClickMoreBtnBlock([weak](int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
+                                      const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->moreTapped(tag, post);
+    });
     cell->setClickCreditBtnBlock([weak] {
         if (weak && weak->navigationController())
             weak->navigationController()->pushViewController(new JQXRPViewController, true);
@@ -369,7 +374,8 @@ void JQXCommunityInfoViewController::showPictures(int index, const JQXCommunityI
         delete browser;
 }
 
-void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post) {
+void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path,
+                                                const JQXCommunityInfoModel &post) {
     switch (tag) {
     case JQXCommunityInfoCell::kShareTag:
         if (!session().checkUserIsLogin()) {
@@ -506,7 +512,8 @@ void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoM
     }
 }
 
-ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post, bool withReport) {
+ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post,
+                                                               bool withReport) {
     auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
     sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
     if (withReport) {
@@ -557,14 +564,16 @@ void JQXCommunityInfoViewController::setupSelfsheetAction(const JQXCommunityInfo
         if (!weak)
             return;
         JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
-        weak->m_viewModel->requestDeletePosts({{QStringLiteral("token"), token()}, {QStringLiteral("topicid"), post.aid}});
+        weak->m_viewModel->requestDeletePosts(
+            {{QStringLiteral("token"), token()}, {QStringLiteral("topicid"), post.aid}});
     });
     sheet->present(this);
 }
 
 void JQXCommunityInfoViewController::report(const JQXCommunityInfoModel &post) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestReportPosts({{QStringLiteral("token"), token()}, {QStringLiteral("topicId"), post.aid}});
+    m_viewModel->requestReportPosts(
+        {{QStringLiteral("token"), token()}, {QStringLiteral("topicId"), post.aid}});
 }
 
 void JQXCommunityInfoViewController::mgrDeletcommuntiy(const JQXCommunityInfoModel &post) {
@@ -611,7 +620,8 @@ void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXComm
                       }));
 }
 
-void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer) {
+void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid,
+                                                     const QJsonValue &answer) {
     JQXLoading::hideHUDAnimated(true, view());
     const QString message = json::text(answer, u"message");
     if (!answer.isObject()) {
@@ -666,22 +676,25 @@ QWidget *JQXCommunityInfoViewController::creatPopContentView() {
         label->setObjectName(name);
         label->setFont(ui::Font::systemFont(16));
         label->setTextColor(Qt::white);
-        label->setFrame(QRectF(image->frame().right() + 10, labelTop, content->width() - image->frame().right() - 10, d));
+        label->setFrame(
+            QRectF(image->frame().right() + 10, labelTop, content->width() - image->frame().right() - 10, d));
         label->setTapAction(std::move(action));
         return label;
     };
-    ui::Label *first = row("invitfriend", QStringLiteral("邀请朋友"), 15, 5, QStringLiteral("inviteFriendLabel"), [weak] {
-        if (weak)
-            weak->inviteFriend();
-    });
+    ui::Label *first =
+        row("invitfriend", QStringLiteral("邀请朋友"), 15, 5, QStringLiteral("inviteFriendLabel"), [weak] {
+            if (weak)
+                weak->inviteFriend();
+        });
     auto *line = new ui::View(content);
     line->setBackgroundColor(hex("#5c5c5e"));
     const qreal lineY = first->frame().bottom() + 7;
     line->setFrame(QRectF(10, lineY, content->width() - 20, 1));
-    row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"), [weak] {
-        if (weak)
-            weak->friendButtonClick();
-    });
+    row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"),
+        [weak] {
+            if (weak)
+                weak->friendButtonClick();
+        });
     return content;
 }
 
@@ -691,8 +704,8 @@ void JQXCommunityInfoViewController::inviteFriend() {
     presentSheet({QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博"),
                   QStringLiteral("QQ好友"), QStringLiteral("QQ空间"), QStringLiteral("短信")},
                  {QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
-                  QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"), QStringLiteral("share_zone.png"),
-                  QStringLiteral("share_massage.png")},
+                  QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"),
+                  QStringLiteral("share_zone.png"), QStringLiteral("share_massage.png")},
                  kInviteSheet);
 }
 
@@ -709,15 +722,17 @@ void JQXCommunityInfoViewController::friendButtonClick() {
 void JQXCommunityInfoViewController::startShare() {
     presentSheet({QStringLiteral("云朵狸社区"), QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"),
                   QStringLiteral("新浪微博"), QStringLiteral("QQ好友"), QStringLiteral("短信")},
-                 {QStringLiteral("shop_logo.png"), QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
-                  QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"), QStringLiteral("share_massage.png")},
+                 {QStringLiteral("shop_logo.png"), QStringLiteral("share_weixin.png"),
+                  QStringLiteral("share_friend.png"), QStringLiteral("share_sina.png"),
+                  QStringLiteral("share_qq.png"), QStringLiteral("share_massage.png")},
                  kPostShareSheet);
 }
 
 void JQXCommunityInfoViewController::reportInfo() {
-    presentSheet({QStringLiteral("添加好友"), QStringLiteral("送桃"), kReport},
-                 {QStringLiteral("shop_friend"), QStringLiteral("shop_unSendFlower"), QStringLiteral("shop_report")},
-                 kPersonSheet);
+    presentSheet(
+        {QStringLiteral("添加好友"), QStringLiteral("送桃"), kReport},
+        {QStringLiteral("shop_friend"), QStringLiteral("shop_unSendFlower"), QStringLiteral("shop_report")},
+        kPersonSheet);
 }
 
 QWidget *JQXCommunityInfoViewController::topView() {
@@ -727,7 +742,8 @@ QWidget *JQXCommunityInfoViewController::topView() {
     return top->view();
 }
 
-void JQXCommunityInfoViewController::presentSheet(const QStringList &titles, const QStringList &images, int tag) {
+void JQXCommunityInfoViewController::presentSheet(const QStringList &titles, const QStringList &images,
+                                                  int tag) {
     QPointer<JQXShareBottomView> &slot = tag == kInviteSheet ? m_shareView : m_bottomView;
     delete slot.data();
     auto *sheet = new JQXShareBottomView(topView());
@@ -818,7 +834,8 @@ void JQXCommunityInfoViewController::sharePost(int index) {
     case 2:
         kit.setPlatformData(kits::kSharePlatformWechatSession, {m_shareUrl, kRezTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {m_shareUrl, kAppTitle});
-        shareTo(index == 1 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text, true);
+        shareTo(index == 1 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text,
+                true);
         break;
     case 3:
         shareTo(kits::kSharePlatformSina, text, true);
@@ -842,7 +859,8 @@ void JQXCommunityInfoViewController::sharePost(int index) {
 }
 
 QString JQXCommunityInfoViewController::invitationLink() {
-    return platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=") + session().readUid();
+    return platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=") +
+           session().readUid();
 }
 
 void JQXCommunityInfoViewController::shareInvitation(int index) {
@@ -854,7 +872,8 @@ void JQXCommunityInfoViewController::shareInvitation(int index) {
     case 1:
         kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});
-        shareTo(index == 0 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text, true);
+        shareTo(index == 0 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text,
+                true);
         break;
     case 2:
         shareTo(kits::kSharePlatformSina, text, true);

@@ -1,21 +1,20 @@
 #pragma once
 
 #include "community/JQXCommunityInfoCell.h"
+#include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
 #include "core/ui/JQXSearchBar.h"
-#include "platform/ui/Button.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "core/ui/ViewModelBinding.h"
-#include "community/JQXCommunityInfoViewModel.h"
 #include "platform/rx/Disposable.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include <QPointer>
-#include <QStringList>
 #include "core/ui/HMPopMenu.h"
 #include "platform/rx/Observable.h"
-
+#include <QPointer>
+#include <QStringList>
 
 namespace ui {
 class AlertController;

@@ -12,7 +12,8 @@ using Posts = QList<JQXCommunityInfoModel>;
 
 // An accepted page gives its posts; a refusal fails the page with the service's words.
 template <typename Answer>
-rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers, std::function<Posts(const Answer &)> posts) {
+rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers,
+                              std::function<Posts(const Answer &)> posts) {
     return answers.flatMap([posts](const Answer &answer) {
         if (!answer.accepted)
             return rx::Observable<Posts>::error(JQXRefusal::error(answer.code, answer.message));
@@ -22,7 +23,8 @@ rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers, std::functi
 
 } // namespace
 
-JQXCommunityInfoViewModel::JQXCommunityInfoViewModel(QObject *parent) : PagedViewModel(kDefaultPageSize, parent) {}
+JQXCommunityInfoViewModel::JQXCommunityInfoViewModel(QObject *parent)
+    : PagedViewModel(kDefaultPageSize, parent) {}
 
 JQXCommunityInfoViewModel::~JQXCommunityInfoViewModel() = default;
 
@@ -58,11 +60,12 @@ rx::Observable<Posts> JQXCommunityInfoViewModel::pageStream(int pageNumber, int 
         params.insert(QStringLiteral("lastTopicId"),
                       pageNumber > 1 && !shown.isEmpty() ? shown.last().aid : QStringLiteral("0"));
         QPointer<Self> self(this);
-        const auto pages = m_service.serviceRequestCommunitInfoList(params).doOnNext([self](const JQXPostPage &page) {
-            // The rights stay through a refusal.
-            if (self && page.header)
-                self->m_topicmodel = page.header;
-        });
+        const auto pages =
+            m_service.serviceRequestCommunitInfoList(params).doOnNext([self](const JQXPostPage &page) {
+                // The rights stay through a refusal.
+                if (self && page.header)
+                    self->m_topicmodel = page.header;
+            });
         return postsOf<JQXPostPage>(pages, [](const JQXPostPage &page) { return page.posts; });
     }
     case Source::Circle:
@@ -90,11 +93,13 @@ void JQXCommunityInfoViewModel::requestPraise(const QVariantMap &params) {
 }
 
 void JQXCommunityInfoViewModel::requestReportPosts(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestReportPosts(params), &Self::m_reportSuccessModel, QVariant(kReport));
+    requestModel(this, m_service.serviceRequestReportPosts(params), &Self::m_reportSuccessModel,
+                 QVariant(kReport));
 }
 
 void JQXCommunityInfoViewModel::requestDeletePosts(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestDeletePosts(params), &Self::m_deleteSuccessModel, QVariant(kDelete));
+    requestModel(this, m_service.serviceRequestDeletePosts(params), &Self::m_deleteSuccessModel,
+                 QVariant(kDelete));
 }
 
 void JQXCommunityInfoViewModel::requestPersonalInfo(const QVariantMap &params) {

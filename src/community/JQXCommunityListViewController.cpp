@@ -48,7 +48,8 @@ JQXHomeFeelViewModel *JQXCommunityListViewController::viewModel() const {
 
 void JQXCommunityListViewController::viewDidLoad() {
     setupNavgationBar();
-    m_viewModel.bind(this, m_bag, &JQXCommunityListViewController::contentChanged, &JQXCommunityListViewController::showError);
+    m_viewModel.bind(this, m_bag, &JQXCommunityListViewController::contentChanged,
+                     &JQXCommunityListViewController::showError);
     createTableView();
     requestAreaAttentionList();
 }
@@ -115,7 +116,8 @@ qreal JQXCommunityListViewController::heightForRow(ui::TableView *, const ui::In
     return JQXCommunityRow::rowHeight();
 }
 
-ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
+ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table,
+                                                              const ui::IndexPath &path) {
     if (isRegionTable(table)) {
         ui::TableViewCell *cell = table->dequeueReusableCell(kRegionCell);
         if (!cell)

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QPointer>
 
-
 // "云朵狸社区": the regions in a narrow column at the left, the chosen region's
 // communities at the right, each with its "关注" button. The regions load once, for
 // visitors too; following needs a session.

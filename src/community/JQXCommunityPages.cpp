@@ -1,15 +1,15 @@
 #include "community/JQXCommunityPages.h"
 
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TableView.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QIcon>
 #include <QPointer>

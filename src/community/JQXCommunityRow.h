@@ -26,16 +26,17 @@ public:
     void layoutSubviews() override;
 
     struct Look {
-        qreal logoRatio = 0.6;       // of the content's height
-        qreal countRise = 10;        // design points the counts rise into the name's box
-        bool circleButton = false;   // the forward target's check mark
+        qreal logoRatio = 0.6;     // of the content's height
+        qreal countRise = 10;      // design points the counts rise into the name's box
+        bool circleButton = false; // the forward target's check mark
         bool insetBottomLine = false;
     };
 
 protected:
     JQXCommunityRow(const QString &reuseIdentifier, const Look &look, const QString &buttonName);
 
-    void showCommunity(const QString &name, const QString &pic, const QString &attentionNum, const QString &blogNum);
+    void showCommunity(const QString &name, const QString &pic, const QString &attentionNum,
+                       const QString &blogNum);
 
 private:
     Look m_look;

@@ -3,7 +3,8 @@
 #include "core/net/NetworkCall.h"
 
 namespace {
-rx::Observable<QJsonValue> send(net::RequestSpec::Method method, const QString &url, const QVariantMap &params) {
+rx::Observable<QJsonValue> send(net::RequestSpec::Method method, const QString &url,
+                                const QVariantMap &params) {
     net::RequestSpec call;
     call.method = method;
     call.url = url;

@@ -1,10 +1,10 @@
 #include "community/JQXHappyViewController.h"
 
 #include "app/JQXWebViewController.h"
-#include "platform/web/WebView.h"
 #include "community/JQXCommunitClient.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
+#include "platform/web/WebView.h"
 
 #include <QUrl>
 
@@ -17,7 +17,8 @@ JQXHappyViewController::JQXHappyViewController(QObject *parent) : ui::ViewContro
 JQXHappyViewController::~JQXHappyViewController() = default;
 
 QString JQXHappyViewController::happyMomentAddress() {
-    const QString configured = platform::Settings::instance().value(QStringLiteral("pages/happyMoment")).trimmed();
+    const QString configured =
+        platform::Settings::instance().value(QStringLiteral("pages/happyMoment")).trimmed();
     return configured.isEmpty() ? JQXCommunitClient::urlFor("public/happymoment") : configured;
 }
 

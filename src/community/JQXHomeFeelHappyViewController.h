@@ -2,12 +2,11 @@
 
 #include "platform/ui/ViewController.h"
 
-#include <QPointer>
 #include "community/JQXHappyViewController.h"
 #include "community/JQXHomeFeelingViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
-
+#include <QPointer>
 
 // The root page of the "rez" tab: "故乡社区" (the home-feeling page) and "开心一刻"
 // (the service's site) side by side, switched only by the two title buttons.

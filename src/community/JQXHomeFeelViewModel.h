@@ -59,7 +59,8 @@ public:
     static bool removeCommunity(QList<JQXHomeFeelAttentionModel> &list, const QString &aid);
 
 private:
-    void followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model, const QString &tag);
+    void followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model,
+                        const QString &tag);
     void subscribeAttention(const QVariantMap &params, const QString &tag);
 
     QList<JQXHomeFeelAttentionModel> m_attentionArray;

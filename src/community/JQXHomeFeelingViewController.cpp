@@ -82,7 +82,8 @@ void JQXHomeFeelingViewController::setAttentionExpanded(bool expanded) {
 }
 
 void JQXHomeFeelingViewController::viewDidLoad() {
-    m_viewModel.bind(this, m_bag, &JQXHomeFeelingViewController::contentChanged, &JQXHomeFeelingViewController::showError);
+    m_viewModel.bind(this, m_bag, &JQXHomeFeelingViewController::contentChanged,
+                     &JQXHomeFeelingViewController::showError);
     createTableView();
     addTimer();
 }
@@ -291,7 +292,8 @@ void JQXHomeFeelingViewController::showLoginView() {
 
 void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
     const QString tag = value.toString();
-    if (tag == JQXHomeFeelViewModel::kHomeFeelAtention || tag == JQXHomeFeelViewModel::kHomeFeelCancelAtention) {
+    if (tag == JQXHomeFeelViewModel::kHomeFeelAtention ||
+        tag == JQXHomeFeelViewModel::kHomeFeelCancelAtention) {
         const bool follow = tag == JQXHomeFeelViewModel::kHomeFeelAtention;
         const JQXAttentionSuccessModel &answer = m_viewModel->successModel();
         if (!answer.isSuccess()) {
@@ -355,10 +357,12 @@ int JQXHomeFeelingViewController::numberOfRows(ui::TableView *, int section) {
     return s_attentionExpanded ? count : qMin(count, kFoldedRows);
 }
 
-ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &path) {
+ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *tableView,
+                                                            const ui::IndexPath &path) {
     QPointer<JQXHomeFeelingViewController> weak(this);
     if (path.section == 0) {
-        auto *cell = qobject_cast<JQXAttentionCell *>(tableView->dequeueReusableCell(JQXAttentionCell::kIdentifier));
+        auto *cell =
+            qobject_cast<JQXAttentionCell *>(tableView->dequeueReusableCell(JQXAttentionCell::kIdentifier));
         if (!cell)
             cell = new JQXAttentionCell;
         cell->setCellData(m_viewModel->attentionArray().at(path.row));
@@ -368,7 +372,8 @@ ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *table
         });
         return cell;
     }
-    auto *cell = qobject_cast<JQXCommunityCell *>(tableView->dequeueReusableCell(JQXCommunityCell::kIdentifier));
+    auto *cell =
+        qobject_cast<JQXCommunityCell *>(tableView->dequeueReusableCell(JQXCommunityCell::kIdentifier));
     if (!cell)
         cell = new JQXCommunityCell;
     cell->setCellData(m_viewModel->interestArray().at(path.row));
@@ -452,10 +457,11 @@ QWidget *JQXHomeFeelingViewController::foldFooter() {
     more->setFrame(QRectF((w - 70) / 2, 0, 70, h));
     hairline(footer, QRectF(0, h - 0.5, w, 0.5));
     hairline(footer, QRectF(0, -0.5, w, 0.5));
-    auto *arrow = new ui::ImageView(
-        resourceImage(s_attentionExpanded ? QStringLiteral("orderCenter_up") : QStringLiteral("orderCenter_down")),
-        footer);
-    arrow->setObjectName(s_attentionExpanded ? QStringLiteral("foldUpImageView") : QStringLiteral("foldDownImageView"));
+    auto *arrow = new ui::ImageView(resourceImage(s_attentionExpanded ? QStringLiteral("orderCenter_up")
+                                                                      : QStringLiteral("orderCenter_down")),
+                                    footer);
+    arrow->setObjectName(s_attentionExpanded ? QStringLiteral("foldUpImageView")
+                                             : QStringLiteral("foldDownImageView"));
     UIViewAdditions::setTag(arrow, kArrowTag);
     arrow->setFrame(QRectF(more->frame().right() + 5, (h - S(6)) / 2, S(10), S(6)));
     auto *button = new ui::Button(footer);

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "community/JQXCarouselModel.h"
-#include "platform/foundation/Clock.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "core/ui/ViewModelBinding.h"
+#include "platform/foundation/Clock.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include <QList>
-#include <QPointer>
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
+#include <QList>
+#include <QPointer>
 
 struct JQXHomeFeelAttentionModel;
 

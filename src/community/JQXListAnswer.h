@@ -25,8 +25,7 @@ protected:
     }
 };
 
-template <typename T>
-struct JQXListAnswer : JQXAnswerStatus {
+template <typename T> struct JQXListAnswer : JQXAnswerStatus {
     QList<T> items;
 
     static JQXListAnswer fromJson(const QJsonValue &answer) {

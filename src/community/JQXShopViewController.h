@@ -2,12 +2,11 @@
 
 #include "app/JQXBaseViewController.h"
 
-#include <QPointer>
 #include "community/JQXHomeFeelingViewController.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
-
+#include <QPointer>
 
 // A two-page switch "rez" / "亲友团" on the base page's own bar, over pages the user
 // cannot swipe: the home-feeling page and the friend-circle tab page. No page of the

@@ -1,11 +1,12 @@
 #include "posts/JQXCommunityDetailViewController.h"
 
-#include "core/ui/Ownership.h"
 #include "community/JQXCommunityPages.h"
 #include "community/JQXHomeFeelViewModel.h"
+#include "core/ui/Ownership.h"
 #include "platform/ui/NavigationItem.h"
 
-JQXCommunityDetailViewController::JQXCommunityDetailViewController(QObject *parent) : ui::ViewController(parent) {
+JQXCommunityDetailViewController::JQXCommunityDetailViewController(QObject *parent)
+    : ui::ViewController(parent) {
     setTitle(QStringLiteral("转发"));
 }
 

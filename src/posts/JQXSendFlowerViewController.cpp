@@ -1,7 +1,7 @@
 #include "posts/JQXSendFlowerViewController.h"
 
-#include "core/ui/Ownership.h"
 #include "community/JQXCommunityPages.h"
+#include "core/ui/Ownership.h"
 #include "platform/ui/NavigationItem.h"
 #include "posts/JQXSendFlowerViewModel.h"
 

@@ -1,7 +1,7 @@
 #include "posts/JQXSendPostViewController.h"
 
-#include "core/ui/Ownership.h"
 #include "community/JQXCommunityPages.h"
+#include "core/ui/Ownership.h"
 #include "platform/ui/NavigationItem.h"
 #include "posts/JQXSendPostViewModel.h"
 

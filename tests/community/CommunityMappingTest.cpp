@@ -53,15 +53,16 @@ TEST_P(ListMapping, OnlyCode10000WithAListIsAPage) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ListMapping,
     ::testing::Values(
-        ListRow{"two_communities", R"({"code":10000,"message":"成功","resultCode":[{"id":1},{"id":2}]})", true, 2,
-                10000, "成功"},
-        ListRow{"code_as_text", R"({"code":"10000","message":"","resultCode":[{"id":1}]})", true, 1, 10000, ""},
+        ListRow{"two_communities", R"({"code":10000,"message":"成功","resultCode":[{"id":1},{"id":2}]})",
+                true, 2, 10000, "成功"},
+        ListRow{"code_as_text", R"({"code":"10000","message":"","resultCode":[{"id":1}]})", true, 1, 10000,
+                ""},
         ListRow{"empty_page", R"({"code":10000,"message":"","resultCode":[]})", true, 0, 10000, ""},
         ListRow{"result_null", R"({"code":10000,"message":"","resultCode":null})", false, 0, 10000, ""},
         ListRow{"result_object", R"({"code":10000,"message":"","resultCode":{"id":1}})", false, 0, 10000, ""},
         ListRow{"result_text", R"({"code":10000,"message":"","resultCode":""})", false, 0, 10000, ""},
-        ListRow{"refused_with_list", R"({"code":20001,"message":"社区不存在","resultCode":[{"id":1}]})", false, 0,
-                20001, "社区不存在"},
+        ListRow{"refused_with_list", R"({"code":20001,"message":"社区不存在","resultCode":[{"id":1}]})",
+                false, 0, 20001, "社区不存在"},
         ListRow{"logged_out", R"({"code":40000,"message":"请重新登录","resultCode":""})", false, 0, 40000,
                 "请重新登录"},
         ListRow{"not_an_object", R"([{"id":1}])", false, 0, 0, ""}),
@@ -91,9 +92,10 @@ TEST_P(PostPageMapping, HeaderFirstThenPosts) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, PostPageMapping,
     ::testing::Values(
-        PostPageRow{"posts", R"({"code":10000,"resultCode":{"memberType":"1","topics":[{"id":5},{"id":4}]}})", true,
-                    true, 2},
-        PostPageRow{"topics_null", R"({"code":10000,"resultCode":{"memberType":"0","topics":null}})", true, true, 0},
+        PostPageRow{"posts", R"({"code":10000,"resultCode":{"memberType":"1","topics":[{"id":5},{"id":4}]}})",
+                    true, true, 2},
+        PostPageRow{"topics_null", R"({"code":10000,"resultCode":{"memberType":"0","topics":null}})", true,
+                    true, 0},
         PostPageRow{"topics_missing", R"({"code":"10000","resultCode":{"authStr":""}})", true, true, 0},
         PostPageRow{"refused", R"({"code":20001,"message":"社区不存在","resultCode":""})", false, false, 0},
         PostPageRow{"result_a_list", R"({"code":10000,"resultCode":[{"id":5}]})", false, false, 0},
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName());
 
 TEST(PostPageMapping, ARefusalCarriesTheServicesWords) {
-    const JQXPostPage page = JQXPostPage::fromJson(parse(R"({"code":20001,"message":"社区不存在","resultCode":""})"));
+    const JQXPostPage page =
+        JQXPostPage::fromJson(parse(R"({"code":20001,"message":"社区不存在","resultCode":""})"));
     EXPECT_EQ(page.code, 20001);
     EXPECT_EQ(page.message, QStringLiteral("社区不存在"));
 }
@@ -122,15 +125,14 @@ TEST_P(PostPictures, OnlyAListGivesPictures) {
     EXPECT_EQ(post.pics.size(), GetParam().pictures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Posts, PostPictures,
-                         ::testing::Values(PicsRow{"pics_null", R"({"id":1,"pics":null})", 0},
-                                           PicsRow{"pics_missing", R"({"id":1})", 0},
-                                           PicsRow{"pics_empty", R"({"id":1,"pics":[]})", 0},
-                                           PicsRow{"pics_text", R"({"id":1,"pics":"a.jpg"})", 0},
-                                           PicsRow{"two_pics",
-                                                   R"({"id":1,"pics":[{"pic":"a.jpg","small_pic":"a_s.jpg"},{"pic":"b.jpg"}]})",
-                                                   2}),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Posts, PostPictures,
+    ::testing::Values(
+        PicsRow{"pics_null", R"({"id":1,"pics":null})", 0}, PicsRow{"pics_missing", R"({"id":1})", 0},
+        PicsRow{"pics_empty", R"({"id":1,"pics":[]})", 0},
+        PicsRow{"pics_text", R"({"id":1,"pics":"a.jpg"})", 0},
+        PicsRow{"two_pics", R"({"id":1,"pics":[{"pic":"a.jpg","small_pic":"a_s.jpg"},{"pic":"b.jpg"}]})", 2}),
+    test::RowName());
 
 TEST(PostModel, NumbersBecomeTextAndIdBecomesAid) {
     const auto post = JQXCommunityInfoModel::fromJson(parse(
@@ -161,22 +163,25 @@ TEST(ToppicsModel, RightsComeInTheirOrderOnce) {
 // --- object answers ---------------------------------------------------------------
 
 TEST(ObjectAnswers, ARefusalIsStillAModelAndNonObjectsAreNone) {
-    const auto refused = JQXPraiseModel::fromJson(parse(R"({"code":20001,"message":"您已点过赞","resultCode":""})"));
+    const auto refused =
+        JQXPraiseModel::fromJson(parse(R"({"code":20001,"message":"您已点过赞","resultCode":""})"));
     EXPECT_TRUE(refused.mapped);
     EXPECT_EQ(refused.code, 20001);
     EXPECT_EQ(refused.message, QStringLiteral("您已点过赞"));
     EXPECT_TRUE(refused.num.isEmpty());
 
-    const auto praised =
-        JQXPraiseModel::fromJson(parse(R"({"code":10000,"message":"","resultCode":{"num":4,"nikenames":"桃花,老乡"}})"));
+    const auto praised = JQXPraiseModel::fromJson(
+        parse(R"({"code":10000,"message":"","resultCode":{"num":4,"nikenames":"桃花,老乡"}})"));
     EXPECT_EQ(praised.num, QStringLiteral("4"));
     EXPECT_EQ(praised.nikenames, QStringLiteral("桃花,老乡"));
 
     EXPECT_FALSE(JQXAttentionSuccessModel::fromJson(parse("null")).mapped);
     EXPECT_FALSE(JQXSendCommunity::fromJson(parse(R"([1])")).mapped);
-    const auto gift = JQXSendFlowerSuccessModel::fromJson(parse(R"({"code":10000,"resultCode":{"num":"15"}})"));
+    const auto gift =
+        JQXSendFlowerSuccessModel::fromJson(parse(R"({"code":10000,"resultCode":{"num":"15"}})"));
     EXPECT_EQ(gift.num, QStringLiteral("15"));
-    const auto figures = JQXPersonalModel::fromJson(parse(R"({"code":10000,"resultCode":{"topicCount":3,"level":"2"}})"));
+    const auto figures =
+        JQXPersonalModel::fromJson(parse(R"({"code":10000,"resultCode":{"topicCount":3,"level":"2"}})"));
     EXPECT_EQ(figures.topicCount, QStringLiteral("3"));
     EXPECT_EQ(figures.level, QStringLiteral("2"));
 }
@@ -198,11 +203,12 @@ TEST(PlainModels, FilledByHand) {
         parse(R"({"id":4,"name":"杭州","isClick":true,"attention_num":"12","blog_num":"56"})").toObject());
     EXPECT_FALSE(target.isClick) << "a new target is never chosen";
     EXPECT_EQ(target.aid, QStringLiteral("4"));
-    const auto region =
-        JQXCityModel::getCityModelWithdictionary(parse(R"({"region_id":1,"communityList":[{"id":1},{"id":2}]})").toObject());
+    const auto region = JQXCityModel::getCityModelWithdictionary(
+        parse(R"({"region_id":1,"communityList":[{"id":1},{"id":2}]})").toObject());
     EXPECT_EQ(region.communityList.size(), 2);
 
-    const auto carousel = JQXCarouselModel::getCarouselmodelWithdictionary(parse(R"({"id":3,"picUrl":"c/1.jpg"})").toObject());
+    const auto carousel =
+        JQXCarouselModel::getCarouselmodelWithdictionary(parse(R"({"id":3,"picUrl":"c/1.jpg"})").toObject());
     EXPECT_EQ(carousel.aid, 3);
     EXPECT_TRUE(carousel.pageDesp.isEmpty());
 
@@ -239,14 +245,14 @@ TEST_P(PictureUrls, WholeAddressesStayPathsJoinTheImageHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, PictureUrls,
-    ::testing::Values(UrlRow{"path", "http://img/images/", "community/1.jpg", "http://img/images/community/1.jpg"},
-                      UrlRow{"leading_slash", "http://img/images/", "/community/1.jpg",
-                             "http://img/images/community/1.jpg"},
-                      UrlRow{"host_without_slash", "http://img/images", "a.jpg", "http://img/images/a.jpg"},
-                      UrlRow{"http_kept", "http://img/images/", "http://cdn.example/a.jpg", "http://cdn.example/a.jpg"},
-                      UrlRow{"https_kept", "http://img/images/", "HTTPS://cdn.example/a.jpg",
-                             "HTTPS://cdn.example/a.jpg"},
-                      UrlRow{"empty", "http://img/images/", "", ""}),
+    ::testing::Values(
+        UrlRow{"path", "http://img/images/", "community/1.jpg", "http://img/images/community/1.jpg"},
+        UrlRow{"leading_slash", "http://img/images/", "/community/1.jpg",
+               "http://img/images/community/1.jpg"},
+        UrlRow{"host_without_slash", "http://img/images", "a.jpg", "http://img/images/a.jpg"},
+        UrlRow{"http_kept", "http://img/images/", "http://cdn.example/a.jpg", "http://cdn.example/a.jpg"},
+        UrlRow{"https_kept", "http://img/images/", "HTTPS://cdn.example/a.jpg", "HTTPS://cdn.example/a.jpg"},
+        UrlRow{"empty", "http://img/images/", "", ""}),
     test::RowName());
 
 } // namespace

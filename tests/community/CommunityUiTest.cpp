@@ -17,7 +17,8 @@ void CommunityUiTest::SetUp() {
     ServerTest::SetUp();
     fakes = kits::Kits::instance().useFakes();
     // Web pages open without starting the web engine.
-    platform::Settings::instance().setOverride(QStringLiteral("web/engine"), QStringLiteral("/nonexistent/yd_web_engine"));
+    platform::Settings::instance().setOverride(QStringLiteral("web/engine"),
+                                               QStringLiteral("/nonexistent/yd_web_engine"));
     SPKitFacade::sharedInstance().callThisInDidFinishLaunching();
     window = std::make_unique<ui::Window>();
     tabs = new ui::TabBarController;
@@ -36,7 +37,8 @@ void CommunityUiTest::TearDown() {
 }
 
 void CommunityUiTest::logIn() {
-    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(kDemoPhone));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
+                                             server().issueTokenForTesting(kDemoPhone));
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kDemoAccount);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, kDemoUid);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAmount, kDemoPhone);
@@ -46,7 +48,8 @@ void CommunityUiTest::showProgramTabBar() {
     auto *bar = new JQXTableBarController;
     window->setRootViewController(bar);
     tabs = bar;
-    nav = qobject_cast<ui::NavigationController *>(bar->viewControllers().value(JQXTableBarController::kRezTab));
+    nav = qobject_cast<ui::NavigationController *>(
+        bar->viewControllers().value(JQXTableBarController::kRezTab));
     settle();
     awaitAnswers();
 }
@@ -68,7 +71,8 @@ ui::ViewController *CommunityUiTest::top() const {
 }
 
 ui::ViewController *CommunityUiTest::presentedTop() const {
-    auto *presented = qobject_cast<ui::NavigationController *>(tabs ? tabs->presentedViewController() : nullptr);
+    auto *presented =
+        qobject_cast<ui::NavigationController *>(tabs ? tabs->presentedViewController() : nullptr);
     return presented ? presented->topViewController() : nullptr;
 }
 

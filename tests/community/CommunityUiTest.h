@@ -40,10 +40,7 @@ protected:
     void showRoot(ui::ViewController *page);
     void push(ui::ViewController *page);
     ui::ViewController *top() const;
-    template <typename Page>
-    Page *topAs() const {
-        return qobject_cast<Page *>(top());
-    }
+    template <typename Page> Page *topAs() const { return qobject_cast<Page *>(top()); }
     // What the tab bar presents (the login gate in its navigation controller).
     ui::ViewController *presentedTop() const;
 

@@ -22,9 +22,9 @@
 #include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/web/WebView.h"
@@ -34,14 +34,14 @@
 #include "posts/JQXSendPostViewController.h"
 #include "tests/core/TableRows.h"
 
-
 namespace community_test {
 namespace {
 
 class RezTab : public CommunityUiTest {
 protected:
     JQXHomeFeelHappyViewController *container() const {
-        return nav ? qobject_cast<JQXHomeFeelHappyViewController *>(nav->viewControllers().value(0)) : nullptr;
+        return nav ? qobject_cast<JQXHomeFeelHappyViewController *>(nav->viewControllers().value(0))
+                   : nullptr;
     }
     JQXHomeFeelingViewController *home() const { return container() ? container()->homefeel() : nullptr; }
 };
@@ -74,7 +74,8 @@ TEST_F(RezTab, TheTitleButtonsSwitchThePagesAndASwipeDoesNot) {
     EXPECT_EQ(rez->happy()->urlString(), communityHost() + QStringLiteral("public/happymoment"));
 
     ASSERT_TRUE(test::tap(rez->happytime()));
-    EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width()) << "the chosen title changes nothing";
+    EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width())
+        << "the chosen title changes nothing";
 
     drag(rez->tableScroll(), rez->view()->width() * 0.8);
     EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width()) << "a swipe does not switch";
@@ -147,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  r.wait();
              },
              "JQXCarouselDetailViewController"},
-        Road{"popular_community",
-             [](Reachable &r) { r.tapRow(r.homePage()->tableView(), 1, 0); },
+        Road{"popular_community", [](Reachable &r) { r.tapRow(r.homePage()->tableView(), 1, 0); },
              "JQXCommunityInfoViewController"},
         Road{"community_list_and_its_community",
              [](Reachable &r) {
@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                  test::processEvents();
                  r.homePage()->tableView()->setContentOffset(QPointF(0, 1e6));
                  test::processEvents();
-                 auto *footer = test::find<ui::View>(r.homePage()->tableView(), QStringLiteral("moreCommunitiesView"));
+                 auto *footer =
+                     test::find<ui::View>(r.homePage()->tableView(), QStringLiteral("moreCommunitiesView"));
                  ASSERT_TRUE(footer && test::tap(footer));
                  r.wait();
                  auto *list = qobject_cast<JQXCommunityListViewController *>(r.topPage());
@@ -220,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                  r.openFollowed();
                  r.tapButton(r.navigation()->navigationBar(), QStringLiteral("plusButton"));
                  ASSERT_TRUE(r.community()->popView());
-                 ASSERT_TRUE(test::tap(test::find<ui::Label>(r.community()->popView(), QStringLiteral("addFellowLabel"))));
+                 ASSERT_TRUE(test::tap(
+                     test::find<ui::Label>(r.community()->popView(), QStringLiteral("addFellowLabel"))));
                  r.wait();
              },
              "SPSearchContactViewController"}),

@@ -15,7 +15,6 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 
-
 namespace community_test {
 namespace {
 
@@ -55,7 +54,8 @@ TEST_F(HomeFeelingRoad, TheCarouselStepsEveryThreeSecondsWrapsWithoutAJumpAndADr
     const qreal w = page->scrollView()->width();
     EXPECT_EQ(page->pageControl()->numberOfPages(), 3);
     // The fourth page shows the first picture again, so sliding onto it looks like the first.
-    const auto pictures = page->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("carouselImageView"));
+    const auto pictures =
+        page->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("carouselImageView"));
     ASSERT_EQ(pictures.size(), 4);
     EXPECT_EQ(pictures.at(3)->imageUrl(), pictures.at(0)->imageUrl());
     EXPECT_TRUE(pictures.at(0)->imageUrl().toString().endsWith(QStringLiteral("carousel/1.jpg")));

@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoreRow{"manager_own_post", kViewer, "7", QString("1"), "7", 1001},
                       MoreRow{"manager_other_post", "yunduo10002", "7", QString("1"), "7", 1001},
                       MoreRow{"manager_of_another_community_own", kViewer, "7", QString("1"), "8", 1002},
-                      MoreRow{"manager_of_another_community_other", "yunduo10002", "7", QString("1"), "8", 1003},
+                      MoreRow{"manager_of_another_community_other", "yunduo10002", "7", QString("1"), "8",
+                              1003},
                       MoreRow{"member_own", kViewer, "7", QString("0"), "7", 1002},
                       MoreRow{"circle_own", kViewer, "7", std::nullopt, "", 1002},
                       MoreRow{"circle_other", "yunduo10002", "7", std::nullopt, "", 1003},
@@ -294,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Grids, PostPicturesRow,
                          test::RowName());
 
 TEST_F(PostRow, APictureTapNamesItsIndexAndThumbnailsUseTheImageHost) {
-    platform::Settings::instance().setOverride(QStringLiteral("hosts/image"), QStringLiteral("http://127.0.0.1:1/images/"));
+    platform::Settings::instance().setOverride(QStringLiteral("hosts/image"),
+                                               QStringLiteral("http://127.0.0.1:1/images/"));
     auto p = post();
     p.pics = pictures(4);
     show(p);
@@ -334,7 +336,8 @@ TEST_F(PostRow, ToolButtonsShowCountsAndReportTheirTags) {
     EXPECT_EQ(cell->toolButton(JQXCommunityInfoCell::kShareTag)->currentTitle(), QStringLiteral("  转发"));
 
     QList<int> tags;
-    cell->setClickToolBtnBlock([&](int tag, const ui::IndexPath &, const JQXCommunityInfoModel &) { tags << tag; });
+    cell->setClickToolBtnBlock(
+        [&](int tag, const ui::IndexPath &, const JQXCommunityInfoModel &) { tags << tag; });
     for (int tag : {1001, 1002, 1003, 1004})
         cell->toolButton(tag)->sendActions(ui::Control::Event::TouchUpInside);
     EXPECT_EQ(tags, (QList<int>{1001, 1002, 1003, 1004}));

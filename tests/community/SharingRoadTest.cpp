@@ -36,7 +36,8 @@ protected:
         push(page);
     }
     JQXCommunityInfoCell *cell(const QString &aid) {
-        return qobject_cast<JQXCommunityInfoCell *>(cellAt(page->tableView(), 0, page->viewModel()->indexOfPost(aid)));
+        return qobject_cast<JQXCommunityInfoCell *>(
+            cellAt(page->tableView(), 0, page->viewModel()->indexOfPost(aid)));
     }
     JQXShareBottomView *sharePost(const QString &aid) {
         EXPECT_TRUE(test::tap(cell(aid)->toolButton(JQXCommunityInfoCell::kShareTag)));
@@ -58,7 +59,9 @@ protected:
         ASSERT_TRUE(test::tap(button));
         test::processEvents();
     }
-    QString outurl(const QString &aid) { return page->viewModel()->dataArray().at(page->viewModel()->indexOfPost(aid)).outurl; }
+    QString outurl(const QString &aid) {
+        return page->viewModel()->dataArray().at(page->viewModel()->indexOfPost(aid)).outurl;
+    }
 
     JQXCommunityInfoViewController *page = nullptr;
 };
@@ -101,7 +104,8 @@ TEST_P(ShareChannels, ReachTheKitWithTheirChannelTextPictureLinkAndTitles) {
         EXPECT_EQ(fakes.share->platformData[platform].url, data.url) << platform.toStdString();
         EXPECT_EQ(fakes.share->platformData[platform].title, data.title) << platform.toStdString();
     }
-    EXPECT_TRUE(row.invitation ? bool(page->shareView()) : bool(page->bottomView())) << "choosing keeps the sheet";
+    EXPECT_TRUE(row.invitation ? bool(page->shareView()) : bool(page->bottomView()))
+        << "choosing keeps the sheet";
 
     fakes.share->answerPost(0, kits::kShareResponseSuccess);
     test::processEvents();
@@ -116,16 +120,32 @@ const QString kZone = kits::kSharePlatformQzone;
 INSTANTIATE_TEST_SUITE_P(
     Sheets, ShareChannels,
     ::testing::Values(
-        ShareRow{"post_wechat", false, 1, kSession, true,
+        ShareRow{"post_wechat",
+                 false,
+                 1,
+                 kSession,
+                 true,
                  {{kSession, "<link>", "rez社区"}, {kMoments, "<link>", "云朵狸"}}},
-        ShareRow{"post_moments", false, 2, kMoments, true,
+        ShareRow{"post_moments",
+                 false,
+                 2,
+                 kMoments,
+                 true,
                  {{kSession, "<link>", "rez社区"}, {kMoments, "<link>", "云朵狸"}}},
         ShareRow{"post_weibo", false, 3, kits::kSharePlatformSina, true, {}},
         ShareRow{"post_qq", false, 4, kQQ, true, {{kQQ, "<link>", "rez社区"}, {kZone, "", "云朵狸"}}},
         ShareRow{"post_sms", false, 5, kits::kSharePlatformSms, false, {}},
-        ShareRow{"invite_wechat", true, 0, kSession, true,
+        ShareRow{"invite_wechat",
+                 true,
+                 0,
+                 kSession,
+                 true,
                  {{kSession, "<link>", "云朵狸"}, {kMoments, "<link>", "云朵狸"}}},
-        ShareRow{"invite_moments", true, 1, kMoments, true,
+        ShareRow{"invite_moments",
+                 true,
+                 1,
+                 kMoments,
+                 true,
                  {{kSession, "<link>", "云朵狸"}, {kMoments, "<link>", "云朵狸"}}},
         ShareRow{"invite_weibo", true, 2, kits::kSharePlatformSina, true, {}},
         ShareRow{"invite_qq", true, 3, kQQ, true, {{kQQ, "<link>", "云朵狸"}, {kZone, "", "云朵狸"}}},
@@ -134,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName());
 
 TEST_F(SharingRoad, TheInvitationLinkCarriesTheUsersId) {
-    EXPECT_EQ(JQXCommunityInfoViewController::invitationLink(), mainHost() + QStringLiteral("share/register?fromId=10001"));
+    EXPECT_EQ(JQXCommunityInfoViewController::invitationLink(),
+              mainHost() + QStringLiteral("share/register?fromId=10001"));
 }
 
 TEST_F(SharingRoad, WithoutQQTheAlertShowsAndTheSheetStays) {
@@ -232,16 +253,15 @@ TEST_P(AddFriend, EndsInTheKitsAnswer) {
     EXPECT_EQ(test::currentTipText(), row.tip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, AddFriend,
-                         ::testing::Values(FriendRow{"added", "27", false, 0, QStringLiteral("添加好友成功!")},
-                                           FriendRow{"failed", "27", false, 2, QStringLiteral("添加失败!")},
-                                           FriendRow{"sent", "27", false, 1,
-                                                     QStringLiteral("请求发送成功，等待对方验证")},
-                                           FriendRow{"already_friends", "27", true, std::nullopt,
-                                                     QStringLiteral("你们已经是好友")},
-                                           FriendRow{"no_account", "26", false, std::nullopt,
-                                                     QStringLiteral("添加失败!")}),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, AddFriend,
+    ::testing::Values(FriendRow{"added", "27", false, 0, QStringLiteral("添加好友成功!")},
+                      FriendRow{"failed", "27", false, 2, QStringLiteral("添加失败!")},
+                      FriendRow{"sent", "27", false, 1, QStringLiteral("请求发送成功，等待对方验证")},
+                      FriendRow{"already_friends", "27", true, std::nullopt,
+                                QStringLiteral("你们已经是好友")},
+                      FriendRow{"no_account", "26", false, std::nullopt, QStringLiteral("添加失败!")}),
+    test::RowName());
 
 TEST_F(SharingRoad, ThePersonSheetGivesPeachesAndReportsAfterAsking) {
     ASSERT_TRUE(test::tap(cell("27")->moreBtn()));

@@ -113,4 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"Negative", -1, QStringLiteral("未知状态"), QStringLiteral("#888888")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(PeachCountTextTest, AGradeTheAnswerLeavesOutIsZero) {
+    EXPECT_EQ(JQXWalletRules::peachCountText(QString()), QStringLiteral("0"));
+    EXPECT_EQ(JQXWalletRules::peachCountText(QStringLiteral("8650")), QStringLiteral("8650"));
+}
+
 } // namespace

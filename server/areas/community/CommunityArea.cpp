@@ -33,8 +33,8 @@ Reply topicPictures(Call &call) {
 }
 
 bool addProfile(ServerState &state, qint64 userId) {
-    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {userId}) >=
-           0;
+    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"),
+                         {userId}) >= 0;
 }
 
 } // namespace
@@ -56,7 +56,8 @@ Area communityArea() {
         },
         {},
         [](RouteTable &routes) {
-            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token, topicPictures);
+            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token,
+                       topicPictures);
             addCommunityListRoutes(routes);
             addTopicRoutes(routes);
             addCommunityPageRoutes(routes);

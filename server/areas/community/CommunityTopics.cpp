@@ -73,16 +73,19 @@ Reply communityPosts(Call &call) {
     // Posts put on top come first, the latest topped first; then the newest.
     const RowsOrRefusal rows = pagedSelect(
         call,
-        topicSelect(QStringLiteral("t.community_id = ?"),
-                    QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC")),
+        topicSelect(
+            QStringLiteral("t.community_id = ?"),
+            QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC")),
         {*community});
     if (const auto *refused = std::get_if<Reply>(&rows))
         return *refused;
     const QString rights = managerRights(call, call.userId, *community);
-    const bool manager = call.db().selectOne(
-                             QStringLiteral("SELECT 1 FROM community_managers WHERE user_id = ? AND community_id = ?"),
-                             {call.userId, *community})
-                             .has_value();
+    const bool manager =
+        call.db()
+            .selectOne(
+                QStringLiteral("SELECT 1 FROM community_managers WHERE user_id = ? AND community_id = ?"),
+                {call.userId, *community})
+            .has_value();
     return success(QJsonObject{
         {QStringLiteral("memberType"), manager ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("communityId"), QString::number(*community)},
@@ -93,7 +96,8 @@ Reply communityPosts(Call &call) {
 
 // Marks the caller's praise or report of a live post and counts it, in one
 // transaction; nullopt when done, else the refusal (`twice` when it was marked before).
-std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const char *counter, const QString &twice) {
+std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const char *counter,
+                              const QString &twice) {
     if (!liveTopic(call, topic))
         return refusal(QStringLiteral("帖子不存在"));
     Database &db = call.db();
@@ -104,9 +108,10 @@ std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const
                                       .arg(QLatin1String(table)),
                                   {topic, call.userId, timeText(now())});
         again = added == 0;
-        return added == 1 && db.exec(QStringLiteral("UPDATE topics SET %1 = %1 + 1 WHERE id = ?")
-                                         .arg(QLatin1String(counter)),
-                                     {topic}) == 1;
+        return added == 1 &&
+               db.exec(
+                   QStringLiteral("UPDATE topics SET %1 = %1 + 1 WHERE id = ?").arg(QLatin1String(counter)),
+                   {topic}) == 1;
     });
     if (again)
         return refusal(twice);
@@ -130,23 +135,26 @@ Reply praise(Call &call) {
                                                     " ORDER BY p.create_time, p.user_id"),
                                      {*topic}))
         names << row.value(QStringLiteral("nick_name")).toString();
-    return success(QJsonObject{{QStringLiteral("num"), count ? count->value(QStringLiteral("praise_num")).toString()
-                                                             : QStringLiteral("0")},
-                               {QStringLiteral("nikenames"), names.join(QLatin1Char(','))}},
-                   QStringLiteral("点赞成功"));
+    return success(
+        QJsonObject{{QStringLiteral("num"),
+                     count ? count->value(QStringLiteral("praise_num")).toString() : QStringLiteral("0")},
+                    {QStringLiteral("nikenames"), names.join(QLatin1Char(','))}},
+        QStringLiteral("点赞成功"));
 }
 
 Reply report(Call &call) {
     const auto topic = idParam(call, QStringLiteral("topicId"));
     if (!topic)
         return badParameter();
-    if (auto refused = markOnce(call, *topic, "topic_reports", "report_num", QStringLiteral("您已举报过该帖子")))
+    if (auto refused =
+            markOnce(call, *topic, "topic_reports", "report_num", QStringLiteral("您已举报过该帖子")))
         return *refused;
     return success(QString(), QStringLiteral("举报成功"));
 }
 
 bool markDeleted(Call &call, qint64 topic) {
-    return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"), {topic}) == 1;
+    return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"),
+                          {topic}) == 1;
 }
 
 // The live post "topicid" names, or the refusal.
@@ -191,7 +199,8 @@ Reply managerCall(Call &call, const QString &right) {
         return success(QString(), QStringLiteral("删除成功"));
     }
     if (right == kRightTop) {
-        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"), {timeText(now()), topic}) != 1)
+        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"),
+                    {timeText(now()), topic}) != 1)
             return refusal(QStringLiteral("操作失败"));
         return success(QString(), QStringLiteral("置顶成功"));
     }
@@ -209,7 +218,8 @@ Reply managerCall(Call &call, const QString &right) {
 
 QString topicSelect(const QString &where, const QString &orderBy) {
     return QStringLiteral(
-               "SELECT t.id, t.user_id, t.community_id, t.title, t.create_time, t.location, t.label, t.isshare,"
+               "SELECT t.id, t.user_id, t.community_id, t.title, t.create_time, t.location, t.label, "
+               "t.isshare,"
                " t.share_content, t.praise_num, t.flowers_num, t.report_num, t.replies_num, t.forward_num,"
                " CASE WHEN t.isshare = 1 THEN s.content ELSE t.content END AS content,"
                " CASE WHEN t.isshare = 1 THEN s.id ELSE t.id END AS pictures_of,"
