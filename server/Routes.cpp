@@ -122,4 +122,18 @@ QList<Route> RouteTable::list() const {
     return all;
 }
 
+bool RouteTable::addSocket(const QString &path, SocketHandler handler) {
+    if (m_sockets.contains(path) || !handler) {
+        m_refused << QStringLiteral("SOCKET ") + path;
+        return false;
+    }
+    m_sockets.insert(path, std::move(handler));
+    return true;
+}
+
+const SocketHandler *RouteTable::socketHandler(const QString &path) const {
+    const auto it = m_sockets.constFind(path);
+    return it == m_sockets.constEnd() ? nullptr : &it.value();
+}
+
 } // namespace server

@@ -9,7 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+QT_FORWARD_DECLARE_CLASS(QWebSocket)
 
 namespace server {
 
@@ -44,6 +47,8 @@ public:
 enum Method : int { Get = 1, Post = 2, OtherMethod = 4, AnyMethod = Get | Post | OtherMethod };
 enum class Access { Public, Token };
 using Handler = std::function<Reply(Call &)>;
+// Takes a WebSocket connection opened on its endpoint; the server's state outlives it.
+using SocketHandler = std::function<void(std::unique_ptr<QWebSocket>, ServerState &)>;
 
 int methodBit(const QString &method);
 
@@ -72,10 +77,18 @@ public:
     // The routes add() refused, as "METHODS path".
     QStringList refused() const { return m_refused; }
 
+    // A WebSocket endpoint: connections upgraded on "/<path>" ("im/") go to the handler.
+    // False, and refused() names it, when the path has one already.
+    bool addSocket(const QString &path, SocketHandler handler);
+    // The endpoint's handler, or null: such connections are closed.
+    const SocketHandler *socketHandler(const QString &path) const;
+    QStringList socketPaths() const { return m_sockets.keys(); }
+
 private:
     const QList<Route> *entriesFor(const QString &path) const;
 
     QHash<QString, QList<Route>> m_routes;
+    QHash<QString, SocketHandler> m_sockets;
     QStringList m_refused;
 };
 

@@ -19,6 +19,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QWebSocket>
 
 Q_LOGGING_CATEGORY(lcServer, "yd.server")
 
@@ -107,6 +108,27 @@ StandInServer::StandInServer(Options options, QObject *parent)
     m_http->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         handle(request, std::move(responder));
     });
+    // An upgrade is taken only on a path with an endpoint: the HTTP server asks its
+    // routes first, so each endpoint has one that answers plain requests with 404.
+    for (const QString &path : m_routes->socketPaths()) {
+        m_http->route(QLatin1Char('/') + path, [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) != 0)
+                responder.write(QHttpServerResponder::StatusCode::NotFound);
+        });
+    }
+    // Upgrades go to the endpoint of their path; the rest are closed.
+    connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (m_http && m_http->hasPendingWebSocketConnections()) {
+            std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
+            QString path = socket->requestUrl().path();
+            while (path.startsWith(QLatin1Char('/')))
+                path.remove(0, 1);
+            if (const SocketHandler *handler = m_routes->socketHandler(path); handler && m_state->ready)
+                (*handler)(std::move(socket), *m_state);
+            else
+                socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+        }
+    });
 }
 
 StandInServer::~StandInServer() {
@@ -124,6 +146,10 @@ quint16 StandInServer::listen(quint16 port) {
 
 QString StandInServer::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+Database &StandInServer::databaseForTesting() {
+    return m_state->db;
 }
 
 bool StandInServer::isReady() const {

@@ -17,6 +17,7 @@ QT_FORWARD_DECLARE_CLASS(QHttpServerResponder)
 namespace server {
 
 struct ServerState;
+class Database;
 class RouteTable;
 struct Route;
 struct Reply;
@@ -83,6 +84,9 @@ public:
     QString lastSmsCode(const QString &mobile) const;
     bool consumeNonce(const QString &nonce);
     std::optional<QJsonObject> decodeSign(const QString &signValue) const;
+    // The store and an area's state, for tests that look behind the routes.
+    Database &databaseForTesting();
+    ServerState &stateForTesting() { return *m_state; }
     // Answers held back by a Slow fault and not yet given or dropped.
     int heldAnswerCount() const { return int(m_held.size()); }
 

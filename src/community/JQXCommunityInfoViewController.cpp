@@ -38,6 +38,7 @@
 #include "posts/JQXCommunityDetailViewController.h"
 #include "posts/JQXCommunityDetailViewModel.h"
 #include "posts/JQXCommunityDetailsViewController.h"
+#include "posts/JQXPostShare.h"
 #include "posts/JQXSendFlowerViewController.h"
 #include "posts/JQXSendFlowerViewModel.h"
 #include "posts/JQXSendPostViewController.h"
@@ -65,7 +66,6 @@ const QString kReport = QStringLiteral("举报");
 const QString kDeletePost = QStringLiteral("删贴");
 const QString kCancel = QStringLiteral("取消");
 const QString kAppTitle = QStringLiteral("云朵狸");
-const QString kRezTitle = QStringLiteral("rez社区");
 
 } // namespace
 
@@ -817,8 +817,6 @@ void JQXCommunityInfoViewController::shareTo(const QString &channel, const QStri
 }
 
 void JQXCommunityInfoViewController::sharePost(int index) {
-    kits::ShareKit &kit = kits::Kits::instance().share();
-    const QString text = kShareText.arg(m_shareUrl);
     switch (index) {
     case 0: {
         dismissBG();
@@ -830,30 +828,12 @@ void JQXCommunityInfoViewController::sharePost(int index) {
         navigationController()->pushViewController(forward, true);
         break;
     }
-    case 1:
-    case 2:
-        kit.setPlatformData(kits::kSharePlatformWechatSession, {m_shareUrl, kRezTitle});
-        kit.setPlatformData(kits::kSharePlatformWechatTimeline, {m_shareUrl, kAppTitle});
-        shareTo(index == 1 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text,
-                true);
-        break;
-    case 3:
-        shareTo(kits::kSharePlatformSina, text, true);
-        break;
-    case 4:
-        if (!qqReady())
-            return;
-        kit.setPlatformData(kits::kSharePlatformQQ, {m_shareUrl, kRezTitle});
-        kit.setPlatformData(kits::kSharePlatformQzone, {QString(), kAppTitle});
-        shareTo(kits::kSharePlatformQQ, text, true);
-        break;
-    case 5:
-        shareTo(kits::kSharePlatformSms, text, false);
-        break;
     case JQXShareBottomView::kCancelIndex:
         dismissBG();
         break;
     default:
+        // The channels every post's share sheet offers.
+        JQXPostShare::shareToChannel(this, index, m_shareUrl);
         break;
     }
 }

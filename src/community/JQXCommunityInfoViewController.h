@@ -37,7 +37,6 @@ public:
     enum SheetTag { kPostShareSheet = 1, kPersonSheet = 2, kInviteSheet = 3 };
     static constexpr int kPageSize = 10;
     static inline const QString kNoPostsTip = QStringLiteral("暂无帖子");
-    static inline const QString kShareText = QStringLiteral("快来一起玩\n%1");
     static inline const QString kInviteText = QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！");
 
     explicit JQXCommunityInfoViewController(QObject *parent = nullptr);

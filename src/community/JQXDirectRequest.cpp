@@ -2,15 +2,14 @@
 
 #include "core/net/NetworkCall.h"
 
-namespace {
-rx::Observable<QJsonValue> send(net::RequestSpec::Method method, const QString &url,
-                                const QVariantMap &params) {
+rx::Observable<QJsonValue> JQXDirectRequest::send(bool post, const QString &url, const QVariantMap &params,
+                                                  qint64 timeoutMs, const QStringList &acceptedTypes) {
     net::RequestSpec call;
-    call.method = method;
+    call.method = post ? net::RequestSpec::Method::Post : net::RequestSpec::Method::Get;
     call.url = url;
     call.params = params;
-    call.timeoutMs = JQXDirectRequest::kTimeoutMs;
-    call.acceptedTypes = JQXDirectRequest::acceptedContentTypes();
+    call.timeoutMs = timeoutMs;
+    call.acceptedTypes = acceptedTypes;
     return rx::Observable<QJsonValue>::create([call](const rx::SubscriberPtr<QJsonValue> &s) {
         return net::send(
             call,
@@ -21,14 +20,13 @@ rx::Observable<QJsonValue> send(net::RequestSpec::Method method, const QString &
             [s](const rx::Error &e) { s->onError(e); });
     });
 }
-} // namespace
 
 rx::Observable<QJsonValue> JQXDirectRequest::GET(const QString &url, const QVariantMap &params) {
-    return send(net::RequestSpec::Method::Get, url, params);
+    return send(false, url, params, kTimeoutMs, acceptedContentTypes());
 }
 
 rx::Observable<QJsonValue> JQXDirectRequest::POST(const QString &url, const QVariantMap &params) {
-    return send(net::RequestSpec::Method::Post, url, params);
+    return send(true, url, params, kTimeoutMs, acceptedContentTypes());
 }
 
 const QStringList &JQXDirectRequest::acceptedContentTypes() {

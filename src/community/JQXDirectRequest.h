@@ -15,5 +15,8 @@ public:
 
     static rx::Observable<QJsonValue> GET(const QString &url, const QVariantMap &params);
     static rx::Observable<QJsonValue> POST(const QString &url, const QVariantMap &params);
+    // The same with a time-out and accepted types of the caller's own.
+    static rx::Observable<QJsonValue> send(bool post, const QString &url, const QVariantMap &params, qint64 timeoutMs,
+                                           const QStringList &acceptedTypes);
     static const QStringList &acceptedContentTypes();
 };

@@ -1,18 +1,29 @@
 #include "me/JQXMyAccountViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
+#include "app/JQXMyInfoHTML5ViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
 #include "core/ui/Ownership.h"
 #include "core/ui/ResourceImage.h"
+#include "me/JQXAboutViewController.h"
 #include "me/JQXMyAccountCell.h"
 #include "me/JQXMyAccountViewModel.h"
+#include "me/JQXMyInfoViewController.h"
+#include "me/JQXMyInfoViewModel.h"
+#include "me/JQXRPViewController.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "shake/JQXInviteShare.h"
+#include "shake/JQXTitledPage.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/orders/JQXMyOrderViewController.h"
@@ -23,31 +34,100 @@
 #include "wallet/JQXMyPeachViewModel.h"
 #include "wallet/JQXWalletUI.h"
 
+
 namespace {
-enum Section { kWalletSection = 0 };
-enum WalletRow { kChangeRow = 0, kPeachRow = 1 };
+enum Section { kWalletSection = 0, kInviteSection = 1, kHouseSection = 2 };
+
+qreal s(qreal designPoints) {
+    return ui::Screen::scaledY(designPoints);
+}
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+ui::Label *makeLabel(const QString &name, qreal size, const QColor &color, QWidget *parent) {
+    auto *label = new ui::Label(parent);
+    label->setObjectName(name);
+    label->setFont(ui::Font::systemFont(size));
+    label->setTextColor(color);
+    return label;
+}
+bool loggedIn() {
+    return JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin();
+}
 } // namespace
 
 JQXMyAccountViewController::JQXMyAccountViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("关于我"));
 }
 
-JQXMyAccountViewController::~JQXMyAccountViewController() = default;
+JQXMyAccountViewController::~JQXMyAccountViewController() {
+    delete m_bgView.data();
+    delete m_shareView.data();
+}
 
 JQXMyAccountViewModel *JQXMyAccountViewController::viewModel() const {
-    return m_viewModel;
+    return m_viewModel.get();
 }
 
 void JQXMyAccountViewController::setViewModel(JQXMyAccountViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+    m_viewModel.set(this, viewModel);
 }
 
 void JQXMyAccountViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
-    if (!m_viewModel)
-        setViewModel(new JQXMyAccountViewModel);
-    createAddressRow();
+    m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated, &JQXMyAccountViewController::requestFailed);
+    view()->setBackgroundColor(hex("#f1f0f6"));
     createTableView();
+    createUserInfo();
+    createMyOrderView();
+    m_tableView->setTableHeaderView(m_headerView);
+}
+
+void JQXMyAccountViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
+    requsetPersonalInfo();
+}
+
+void JQXMyAccountViewController::requsetPersonalInfo() {
+    // Without a session the answer could only be the forced logout.
+    if (!loggedIn())
+        return;
+    const auto &store = JQXUserInfoManagerShared::sharedInstance();
+    m_viewModel->requestPersonalInfo({{QStringLiteral("token"), store.readToken()},
+                                      {QStringLiteral("uid"), store.readUid()},
+                                      {QStringLiteral("accountId"), store.readAccountId()}});
+}
+
+void JQXMyAccountViewController::contentUpdated(const QVariant &tag) {
+    if (tag.toString() != JQXMyAccountViewModel::kPersonalInfo || !m_viewModel->accountModel())
+        return;
+    const JQXMyAccountModel &model = *m_viewModel->accountModel();
+    if (model.code != 10000) {
+        JQXLoading::JQXToolTipInWindow(model.message, view());
+        return;
+    }
+    m_logoView->setImageUrl(model.imgUrl, resourceImage(QStringLiteral("myAccount_userIcon")));
+    m_nickNameLabel->setText(model.nickName);
+    m_rpLabel->setText(QStringLiteral("人品值：%1").arg(model.credit));
+    m_accountLabel->setText(QStringLiteral("家乡豆：%1").arg(model.wealth));
+    m_gradeBtn->setTitle(QStringLiteral("等级：%1").arg(model.grade));
+    m_integralBtn->setTitle(QStringLiteral("贡献值：%1").arg(model.score));
+    m_todayGxLabel->setText(QStringLiteral("今日贡献值：%1").arg(model.todayScore));
+    setRpBtnColorWithRp(model.credit);
+    platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    defaults.setString(model.sayState, QStringLiteral("sayState"));
+    defaults.setString(model.accountStatus, QStringLiteral("accountStatus"));
+}
+
+void JQXMyAccountViewController::requestFailed(const rx::Error &) {
+    JQXLoading::JQXToolTipInWindow(JQXWalletUI::kNetworkTip, view());
+}
+
+void JQXMyAccountViewController::setRpBtnColorWithRp(const QString &credit) {
+    const JQXCreditVerdict verdict = JQXCreditVerdict::forCredit(credit);
+    m_rpBtn->setTitle(verdict.title);
+    m_rpBtn->setBackgroundColor(verdict.background, ui::Control::State::Normal);
 }
 
 void JQXMyAccountViewController::createTableView() {
@@ -55,12 +135,228 @@ void JQXMyAccountViewController::createTableView() {
     m_tableView->setObjectName(QStringLiteral("accountTableView"));
     m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    // Below the address row, which the order work will move into the header block.
-    const qreal top = m_addressRow ? m_addressRow->frame().bottom() : 0.5;
-    m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - 50 - top));
+    m_tableView->setFrame(QRectF(0, 0.5, ui::Screen::width(), ui::Screen::height() - 50 - 0.5));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->reloadData();
+}
+
+void JQXMyAccountViewController::createUserInfo() {
+    const qreal w = ui::Screen::width();
+    m_headerView = new ui::View;
+    m_headerView->setObjectName(QStringLiteral("userHeaderView"));
+    m_headerView->setBackgroundColor(hex("#f1f0f6"));
+    m_headerView->resize(int(w), int(s(272)));
+
+    const qreal avatar = s(70);
+    const qreal quarter = avatar / 4;
+    m_preview = new ui::View(m_headerView);
+    m_preview->setBackgroundColor(Qt::white);
+    const qreal panelHeight = s(15) + avatar + s(15);
+    m_preview->setFrame(QRectF(0, s(10), w, panelHeight));
+
+    m_logoView = new ui::ImageView(m_preview);
+    m_logoView->setObjectName(QStringLiteral("logoImageView"));
+    m_logoView->setCornerRadius(s(11));
+    m_logoView->setFrame(QRectF(10, s(15), avatar, avatar));
+
+    const qreal left = m_logoView->frame().right() + s(15);
+    m_nickNameLabel = makeLabel(QStringLiteral("nickNameLabel"), 18, Qt::black, m_preview);
+    m_nickNameLabel->setFrame(QRectF(left, s(13), w * 0.4, quarter));
+
+    QPointer<JQXMyAccountViewController> self(this);
+    auto *header = new ui::Button(m_preview);
+    header->setObjectName(QStringLiteral("headerButton"));
+    header->setTag(111);
+    header->setFrame(QRectF(0, 0, w, panelHeight));
+    header->addAction([self] {
+        if (self)
+            self->headerViewClick();
+    });
+
+    auto gradeLike = [&](const QString &name, qreal x) {
+        auto *button = new ui::Button(header);
+        button->setObjectName(name);
+        button->setTitleColor(hex("#586b95"));
+        button->setFont(ui::Font::systemFont(14));
+        button->setContentHorizontalAlignment(Qt::AlignLeft);
+        button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, w * 0.28, quarter));
+        button->addAction([self] {
+            if (self)
+                self->gotoPersonalHTML5();
+        });
+        return button;
+    };
+    m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left);
+    const qreal divider = m_gradeBtn->frame().right() + s(10);
+    JQXWalletUI::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2), hex("#dedede"),
+                      m_preview);
+    m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10);
+
+    const qreal row2 = m_gradeBtn->frame().bottom();
+    m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, hex("#353535"), m_preview);
+    m_rpLabel->setFrame(QRectF(left, row2, m_gradeBtn->width(), quarter));
+    JQXWalletUI::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2), hex("#dedede"),
+                      m_preview);
+    m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, hex("#353535"), m_preview);
+    m_accountLabel->setFrame(QRectF(divider + s(10), row2, w * 0.3, quarter));
+    m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, hex("#353535"), m_preview);
+    m_todayGxLabel->setFrame(QRectF(left, m_accountLabel->frame().bottom(), w * 0.5, quarter));
+
+    m_rpBtn = new ui::Button(header);
+    m_rpBtn->setObjectName(QStringLiteral("rpButton"));
+    m_rpBtn->setCornerRadius(4);
+    m_rpBtn->setBorder(0.5, Qt::black);
+    m_rpBtn->setFont(ui::Font::boldSystemFont(10));
+    m_rpBtn->setTitleColor(Qt::white);
+    m_rpBtn->setFrame(QRectF(m_nickNameLabel->frame().left() + w * 0.28, m_nickNameLabel->frame().center().y() - 9.5,
+                             49, 19));
+    m_rpBtn->addAction([self] {
+        if (self)
+            self->gotoRPViewController();
+    });
+
+    auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), m_preview);
+    arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    const qreal arrowHeight = s(10.8);
+    arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, m_logoView->frame().center().y() - arrowHeight / 2,
+                           arrowHeight / 2, arrowHeight));
+    // Taps on the header's own buttons stay theirs; the arrow takes none.
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void JQXMyAccountViewController::createMyOrderView() {
+    const qreal w = ui::Screen::width();
+    const qreal rowHeight = s(54);
+    auto *block = new ui::View(m_headerView);
+    block->setBackgroundColor(Qt::white);
+    block->setFrame(QRectF(0, m_preview->frame().bottom() + s(10), w, rowHeight * 3));
+    m_headerView->resize(int(w), int(block->frame().bottom()));
+    QPointer<JQXMyAccountViewController> self(this);
+
+    auto linkRow = [&](int index, const QString &name, const QString &icon, const QString &title,
+                       std::function<void()> action) {
+        auto *row = new ui::View(block);
+        row->setObjectName(name);
+        row->setFrame(QRectF(0, rowHeight * index, w, rowHeight));
+        row->setTapAction(std::move(action));
+        const qreal centre = rowHeight / 2;
+        auto *image = new ui::ImageView(resourceImage(icon), row);
+        image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+        image->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
+        auto *label = makeLabel(QString(), 17, hex("#353535"), row);
+        label->setText(title);
+        label->setFrame(QRectF(image->frame().right() + s(10), image->frame().top(), w * 0.3, s(20)));
+        auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
+        arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+        const qreal arrowHeight = s(10.8);
+        arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
+        return row;
+    };
+    ui::View *orderRow = linkRow(0, QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
+                                 QStringLiteral("我的订单"), [self] {
+                                     if (self)
+                                         self->myOrderClick();
+                                 });
+    auto *all = makeLabel(QString(), 14, hex("#888888"), orderRow);
+    all->setText(QStringLiteral("查看全部订单"));
+    all->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    all->setFrame(QRectF(w * 0.3 + s(90), rowHeight / 2 - s(10), w * 0.3, s(20)));
+    all->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_addressRow = linkRow(2, QStringLiteral("addressRowView"), QStringLiteral("myAccount_address"),
+                           QStringLiteral("我的地址"), [self] {
+                               if (self)
+                                   self->myAddressClick();
+                           });
+    JQXWalletUI::rule(QRectF(0, rowHeight - 0.5, w, 0.5), hex("#d8d8d8"), block);
+    JQXWalletUI::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), hex("#d8d8d8"), block);
+
+    static const char *const kIcons[] = {"goshopcar", "waitpay", "waitact", "tuikuan"};
+    static const char *const kTitles[] = {"购物车", "待付款", "待收货", "退款/售后"};
+    const qreal icon = s(26);
+    const qreal gap = (w - s(60) - 4 * icon) / 3;
+    for (int i = 0; i < 4; ++i) {
+        const qreal x = s(25) + i * (gap + icon);
+        auto *image = new ui::ImageView(resourceImage(QLatin1String(kIcons[i])), block);
+        image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+        image->setFrame(QRectF(x, rowHeight + s(6), icon, icon));
+        auto *title = makeLabel(QString(), 14, QColor(128, 128, 128), block);
+        title->setText(QString::fromUtf8(kTitles[i]));
+        title->setTextAlignment(Qt::AlignCenter);
+        title->setFrame(QRectF(image->frame().center().x() + 3 - s(28), image->frame().bottom() + s(2), s(56), s(20)));
+        auto *button = new ui::Button(block);
+        button->setObjectName(QStringLiteral("shortcut%1Button").arg(i));
+        button->setTag(i);
+        button->setFrame(QRectF(x - s(12), rowHeight, icon + s(24), rowHeight));
+        button->addAction([self, i] {
+            if (self)
+                self->pressBtn(i);
+        });
+    }
+}
+
+void JQXMyAccountViewController::pressBtn(int) {
+    if (!loggedIn()) {
+        showLoginView();
+        return;
+    }
+    QWidget *host = JQXInviteShare::topView(this);
+    delete m_bgView.data();
+    m_bgView = new ui::View(host);
+    m_bgView->setObjectName(QStringLiteral("waitView"));
+    m_bgView->setGeometry(host->rect());
+    auto *dim = new ui::View(m_bgView);
+    dim->setGeometry(host->rect());
+    QColor shade = QColor::fromRgbF(0.0464f, 0.0487f, 0.0812f);
+    shade.setAlphaF(0.7f);
+    dim->setBackgroundColor(shade);
+    auto *label = new ui::Label(kWaitText, dim);
+    label->setObjectName(QStringLiteral("waitLabel"));
+    label->setFont(ui::Font::systemFont(18));
+    label->setTextColor(Qt::white);
+    label->setBackgroundColor(Qt::black);
+    label->setCornerRadius(5);
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setFrame(QRectF((host->width() - 80) / 2.0, host->height() - 100 - 30, 80, 30));
+    // The overlay takes every touch while it shows, so no second notice starts.
+    m_bgView->show();
+    m_bgView->raise();
+    QPointer<ui::View> overlay = m_bgView;
+    m_waitTimer.after(kWaitMs, [overlay] { delete overlay.data(); });
+}
+
+void JQXMyAccountViewController::headerViewClick() {
+    if (!loggedIn()) {
+        showLoginView();
+        return;
+    }
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *page = new JQXMyInfoViewController;
+    page->setViewModel(new JQXMyInfoViewModel);
+    if (const auto &model = m_viewModel->accountModel()) {
+        page->setSayState(model->sayState);
+        page->setAccountState(model->accountStatus);
+        page->setIconUrl(model->imgUrl);
+    }
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
+}
+
+void JQXMyAccountViewController::gotoPersonalHTML5() {
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *page = new JQXMyInfoHTML5ViewController;
+    page->setUrlString(platform::Settings::instance().communityHost() + QStringLiteral("public/getscore"));
+    page->setTitleString(QStringLiteral("等级规则"));
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
+}
+
+void JQXMyAccountViewController::gotoRPViewController() {
+    if (ui::NavigationController *nav = navigationController())
+        nav->pushViewController(new JQXRPViewController, true);
 }
 
 int JQXMyAccountViewController::numberOfSections(ui::TableView *) {
@@ -80,92 +376,93 @@ ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableVi
 }
 
 qreal JQXMyAccountViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return ui::Screen::scaledY(50);
+    return s(50);
 }
 
 qreal JQXMyAccountViewController::heightForHeader(ui::TableView *, int) {
-    return ui::Screen::scaledY(10);
+    return s(10);
 }
 
 QWidget *JQXMyAccountViewController::viewForHeader(ui::TableView *, int) {
     auto *gap = new ui::View;
-    gap->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    gap->setBackgroundColor(hex("#f1f0f6"));
     return gap;
 }
 
 void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPath &indexPath) {
-    if (indexPath.section != kWalletSection)
-        return;
-    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+    if (indexPath.section == kWalletSection) {
+        if (!loggedIn()) {
+            showLoginView();
+            return;
+        }
+        if (indexPath.row == 0) {
+            auto *page = new JQXBalanceViewController;
+            page->setViewModel(new JQXBalanceViewModel);
+            JQXWalletUI::pushHidingTabBar(this, page);
+        } else {
+            auto *page = new JQXMyPeachViewController;
+            page->setViewModel(new JQXMyPeachViewModel);
+            JQXWalletUI::pushHidingTabBar(this, page);
+        }
+    } else if (indexPath.section == kInviteSection) {
+        if (indexPath.row == 0)
+            startShare();
+        else // the collected offers are still to come: their page shows its title
+            JQXWalletUI::pushHidingTabBar(this, new JQXTitledPage(QStringLiteral("优惠收藏")));
+    } else if (indexPath.section == kHouseSection) {
+        if (indexPath.row == 0) {
+            auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("确定清除缓存？"));
+            alert->addAction(JQXWalletUI::kCancel, ui::AlertController::ActionStyle::Cancel);
+            QPointer<JQXMyAccountViewController> self(this);
+            alert->addAction(JQXWalletUI::kOk, ui::AlertController::ActionStyle::Default, [self] {
+                if (self)
+                    self->clearCache();
+            });
+            alert->present(this);
+        } else {
+            JQXWalletUI::pushHidingTabBar(this, new JQXAboutViewController);
+        }
+    }
+}
+
+void JQXMyAccountViewController::clearCache() {
+    JQXLoading::JQXToolTipInWindow(QStringLiteral("清除缓存中.."), view());
+    ui::ImageLoader::shared().clearDisk();
+    ui::ImageLoader::shared().clearMemory();
+    JQXLoading::JQXToolTipInWindow(QStringLiteral("清除完成"), view());
+}
+
+void JQXMyAccountViewController::startShare() {
+    if (!loggedIn()) {
         showLoginView();
         return;
     }
-    if (indexPath.row == kChangeRow) {
-        auto *page = new JQXBalanceViewController;
-        page->setViewModel(new JQXBalanceViewModel);
-        JQXWalletUI::pushHidingTabBar(this, page);
-    } else if (indexPath.row == kPeachRow) {
-        auto *page = new JQXMyPeachViewController;
-        page->setViewModel(new JQXMyPeachViewModel);
-        JQXWalletUI::pushHidingTabBar(this, page);
-    }
+    delete m_shareView.data();
+    m_shareView = JQXInviteShare::showSheet(this, this);
 }
 
-// A white entry row of the header block: icon, title and arrow; a tap runs `action`.
-ui::View *JQXMyAccountViewController::createEntryRow(const QString &name, const QString &icon, const QString &title,
-                                                     qreal top, void (JQXMyAccountViewController::*action)()) {
-    const qreal w = ui::Screen::width();
-    auto s = [](qreal designPoints) { return ui::Screen::scaledY(designPoints); };
-    auto *row = new ui::View(view());
-    row->setObjectName(name);
-    row->setBackgroundColor(Qt::white);
-    row->setFrame(QRectF(0, top, w, s(54)));
-    QPointer<JQXMyAccountViewController> self(this);
-    row->setTapAction([self, action] {
-        if (self)
-            (self->*action)();
-    });
-
-    const qreal centre = row->height() / 2.0;
-    auto *iconView = new ui::ImageView(resourceImage(icon), row);
-    iconView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    iconView->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
-    auto *label = new ui::Label(title, row);
-    label->setFont(ui::Font::systemFont(17));
-    label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#353535")));
-    label->setFrame(QRectF(iconView->frame().right() + s(10), iconView->frame().top(), w * 0.5, s(20)));
-    auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
-    arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    const qreal arrowHeight = s(10.8);
-    arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
-    return row;
+void JQXMyAccountViewController::dismissBG() {
+    if (m_shareView)
+        m_shareView->deleteLater();
+    m_shareView = nullptr;
 }
 
-void JQXMyAccountViewController::createAddressRow() {
-    m_orderRow = createEntryRow(QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
-                                QStringLiteral("我的订单"), ui::Screen::scaledY(10),
-                                &JQXMyAccountViewController::myOrderClick);
-    m_addressRow = createEntryRow(QStringLiteral("addressRowView"), QStringLiteral("myAccount_address"),
-                                  QStringLiteral("我的地址"), m_orderRow->frame().bottom() + 0.5,
-                                  &JQXMyAccountViewController::myAddressClick);
+void JQXMyAccountViewController::sendShareBtnWithView(JQXShareBottomView *sheet, int index) {
+    JQXInviteShare::share(this, sheet, index);
 }
 
 void JQXMyAccountViewController::myOrderClick() {
-    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+    if (!loggedIn()) {
         showLoginView();
         return;
     }
-    ui::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
     auto *page = new JQXMyOrderViewController;
     page->setViewModel(new JQXMyOrderViewModel(0));
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, true);
+    JQXWalletUI::pushHidingTabBar(this, page);
 }
 
 void JQXMyAccountViewController::myAddressClick() {
-    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+    if (!loggedIn()) {
         showLoginView();
         return;
     }

@@ -1,19 +1,32 @@
 #pragma once
 
+#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/ViewModelBinding.h"
+#include "platform/foundation/Clock.h"
+#include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
 
-class JQXMyAccountViewModel;
+#include "me/JQXMyAccountViewModel.h"
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+} // namespace ui
 
-// The root page of the "关于我" tab: the user, the shortcuts and the menu.
+// The root page of the "关于我" tab: the user header, the order block and the menu.
 class JQXMyAccountViewController : public ui::ViewController,
                                    public ui::TableViewDataSource,
-                                   public ui::TableViewDelegate {
+                                   public ui::TableViewDelegate,
+                                   public ShareBottomViewDelegate {
     Q_OBJECT
 public:
+    static inline const QString kWaitText = QStringLiteral("敬请期待");
+    static constexpr qint64 kWaitMs = 2000;
+
     explicit JQXMyAccountViewController(QObject *parent = nullptr);
     ~JQXMyAccountViewController() override;
 
@@ -25,10 +38,19 @@ public:
     void showLoginView();
     // The address row: the login gate without a user, else the user's addresses.
     void myAddressClick();
-    ui::View *addressRowView() const { return m_addressRow; }
-    // The order row: the login gate without a user, else all the user's orders.
     void myOrderClick();
-    ui::View *orderRowView() const { return m_orderRow; }
+    // A shortcut: "敬请期待" over the whole window for two seconds.
+    void pressBtn(int index);
+    void headerViewClick();
+    void gotoPersonalHTML5();
+    void gotoRPViewController();
+    void startShare();
+    void dismissBG();
+    void sendShareBtnWithView(JQXShareBottomView *view, int index) override;
+
+    ui::View *addressRowView() const { return m_addressRow; }
+    ui::View *waitView() const { return m_bgView; }
+    JQXShareBottomView *shareView() const { return m_shareView; }
 
     int numberOfSections(ui::TableView *tableView) override;
     int numberOfRows(ui::TableView *tableView, int section) override;
@@ -40,15 +62,33 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void createTableView();
-    void createAddressRow();
-    ui::View *createEntryRow(const QString &name, const QString &icon, const QString &title, qreal top,
-                             void (JQXMyAccountViewController::*action)());
+    void createUserInfo();
+    void createMyOrderView();
+    void requsetPersonalInfo();
+    void contentUpdated(const QVariant &tag);
+    void requestFailed(const rx::Error &error);
+    void clearCache();
+    void setRpBtnColorWithRp(const QString &credit);
 
-    QPointer<JQXMyAccountViewModel> m_viewModel;
+    ViewModelBinding<JQXMyAccountViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
+    QPointer<ui::View> m_headerView;
+    QPointer<ui::View> m_preview;
     QPointer<ui::View> m_addressRow;
-    QPointer<ui::View> m_orderRow;
+    QPointer<ui::ImageView> m_logoView;
+    QPointer<ui::Label> m_nickNameLabel;
+    QPointer<ui::Button> m_gradeBtn;
+    QPointer<ui::Button> m_integralBtn;
+    QPointer<ui::Label> m_rpLabel;
+    QPointer<ui::Label> m_accountLabel;
+    QPointer<ui::Label> m_todayGxLabel;
+    QPointer<ui::Button> m_rpBtn;
+    QPointer<ui::View> m_bgView;
+    QPointer<JQXShareBottomView> m_shareView;
+    platform::ScopedTimer m_waitTimer;
+    rx::DisposeBag m_bag;
 };

@@ -1,16 +1,29 @@
 #pragma once
 
-#include "shake/JQXTitledPage.h"
+#include "platform/ui/ViewController.h"
 
-// The settings; `type` "1" when opened from the shake page's menu.
-class JQXSettingViewController : public JQXTitledPage {
+namespace ui {
+class Switch;
+}
+
+// "设置": reminder switches kept in the user defaults. `type` "1" (the shake page) has
+// the game sounds; any other type (the messaging home page) the message sound and vibration.
+class JQXSettingViewController : public ui::ViewController {
     Q_OBJECT
 public:
-    explicit JQXSettingViewController(QObject *parent = nullptr) : JQXTitledPage(QStringLiteral("设置"), parent) {}
+    explicit JQXSettingViewController(QObject *parent = nullptr);
 
     QString type() const { return m_type; }
     void setType(const QString &type) { m_type = type; }
+    // The keys of the rows, top to bottom, for the type.
+    static QStringList keysForType(const QString &type);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
+    void addRow(int index, const QString &title, const QString &key);
+
     QString m_type;
 };

@@ -1,8 +1,10 @@
 #include "messaging/SPKitFacade.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "OtherLibrarys/CommonUtls/NSStringTL.h"
 #include "kits/Kits.h"
 #include "kits/common/KitSettings.h"
+#include "messaging/SPFriendsPages.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/UserDefaults.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "messaging/SPUtil.h"
 
 using kits::IMConversationClass;
 
@@ -20,7 +23,10 @@ constexpr int kHandlerPriority = 1;
 
 SPKitFacade::SPKitFacade() = default;
 
-SPKitFacade::~SPKitFacade() = default;
+SPKitFacade::~SPKitFacade() {
+    if (m_imKit && m_imKit->conversationService().messageLifeDelegate() == this)
+        m_imKit->conversationService().setMessageLifeDelegate(nullptr);
+}
 
 SPKitFacade &SPKitFacade::sharedInstance() {
     static SPKitFacade facade;
@@ -42,11 +48,6 @@ int SPKitFacade::lastEnvironment() const {
     return defaults.objectForKey(kLastEnvironmentKey).toInt();
 }
 
-void SPKitFacade::run(const std::function<void()> &hook) {
-    if (hook)
-        hook();
-}
-
 // Start-up
 
 bool SPKitFacade::exampleInit() {
@@ -56,9 +57,16 @@ bool SPKitFacade::exampleInit() {
     service.setEnvironment(environment);
     const rx::Error error = service.syncInit(kits::KitSettings::load().imAppKeyForEnvironment(environment));
     if (error.code == kits::kIMStartOk) {
-        m_imKit = service.kitForApp();
-        if (m_imKit)
+        std::shared_ptr<kits::IMKit> kit = service.kitForApp();
+        // A new kit object has no connection yet, whatever the last one reported.
+        if (kit != m_imKit)
+            m_lastConnectionStatus = kInitialConnectionStatus;
+        m_imKit = std::move(kit);
+        if (m_imKit) {
             m_imKit->contactService().setContactOnlineStatusEnabled(true);
+            // Friends are filed under the first letter of their names' pinyin.
+            m_imKit->contactService().setIndexKeyProvider([](const QString &name) { return NSStringTL::pinyin(name); });
+        }
         return true;
     }
     if (error.code == kits::kIMStartAlreadyStarted)
@@ -68,15 +76,17 @@ bool SPKitFacade::exampleInit() {
 }
 
 void SPKitFacade::callThisInDidFinishLaunching() {
+    // The friends work's pages host and use the messaging pages from the start.
+    SPFriendsPages::install();
     if (!exampleInit()) {
         showStartFailure();
         return;
     }
     exampleHandleAPNSPush();
-    run(m_hooks.listenFeedbackNewMessage);
+    exampleListenFeedbackNewMessage();
     exampleCustomGlobleNavigationBar();
     exampleSetAvatarStyle();
-    run(m_hooks.listenMyMessageLife);
+    exampleListenMyMessageLife();
 }
 
 void SPKitFacade::showStartFailure() {
@@ -101,11 +111,11 @@ void SPKitFacade::callThisAfterISVAccountLoginSuccessWithIMLoginId(const QString
     exampleSetAvatarStyle();
     exampleSetProfile();
     exampleSetMaxBubbleWidth();
-    run(m_hooks.listenNewMessage);
-    run(m_hooks.setNotificationBlock);
-    run(m_hooks.listenOnClickAvatar);
-    run(m_hooks.listenOnClickUrl);
-    run(m_hooks.listenOnPreviewImage);
+    exampleListenNewMessage();
+    exampleSetNotificationBlock();
+    exampleListenOnClickAvatar();
+    exampleListenOnClickUrl();
+    exampleListenOnPreviewImage();
     exampleCustomUISkin();
     exampleEnableTribeAtMessage();
     exampleEnableReadFlag();
@@ -162,7 +172,7 @@ void SPKitFacade::exampleListenConnectionStatus() {
                                                            m_life.guard([this](int status) {
                                                                m_lastConnectionStatus = quint32(status);
                                                                if (status == kits::kIMStatusLoginCompleted)
-                                                                   run(m_hooks.listenTribeSystemMessagesUpdate);
+                                                                   exampleListenTribeSystemMessagesUpdate();
                                                            }));
 }
 
@@ -215,8 +225,7 @@ void SPKitFacade::exampleSetProfile() {
             kits::IMProfileItem item;
             item.tribeId = tribe.tribeId;
             item.displayName = tribe.name;
-            if (m_hooks.avatarForTribe)
-                item.avatar = m_hooks.avatarForTribe(tribe);
+            item.avatar = SPUtil::sharedInstance().avatarForTribe(tribe);
             answer(true, item);
         }));
     });
@@ -268,8 +277,14 @@ void SPKitFacade::openPushedConversation(const kits::IMPushResult &result) {
         return;
     if (result.conversationClass != IMConversationClass::P2P && result.conversationClass != IMConversationClass::Tribe)
         return;
-    if (m_hooks.openConversation)
-        m_hooks.openConversation(result.conversationId, result.conversationClass, conversationNavigationController());
+    kits::IMConversationPtr conversation = m_imKit ? m_imKit->conversationService().conversationForId(result.conversationId) : nullptr;
+    if (!conversation && m_imKit) {
+        // A push may name the bare person or tribe.
+        const QString prefix = result.conversationClass == IMConversationClass::P2P ? QStringLiteral("p2p:") : QStringLiteral("tribe:");
+        conversation = m_imKit->conversationService().conversationForId(prefix + result.conversationId);
+    }
+    if (conversation)
+        exampleOpenConversationViewControllerWithConversation(conversation, conversationNavigationController());
 }
 
 // Lookups

@@ -1,21 +1,29 @@
 #pragma once
 
-#include "platform/foundation/LifeToken.h"
 #include "kits/im/IMKit.h"
+#include "platform/foundation/LifeToken.h"
 #include "platform/rx/Observable.h"
 
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ui {
 class NavigationController;
+class ViewController;
 class Window;
 } // namespace ui
+
+namespace kits {
+class IMConversationListViewController;
+class IMConversationViewController;
+} // namespace kits
 
 // The program-wide look of navigation bars and tab bars while the messaging service
 // runs.
@@ -29,14 +37,15 @@ struct SPBarAppearance {
 
 // The one way into the messaging kit: starts it with the program, signs the user in
 // after the program's own login and out before its logout, keeps the connection
-// status and hands over messaging pushes.
-class SPKitFacade {
+// status, opens conversations with the program's additions and answers the kit's
+// events.
+class SPKitFacade : public kits::IMMessageLifeDelegate {
 public:
     // The connection status before the kit has reported one.
     static constexpr quint32 kInitialConnectionStatus = kits::kIMStatusNoConnection;
 
     SPKitFacade();
-    ~SPKitFacade();
+    ~SPKitFacade() override;
     SPKitFacade(const SPKitFacade &) = delete;
     SPKitFacade &operator=(const SPKitFacade &) = delete;
 
@@ -53,6 +62,7 @@ public:
     quint32 lastConnectionStatus() const { return m_lastConnectionStatus.load(); }
     // Null when the kit did not start (or had been started already).
     kits::IMKit *imKit() const { return m_imKit.get(); }
+    std::shared_ptr<kits::IMKit> imKitObject() const { return m_imKit; }
     // "lastEnvironment" of the user defaults, 1 when absent.
     int lastEnvironment() const;
     // The key under which the facade registers its handlers with the kit.
@@ -81,21 +91,50 @@ public:
     void exampleCustomGlobleNavigationBar();
     void exampleHandleAPNSPush();
 
-    // What the messaging pages fill in: the kit's events they answer, the conversation
-    // pages and the tribe picture. An empty hook is skipped.
+    // Conversations: opening, making and their utilities.
+    void exampleOpenConversationViewControllerWithConversation(const kits::IMConversationPtr &conversation,
+                                                               ui::NavigationController *nav);
+    void exampleOpenConversationViewControllerWithPerson(const kits::IMPerson &person, ui::NavigationController *nav);
+    void exampleOpenConversationViewControllerWithTribe(const kits::IMTribe &tribe, ui::NavigationController *nav);
+    void exampleOpenEServiceConversationWithPersonId(const QString &personId, ui::NavigationController *nav);
+    kits::IMPerson exampleFetchEServicePersonWithPersonId(const QString &personId, const QString &groupId);
+    ui::ViewController *exampleMakeConversationViewControllerWithConversation(const kits::IMConversationPtr &conversation);
+    kits::IMConversationListViewController *
+    exampleMakeConversationListControllerWithSelectItemBlock(std::function<void(const kits::IMConversationPtr &)> block);
+    void exampleAddInputViewPluginToConversationController(kits::IMConversationViewController *page);
+    void exampleShowCustomEmotionWithConversationController(kits::IMConversationViewController *page);
+    void exampleShowCustomMessageWithConversationController(kits::IMConversationViewController *page);
+    void exampleSetMessageMenuToConversationController(kits::IMConversationViewController *page);
+    // The photo album's report after "保存".
+    void imageDidFinishSaving(const rx::Error &error);
+    void exampleAddOrUpdateCustomConversation();
+    void exampleMarkConversationOnTop(const kits::IMConversationPtr &conversation, bool onTop);
+    void exampleAddHighPriorityCustomConversation() {}
+    void exampleSendTransparentCommand(const QString &content, const kits::IMConversationPtr &conversation,
+                                       kits::IMCompletion completion);
+    void exampleInsertLocalMessageBody(const kits::IMMessageBody &body, const kits::IMConversationPtr &conversation);
+    void opeConversationVC(ui::ViewController *page, const kits::IMConversationPtr &conversation);
+
+    // The kit's events.
+    void exampleListenNewMessage();
+    void exampleListenMyMessageLife();
+    void exampleSetNotificationBlock();
+    void exampleListenOnClickAvatar();
+    void exampleListenOnClickUrl();
+    void exampleListenOnPreviewImage();
+    void exampleListenTribeSystemMessagesUpdate();
+    void exampleListenFeedbackNewMessage();
+    void exampleOpenFeedbackViewController(bool anonymous, ui::ViewController *from);
+    void exampleGetFeedbackUnreadCount(bool anonymous, ui::ViewController *from);
+    kits::IMConversationPtr tribeSystemConversation() const { return m_tribeSystemConversation; }
+    // What a tap on a link in a conversation does.
+    void openLink(const QString &link, ui::ViewController *page);
+
+    // IMMessageLifeDelegate
+    std::optional<kits::IMMessage> messageLifeWillSend(const kits::IMMessage &message) override;
+
+    // What the program fills in: the window and the bar look.
     struct Hooks {
-        std::function<void()> listenFeedbackNewMessage;
-        std::function<void()> listenMyMessageLife;
-        std::function<void()> listenNewMessage;
-        std::function<void()> setNotificationBlock;
-        std::function<void()> listenOnClickAvatar;
-        std::function<void()> listenOnClickUrl;
-        std::function<void()> listenOnPreviewImage;
-        std::function<void()> listenTribeSystemMessagesUpdate;
-        // Opens (fetching or making) a pushed one-to-one or tribe conversation in `nav`.
-        std::function<void(const QString &conversationId, kits::IMConversationClass cls, ui::NavigationController *nav)>
-            openConversation;
-        std::function<QImage(const kits::IMTribe &)> avatarForTribe;
         std::function<void(const SPBarAppearance &)> applyBarAppearance;
         // The application delegate's window; the key window when not set.
         std::function<ui::Window *()> window;
@@ -104,17 +143,32 @@ public:
 
     // The custom conversation that stands for the kit's tribe-system conversation.
     static QString tribeSystemConversationId();
+    static QString customConversationId() { return QStringLiteral("imcustom007"); }
+    static inline const QString kBannedWord = QStringLiteral("法轮功");
+    static inline const QString kBannedNote = QStringLiteral("消息包含违禁词语");
     static constexpr qint64 kLaunchPushDelayMs = 1300;
     static constexpr qint64 kTribeProfileDelayMs = 2000;
+    static constexpr int kCallAlertTag = 2046;
+    static constexpr int kMorePanelHeight = 100;
+    // The sounds of new messages: the system's 1022 and the vibration's 4095.
+    static inline const QString kMessageSound = QStringLiteral("im_message.wav");
+    static inline const QString kVibrationSound = QStringLiteral("im_vibrate.wav");
+    // Where "保存" puts pictures: the desktop's pictures folder, else this one (tests).
+    static void setPicturesFolderForTesting(const QString &folder);
+    static QString picturesFolder();
 
 private:
     void handlePush(const kits::IMPushResult &result);
     void openPushedConversation(const kits::IMPushResult &result);
     void showStartFailure();
-    static void run(const std::function<void()> &hook);
+    void tribeSystemChanged();
+    void forwardMessage(const QVariantMap &info, ui::ViewController *from);
+    void saveImageOfMessage(const QVariantMap &info, ui::ViewController *page);
 
     std::shared_ptr<kits::IMKit> m_imKit;
     std::atomic<quint32> m_lastConnectionStatus{kInitialConnectionStatus};
+    kits::IMConversationPtr m_tribeSystemConversation;
+    QStringList m_customConversationTexts;
     Hooks m_hooks;
     platform::LifeToken m_life; // last: callbacks stop before the rest ends
 };

@@ -1,24 +1,196 @@
 #include "posts/JQXSendFlowerViewController.h"
 
-#include "community/JQXCommunityPages.h"
-#include "core/ui/Ownership.h"
+#include "core/ui/JQXLoading.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "posts/JQXSendFlowerViewModel.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "posts/JQXCountText.h"
+#include "posts/JQXTextLimit.h"
 
-JQXSendFlowerViewController::JQXSendFlowerViewController(QObject *parent) : ui::ViewController(parent) {
-    setTitle(QStringLiteral("送桃"));
+namespace {
+using P = JQXPostPages;
+
+ui::Label *label(const QString &text, qreal size, const char *color, QWidget *parent) {
+    auto *l = new ui::Label(text, parent);
+    l->setFont(ui::Font::systemFont(size));
+    l->setTextColor(P::hex(color));
+    return l;
 }
 
-JQXSendFlowerViewController::~JQXSendFlowerViewController() = default;
-
-JQXSendFlowerViewModel *JQXSendFlowerViewController::viewModel() const {
-    return m_viewModel;
+ui::View *hairline(QWidget *parent) {
+    auto *v = new ui::View(parent);
+    v->setObjectName(QStringLiteral("hairlineView"));
+    v->setBackgroundColor(P::hex("#d8d8d8"));
+    return v;
 }
+} // namespace
 
-void JQXSendFlowerViewController::setViewModel(JQXSendFlowerViewModel *viewModel) {
-    replaceOwned(this, m_viewModel, viewModel);
+JQXSendFlowerViewController::JQXSendFlowerViewController(QObject *parent)
+    : JQXPostsPage(QStringLiteral("送桃"), parent) {}
+
+JQXSendFlowerViewController::~JQXSendFlowerViewController() {
+    m_bag.dispose();
 }
 
 void JQXSendFlowerViewController::viewDidLoad() {
-    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    if (m_navColor == P::kLightBar) {
+        auto cancel = ui::BarButtonItem::withTitle(
+            QStringLiteral("取消"),
+            [self = QPointer(this)] {
+                if (self && self->navigationController())
+                    self->navigationController()->popViewController(true);
+            },
+            QStringLiteral("cancelButton"));
+        cancel.tintColor = P::hex("#353535");
+        navigationItem()->setLeftBarButtonItem(cancel);
+    } else {
+        navigationItem()->setLeftBarButtonItem(P::returnItem(this));
+    }
+    view()->setBackgroundColor(P::hex("#f1f0f6"));
+    createUI();
+    m_viewModel.bind(this, m_bag, &JQXSendFlowerViewController::contentUpdated,
+                     &JQXSendFlowerViewController::requestFailed);
+}
+
+void JQXSendFlowerViewController::createUI() {
+    m_scrollView = new ui::ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("formScrollView"));
+    QWidget *form = m_scrollView->contentView();
+    QPointer<JQXSendFlowerViewController> self(this);
+    // A touch beside the inputs ends the editing.
+    m_scrollView->contentView()->setTapAction([self] {
+        if (self)
+            self->endEditing();
+    });
+
+    auto *star = label(QStringLiteral("*"), 16, "#ed604f", form);
+    star->setObjectName(QStringLiteral("starLabel"));
+    star->setTextAlignment(Qt::AlignCenter);
+    auto *notice = label(QStringLiteral("每送出1枚桃，您收藏的桃子将会减少1枚"), 16, "#353535", form);
+    notice->setObjectName(QStringLiteral("noticeLabel"));
+
+    auto *strip = new ui::View(form);
+    strip->setObjectName(QStringLiteral("countStripView"));
+    strip->setBackgroundColor(Qt::white);
+    auto *stripLabel = label(QStringLiteral("送桃"), 16, "#333333", strip);
+    stripLabel->setObjectName(QStringLiteral("stripLabel"));
+    m_sendFlowerField = new ui::TextField(strip);
+    m_sendFlowerField->setObjectName(QStringLiteral("sendFlowerTextField"));
+    m_sendFlowerField->setPlaceholder(QStringLiteral("填写个数"));
+    // Digits only: the count is a whole number of peaches.
+    m_sendFlowerField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+    m_sendFlowerField->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sendFlowerField->setFont(ui::Font::systemFont(14));
+    auto *unit = label(QStringLiteral("枚"), 16, "#333333", strip);
+    unit->setObjectName(QStringLiteral("unitLabel"));
+    unit->setTextAlignment(Qt::AlignCenter);
+    hairline(form)->setProperty("at", QStringLiteral("stripTop"));
+    hairline(form)->setProperty("at", QStringLiteral("stripBottom"));
+
+    m_contentView = new ui::TextView(form);
+    m_contentView->setObjectName(QStringLiteral("messageTextView"));
+    m_contentView->setBackgroundColor(Qt::white);
+    m_contentView->setPlaceholder(kMessagePlaceholder);
+    m_contentView->setFont(ui::Font::systemFont(16));
+    m_contentView->setTextColor(P::hex("#353535"));
+    JQXTextLimit::attach(m_contentView, kMessageLimit, [self] {
+        if (self)
+            P::alert(self, QStringLiteral("温馨提示"), QStringLiteral("标题内容最多只能输入30个！"));
+    });
+    hairline(form)->setProperty("at", QStringLiteral("boxTop"));
+    hairline(form)->setProperty("at", QStringLiteral("boxBottom"));
+
+    m_sendButton = new ui::Button(QStringLiteral("送桃"), form);
+    m_sendButton->setObjectName(QStringLiteral("sendFlowerButton"));
+    m_sendButton->setBackgroundColor(P::hex("#09ba07"));
+    m_sendButton->setTitleColor(Qt::white);
+    m_sendButton->setFont(ui::Font::systemFont(18));
+    m_sendButton->setCornerRadius(P::S(3));
+    m_sendButton->addAction([self] {
+        if (self)
+            self->rightButtonClick();
+    });
+    viewDidLayoutSubviews();
+}
+
+void JQXSendFlowerViewController::viewDidLayoutSubviews() {
+    if (!m_scrollView)
+        return;
+    const qreal width = view()->width();
+    m_scrollView->setFrame(QRectF(0, 0, width, view()->height()));
+    QWidget *form = m_scrollView->contentView();
+    const qreal starWidth = P::S(30);
+    if (auto *v = form->findChild<ui::Label *>(QStringLiteral("starLabel")))
+        v->setFrame(QRectF(0, 0, starWidth, 40));
+    if (auto *v = form->findChild<ui::Label *>(QStringLiteral("noticeLabel")))
+        v->setFrame(QRectF(starWidth, 0, width - starWidth, 40));
+    const QRectF strip(0, 40, width, 44);
+    if (auto *v = form->findChild<ui::View *>(QStringLiteral("countStripView")))
+        v->setFrame(strip);
+    if (auto *v = form->findChild<ui::Label *>(QStringLiteral("stripLabel")))
+        v->setFrame(QRectF(12, 0, 60, strip.height()));
+    const qreal fieldLeft = 12 + 60 + 30;
+    const QRectF field(fieldLeft, 0, std::max<qreal>(0, width - 50 - fieldLeft), strip.height());
+    m_sendFlowerField->setFrame(field);
+    if (auto *v = form->findChild<ui::Label *>(QStringLiteral("unitLabel")))
+        v->setFrame(QRectF(field.right(), 0, width - field.right(), strip.height()));
+    const QRectF box(0, strip.bottom() + 10, width, P::S(100));
+    m_contentView->setFrame(box);
+    for (auto *line : form->findChildren<ui::View *>(QStringLiteral("hairlineView"))) {
+        const QString at = line->property("at").toString();
+        const qreal y = at == QLatin1String("stripTop")      ? strip.top()
+                        : at == QLatin1String("stripBottom") ? strip.bottom() - 0.5
+                        : at == QLatin1String("boxTop")      ? box.top()
+                                                             : box.bottom() - 0.5;
+        line->setFrame(QRectF(0, y, width, 0.5));
+        line->raise();
+    }
+    m_sendButton->setFrame(QRectF(20, box.bottom() + P::S(30), width - 40, P::S(40)));
+    form->resize(int(width), int(std::max<qreal>(view()->height(), m_sendButton->frame().bottom() + 20)));
+    m_scrollView->setContentSize(form->size());
+}
+
+void JQXSendFlowerViewController::endEditing() {
+    m_sendFlowerField->resignFirstResponder();
+    m_contentView->resignFirstResponder();
+}
+
+void JQXSendFlowerViewController::rightButtonClick() {
+    m_contentView->resignFirstResponder();
+    // The service takes the count as the whole number the field reads.
+    const int count = JQXCountText::intValue(m_sendFlowerField->text());
+    if (count <= 0) {
+        P::alert(this, QStringLiteral("温馨提示"), QStringLiteral("送桃个数不能为空！"));
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestSendFlower({{QStringLiteral("token"), P::token()},
+                                    {QStringLiteral("topicId"), m_topicid},
+                                    {QStringLiteral("flowersnum"), QString::number(count)},
+                                    {QStringLiteral("content"), m_contentView->text()},
+                                    {QStringLiteral("type"), 1}});
+}
+
+void JQXSendFlowerViewController::contentUpdated(const QVariant &) {
+    JQXLoading::hideHUDAnimated(true, view());
+    const JQXSendFlowerSuccessModel &answer = m_viewModel->successModel();
+    if (!answer.isSuccess()) {
+        P::tip(answer.message, view());
+        return;
+    }
+    P::tip(QStringLiteral("送桃成功!"), view());
+    platform::NotificationCenter::defaultCenter().post(kNotification, answer.num,
+                                                       {{QStringLiteral("topicId"), m_topicid}});
+    popLater(kCloseDelayMs);
+}
+
+void JQXSendFlowerViewController::requestFailed(const rx::Error &) {
+    JQXLoading::hideHUDAnimated(true, view());
+    P::tip(P::kNetworkTip, view());
 }

@@ -3,13 +3,30 @@
 #include "community/JQXCommunitService.h"
 #include "core/net/BaseViewModel.h"
 
-// The compose page's view model; the posts work gives it its requests.
+#include <QStringList>
+
+// Sends a new post: into a community ("topic/add", the compose page) or into the
+// friend circle ("friends/publishtopic", the circle's composer). The pictures went to
+// the media store before; their addresses travel in the parameters' "urls". Every
+// answer that is an object is kept in sendPostModel() and announced with nil,
+// whatever its code; a failure, or an answer that is no object, reaches errorSignal.
 class JQXSendPostViewModel : public BaseViewModel {
     Q_OBJECT
 public:
-    explicit JQXSendPostViewModel(QObject *parent = nullptr) : BaseViewModel(parent) {}
+    explicit JQXSendPostViewModel(QObject *parent = nullptr);
+    ~JQXSendPostViewModel() override;
+
     JQXCommunitService &service() { return m_service; }
+    // {"token", "content", "type" "1", "location", "communityId", "urls" (with pictures)};
+    // `images` (the addresses) and `imgaeName` ("urls") are not sent apart from them.
+    void requestSendPosts(const QVariantMap &params, const QStringList &images = {},
+                          const QString &imgaeName = {});
+    // {"token", "content", "type" "1", "urls" (with pictures)}.
+    void requestPosted(const QVariantMap &params, const QStringList &images = {},
+                       const QString &imgaeName = {});
+    const JQXSendPostModel &sendPostModel() const { return m_sendPostModel; }
 
 private:
+    JQXSendPostModel m_sendPostModel;
     JQXCommunitService m_service;
 };

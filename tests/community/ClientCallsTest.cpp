@@ -1,7 +1,7 @@
 // The client's calls, the ones no page of the communities sends included: each reaches
 // its path with its method and the caller's parameters unchanged ("source" aside).
 #include "community/JQXCommunitService.h"
-#include "kits/im/IMKit.h"
+#include "kits/im/LocalIMService.h"
 
 #include "Recorder.h"
 #include "ServerTest.h"
@@ -84,9 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
 #undef CALL
 #undef POSTING
 
-// Without a messaging service of its own, an add-contact request counts as sent, later.
-TEST(ContactService, AddsAreSentAndFriendsAreKnownByAccount) {
-    kits::IMContactService contacts;
+// The messaging kit knows friends by account; an add-contact request without a sign-in
+// fails, later rather than at once.
+TEST(ContactService, AddsAreAnsweredLaterAndFriendsAreKnownByAccount) {
+    kits::LocalIMService im;
+    ASSERT_EQ(im.syncInit(QStringLiteral("23245218")).code, kits::kIMStartOk);
+    kits::IMContactService &contacts = im.kitForApp()->contactService();
     contacts.setFriends({QStringLiteral("yunduo10002")});
     EXPECT_TRUE(contacts.isFriend(QStringLiteral("yunduo10002")));
     EXPECT_FALSE(contacts.isFriend(QStringLiteral("yunduo10003")));
@@ -95,7 +98,7 @@ TEST(ContactService, AddsAreSentAndFriendsAreKnownByAccount) {
     contacts.addContact(QStringLiteral("yunduo10003"), QString(), [&](int r) { result = r; });
     EXPECT_FALSE(result) << "answers come later";
     EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }));
-    EXPECT_EQ(*result, kits::IMContactService::kAddContactSent);
+    EXPECT_EQ(*result, kits::IMContactService::kAddContactFailed) << "nobody is signed in";
 }
 
 } // namespace

@@ -96,12 +96,7 @@ bool CommunityUiTest::waitForTip(const QString &text) {
 }
 
 ui::TableViewCell *CommunityUiTest::cellAt(ui::TableView *table, int section, int row) {
-    if (!table)
-        return nullptr;
-    const ui::IndexPath path(section, row);
-    table->scrollToRow(path, ui::CollectionViewBase::ScrollPosition::Middle);
-    test::processEvents();
-    return table->cellForRow(path);
+    return test::cellAt(table, section, row);
 }
 
 void CommunityUiTest::drag(QWidget *strip, qreal dx, const std::function<void()> &whileHeld) {

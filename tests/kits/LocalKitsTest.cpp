@@ -1,12 +1,18 @@
 #include "KitsFixture.h"
+#include "UiTest.h"
 
 #include "kits/common/AnswerLater.h"
 #include "kits/ecommerce/LocalECommerceKit.h"
+#include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
 #include "kits/pay/AlipayKit.h"
+#include "kits/pay/PaymentWindow.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
+
+#include <QPushButton>
+#include <QUrlQuery>
 
 #include <optional>
 
@@ -23,53 +29,8 @@ protected:
     test::RecordingDelegate app;
 };
 
-// Messaging: sign-in on this machine.
-
-struct SignInCase {
-    const char *name;
-    const char *loginId;
-    const char *password;
-    std::optional<int> injected;
-    int expectedCode;
-    int finalStatus;
-};
-
-class LocalSignInTest : public LocalKitsTest, public ::testing::WithParamInterface<SignInCase> {};
-
-TEST_P(LocalSignInTest, AnswersAfterTheKitsLatencyWithTheStatusTrail) {
-    const SignInCase &c = GetParam();
-    IMService &service = Kits::instance().im();
-    ASSERT_EQ(service.syncInit(QStringLiteral("23245218")).code, kIMStartOk);
-    auto kit = service.kitForApp();
-    ASSERT_TRUE(kit);
-    static_cast<LocalIMService &>(service).localLogin()->setInjectedFailure(c.injected);
-
-    QList<int> statuses;
-    kit->loginService().connectionStatusHandlers().add(QStringLiteral("t"), 1, [&](int s) { statuses << s; });
-    const QString id = QLatin1String(c.loginId), pw = QLatin1String(c.password);
-    kit->loginService().setLoginInfoProvider([id, pw] { return IMLoginInfo{true, id, pw, {}, {}}; });
-    std::optional<rx::Error> answer;
-    kit->loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
-
-    advance(kLocalKitLatencyMs - 1);
-    EXPECT_FALSE(answer);
-    advance(1);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->code, c.expectedCode);
-    EXPECT_EQ(statuses, (QList<int>{kIMStatusConnecting, c.finalStatus}));
-    EXPECT_EQ(kit->loginService().isCurrentLogined(), c.expectedCode == 0);
-    EXPECT_EQ(kit->loginService().currentPersonId(), c.expectedCode == 0 ? id : QString());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Accounts, LocalSignInTest,
-    ::testing::Values(SignInCase{"Accepted", "13800000000", "secret", std::nullopt, 0, kIMStatusLoginCompleted},
-                      SignInCase{"EmptyPassword", "13800000000", "", std::nullopt, kIMLoginErrorEmptyCredentials,
-                                 kIMStatusNoConnection},
-                      SignInCase{"EmptyId", "", "secret", std::nullopt, kIMLoginErrorEmptyCredentials,
-                                 kIMStatusNoConnection},
-                      SignInCase{"InjectedFailure", "13800000000", "secret", 7, 7, kIMStatusNoConnection}),
-    [](const auto &info) { return std::string(info.param.name); });
+// Messaging: the kit's start (its sign-in runs against the stand-in service in the
+// messaging tests).
 
 TEST_F(LocalKitsTest, MessagingStartsOnceAndNeedsAKey) {
     IMService &service = Kits::instance().im();
@@ -91,7 +52,24 @@ TEST_F(LocalKitsTest, ASignInAnsweredAfterTheKitWasSwappedOutRunsNothing) {
     kit.reset();
     Kits::instance().reset(); // the kit object and its login service end here
     advance(kLocalKitLatencyMs);
+    test::processEvents();
     EXPECT_FALSE(answered);
+}
+
+TEST_F(LocalKitsTest, ASignInWithoutCredentialsFailsWithCodeTwoWithoutTheService) {
+    IMService &service = Kits::instance().im();
+    service.syncInit(QStringLiteral("23245218"));
+    auto kit = service.kitForApp();
+    QList<int> statuses;
+    kit->loginService().connectionStatusHandlers().add(QStringLiteral("t"), 1, [&](int s) { statuses << s; });
+    kit->loginService().setLoginInfoProvider([] { return IMLoginInfo{true, QStringLiteral("a"), QString(), {}, {}}; });
+    std::optional<rx::Error> answer;
+    kit->loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
+    EXPECT_FALSE(answer) << "never before the call returns";
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->code, kIMLoginErrorEmptyCredentials);
+    EXPECT_EQ(statuses, (QList<int>{kIMStatusConnecting, kIMStatusNoConnection}));
+    EXPECT_FALSE(kit->loginService().isCurrentLogined());
 }
 
 TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers) {
@@ -117,7 +95,8 @@ TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers
 }
 
 TEST_F(LocalKitsTest, TheUnreadTotalReachesItsListenersWhenItChanges) {
-    IMConversationService conversations;
+    FakeIMService fake;
+    IMConversationService &conversations = fake.preparedKit().conversationService();
     QList<int> tabBadge, other;
     conversations.totalUnreadChangedHandlers().add(QStringLiteral("tabBar"), 1, [&](int n) { tabBadge << n; });
     conversations.totalUnreadChangedHandlers().add(QStringLiteral("home"), 1, [&](int n) { other << n; });
@@ -234,18 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
         AlipayDecodeCase{"NoResult", "yunduoli://safepay/", false, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(LocalKitsTest, AnAlipayPaymentReturnsToTheProgramWithAPaidResult) {
+// The kits' windows stand in for the payment apps: cancelling and failing tell the
+// service nothing and come back by the return URL with the matching status.
+struct PaymentChoiceCase {
+    const char *name;
+    bool weChat;
+    bool cancel;
+    const char *status; // Alipay's "resultStatus" or WeChat's "ret"
+};
+
+class PaymentChoiceTest : public LocalKitsTest, public ::testing::WithParamInterface<PaymentChoiceCase> {};
+
+TEST_P(PaymentChoiceTest, ComesBackByTheReturnUrlWithItsStatus) {
     SystemEvents::instance().setDelegate(&app);
-    Kits::instance().alipay().payOrder(QStringLiteral("partner=\"2088\"&out_trade_no=\"A1\""), QStringLiteral("yunduoli"),
-                                       nullptr);
-    EXPECT_TRUE(app.urls.isEmpty());
+    if (GetParam().weChat) {
+        WeChatPayKit &wx = Kits::instance().weChatPay();
+        wx.registerApp(QStringLiteral("wx7d3c9a1e5b2f8046"));
+        ASSERT_TRUE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("T1"), QStringLiteral("n"), 1,
+                                        QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    } else {
+        Kits::instance().alipay().payOrder(QStringLiteral("out_trade_no=\"T1\"&total_fee=\"45.80\""),
+                                           QStringLiteral("yunduoli"), nullptr);
+    }
+    PaymentWindow *window = PaymentWindow::current();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->tradeNo(), QStringLiteral("T1"));
+    advance(kLocalKitLatencyMs);
+    EXPECT_TRUE(app.urls.isEmpty()) << "nothing comes back before a choice";
+    ASSERT_TRUE(test::tap(GetParam().cancel ? window->cancelButton() : window->failButton()));
+    EXPECT_FALSE(PaymentWindow::current());
     advance(kLocalKitLatencyMs);
     ASSERT_EQ(app.urls.size(), 1);
-    EXPECT_EQ(app.urls.first().scheme(), QStringLiteral("yunduoli"));
-    EXPECT_EQ(app.urls.first().host(), QStringLiteral("safepay"));
-    std::optional<QVariant> result;
-    Kits::instance().alipay().processOrderWithPaymentResult(app.urls.first(), [&](const QVariant &r) { result = r; });
-    EXPECT_EQ(result->toMap().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
+    const QUrlQuery query(app.urls.first());
+    EXPECT_EQ(query.queryItemValue(GetParam().weChat ? QStringLiteral("ret") : QStringLiteral("resultStatus")),
+              QLatin1String(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PaymentChoiceTest,
+                         ::testing::Values(PaymentChoiceCase{"AlipayCancelled", false, true, "6001"},
+                                           PaymentChoiceCase{"AlipayFailed", false, false, "4000"},
+                                           PaymentChoiceCase{"WeChatCancelled", true, true, "-2"},
+                                           PaymentChoiceCase{"WeChatFailed", true, false, "-1"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, AnAlipayOrderTextGivesItsTradeAndAmount) {
+    const QString order = QStringLiteral("out_trade_no=\"T20261201\"&total_fee=\"79.80\"&subject=\"a%3Db\"");
+    EXPECT_EQ(LocalAlipayKit::orderField(order, QStringLiteral("out_trade_no")), QStringLiteral("T20261201"));
+    EXPECT_EQ(LocalAlipayKit::orderField(order, QStringLiteral("total_fee")), QStringLiteral("79.80"));
+    EXPECT_EQ(LocalAlipayKit::orderField(order, QStringLiteral("seller")), QString());
 }
 
 struct WeChatReturnCase {
@@ -280,14 +295,9 @@ TEST_F(LocalKitsTest, WeChatTakesNoUrlOfAnotherSchemeAndNeedsRegistrationToPay) 
     EXPECT_FALSE(wx.handleOpenURL(QUrl(QStringLiteral("yunduoli://pay/?ret=0")), [&](const WXBaseResp &) { called = true; }));
     EXPECT_FALSE(called);
 
-    SystemEvents::instance().setDelegate(&app);
-    EXPECT_TRUE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("pp"), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
-    advance(kLocalKitLatencyMs);
-    ASSERT_EQ(app.urls.size(), 1);
-    std::optional<WXBaseResp> resp;
-    wx.handleOpenURL(app.urls.first(), [&](const WXBaseResp &r) { resp = r; });
-    ASSERT_TRUE(resp);
-    EXPECT_EQ(resp->errCode, kWXSuccess);
+    // Without a prepay id there is nothing to pay.
+    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QString(), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    EXPECT_FALSE(PaymentWindow::current());
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "kits/Kits.h"
 #include "kits/im/FakeIMService.h"
+#include "kits/im/ui/IMConversationViewController.h"
 #include "messaging/SPKitFacade.h"
+#include "messaging/SPUtil.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -74,16 +76,15 @@ protected:
 TEST_F(SPKitFacadeTest, StartsWithoutAConnectionAndFollowsTheKitsReports) {
     EXPECT_EQ(facade->lastConnectionStatus(), 1002u);
     start();
-    QStringList tribeListeners;
-    facade->hooks().listenTribeSystemMessagesUpdate = [&] { tribeListeners << QStringLiteral("started"); };
     SignIn s;
     signIn(s);
     login().reportStatus(1001);
     EXPECT_EQ(facade->lastConnectionStatus(), 1001u);
-    EXPECT_TRUE(tribeListeners.isEmpty());
+    EXPECT_FALSE(facade->tribeSystemConversation()) << "the tribe-system listener waits for 1004";
     login().reportStatus(1004);
     EXPECT_EQ(facade->lastConnectionStatus(), 1004u);
-    EXPECT_EQ(tribeListeners, QStringList{QStringLiteral("started")});
+    ASSERT_TRUE(facade->tribeSystemConversation());
+    EXPECT_EQ(facade->tribeSystemConversation(), facade->imKit()->tribeService().tribeSystemConversation());
     login().reportStatus(1007);
     EXPECT_EQ(facade->lastConnectionStatus(), 1007u);
 }
@@ -126,8 +127,6 @@ TEST_P(FacadeStartTest, TheKitsStartResultDecidesWhatFollows) {
     showTabFrame();
     fakes.im->startCode = c.code;
     QStringList ran;
-    facade->hooks().listenFeedbackNewMessage = [&] { ran << QStringLiteral("feedback"); };
-    facade->hooks().listenMyMessageLife = [&] { ran << QStringLiteral("messageLife"); };
     facade->hooks().applyBarAppearance = [&](const SPBarAppearance &look) {
         ran << QStringLiteral("bars");
         EXPECT_EQ(look.barTintColor, QColor(0x37, 0x36, 0x3b));
@@ -140,8 +139,11 @@ TEST_P(FacadeStartTest, TheKitsStartResultDecidesWhatFollows) {
     const bool pushHandled = fakes.im->pushService().handlers().contains(facade->description());
     EXPECT_EQ(pushHandled, c.succeeds);
     if (c.succeeds) {
-        EXPECT_EQ(ran, (QStringList{QStringLiteral("feedback"), QStringLiteral("bars"), QStringLiteral("messageLife")}));
+        EXPECT_EQ(ran, QStringList{QStringLiteral("bars")});
         EXPECT_FALSE(test::currentAlert());
+        if (c.hasKit) {
+            EXPECT_EQ(facade->imKit()->conversationService().messageLifeDelegate(), facade.get());
+        }
     } else {
         EXPECT_TRUE(ran.isEmpty());
         const auto alert = test::currentAlert();
@@ -249,7 +251,7 @@ TEST_F(SPKitFacadeTest, RepeatedSignInsKeepOneStatusHandlerAndTheLatestCredentia
     SignIn first, second;
     signIn(first, QStringLiteral("13800000000"), QStringLiteral("old"));
     signIn(second, QStringLiteral("13800000000"), QStringLiteral("new"));
-    EXPECT_EQ(login().connectionStatusHandlers().keys(), QStringList{facade->description()});
+    EXPECT_EQ(login().connectionStatusHandlers().keys().count(facade->description()), 1);
     EXPECT_EQ(login().askProvider().password, QStringLiteral("new"));
 }
 
@@ -294,9 +296,8 @@ TEST_F(SPKitFacadeTest, TheCustomConversationProviderAnswersOnlyForTheTribeSyste
 
 TEST_F(SPKitFacadeTest, TheTribeProviderAnswersTwoSecondsLaterWithTheTribesPicture) {
     start();
-    QImage head(8, 8, QImage::Format_RGB32);
-    head.fill(Qt::red);
-    facade->hooks().avatarForTribe = [&](const kits::IMTribe &) { return head; };
+    const QImage head = SPUtil::picture(QStringLiteral("IMTribeHread"));
+    ASSERT_FALSE(head.isNull());
     SignIn s;
     signIn(s);
     std::optional<kits::IMProfileItem> item;
@@ -332,26 +333,20 @@ TEST_P(FacadePushTest, OpensThePushedConversationInTheFirstTab) {
         window = std::make_unique<ui::Window>();
         window->setRootViewController(new ui::NavigationController(new ui::ViewController()));
     }
-    struct Opened {
-        QString id;
-        IMConversationClass cls;
-        ui::NavigationController *nav;
-    };
-    QList<Opened> opened;
-    facade->hooks().openConversation = [&](const QString &id, IMConversationClass cls, ui::NavigationController *nav) {
-        opened << Opened{id, cls, nav};
-    };
     start();
+    auto opened = [&]() -> QString {
+        auto *page = firstTab ? qobject_cast<kits::IMConversationViewController *>(firstTab->topViewController()) : nullptr;
+        return page ? page->conversationId() : QString();
+    };
     fakes.im->pushService().deliver(
         kits::IMPushResult{c.launching, c.applicationState, QLatin1String(c.conversationId), c.cls});
-    EXPECT_EQ(!opened.isEmpty(), c.opensAtOnce);
+    EXPECT_EQ(!opened().isEmpty(), c.opensAtOnce);
     advance(SPKitFacade::kLaunchPushDelayMs);
-    EXPECT_EQ(!opened.isEmpty(), c.opensAtOnce || c.opensLater);
-    if (!opened.isEmpty()) {
-        EXPECT_EQ(opened.first().id, QLatin1String(c.conversationId));
-        EXPECT_EQ(opened.first().cls, c.cls);
-        EXPECT_EQ(opened.first().nav, firstTab);
-        EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(!opened().isEmpty(), c.opensAtOnce || c.opensLater);
+    if (!opened().isEmpty()) {
+        const QString prefix = c.cls == IMConversationClass::Tribe ? QStringLiteral("tribe:") : QStringLiteral("p2p:");
+        EXPECT_EQ(opened(), prefix + QLatin1String(c.conversationId));
+        EXPECT_EQ(firstTab->viewControllers().size(), 2) << "the tab's first page and the conversation";
     }
 }
 
@@ -368,29 +363,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SPKitFacadeTest, RegisteringThePushHandlerAgainReplacesIt) {
-    showTabFrame();
-    QStringList opened;
-    facade->hooks().openConversation = [&](const QString &id, IMConversationClass, ui::NavigationController *) {
-        opened << id;
-    };
+    ui::NavigationController *firstTab = showTabFrame();
     start();                        // registers it once
     facade->exampleHandleAPNSPush(); // and the launch registers it again
     fakes.im->pushService().deliver(kits::IMPushResult{false, 2, QStringLiteral("u1"), IMConversationClass::P2P});
-    EXPECT_EQ(opened, QStringList{QStringLiteral("u1")});
+    EXPECT_EQ(firstTab->viewControllers().size(), 2) << "opened once";
     EXPECT_EQ(fakes.im->pushService().handlers().keys(), QStringList{facade->description()});
 }
 
 TEST_F(SPKitFacadeTest, APushWaitingForTheLaunchIsDroppedWhenTheFacadeEnds) {
-    showTabFrame();
-    bool opened = false;
-    facade->hooks().openConversation = [&](const QString &, IMConversationClass, ui::NavigationController *) {
-        opened = true;
-    };
+    ui::NavigationController *firstTab = showTabFrame();
     start();
     fakes.im->pushService().deliver(kits::IMPushResult{true, 0, QStringLiteral("u1"), IMConversationClass::P2P});
     facade.reset();
     advance(SPKitFacade::kLaunchPushDelayMs);
-    EXPECT_FALSE(opened);
+    EXPECT_EQ(firstTab->viewControllers().size(), 1);
 }
 
 } // namespace

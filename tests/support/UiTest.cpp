@@ -1,8 +1,11 @@
 #include "UiTest.h"
 
+#include "AppTest.h"
+
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toast.h"
@@ -127,6 +130,27 @@ bool typeText(ui::TextField *field, const QString &text) {
         return false;
     }
     return typeInto(field->lineEdit(), field, text);
+}
+
+ui::TableViewCell *cellAt(ui::TableView *table, int section, int row) {
+    if (!table)
+        return nullptr;
+    const ui::IndexPath path(section, row);
+    table->scrollToRow(path, ui::CollectionViewBase::ScrollPosition::Middle);
+    processEvents();
+    return table->cellForRow(path);
+}
+
+bool pressReturn(ui::TextField *field) {
+    if (!field || !shown(field)) {
+        ADD_FAILURE() << "pressReturn: no field on screen";
+        return false;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field->lineEdit(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field->lineEdit(), &release);
+    return true;
 }
 
 bool typeText(ui::TextView *view, const QString &text) {

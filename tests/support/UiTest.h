@@ -8,6 +8,8 @@
 #include <optional>
 
 namespace ui {
+class TableView;
+class TableViewCell;
 class TextField;
 class TextView;
 } // namespace ui
@@ -44,6 +46,10 @@ QWidget *findByText(QWidget *root, const QString &text);
 bool tap(QWidget *widget);
 // The same at a point in the widget's own coordinates.
 bool tapAt(QWidget *widget, const QPointF &pos);
+// The cell of that row, scrolled into view; null when the table has no such row.
+ui::TableViewCell *cellAt(ui::TableView *table, int section, int row);
+// The return key pressed in the field.
+bool pressReturn(ui::TextField *field);
 // Types into the field key by key, so its keyboard kind and length limit apply.
 bool typeText(ui::TextField *field, const QString &text);
 bool typeText(ui::TextView *view, const QString &text);

@@ -7,6 +7,7 @@
 #include "server/ServerState.h"
 #include "server/areas/account/AccountViews.h"
 #include "server/areas/community/CommunityTables.h"
+#include "server/areas/community/PostRoutes.h"
 
 namespace server {
 
@@ -61,12 +62,17 @@ Area communityArea() {
             addCommunityListRoutes(routes);
             addTopicRoutes(routes);
             addCommunityPageRoutes(routes);
+            addPostRoutes(routes);
         },
         addProfile,
     };
     for (const Table &table : communityTables())
         area.tables.push_back(table);
+    for (const Table &table : postTables())
+        area.tables.push_back(table);
     area.indexes = communityIndexes();
+    for (const char *index : postIndexes())
+        area.indexes.push_back(index);
     return area;
 }
 

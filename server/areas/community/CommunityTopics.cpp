@@ -8,6 +8,7 @@
 #include "server/ServerState.h"
 #include "server/areas/community/CommunityAccess.h"
 #include "server/areas/community/CommunityTables.h"
+#include "server/areas/community/PostRoutes.h"
 
 #include <QRegularExpression>
 
@@ -122,6 +123,8 @@ std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const
 
 // Type "1" praises a post; once per user and post.
 Reply praise(Call &call) {
+    if (call.text(QStringLiteral("type")) == QLatin1String("2"))
+        return praiseReply(call);
     const auto topic = idParam(call, QStringLiteral("id"));
     if (!topic || call.text(QStringLiteral("type")) != QLatin1String("1"))
         return badParameter();

@@ -8,6 +8,7 @@
 #include "server/areas/shop/ShopRoutes.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Settings.h"
 
 #include <QMessageAuthenticationCode>
 #include <QUrl>
@@ -243,9 +244,9 @@ std::optional<OrderSum> callerOrder(const Call &call, const QString &orderNo) {
     return OrderSum{row->value("total").toLongLong(), row->value("status").toInt()};
 }
 
+// Shared with the payment services (the local kits): a setting, never built in.
 QString paymentKey() {
-    const QByteArray fromEnv = qgetenv("YD_PAYMENT_KEY");
-    return fromEnv.isEmpty() ? QStringLiteral("yunduo-local-payment") : QString::fromUtf8(fromEnv);
+    return platform::Settings::instance().value(QStringLiteral("kits/paymentKey"));
 }
 
 } // namespace
@@ -308,13 +309,15 @@ Reply tradePay(Call &call) {
                        .arg(tradeNo, amount, QString::fromLatin1(QUrl::toPercentEncoding(orderNo))));
 }
 
-// The payment services' notification: "tradeNo", "amount" (yuan text) and "sign", the
+// The payment services' notification: "tradeNo", "amount" (yuan text, or empty) and "sign", the
 // hex HMAC-SHA256 of "tradeNo|amount" under the payment key. The order is marked paid
 // once; anything unknown, altered or already paid changes nothing.
 Reply tradeNotify(Call &call) {
     const QString tradeNo = call.text(QStringLiteral("tradeNo"));
     const QString amount = call.text(QStringLiteral("amount"));
     const QByteArray expected = paymentSignature(tradeNo, amount).toLatin1();
+    if (paymentKey().isEmpty())
+        return refusal(QStringLiteral("签名错误"));
     const QByteArray given = call.text(QStringLiteral("sign")).toLatin1();
     // Compared in full, whatever differs first.
     bool same = given.size() == expected.size();
@@ -326,7 +329,8 @@ Reply tradeNotify(Call &call) {
     const auto trade = db.selectOne(
         QStringLiteral("SELECT order_no, way, amount_cents FROM order_trades WHERE trade_no = ? AND status = 0"),
         {tradeNo});
-    if (!trade || parseYuan(amount) != trade->value("amount_cents").toLongLong())
+    // WeChat's notification names no amount: the trade's own is paid.
+    if (!trade || (!amount.isEmpty() && parseYuan(amount) != trade->value("amount_cents").toLongLong()))
         return refusal(QStringLiteral("交易不存在"));
     const bool paid = db.transaction([&] {
         return db.exec(QStringLiteral("UPDATE order_trades SET status = 1 WHERE trade_no = ? AND status = 0"),

@@ -17,7 +17,7 @@ void addGoodsRoutes(RouteTable &routes);
 void addOrderRoutes(RouteTable &routes);
 
 // The signature the payment services put on "trade/notify": hex HMAC-SHA256 of
-// "<first>|<second>" under the payment key (YD_PAYMENT_KEY, shared with the local kits).
+// "<first>|<second>" under the payment key (setting "kits/paymentKey", shared with the local kits).
 QString paymentSignature(const QString &tradeNo, const QString &amount);
 
 } // namespace server

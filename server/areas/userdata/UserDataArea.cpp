@@ -33,7 +33,8 @@ Reply updateProfile(Call &call) {
             return refusal(QStringLiteral("昵称长度为1-20个字"));
         set(QStringLiteral("nick_name"), trimmed);
     }
-    if (const auto sex = call.param(QStringLiteral("sex"))) {
+    // An empty sex (none chosen yet) leaves it as it is.
+    if (const auto sex = call.param(QStringLiteral("sex")); sex && !sex->isEmpty()) {
         if (*sex != QLatin1String("0") && *sex != QLatin1String("1") && *sex != QLatin1String("2"))
             return badParameter();
         set(QStringLiteral("sex"), sex->toInt());
@@ -85,6 +86,35 @@ Reply userInformation(Call &call) {
     return success(userInfo(call, *view, id == call.userId));
 }
 
+// Lifting a chat ban costs 200 家乡豆. One guarded update both checks and charges, so
+// beans never go below zero and a repeat (already lifted) costs nothing.
+Reply solveToSay(Call &call) {
+    constexpr int kPrice = 200;
+    const auto profile = call.db().selectOne(
+        QStringLiteral("SELECT say_state FROM user_profiles WHERE user_id = ?"), {call.userId});
+    if (!profile || profile->value(QStringLiteral("say_state")).toString() == QLatin1String("1"))
+        return refusal(QStringLiteral("目前您的账户没被禁言"));
+    const int changed = call.db().exec(QStringLiteral("UPDATE user_profiles SET wealth = wealth - ?, say_state = '1',"
+                                                      " lifted = '1' WHERE user_id = ? AND say_state <> '1'"
+                                                      " AND wealth >= ?"),
+                                       {kPrice, call.userId, kPrice});
+    if (changed < 0)
+        return refusal(QStringLiteral("解禁失败，请稍后再试"));
+    if (changed == 0)
+        return refusal(QStringLiteral("家乡豆不足"));
+    return success(QString(), QStringLiteral("解禁成功"));
+}
+
+Reply unlockAccount(Call &call) {
+    const auto user =
+        call.db().selectOne(QStringLiteral("SELECT account_status FROM users WHERE id = ?"), {call.userId});
+    if (!user || user->value(QStringLiteral("account_status")).toString() == QLatin1String("0"))
+        return refusal(QStringLiteral("您的账号未被封禁"));
+    if (call.db().exec(QStringLiteral("UPDATE user_profiles SET unlocking = '1' WHERE user_id = ?"), {call.userId}) < 0)
+        return refusal(QStringLiteral("申请失败，请稍后再试"));
+    return success(QString(), QStringLiteral("解封申请已提交"));
+}
+
 bool addProfile(ServerState &state, qint64 userId) {
     return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles (user_id) VALUES (?)"), {userId}) >= 0;
 }
@@ -109,6 +139,8 @@ Area userDataArea() {
         [](RouteTable &routes) {
             routes.add(QStringLiteral("main/user/update"), Post, Access::Token, updateProfile);
             routes.add(QStringLiteral("main/user/getuserinfo"), Get | Post, Access::Token, userInformation);
+            routes.add(QStringLiteral("community/credit/solvetosay"), Post, Access::Token, solveToSay);
+            routes.add(QStringLiteral("community/credit/unlockaccount"), Post, Access::Token, unlockAccount);
         },
         addProfile,
     };

@@ -5,6 +5,7 @@
 #include "server/OneTimeValues.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
+#include "server/areas/community/PostRoutes.h"
 
 #include <QRegularExpression>
 
@@ -58,10 +59,16 @@ Reply giveToPerson(Call &call) {
     return success(QString(), QStringLiteral("送桃成功"));
 }
 
+// Reachable logged out: no token is refused in words, not with the forced logout.
 Reply addFlowers(Call &call) {
+    const auto caller = signedInCaller(call);
+    if (const auto *refused = std::get_if<Reply>(&caller))
+        return *refused;
+    call.userId = std::get<qint64>(caller);
     if (call.text(QStringLiteral("type")) == QString::number(kGiftToPerson))
         return giveToPerson(call);
-    // Type 1, peaches given to a post, belongs to the posts.
+    if (call.text(QStringLiteral("type")) == QLatin1String("1"))
+        return giveToPost(call); // peaches given to a post belong to the posts
     return badParameter();
 }
 
@@ -83,7 +90,7 @@ Reply sellingNotice(Call &) {
 } // namespace
 
 void addGiftRoutes(RouteTable &routes) {
-    routes.add(QStringLiteral("community/flowers/add"), Post, Access::Token, addFlowers);
+    routes.add(QStringLiteral("community/flowers/add"), Post, Access::Public, addFlowers);
     routes.add(QStringLiteral("community/public/getnotice"), Get, Access::Public, sellingNotice);
 }
 

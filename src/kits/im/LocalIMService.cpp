@@ -1,61 +1,243 @@
 #include "kits/im/LocalIMService.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QWebSocket>
 
 namespace kits {
+
+// IMWebSocketChannel
+
+IMWebSocketChannel::IMWebSocketChannel(QObject *parent) : QObject(parent) {}
+
+IMWebSocketChannel::~IMWebSocketChannel() {
+    m_pending.clear();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket;
+    }
+}
+
+bool IMWebSocketChannel::isConnected() const {
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void IMWebSocketChannel::connectTo(const QUrl &url, std::function<void(bool)> done) {
+    close();
+    m_closing = false;
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_connecting = std::move(done);
+    connect(m_socket, &QWebSocket::connected, this, [this] {
+        if (auto done = std::exchange(m_connecting, nullptr))
+            done(true);
+    });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] { lost(); });
+    connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { received(text); });
+    m_socket->open(url);
+}
+
+void IMWebSocketChannel::close() {
+    if (!m_socket)
+        return;
+    m_closing = true;
+    m_signedIn = false;
+    QWebSocket *socket = std::exchange(m_socket, nullptr);
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
+    if (auto done = std::exchange(m_connecting, nullptr))
+        done(false);
+    failAll(imError(kIMErrorCutOff, QStringLiteral("closed")));
+}
+
+void IMWebSocketChannel::lost() {
+    const bool wasOpen = m_signedIn;
+    m_signedIn = false;
+    if (m_socket) {
+        QWebSocket *socket = std::exchange(m_socket, nullptr);
+        socket->disconnect(this);
+        socket->deleteLater();
+    }
+    if (auto done = std::exchange(m_connecting, nullptr))
+        done(false);
+    failAll(imError(kIMErrorCutOff, QStringLiteral("connection lost")));
+    if (wasOpen && !m_closing && onLost)
+        onLost();
+}
+
+void IMWebSocketChannel::failAll(const rx::Error &error) {
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (auto &[id, p] : pending)
+        if (p.reply)
+            p.reply({}, error);
+}
+
+void IMWebSocketChannel::request(const QString &op, const QJsonObject &args, Reply reply) {
+    if (!isOpen()) {
+        failLater(reply, imError(kIMErrorNotSignedIn, QStringLiteral("not signed in")));
+        return;
+    }
+    send(op, args, std::move(reply));
+}
+
+void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply reply) {
+    if (!isConnected()) {
+        failLater(reply, imError(kIMErrorCutOff, QStringLiteral("no connection")));
+        return;
+    }
+    const qint64 id = m_nextId++;
+    QJsonObject frame = args;
+    frame.insert(QStringLiteral("id"), id);
+    frame.insert(QStringLiteral("op"), op);
+    Pending pending{std::move(reply), std::make_unique<platform::ScopedTimer>()};
+    pending.timer->after(kRequestTimeoutMs, m_life.guard([this, id] {
+        auto it = m_pending.find(id);
+        if (it == m_pending.end())
+            return;
+        Reply r = std::move(it->second.reply);
+        m_pending.erase(it);
+        if (r)
+            r({}, imError(kIMErrorTimedOut, QStringLiteral("no answer")));
+    }));
+    m_pending.emplace(id, std::move(pending));
+    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+void IMWebSocketChannel::received(const QString &text) {
+    const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (frame.contains(QStringLiteral("event"))) {
+        deliverEvent(frame);
+        return;
+    }
+    const qint64 id = qint64(frame.value(QStringLiteral("re")).toDouble());
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Reply reply = std::move(it->second.reply);
+    m_pending.erase(it);
+    if (!reply)
+        return;
+    if (frame.value(QStringLiteral("ok")).toBool())
+        reply(frame, rx::Error{});
+    else
+        reply({}, imError(frame.value(QStringLiteral("code")).toInt(400), frame.value(QStringLiteral("message")).toString()));
+}
+
+// LocalIMLoginService
+
+LocalIMLoginService::LocalIMLoginService(IMWebSocketChannel &channel) : m_channel(channel) {
+    m_channel.onLost = m_life.guard([this] {
+        qCDebug(lcKits) << "im: the connection was lost";
+        reportConnectionStatus(kIMStatusNoConnection);
+    });
+}
+
+QUrl LocalIMLoginService::serviceAddress() {
+    const platform::Settings &settings = platform::Settings::instance();
+    const QString address = settings.value(QStringLiteral("messaging/address"));
+    if (!address.isEmpty())
+        return QUrl(address);
+    QUrl url(settings.value(QStringLiteral("hosts/probe")));
+    url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    url.setPath(QStringLiteral("/im/"));
+    return url;
+}
 
 bool LocalIMLoginService::preLogin(const QString &personId) {
     return !personId.isEmpty();
 }
 
+void LocalIMLoginService::finish(const rx::Error &error) {
+    if (error.code == 0) {
+        qCDebug(lcKits) << "im: signed in";
+        reportConnectionStatus(kIMStatusLoginCompleted);
+    } else {
+        qCDebug(lcKits) << "im: sign-in failed with code" << error.code;
+        m_person.clear();
+        reportConnectionStatus(kIMStatusNoConnection);
+    }
+    if (auto pending = std::exchange(m_pending, nullptr))
+        pending(error);
+}
+
 void LocalIMLoginService::asyncLogin(std::function<void(const rx::Error &)> completion) {
+    if (auto earlier = std::exchange(m_pending, nullptr))
+        earlier(imError(kIMErrorCutOff, QStringLiteral("a newer sign-in")));
+    m_pending = std::move(completion);
     reportConnectionStatus(kIMStatusConnecting);
-    answerLater(m_life, [this, completion = std::move(completion)] {
-        const IMLoginInfo info = m_provider ? m_provider() : IMLoginInfo{};
-        rx::Error error;
-        if (!info.success || info.loginId.isEmpty() || info.password.isEmpty())
-            error = {kIMLoginErrorDomain, kIMLoginErrorEmptyCredentials, QStringLiteral("no credentials")};
-        else if (m_failure)
-            error = {kIMLoginErrorDomain, *m_failure, QStringLiteral("refused")};
-        if (error.code == 0) {
-            m_person = info.loginId;
-            qCDebug(lcKits) << "im: signed in";
-            reportConnectionStatus(kIMStatusLoginCompleted);
-        } else {
-            m_person.clear();
-            qCDebug(lcKits) << "im: sign-in failed with code" << error.code;
-            reportConnectionStatus(kIMStatusNoConnection);
+    const IMLoginInfo info = m_provider ? m_provider() : IMLoginInfo{};
+    if (!info.success || info.loginId.isEmpty() || info.password.isEmpty()) {
+        platform::dispatchMain(m_life.guard([this] {
+            finish({kIMLoginErrorDomain, kIMLoginErrorEmptyCredentials, QStringLiteral("no credentials")});
+        }));
+        return;
+    }
+    if (m_channel.isOpen() && m_person == info.loginId) {
+        platform::dispatchMain(m_life.guard([this] { finish(rx::Error{}); }));
+        return;
+    }
+    m_channel.connectTo(serviceAddress(), m_life.guard([this, info](bool connected) {
+        if (!connected) {
+            finish(imError(kIMErrorCutOff, QStringLiteral("the service cannot be reached")));
+            return;
         }
-        if (completion)
-            completion(error);
-    });
+        m_channel.send(QStringLiteral("login"),
+                       {{QStringLiteral("account"), info.loginId}, {QStringLiteral("password"), info.password}},
+                       m_life.guard([this, info](const QJsonObject &, const rx::Error &e) {
+                           if (e.code != 0) {
+                               m_channel.close();
+                               finish({kIMLoginErrorDomain, e.code, e.message});
+                               return;
+                           }
+                           m_person = info.loginId;
+                           m_channel.setSignedIn(true);
+                           finish(rx::Error{});
+                       }));
+    }));
 }
 
 void LocalIMLoginService::asyncLogout(std::function<void()> completion) {
-    answerLater(m_life, [this, completion = std::move(completion)] {
-        const bool wasSignedIn = !m_person.isEmpty();
-        m_person.clear();
-        if (wasSignedIn)
-            reportConnectionStatus(kIMStatusNoConnection);
+    const bool wasSignedIn = m_channel.isOpen();
+    if (wasSignedIn)
+        m_channel.request(QStringLiteral("logout"), {}, nullptr);
+    m_channel.close();
+    m_person.clear();
+    if (wasSignedIn)
+        reportConnectionStatus(kIMStatusNoConnection);
+    reportLogout();
+    platform::dispatchMain(m_life.guard([completion] {
         if (completion)
             completion();
-    });
+    }));
 }
+
+// LocalIMService
 
 void LocalIMService::setEnvironment(int environment) {
     m_environment = environment;
 }
 
+QString LocalIMService::storeDir() {
+    return QDir(platform::Paths::dataDir()).filePath(QStringLiteral("im"));
+}
+
 rx::Error LocalIMService::syncInit(const QString &appKey) {
     if (m_kit)
-        return {QStringLiteral("kits.im"), kIMStartAlreadyStarted, QStringLiteral("already started")};
+        return imError(kIMStartAlreadyStarted, QStringLiteral("already started"));
     if (appKey.isEmpty()) {
         qCWarning(lcKits) << "im: no application key for environment" << m_environment;
-        return {QStringLiteral("kits.im"), kIMStartNoAppKey, QStringLiteral("no application key")};
+        return imError(kIMStartNoAppKey, QStringLiteral("no application key"));
     }
-    auto login = std::make_unique<LocalIMLoginService>();
+    auto channel = std::make_unique<IMWebSocketChannel>();
+    auto login = std::make_unique<LocalIMLoginService>(*channel);
     m_login = login.get();
-    m_kit = std::make_shared<IMKit>(std::move(login));
+    m_kit = std::make_shared<IMKit>(std::move(login), std::move(channel), storeDir());
     if (m_logEnabled)
         qCDebug(lcKits) << "im: started in environment" << m_environment;
     return {};

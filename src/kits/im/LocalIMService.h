@@ -1,29 +1,85 @@
 #pragma once
 
-#include "kits/common/AnswerLater.h"
 #include "kits/im/IMKit.h"
+#include "platform/foundation/Clock.h"
 
-#include <optional>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+
+class QWebSocket;
 
 namespace kits {
 
-// Signs in on this machine alone: an account is accepted when its id and password are
-// non-empty, unless a failure was injected.
+// The line to the messaging service: one WebSocket, JSON text frames
+// (docs/ARCHITECTURE.md, "The messaging service").
+class IMWebSocketChannel : public QObject, public IMChannel {
+    Q_OBJECT
+public:
+    // A request the service leaves unanswered this long fails.
+    static constexpr qint64 kRequestTimeoutMs = 15'000;
+
+    explicit IMWebSocketChannel(QObject *parent = nullptr);
+    ~IMWebSocketChannel() override;
+
+    // Opens the connection; `done` hears whether it stands.
+    void connectTo(const QUrl &url, std::function<void(bool connected)> done);
+    void close();
+    bool isConnected() const;
+    void setSignedIn(bool signedIn) { m_signedIn = signedIn; }
+
+    bool isOpen() const override { return isConnected() && m_signedIn; }
+    void request(const QString &op, const QJsonObject &args, Reply reply) override;
+    // Sends before the sign-in (the sign-in itself).
+    void send(const QString &op, const QJsonObject &args, Reply reply);
+
+    // A connection that stood has ended (not by close()).
+    std::function<void()> onLost;
+
+private:
+    void received(const QString &text);
+    void lost();
+    void failAll(const rx::Error &error);
+
+    struct Pending {
+        Reply reply;
+        std::unique_ptr<platform::ScopedTimer> timer;
+    };
+    QWebSocket *m_socket = nullptr;
+    std::function<void(bool)> m_connecting;
+    std::map<qint64, Pending> m_pending;
+    qint64 m_nextId = 1;
+    bool m_signedIn = false;
+    bool m_closing = false;
+    platform::LifeToken m_life;
+};
+
+// Signs in to the messaging service over the channel with the account id and the
+// messaging password.
 class LocalIMLoginService : public IMLoginService {
 public:
+    explicit LocalIMLoginService(IMWebSocketChannel &channel);
+
     bool preLogin(const QString &personId) override;
     void setLoginInfoProvider(std::function<IMLoginInfo()> provider) override { m_provider = std::move(provider); }
     void asyncLogin(std::function<void(const rx::Error &)> completion) override;
     void asyncLogout(std::function<void()> completion) override;
-    bool isCurrentLogined() const override { return !m_person.isEmpty(); }
+    bool isCurrentLogined() const override { return m_channel.isOpen(); }
     QString currentPersonId() const override { return m_person; }
 
-    // Every sign-in fails with this code until cleared (nullopt).
-    void setInjectedFailure(std::optional<int> code) { m_failure = code; }
+    // Where the service listens: "messaging/address", else the stand-in's own host
+    // ("hosts/probe") with "ws" and "im/".
+    static QUrl serviceAddress();
 
 private:
+    void finish(const rx::Error &error);
+
+    IMWebSocketChannel &m_channel;
     std::function<IMLoginInfo()> m_provider;
-    std::optional<int> m_failure;
+    std::function<void(const rx::Error &)> m_pending;
     QString m_person;
     platform::LifeToken m_life;
 };
@@ -32,12 +88,16 @@ class LocalIMService : public IMService {
 public:
     void setLogEnabled(bool enabled) override { m_logEnabled = enabled; }
     void setEnvironment(int environment) override;
+    int currentEnvironment() const override { return m_environment; }
     rx::Error syncInit(const QString &appKey) override;
     std::shared_ptr<IMKit> kitForApp() override { return m_kit; }
 
     LocalIMLoginService *localLogin() const { return m_login; }
     // Hands a remote-notification payload that names a conversation to the push handlers.
     void handlePushPayload(const QVariantMap &payload, bool launching, int applicationState);
+
+    // Where the kit keeps each person's store: "im" in the data folder.
+    static QString storeDir();
 
 private:
     bool m_logEnabled = true;

@@ -45,6 +45,12 @@ public:
         logins.append(Login{platformName, std::move(completion)});
     }
     std::map<QString, SocialAccount> accounts() const override { return storedAccounts; }
+    // Answers at once with unauthorizeCode.
+    void unauthorize(const QString &platformName, std::function<void(int)> completion) override {
+        unauthorized << platformName;
+        if (completion)
+            completion(unauthorizeCode);
+    }
 
     // Answers the share or login at `index`, in the order they were asked for.
     void answerPost(int index, int responseCode);
@@ -73,6 +79,8 @@ public:
     std::map<QString, SocialAccount> storedAccounts;
     QList<Post> posts;
     QList<Login> logins;
+    QStringList unauthorized;
+    int unauthorizeCode = kShareResponseSuccess;
 };
 
 } // namespace kits

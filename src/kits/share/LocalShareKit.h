@@ -22,6 +22,12 @@ public:
                    std::function<void(int)> completion) override;
     void socialLogin(const QString &platformName, std::function<void(const SocialLoginResponse &)> completion) override;
     std::map<QString, SocialAccount> accounts() const override { return m_accounts; }
+    // Forgets the platform's stored account.
+    void unauthorize(const QString &platformName, std::function<void(int)> completion) override {
+        m_accounts.erase(platformName);
+        if (completion)
+            completion(kShareResponseSuccess);
+    }
 
     // The URL schemes by which the configured partners return, in lower case.
     QStringList returnSchemes() const;

@@ -1,7 +1,14 @@
 #include "shop/goods/JQXTasteDetailViewModel.h"
 
-#include "core/net/ModelRequest.h"
-
 void JQXTasteDetailViewModel::requestCommodityDetail(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestGoodsDetail(params), &JQXTasteDetailViewModel::m_dataModel);
+    request<JQXTasteDetailModel, JQXTasteDetailViewModel>(
+        m_service.serviceRequestGoodsDetail(params), this,
+        [](JQXTasteDetailViewModel *self, const JQXTasteDetailModel &model) {
+            if (!model.mapped) {
+                self->m_unreadableAnswer.onNext(QVariant());
+                return;
+            }
+            self->m_dataModel = model;
+            self->updatedContentSignal().onNext(QVariant());
+        });
 }

@@ -5,43 +5,76 @@
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "shop/address/JQXOrderMyAddressModel.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 
 #include <QPointer>
 
-// "支付订单": the address, the goods and the balance of an order being paid, and
-// "立即支付". A payment counts only once the order's detail shows it paid.
-class JQXPayOrderViewController : public JQXBaseViewController {
+// "支付订单": the address, the goods and the balance or the payment services for one
+// product, and "立即支付". A new order is created first when the opener has none; a
+// payment counts only once the order's detail shows it paid.
+class JQXPayOrderViewController : public JQXBaseViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kLeaveAfterMs = 1000;
+    // The page's pay way: 0 balance (also while none is chosen), 1 WeChat Pay, 2 Alipay.
+    enum PayWay { kBalance = 0, kWeChatPay = 1, kAlipay = 2 };
 
     explicit JQXPayOrderViewController(QObject *parent = nullptr);
     ~JQXPayOrderViewController() override;
 
     JQXPayOrderViewModel *viewModel() const { return m_viewModel.get(); }
     void setViewModel(JQXPayOrderViewModel *viewModel) { m_viewModel.set(this, viewModel); }
+    ui::TableView *tableView() const { return m_tableView; }
     ui::Button *payButton() const { return m_payButton; }
-    ui::Label *balanceLabel() const { return m_balanceLabel; }
-    ui::Label *totalLabel() const { return m_totalLabel; }
+    int payType() const { return m_payType; }
+    bool isNullAddress() const { return m_isNullAddress; }
+    bool isPayByOther() const { return m_isPayByOther; }
 
-    void payClick();
+    // "立即支付".
+    void pay();
+    // Takes an address chosen in the list or saved on the add-address page.
+    void addressModel(const JQXOrderMyAddressModel &address);
+    void leftButtonClick() override;
+
+    int numberOfSections(ui::TableView *tableView) override;
+    int numberOfRows(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    void http();
+    void gotoPay();
+    void httpWithOrderAdd();
+    void httpWithPay(int payWay, const QString &orderID);
+    void payWithKit(int payWay);
+    void paySuccessJumpDetail();
+    void payFailed(const QString &text);
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);
-    void showInfo();
+    void jumpToCommodityViewController(const QString &productID);
+    void jumpToAddAddressViewContorller();
+    void jumpToMyAddressViewController();
+    QWidget *createFooterView();
 
     ViewModelBinding<JQXPayOrderViewModel> m_viewModel;
-    QPointer<ui::Label> m_addressLabel;
-    QPointer<ui::Label> m_goodsLabel;
-    QPointer<ui::Label> m_totalLabel;
-    QPointer<ui::Label> m_balanceLabel;
+    QPointer<ui::TableView> m_tableView;
     QPointer<ui::Button> m_payButton;
+    bool m_isNullAddress = true;
+    bool m_isPayByOther = true;
+    bool m_isSelectAddress = false;
+    bool m_hasInfo = false;
+    int m_payType = kBalance;
+    int m_selectedRow = -1;
     platform::ScopedTimer m_leaveTimer;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

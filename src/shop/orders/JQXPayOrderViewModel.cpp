@@ -14,7 +14,7 @@ QString token() {
 
 JQXPayOrderViewModel::JQXPayOrderViewModel(qint64 payType, const QString &productID, const QString &orderID,
                                            qint64 isOrderIDType, QObject *parent)
-    : BaseViewModel(parent), m_payType(payType), m_productID(productID), m_orderID(orderID),
+    : BaseViewModel(parent), m_payType(payType), m_productID(productID), m_orderID(isOrderIDType == 0 ? orderID : QString()),
       m_isOrderIDType(isOrderIDType) {}
 
 JQXPayOrderViewModel::~JQXPayOrderViewModel() = default;
@@ -29,6 +29,7 @@ bool JQXPayOrderViewModel::isExtraPay() const {
 }
 
 void JQXPayOrderViewModel::requestPayOrder() {
+    m_failedTag = kOrderInfoTag;
     request<JQXPayOrderModel, JQXPayOrderViewModel>(
         m_service.serviceRequestPayOrder({{QStringLiteral("token"), token()},
                                           {QStringLiteral("productId"), m_productID},
@@ -39,7 +40,35 @@ void JQXPayOrderViewModel::requestPayOrder() {
         });
 }
 
+bool JQXPayOrderViewModel::requestOrderAdd() {
+    const qint64 total = totalCents();
+    const QString addressId = m_dataModel.address.aid;
+    const QString productId = m_dataModel.product.aid;
+    const QString quantity = m_dataModel.number;
+    if (total <= 0 || token().isEmpty() || addressId.isEmpty() || addressId == QLatin1String("0") ||
+        productId.isEmpty() || quantity.isEmpty())
+        return false;
+    m_failedTag = kOrderAddTag;
+    request<JQXOrderAddModel, JQXPayOrderViewModel>(
+        m_service.serviceRequestOrderAdd({{QStringLiteral("token"), token()},
+                                          {QStringLiteral("addressId"), addressId},
+                                          {QStringLiteral("orderSumPrice"), ShopMoney::yuan(total)},
+                                          {QStringLiteral("productId"), productId},
+                                          {QStringLiteral("quantity"), quantity},
+                                          {QStringLiteral("buyType"), QString::number(m_payType)}}),
+        this, [](JQXPayOrderViewModel *self, const JQXOrderAddModel &answer) {
+            self->m_orderAdd = answer;
+            if (answer.isSuccess() && !answer.orderId.isEmpty()) {
+                self->m_orderID = answer.orderId;
+                self->m_isOrderIDType = 0;
+            }
+            self->updatedContentSignal().onNext(kOrderAddTag);
+        });
+    return true;
+}
+
 void JQXPayOrderViewModel::requestTraderPay(const QString &payWay) {
+    m_failedTag = kOrderPayTag;
     request<JQXPaySuccessModel, JQXPayOrderViewModel>(
         m_service.serviceRequestTradePay({{QStringLiteral("token"), token()},
                                           {QStringLiteral("payType"), payWay},
@@ -52,6 +81,7 @@ void JQXPayOrderViewModel::requestTraderPay(const QString &payWay) {
 }
 
 void JQXPayOrderViewModel::checkPaid() {
+    m_failedTag = kPaidTag;
     request<JQXOrderDetailModel, JQXPayOrderViewModel>(
         m_service.serviceRequestOrderDetail({{QStringLiteral("token"), token()}, {QStringLiteral("orderId"), m_orderID}}),
         this, [](JQXPayOrderViewModel *self, const JQXOrderDetailModel &answer) {

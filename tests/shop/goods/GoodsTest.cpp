@@ -31,6 +31,11 @@ void GoodsTest::push(ui::ViewController *page) {
     if (tabs()->selectedIndex() != JQXTableBarController::kHometasteTab) {
         tabs()->setSelectedIndex(JQXTableBarController::kHometasteTab);
         settle();
+        // Without a session the tab's first showing brings the login gate: closed here.
+        if (tabs()->presentedViewController()) {
+            tabs()->dismissViewController(false);
+            settle();
+        }
     }
     page->setHidesBottomBarWhenPushed(true);
     tasteNav()->pushViewController(page, true);

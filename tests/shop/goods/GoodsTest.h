@@ -28,7 +28,8 @@ protected:
     }
     // Selects "家乡味" and lets its root page load.
     void showTasteTab();
-    // Pushes a page on the "家乡味" stack, as an opener would.
+    // Pushes a page on the "家乡味" stack, as an opener would (a login gate that the
+    // tab's first showing brings is closed first).
     void push(ui::ViewController *page);
 
     // Points the shop host at a small server of the test's own: each path

@@ -4,13 +4,23 @@
 
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderViewController.h"
 #include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 
 namespace {
+
+// The page's timed banner (showMsg), over its navigation controller.
+QString bannerText(ui::ViewController *page) {
+    if (!page->navigationController())
+        return QString();
+    const auto huds = page->navigationController()->view()->findChildren<ui::ProgressHUD *>();
+    return huds.isEmpty() ? QString() : huds.last()->title();
+}
 
 class MyOrderPage : public address_test::AddressTest {
 protected:
@@ -21,7 +31,7 @@ protected:
         EXPECT_TRUE(mine);
         if (!mine)
             return nullptr;
-        EXPECT_TRUE(test::tap(mine->orderRowView()));
+        EXPECT_TRUE(test::tap(mine->view()->findChild<ui::View *>(QStringLiteral("orderRowView"))));
         settle();
         awaitAnswers();
         hudGone();
@@ -42,7 +52,7 @@ TEST_F(MyOrderPage, TheOrderRowAsksForALoginFirst) {
     settle();
     auto *mine = topPage<JQXMyAccountViewController>();
     ASSERT_TRUE(mine);
-    ASSERT_TRUE(test::tap(mine->orderRowView()));
+    ASSERT_TRUE(test::tap(mine->view()->findChild<ui::View *>(QStringLiteral("orderRowView"))));
     settle();
     EXPECT_FALSE(topPage<JQXMyOrderViewController>());
 }
@@ -169,11 +179,13 @@ TEST_F(MyOrderPage, AnUnpaidOrderIsPaidByBalanceAndThePageGoesBackASecondLater) 
     hudGone();
     auto *pay = topPage<JQXPayOrderViewController>();
     ASSERT_TRUE(pay);
-    EXPECT_EQ(pay->balanceLabel()->text(), "我的零钱：￥128.50");
+    auto *balance = qobject_cast<JQXPayOrderCell *>(pay->tableView()->cellForRow(ui::IndexPath{2, 0}));
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->nameLabel()->text(), "我的零钱128.50元");
     ASSERT_TRUE(test::tap(pay->payButton()));
     awaitAnswers();
     awaitAnswers();
-    EXPECT_EQ(test::currentTipText(), "支付成功");
+    EXPECT_EQ(bannerText(pay), "支付成功");
     EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
     advance(JQXPayOrderViewController::kLeaveAfterMs);
     settle();

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+QT_FORWARD_DECLARE_CLASS(QWebSocket)
+
+namespace server {
+
+class Database;
+struct ServerState;
+
+// The messaging service behind the WebSocket endpoint "/im/": one JSON object per
+// text frame (docs/ARCHITECTURE.md, "The messaging service"). A connection serves
+// nothing but "login" until it signs in, and afterwards acts for its own account
+// only. Persons are account ids; the service's own desks are persons too.
+class MessagingService {
+public:
+    MessagingService() = default;
+    ~MessagingService();
+    MessagingService(const MessagingService &) = delete;
+    MessagingService &operator=(const MessagingService &) = delete;
+
+    // The endpoint's handler: the service keeps the connection until it closes.
+    void accept(std::unique_ptr<QWebSocket> socket, ServerState &state);
+
+    // Whether the person has a signed-in connection now.
+    bool isOnline(const QString &person) const;
+    int connectionCount() const { return int(m_sessions.size()); }
+    // Cuts every connection of the person, as a dropped network would (tests).
+    void dropConnections(const QString &person);
+
+    // Error codes of the answers.
+    static constexpr int kBadRequest = 400;
+    static constexpr int kNotSignedIn = 401;
+    static constexpr int kWrongPassword = 3;
+    static constexpr int kForbidden = 403;
+    static constexpr int kNotFound = 404;
+    static constexpr int kConflict = 409;
+    static constexpr int kRejected = 7; // the receiver has the sender on its black list
+    // Frames above this are refused and the connection closed.
+    static constexpr qint64 kMaxFrameBytes = 8 * 1024 * 1024;
+    // How long a desk waits before its answer.
+    static constexpr qint64 kDeskReplyMs = 800;
+
+private:
+    struct Session {
+        std::unique_ptr<QWebSocket> socket;
+        QString person; // empty until signed in
+        ServerState *state = nullptr;
+    };
+    // The answer of an operation: its result, or a refusal.
+    struct Answer {
+        QJsonObject result;
+        int code = 0;
+        QString message;
+        static Answer ok(QJsonObject result = {}) { return Answer{std::move(result), 0, QString()}; }
+        static Answer refused(int code, const QString &message) { return Answer{{}, code, message}; }
+    };
+    using Op = Answer (MessagingService::*)(Session &, const QJsonObject &);
+
+    void frame(Session *session, const QString &text);
+    void closed(Session *session);
+    static void send(Session &session, const QJsonObject &frame);
+    // An event to every signed-in connection of the person.
+    void notify(const QString &person, const QJsonObject &event);
+    void notifyAll(const QStringList &persons, const QJsonObject &event);
+    static const QHash<QString, Op> &operations();
+
+    // Reading the store.
+    Database &db(Session &s) const;
+    QJsonObject personJson(Session &s, const QString &person) const;
+    bool personExists(Session &s, const QString &person) const;
+    bool areFriends(Session &s, const QString &a, const QString &b) const;
+    bool blocks(Session &s, const QString &person, const QString &blocked) const;
+    std::optional<int> roleIn(Session &s, qint64 tribe, const QString &person) const;
+    QStringList membersOf(Session &s, qint64 tribe) const;
+    QJsonObject tribeJson(Session &s, qint64 tribe) const;
+    QJsonObject messageJson(Session &s, qint64 messageId, const QString &forPerson) const;
+    QJsonObject noticeJson(Session &s, qint64 noticeId) const;
+    QJsonObject requestJson(Session &s, qint64 requestId) const;
+    QJsonArray conversationsOf(Session &s) const;
+    std::optional<qint64> liveTribe(Session &s, const QJsonObject &args) const;
+
+    // Writing it.
+    void makeFriends(Session &s, const QString &a, const QString &b);
+    bool addMember(Session &s, qint64 tribe, const QString &person, int role);
+    void sendUndelivered(Session &s);
+    qint64 storeMessage(Session &s, const QString &kind, const QString &sender, const QString &target,
+                        const QJsonObject &body, const QStringList &recipients);
+    void deliver(Session &s, qint64 messageId, const QStringList &recipients);
+    void deskAnswer(ServerState &state, const QString &desk, const QString &person);
+    void inviteToTribe(Session &s, qint64 tribe, const QString &person);
+
+    // Operations.
+    Answer login(Session &, const QJsonObject &);
+    Answer logout(Session &, const QJsonObject &);
+    Answer ping(Session &, const QJsonObject &);
+    Answer ack(Session &, const QJsonObject &);
+    Answer profile(Session &, const QJsonObject &);
+    Answer contactsList(Session &, const QJsonObject &);
+    Answer contactsAdd(Session &, const QJsonObject &);
+    Answer contactsRemove(Session &, const QJsonObject &);
+    Answer contactsRequests(Session &, const QJsonObject &);
+    Answer contactsAnswer(Session &, const QJsonObject &);
+    Answer remarkSet(Session &, const QJsonObject &);
+    Answer blacklistList(Session &, const QJsonObject &);
+    Answer blacklistAdd(Session &, const QJsonObject &);
+    Answer blacklistRemove(Session &, const QJsonObject &);
+    Answer settingsGet(Session &, const QJsonObject &);
+    Answer settingsPersonPush(Session &, const QJsonObject &);
+    Answer settingsTribe(Session &, const QJsonObject &);
+    Answer messageSend(Session &, const QJsonObject &);
+    Answer conversationRead(Session &, const QJsonObject &);
+    Answer conversationsSummary(Session &, const QJsonObject &);
+    Answer messagesHistory(Session &, const QJsonObject &);
+    Answer tribesList(Session &, const QJsonObject &);
+    Answer tribeGet(Session &, const QJsonObject &);
+    Answer tribeMembers(Session &, const QJsonObject &);
+    Answer tribeCreate(Session &, const QJsonObject &);
+    Answer tribeJoin(Session &, const QJsonObject &);
+    Answer tribeQuit(Session &, const QJsonObject &);
+    Answer tribeDissolve(Session &, const QJsonObject &);
+    Answer tribeModify(Session &, const QJsonObject &);
+    Answer tribeNickname(Session &, const QJsonObject &);
+    Answer tribeExpel(Session &, const QJsonObject &);
+    Answer tribeRole(Session &, const QJsonObject &);
+    Answer tribeInvite(Session &, const QJsonObject &);
+    Answer noticesList(Session &, const QJsonObject &);
+    Answer noticesProcess(Session &, const QJsonObject &);
+    Answer noticesClear(Session &, const QJsonObject &);
+
+    QList<Session *> m_sessions; // owned
+    std::shared_ptr<int> m_life = std::make_shared<int>(0); // last: late timers see it gone
+};
+
+} // namespace server

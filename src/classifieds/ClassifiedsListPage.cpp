@@ -1,0 +1,75 @@
+#include "classifieds/ClassifiedsListPage.h"
+
+#include "classifieds/ClassifiedsUi.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "shop/address/JQXSelectCityController.h"
+
+ClassifiedsListPage::ClassifiedsListPage(const QString &title, QObject *parent) : ui::ViewController(parent) {
+    setTitle(title);
+}
+
+ClassifiedsListPage::~ClassifiedsListPage() = default;
+
+ui::View *ClassifiedsListPage::createHeaderStrip() {
+    m_headerView = new ui::View(view());
+    m_headerView->setObjectName(QStringLiteral("headerView"));
+    m_headerView->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    m_headerView->setFrame(QRectF(0, 0, view()->width(), kHeaderHeight));
+    return m_headerView;
+}
+
+void ClassifiedsListPage::placeTable(ui::TableView *table) {
+    m_tableView = table;
+    relayoutTable();
+}
+
+void ClassifiedsListPage::relayoutTable() {
+    if (!m_tableView)
+        return;
+    const qreal bottom = classifieds::visibleBottom(view());
+    m_tableView->setFrame(
+        QRectF(0, kHeaderHeight, view()->width(), std::max<qreal>(0, bottom - kHeaderHeight)));
+}
+
+void ClassifiedsListPage::loadCity() {
+    m_loaded = true;
+    m_shownCity = classifieds::storedCity();
+    showCity(m_shownCity);
+    m_requests.dispose();
+    requestList(classifieds::requestCity());
+}
+
+// Back from the chooser (or another page) with another city: header and rows follow.
+void ClassifiedsListPage::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (m_loaded && classifieds::storedCity() != m_shownCity)
+        loadCity();
+    relayoutTable();
+}
+
+// The window's frame is settled only now the first time.
+void ClassifiedsListPage::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    relayoutTable();
+}
+
+void ClassifiedsListPage::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (m_headerView)
+        m_headerView->setFrame(QRectF(0, 0, view()->width(), kHeaderHeight));
+    relayoutTable();
+}
+
+void ClassifiedsListPage::openCityChooser() {
+    pushPage(new JQXSelectCityController, false);
+}
+
+void ClassifiedsListPage::pushPage(ui::ViewController *page, bool hidesTabBar) {
+    page->setHidesBottomBarWhenPushed(hidesTabBar);
+    if (ui::NavigationController *nav = navigationController())
+        nav->pushViewController(page, true);
+    else
+        delete page;
+}

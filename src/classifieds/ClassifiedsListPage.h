@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/rx/Disposable.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+// What the three lists of the shake tab share: the header strip with the chosen city,
+// the city chooser, a table that ends where the page is cut off above the tab bar, and
+// a new request whenever the page shows again with another city chosen.
+class ClassifiedsListPage : public ui::ViewController {
+    Q_OBJECT
+public:
+    static constexpr qreal kHeaderHeight = 40;
+
+    explicit ClassifiedsListPage(const QString &title, QObject *parent = nullptr);
+    ~ClassifiedsListPage() override;
+
+    // The city the header shows and the list was asked for.
+    QString shownCity() const { return m_shownCity; }
+    ui::View *headerView() const { return m_headerView; }
+    ui::TableView *tableView() const { return m_tableView; }
+
+    // Pushes the city chooser; the tab bar stays.
+    void openCityChooser();
+    // Pushes `page`, hiding the tab bar while it shows when told.
+    void pushPage(ui::ViewController *page, bool hidesTabBar);
+
+protected:
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    // The strip under the bar, made once.
+    ui::View *createHeaderStrip();
+    // Puts the table under the header, down to where the page is cut off.
+    void placeTable(ui::TableView *table);
+    // Reads the chosen city into the header and asks for its rows.
+    void loadCity();
+    // The header shows `city` (empty: none chosen).
+    virtual void showCity(const QString &city) = 0;
+    // Asks for the rows of `city` (never empty); an answer still out is dropped.
+    virtual void requestList(const QString &city) = 0;
+
+    rx::DisposeBag m_requests; // the list request under way
+
+private:
+    void relayoutTable();
+
+    QPointer<ui::View> m_headerView;
+    QPointer<ui::TableView> m_tableView;
+    QString m_shownCity;
+    bool m_loaded = false;
+};

@@ -1,0 +1,234 @@
+#include "classifieds/JQXSecondHandDetailViewController.h"
+
+#include "classifieds/ClassifiedsCall.h"
+#include "classifieds/ClassifiedsUi.h"
+#include "classifieds/JQXSeekWorkService.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+using classifieds::u;
+
+JQXSecondHandDetailViewController::JQXSecondHandDetailViewController(QObject *parent)
+    : ui::ViewController(parent) {
+    setTitle(QStringLiteral("详情"));
+}
+
+JQXSecondHandDetailViewController::~JQXSecondHandDetailViewController() = default;
+
+void JQXSecondHandDetailViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    configNavgationBar();
+    creatImageplaer();
+    setupTopic();
+    setupCallphoneNumber();
+    getsecondDetailTonetwork();
+}
+
+void JQXSecondHandDetailViewController::configNavgationBar() {
+    QPointer<JQXSecondHandDetailViewController> self(this);
+    classifieds::configNavgationBar(this, QStringLiteral("详情"), false, [self] {
+        if (self)
+            self->leftButtonClick();
+    });
+}
+
+void JQXSecondHandDetailViewController::leftButtonClick() {
+    if (ui::NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}
+
+void JQXSecondHandDetailViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    configNavgationBar();
+    startPager();
+}
+
+void JQXSecondHandDetailViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    m_timer.cancel();
+}
+
+void JQXSecondHandDetailViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (m_globalScrolleview)
+        m_globalScrolleview->setFrame(QRectF(view()->rect()));
+    placeCallButton();
+}
+
+void JQXSecondHandDetailViewController::getsecondDetailTonetwork() {
+    bool ok = false;
+    const qint64 id = m_suId.trimmed().toLongLong(&ok);
+    QPointer<JQXSecondHandDetailViewController> self(this);
+    m_bag << JQXSeekWorkService::secondhanddatelsWithparam(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("suId"), ok ? id : 0},
+         {QStringLiteral("source"), QStringLiteral("ios")}},
+        [self](const JQXSecondDetail &detail, const SuccessBaseModel &answer) {
+            if (!self || classifieds::tipRefusal(answer, self->view()))
+                return;
+            self->m_seconddetail = detail;
+            self->creatImageplaer();
+            self->setupTopic();
+            classifieds::enableCall(self->m_callButton, detail.mobile);
+        },
+        [self](const rx::Error &) {
+            if (self)
+                classifieds::tipFailure(self->view());
+        });
+}
+
+// Built again with the detail: the new content replaces the empty one.
+void JQXSecondHandDetailViewController::creatImageplaer() {
+    const qreal w = ui::Screen::width();
+    delete m_globalScrolleview;
+    m_globalScrolleview = new ui::ScrollView(view());
+    m_globalScrolleview->setObjectName(QStringLiteral("globalScrollView"));
+    m_globalScrolleview->setBackgroundColor(classifieds::hex("#f0f0f0"));
+    m_globalScrolleview->setFrame(QRectF(view()->rect()));
+    m_globalScrolleview->setContentSize(QSizeF(w, 800));
+    m_globalScrolleview->show();
+    m_globalScrolleview->lower();
+
+    m_imageDataArray = m_seconddetail ? m_seconddetail->picUrls : QStringList();
+    const int n = int(m_imageDataArray.size());
+    m_scrollView = new ui::ScrollView(m_globalScrolleview->contentView());
+    m_scrollView->setObjectName(QStringLiteral("pagerScrollView"));
+    m_scrollView->setFrame(QRectF(0, 0, w, u(250)));
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setUserInteractionEnabled(false);
+    // From two pictures on, a copy of the first follows the last, so the pager slides on
+    // to it and then jumps back unseen.
+    const int pages = n >= 2 ? n + 1 : n;
+    for (int i = 0; i < pages; ++i) {
+        auto *picture = new ui::ImageView(m_scrollView->contentView());
+        picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+        picture->setFrame(QRectF(i * w, 0, w, u(250)));
+        picture->setImageUrl(m_imageDataArray.at(i % n));
+    }
+    m_scrollView->setContentSize(QSizeF(std::max(1, pages) * w, u(250)));
+    QPointer<JQXSecondHandDetailViewController> self(this);
+    m_scrollView->setDidEndScrollingAction([self] {
+        if (self)
+            self->pagerStopped();
+    });
+
+    m_pageControl = new ui::PageControl(m_scrollView->parentWidget());
+    m_pageControl->setObjectName(QStringLiteral("pagerPageControl"));
+    m_pageControl->setNumberOfPages(n);
+    m_pageControl->setBackgroundColor(Qt::black);
+    m_pageControl->setCurrentPageIndicatorTintColor(Qt::red);
+    m_pageControl->setPageIndicatorTintColor(Qt::gray);
+    m_pageControl->setFrame(QRectF((w - 50) / 2, u(250) - u(20) - 15, 50, 15));
+    m_pageControl->setVisible(n > 0);
+    m_pageControl->setUserInteractionEnabled(false);
+    startPager();
+}
+
+void JQXSecondHandDetailViewController::setupTopic() {
+    const qreal w = ui::Screen::width();
+    ui::View *content = m_globalScrolleview->contentView();
+    m_topBlock = new ui::View(content);
+    m_topBlock->setBackgroundColor(Qt::white);
+    m_topBlock->setFrame(QRectF(0, u(250), w, u(85)));
+    const QString title = m_seconddetail ? m_seconddetail->title : QString();
+    m_titleLabel = classifieds::label(m_topBlock, title, 18, Qt::black, true);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setFrame(QRectF(u(15), u(15), w - u(15), u(20)));
+    const QString price = m_seconddetail ? QStringLiteral("%1元").arg(m_seconddetail->price) : QString();
+    m_priceLabel = classifieds::label(m_topBlock, price, 18, Qt::red);
+    m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
+    m_priceLabel->setFrame(
+        QRectF(u(15), m_titleLabel->frame().bottom() + u(15), m_titleLabel->width() / 2.0, u(20)));
+    const QString identity = m_seconddetail ? m_seconddetail->identity : QString();
+    m_identityLabel = classifieds::label(m_topBlock, identity, 16, classifieds::hex("#586b95"));
+    m_identityLabel->setObjectName(QStringLiteral("identityLabel"));
+    m_identityLabel->setFrame(
+        QRectF(w - u(15) - u(40), m_priceLabel->frame().top(), u(40), m_priceLabel->frame().height()));
+
+    m_descriptionBlock = new ui::View(content);
+    m_descriptionBlock->setBackgroundColor(Qt::white);
+    auto *mark = new ui::View(m_descriptionBlock);
+    mark->setBackgroundColor(classifieds::hex("#ed604f"));
+    mark->setCornerRadius(5);
+    mark->setFrame(QRectF(u(15), u(15), u(10), u(20)));
+    auto *heading =
+        classifieds::label(m_descriptionBlock, QStringLiteral("商品描述"), 18, classifieds::hex("#3c6cad"));
+    heading->setFrame(
+        QRectF(mark->frame().right() + u(10), u(15), w - u(10) - mark->frame().right() - u(10), u(20)));
+    m_descriptionLabel =
+        classifieds::label(m_descriptionBlock, m_seconddetail ? m_seconddetail->shopDesc : QString(), 16,
+                           classifieds::hex("#333333"));
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    m_descriptionLabel->setNumberOfLines(0);
+    m_descriptionLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The description is as tall as its text, and the block and the page follow it.
+    const qreal textWidth = w - 2 * u(15);
+    const qreal textHeight = std::max(u(40), m_descriptionLabel->sizeThatFits(QSizeF(textWidth, 0)).height());
+    m_descriptionLabel->setFrame(QRectF(u(15), heading->frame().bottom() + u(15), textWidth, textHeight));
+    const qreal blockHeight = std::max(u(100), m_descriptionLabel->frame().bottom() + u(15));
+    m_descriptionBlock->setFrame(QRectF(0, m_topBlock->frame().bottom() + u(15), w, blockHeight));
+    m_topBlock->show();
+    m_descriptionBlock->show();
+    m_globalScrolleview->setContentSize(
+        QSizeF(w, std::max<qreal>(800, m_descriptionBlock->frame().bottom() + u(55) + 60)));
+}
+
+void JQXSecondHandDetailViewController::setupCallphoneNumber() {
+    const QPixmap picture = resourceImage(QStringLiteral("callphone"));
+    m_callButton = new ui::Button(view());
+    m_callButton->setObjectName(QStringLiteral("callButton"));
+    m_callButton->setBackgroundImage(QIcon(picture));
+    m_callButton->resize(picture.size());
+    classifieds::enableCall(m_callButton, QString());
+    placeCallButton();
+    QPointer<JQXSecondHandDetailViewController> self(this);
+    m_callButton->addAction([self] {
+        if (self)
+            self->callToCompany();
+    });
+}
+
+void JQXSecondHandDetailViewController::placeCallButton() {
+    if (!m_callButton)
+        return;
+    const QSize size = m_callButton->size();
+    m_callButton->move(int(view()->width() - u(35) - size.width()),
+                       int(view()->height() - u(55) - size.height()));
+    m_callButton->raise();
+}
+
+void JQXSecondHandDetailViewController::callToCompany() {
+    classifieds::confirmCall(this, QStringLiteral("卖家电话"),
+                             m_seconddetail ? m_seconddetail->mobile : QString());
+}
+
+// One timer, running while the page shows and there are pictures to turn.
+void JQXSecondHandDetailViewController::startPager() {
+    m_timer.cancel();
+    if (m_imageDataArray.size() < 2 || !isOnScreen())
+        return;
+    QPointer<JQXSecondHandDetailViewController> self(this);
+    m_timer.every(kPagerMs, [self] {
+        if (self)
+            self->ruuingTimer();
+    });
+}
+
+void JQXSecondHandDetailViewController::ruuingTimer() {
+    const qreal w = m_scrollView ? m_scrollView->width() : 0;
+    if (w <= 0)
+        return;
+    const int n = int(m_scrollView->contentOffset().x() / w) + 1;
+    m_pageControl->setCurrentPage(n >= m_imageDataArray.size() ? 0 : n);
+    m_scrollView->setContentOffset(QPointF(n * w, 0), true);
+}
+
+void JQXSecondHandDetailViewController::pagerStopped() {
+    const qreal w = m_scrollView->width();
+    if (w > 0 && m_scrollView->contentOffset().x() >= m_imageDataArray.size() * w) {
+        m_pageControl->setCurrentPage(0);
+        m_scrollView->setContentOffset(QPointF(0, 0), false);
+    }
+}

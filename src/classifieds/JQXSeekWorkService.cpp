@@ -1,0 +1,94 @@
+#include "classifieds/JQXSeekWorkService.h"
+
+#include "classifieds/JQXSeekWorkClient.h"
+#include "platform/foundation/Logging.h"
+#include "platform/foundation/Settings.h"
+
+namespace {
+
+QString mainUrl(const char *path) {
+    return platform::Settings::instance().mainHost() + QLatin1String(path);
+}
+
+QString testUrl(const char *path) {
+    return platform::Settings::instance().testHost() + QLatin1String(path);
+}
+
+JQXSeekWorkClient::Failure reportFailure(JQXSeekWorkService::Failure failure) {
+    return [failure = std::move(failure)](const rx::Error &error) {
+        qCDebug(lcNet) << "======数据请求失败" << error.message;
+        if (failure)
+            failure(error);
+    };
+}
+
+// Every element of "resultCode", when it is a list.
+template <typename T> JQXSeekWorkClient::Success listAnswer(JQXSeekWorkService::Success<QList<T>> success) {
+    return [success = std::move(success)](const QJsonValue &answer) {
+        const SuccessBaseModel envelope = SuccessBaseModel::fromJson(answer);
+        if (success)
+            success(json::mapArray<T>(envelope.resultCode), envelope);
+    };
+}
+
+// The "resultCode" object, when it is one.
+template <typename T> JQXSeekWorkClient::Success detailAnswer(JQXSeekWorkService::Success<T> success) {
+    return [success = std::move(success)](const QJsonValue &answer) {
+        const SuccessBaseModel envelope = SuccessBaseModel::fromJson(answer);
+        if (success)
+            success(T::fromJson(envelope.resultCode), envelope);
+    };
+}
+
+} // namespace
+
+rx::Disposable JQXSeekWorkService::seekworkpostWithparam(const QVariantMap &param,
+                                                         Success<QList<JQXSeekWorkModel>> success,
+                                                         Failure failure) {
+    return JQXSeekWorkClient::Post(mainUrl("companyJob/list"), param,
+                                   listAnswer<JQXSeekWorkModel>(std::move(success)),
+                                   reportFailure(std::move(failure)));
+}
+
+rx::Disposable JQXSeekWorkService::seekworkdatelsWithparam(const QVariantMap &param,
+                                                           Success<JQXJobDetail> success, Failure failure) {
+    return JQXSeekWorkClient::GET(mainUrl("companyJob/findCompJobDetail"), param,
+                                  detailAnswer<JQXJobDetail>(std::move(success)), std::move(failure));
+}
+
+rx::Disposable JQXSeekWorkService::secondhandpostWithparam(const QVariantMap &param,
+                                                           Success<QList<JQXSecondHandModel>> success,
+                                                           Failure failure) {
+    return JQXSeekWorkClient::Post(testUrl("shopUsed/list"), param,
+                                   listAnswer<JQXSecondHandModel>(std::move(success)),
+                                   reportFailure(std::move(failure)));
+}
+
+rx::Disposable JQXSeekWorkService::secondhanddatelsWithparam(const QVariantMap &param,
+                                                             Success<JQXSecondDetail> success,
+                                                             Failure failure) {
+    return JQXSeekWorkClient::GET(testUrl("shopUsed/findShopUsedDetail"), param,
+                                  detailAnswer<JQXSecondDetail>(std::move(success)), std::move(failure));
+}
+
+rx::Disposable JQXSeekWorkService::secondhandpublishWithpara(
+    const QVariantMap &param, std::function<void(const SecondHandPublishModel &)> success, Failure failure) {
+    return JQXSeekWorkClient::Post(
+        testUrl("shopUsed/add"), param,
+        [success = std::move(success)](const QJsonValue &answer) {
+            if (success)
+                success(SecondHandPublishModel::fromJson(answer));
+        },
+        reportFailure(std::move(failure)));
+}
+
+rx::Disposable JQXSeekWorkService::renthousepublishWithpara(
+    const QVariantMap &param, std::function<void(const SuccessBaseModel &)> success, Failure failure) {
+    return JQXSeekWorkClient::Post(
+        mainUrl("renthouse/add"), param,
+        [success = std::move(success)](const QJsonValue &answer) {
+            if (success)
+                success(SuccessBaseModel::fromJson(answer));
+        },
+        reportFailure(std::move(failure)));
+}

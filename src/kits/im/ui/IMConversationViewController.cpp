@@ -1,0 +1,510 @@
+#include "kits/im/ui/IMConversationViewController.h"
+
+#include "kits/im/ui/IMInputView.h"
+#include "kits/im/ui/IMRecordKit.h"
+#include "platform/device/Pasteboard.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Resources.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/View.h"
+
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+namespace kits {
+
+namespace {
+
+constexpr int kAvatar = 40;
+constexpr int kMargin = 10;
+constexpr qint64 kLongPressMs = 500;
+const QString kCellId = QStringLiteral("IMMessageCell");
+
+QPixmap defaultAvatar() {
+    const QString path = platform::Resources::imagePath(QStringLiteral("demo_head_120"));
+    if (!path.isEmpty())
+        return QPixmap(path);
+    QPixmap p(kAvatar, kAvatar);
+    p.fill(QColor(0xcc, 0xcc, 0xcc));
+    return p;
+}
+
+int bubbleWidthLimit(IMKit *kit) {
+    const int configured = kit ? kit->uiSettings().maxBubbleWidth : 0;
+    return std::min(configured > 0 ? configured : 240, ui::Screen::width() - 2 * (kAvatar + 2 * kMargin));
+}
+
+} // namespace
+
+// A row: the author's avatar beside the bubble, or a note in the middle.
+class IMMessageCell : public ui::TableViewCell {
+public:
+    IMMessageCell() : ui::TableViewCell(Style::Default, kCellId) {
+        setSelectionStyle(SelectionStyle::None);
+        m_avatar = new ui::ImageView(contentView());
+        m_avatar->setObjectName(QStringLiteral("avatarImageView"));
+        m_avatar->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+        m_failed = new ui::Label(QStringLiteral("!"), contentView());
+        m_failed->setObjectName(QStringLiteral("sendFailedLabel"));
+        m_failed->setTextColor(Qt::white);
+        m_failed->setBackgroundColor(QColor(0xed, 0x60, 0x4f));
+        m_failed->setTextAlignment(Qt::AlignCenter);
+        m_failed->setCornerRadius(9);
+        m_failed->hide();
+    }
+
+    void configure(IMConversationViewController *page, const IMMessagePtr &message) {
+        m_page = page;
+        m_message = message;
+        delete m_bubble;
+        m_model.reset(page->makeModel(message));
+        m_bubble = page->makeView(m_model.get());
+        if (!m_bubble)
+            return;
+        m_bubble->setParent(contentView());
+        m_bubble->setViewModel(m_model.get());
+        m_bubble->installEventFilter(this);
+        for (QWidget *child : m_bubble->findChildren<QWidget *>())
+            child->installEventFilter(this);
+        QPointer<IMConversationViewController> weakPage(page);
+        const IMMessagePtr m = message;
+        QPointer<IMBubbleView> bubble(m_bubble);
+        m_bubble->onLink = [weakPage](const QString &link) {
+            IMKit *kit = weakPage ? weakPage->kit() : nullptr;
+            if (kit && kit->uiHooks().onClickUrl)
+                kit->uiHooks().onClickUrl(link, weakPage);
+        };
+        m_bubble->onTap = [weakPage, m, bubble] {
+            if (weakPage)
+                weakPage->bubbleTapped(m, bubble);
+        };
+        m_avatar->setTapAction([weakPage, m] {
+            IMKit *kit = weakPage ? weakPage->kit() : nullptr;
+            if (kit && kit->uiHooks().onClickAvatar)
+                kit->uiHooks().onClickAvatar(m->author, weakPage);
+        });
+        const bool center = m_model->layout == kIMBubbleLayoutCenter;
+        m_avatar->setVisible(!center);
+        if (!center) {
+            IMKit *kit = page->kit();
+            const auto profile = kit ? kit->contactService().cachedProfile(m->author.personId) : std::nullopt;
+            m_avatar->setCornerRadius(kit ? kit->uiSettings().avatarCornerRadius : 4);
+            if (profile && !profile->avatarUrl.isEmpty())
+                m_avatar->setImageUrl(profile->avatarUrl, defaultAvatar());
+            else
+                m_avatar->setImage(defaultAvatar());
+        }
+        m_failed->setVisible(m->outgoing && m->status == IMMessage::Status::Failed);
+        m_bubble->show();
+        layoutSubviews();
+    }
+
+    void layoutSubviews() override {
+        ui::TableViewCell::layoutSubviews();
+        if (!m_bubble || !m_model)
+            return;
+        const QSize size = m_bubble->contentSize();
+        const int w = contentView()->width();
+        switch (m_model->layout) {
+        case kIMBubbleLayoutCenter:
+            m_bubble->setGeometry((w - size.width()) / 2, kMargin / 2, size.width(), size.height());
+            break;
+        case kIMBubbleLayoutRight:
+            m_avatar->setGeometry(w - kMargin - kAvatar, kMargin, kAvatar, kAvatar);
+            m_bubble->setGeometry(w - 2 * kMargin - kAvatar - size.width(), kMargin, size.width(), size.height());
+            m_failed->setGeometry(m_bubble->x() - 24, kMargin + (size.height() - 18) / 2, 18, 18);
+            break;
+        default:
+            m_avatar->setGeometry(kMargin, kMargin, kAvatar, kAvatar);
+            m_bubble->setGeometry(2 * kMargin + kAvatar, kMargin, size.width(), size.height());
+            break;
+        }
+    }
+
+    IMBubbleView *bubble() const { return m_bubble; }
+    ui::ImageView *avatar() const { return m_avatar; }
+    IMMessagePtr message() const { return m_message; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::ContextMenu:
+            openMenu();
+            return true;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                m_pressTimer.after(kLongPressMs, [this] { openMenu(); });
+            break;
+        case QEvent::MouseButtonRelease:
+            m_pressTimer.cancel();
+            break;
+        default:
+            break;
+        }
+        return ui::TableViewCell::eventFilter(watched, event);
+    }
+
+private:
+    void openMenu() {
+        m_pressTimer.cancel();
+        if (m_page && m_message)
+            m_page->showMenuForMessage(m_message);
+    }
+
+    QPointer<IMConversationViewController> m_page;
+    IMMessagePtr m_message;
+    std::unique_ptr<IMBubbleViewModel> m_model;
+    QPointer<IMBubbleView> m_bubble;
+    ui::ImageView *m_avatar = nullptr;
+    ui::Label *m_failed = nullptr;
+    platform::ScopedTimer m_pressTimer;
+};
+
+IMConversationViewController::IMConversationViewController(const std::shared_ptr<IMKit> &kit,
+                                                           const IMConversationPtr &conversation, QObject *parent)
+    : ui::ViewController(parent), m_kit(kit), m_conversation(conversation) {
+    setHidesBottomBarWhenPushed(true);
+}
+
+IMConversationViewController::~IMConversationViewController() {
+    if (m_conversation)
+        m_conversation->removeCallbacks(QStringLiteral("IMConversationViewController:%1").arg(quintptr(this)));
+}
+
+IMInputView *IMConversationViewController::messageInputView() const {
+    return m_kitInput;
+}
+
+IMKit *IMConversationViewController::kit() const {
+    return m_kit.lock().get();
+}
+
+void IMConversationViewController::viewDidLoad() {
+    view()->setBackgroundColor(QColor(0xeb, 0xeb, 0xeb));
+    m_table = new ui::TableView(view());
+    m_table->setObjectName(QStringLiteral("messagesTableView"));
+    m_table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_table->setBackgroundColor(QColor(0xeb, 0xeb, 0xeb));
+    m_table->setAllowsSelection(false);
+    m_table->registerCell(kCellId, [] { return new IMMessageCell; });
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    QPointer<IMConversationViewController> self(this);
+    m_table->setRefreshHeader(new ui::RefreshHeader([self] {
+        if (self)
+            self->loadMore();
+    }));
+    auto *input = new IMInputView(this, view());
+    m_kitInput = input;
+    m_input = input;
+    m_inputHeight = input->preferredHeight();
+    connect(input, &IMInputView::heightChanged, this, [this] {
+        if (m_kitInput && m_input == m_kitInput)
+            setInputViewHeight(m_kitInput->preferredHeight());
+    });
+    if (IMKit *k = kit())
+        input->recordKit()->setKit(k);
+    setTitle(title());
+    followConversation();
+    layoutContent();
+    if (m_conversation && m_conversation->count() == 0) {
+        loadMore();
+    } else {
+        m_table->reloadData();
+        scrollToBottom();
+    }
+}
+
+void IMConversationViewController::followConversation() {
+    if (!m_conversation)
+        return;
+    QPointer<IMConversationViewController> self(this);
+    auto reload = [self] {
+        if (!self || !self->m_table)
+            return;
+        self->m_table->reloadData();
+    };
+    IMConversation::Callbacks &cb = m_conversation->callbacks(QStringLiteral("IMConversationViewController:%1").arg(quintptr(this)));
+    cb.didResetContent = reload;
+    cb.willChangeContent = nullptr;
+    cb.objectDidChange = [self](const IMMessagePtr &m, int, int, int) {
+        if (self)
+            self->m_heights.remove(m->messageId);
+    };
+    cb.didChangeContent = [self] {
+        if (!self || !self->m_table)
+            return;
+        self->m_table->reloadData();
+        self->scrollToBottom();
+    };
+    m_conversation->newMessageHandlers().add(QStringLiteral("IMConversationViewController"), 1,
+                                             [self](const QList<IMMessagePtr> &) {
+                                                 if (self && self->isOnScreen() && self->m_conversation)
+                                                     self->m_conversation->markAsRead();
+                                             });
+}
+
+void IMConversationViewController::loadMore() {
+    if (!m_conversation) {
+        if (m_table && m_table->refreshHeader())
+            m_table->refreshHeader()->endRefreshing();
+        return;
+    }
+    const bool first = m_conversation->count() == 0;
+    QPointer<IMConversationViewController> self(this);
+    m_conversation->loadMoreMessages(kMessagesPerLoad, [self, first](bool more) {
+        if (!self || !self->m_table)
+            return;
+        self->m_hasMore = more;
+        if (self->m_table->refreshHeader())
+            self->m_table->refreshHeader()->endRefreshing();
+        self->m_table->reloadData();
+        if (first)
+            self->scrollToBottom();
+    });
+}
+
+void IMConversationViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    followConversation();
+    if (m_conversation)
+        m_conversation->markAsRead();
+}
+
+void IMConversationViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+}
+
+void IMConversationViewController::viewDidLayoutSubviews() {
+    layoutContent();
+}
+
+void IMConversationViewController::layoutContent() {
+    if (!isViewLoaded() || !m_table)
+        return;
+    const QRect bounds = view()->rect();
+    const int input = m_inputHidden || !m_input ? 0 : m_inputHeight;
+    m_table->setGeometry(0, 0, bounds.width(), bounds.height() - input);
+    if (m_input) {
+        m_input->setGeometry(0, bounds.height() - input, bounds.width(), m_inputHeight);
+        m_input->setVisible(!m_inputHidden);
+    }
+}
+
+void IMConversationViewController::setInputView(QWidget *inputView, int height) {
+    if (!isViewLoaded())
+        view();
+    if (m_input && m_input != inputView)
+        m_input->hide();
+    if (m_kitInput && m_kitInput != inputView) {
+        m_kitInput->deleteLater();
+        m_kitInput = nullptr;
+    }
+    m_input = inputView;
+    if (inputView) {
+        inputView->setParent(view());
+        inputView->show();
+    }
+    m_inputHeight = height;
+    layoutContent();
+}
+
+void IMConversationViewController::setInputViewHeight(int height) {
+    m_inputHeight = height;
+    layoutContent();
+}
+
+void IMConversationViewController::setInputViewHidden(bool hidden, bool) {
+    m_inputHidden = hidden;
+    layoutContent();
+}
+
+void IMConversationViewController::addDefaultPlugins() {
+    if (!isViewLoaded())
+        view();
+    if (!m_kitInput)
+        return;
+    m_kitInput->addPlugin(std::make_unique<IMPhotoPlugin>());
+    m_kitInput->addPlugin(std::make_unique<IMCameraPlugin>());
+    m_kitInput->addPlugin(std::make_unique<IMLocationPlugin>());
+    m_kitInput->addPlugin(std::make_unique<IMEmoticonPlugin>());
+}
+
+IMBubbleViewModel *IMConversationViewController::makeModel(const IMMessagePtr &message) const {
+    if (m_modelHook)
+        if (IMBubbleViewModel *model = m_modelHook(message))
+            return model;
+    return IMDefaultBubbles::modelFor(message);
+}
+
+IMBubbleView *IMConversationViewController::makeView(IMBubbleViewModel *model) const {
+    IMBubbleView *bubble = m_viewHook ? m_viewHook(model) : nullptr;
+    if (!bubble)
+        bubble = IMDefaultBubbles::viewFor(model, bubbleWidthLimit(kit()));
+    if (m_prepareHook && bubble)
+        if (IMBubbleView *prepared = m_prepareHook(bubble))
+            bubble = prepared;
+    return bubble;
+}
+
+int IMConversationViewController::numberOfRows(ui::TableView *, int) {
+    return m_conversation ? m_conversation->count() : 0;
+}
+
+ui::TableViewCell *IMConversationViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
+    auto *cell = static_cast<IMMessageCell *>(table->dequeueReusableCell(kCellId));
+    if (!cell)
+        cell = new IMMessageCell;
+    if (IMMessagePtr m = m_conversation ? m_conversation->objectAt(path.row) : nullptr)
+        cell->configure(this, m);
+    return cell;
+}
+
+qreal IMConversationViewController::heightForRow(ui::TableView *, const ui::IndexPath &path) {
+    const IMMessagePtr m = m_conversation ? m_conversation->objectAt(path.row) : nullptr;
+    if (!m)
+        return 0;
+    if (const auto it = m_heights.constFind(m->messageId); it != m_heights.constEnd())
+        return it.value();
+    std::unique_ptr<IMBubbleViewModel> model(makeModel(m));
+    std::unique_ptr<IMBubbleView> bubble(makeView(model.get()));
+    int height = kAvatar + 2 * kMargin;
+    if (bubble) {
+        bubble->setViewModel(model.get());
+        const int content = bubble->contentSize().height();
+        height = model->layout == kIMBubbleLayoutCenter ? content + kMargin : std::max(height, content + 2 * kMargin);
+    }
+    m_heights.insert(m->messageId, height);
+    return height;
+}
+
+IMBubbleView *IMConversationViewController::bubbleViewFor(const QString &messageId) const {
+    if (!m_table)
+        return nullptr;
+    for (ui::TableViewCell *cell : m_table->visibleCells()) {
+        auto *row = static_cast<IMMessageCell *>(cell);
+        if (row->message() && row->message()->messageId == messageId)
+            return row->bubble();
+    }
+    return nullptr;
+}
+
+QWidget *IMConversationViewController::avatarViewFor(const QString &messageId) const {
+    if (!m_table)
+        return nullptr;
+    for (ui::TableViewCell *cell : m_table->visibleCells()) {
+        auto *row = static_cast<IMMessageCell *>(cell);
+        if (row->message() && row->message()->messageId == messageId)
+            return row->avatar();
+    }
+    return nullptr;
+}
+
+void IMConversationViewController::scrollToBottom() {
+    if (!m_table || !m_conversation || m_conversation->count() == 0)
+        return;
+    m_table->scrollToRow(ui::IndexPath(0, m_conversation->count() - 1), ui::TableView::ScrollPosition::Bottom, false);
+}
+
+void IMConversationViewController::bubbleTapped(const IMMessagePtr &message, QWidget *from) {
+    IMKit *k = kit();
+    if (!k || !message)
+        return;
+    if (message->body.type == IMBodyType::Image && k->uiHooks().onPreviewImage)
+        k->uiHooks().onPreviewImage(message, m_conversation, this, from);
+    else if (message->body.type == IMBodyType::Voice)
+        IMVoicePlayer::play(message->body.data);
+}
+
+QList<IMConversationViewController::MenuItem> IMConversationViewController::menuItemsFor(const IMMessagePtr &message) const {
+    QList<MenuItem> items;
+    if (!message)
+        return items;
+    if (message->body.type == IMBodyType::Text) {
+        const QString text = message->body.text;
+        items << MenuItem{QStringLiteral("复制"), [text](const QVariantMap &) { device::Pasteboard::generalPasteboard().setString(text); }};
+    }
+    if (m_menuHook)
+        items << m_menuHook(message);
+    const IMConversationPtr conversation = m_conversation;
+    items << MenuItem{QStringLiteral("删除"), [conversation](const QVariantMap &info) {
+                          if (conversation)
+                              conversation->removeLocalMessage(info.value(QStringLiteral("messageId")).toString());
+                      }};
+    return items;
+}
+
+void IMConversationViewController::showMenuForMessage(const IMMessagePtr &message) {
+    const QList<MenuItem> items = menuItemsFor(message);
+    if (items.isEmpty())
+        return;
+    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->setObjectName(QStringLiteral("messageMenuSheet"));
+    const QVariantMap info{{QStringLiteral("messageId"), message->messageId}, {QStringLiteral("conversationId"), conversationId()}};
+    for (const MenuItem &item : items) {
+        auto action = item.action;
+        sheet->addAction(item.title, ui::AlertController::ActionStyle::Default, [action, info] {
+            if (action)
+                action(info);
+        });
+    }
+    sheet->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
+    sheet->present(this);
+}
+
+void IMConversationViewController::sendBody(const IMMessageBody &body, const QVariantMap &controlParameters,
+                                            std::function<void(const rx::Error &, const IMMessagePtr &)> completion) {
+    if (!m_conversation) {
+        if (completion)
+            completion(imError(kIMErrorNotStarted, QStringLiteral("no conversation")), nullptr);
+        return;
+    }
+    QPointer<IMConversationViewController> self(this);
+    m_conversation->sendMessage(body, controlParameters, nullptr,
+                                [self, completion](const rx::Error &e, const IMMessagePtr &m) {
+                                    IMKit *k = self ? self->kit() : nullptr;
+                                    if (e.code != 0 && k && k->uiHooks().notification)
+                                        k->uiHooks().notification(self, QStringLiteral("消息发送失败"), e.message, 2);
+                                    if (completion)
+                                        completion(e, m);
+                                });
+    scrollToBottom();
+}
+
+void IMConversationViewController::sendText(const QString &text) {
+    if (!text.isEmpty())
+        sendBody(IMMessageBody::makeText(text));
+}
+
+void IMConversationViewController::sendImage(const QImage &image) {
+    if (!image.isNull())
+        sendBody(IMMessageBody::makeImage(image));
+}
+
+void IMConversationViewController::sendImageData(const QByteArray &data) {
+    if (!data.isEmpty())
+        sendBody(IMMessageBody::makeImage(data, 0));
+}
+
+void IMConversationViewController::sendVoice(const QByteArray &data, int seconds) {
+    if (!data.isEmpty())
+        sendBody(IMMessageBody::makeVoice(data, seconds));
+}
+
+void IMConversationViewController::sendLocation(double latitude, double longitude, const QString &name) {
+    sendBody(IMMessageBody::makeLocation(latitude, longitude, name));
+}
+
+IMFeedbackViewController::IMFeedbackViewController(const std::shared_ptr<IMKit> &kit, const IMConversationPtr &conversation,
+                                                   QObject *parent)
+    : IMConversationViewController(kit, conversation, parent) {
+    setTitle(QStringLiteral("意见反馈"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+} // namespace kits

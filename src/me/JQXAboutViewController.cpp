@@ -1,0 +1,29 @@
+#include "me/JQXAboutViewController.h"
+
+#include "app/NewFeatureGuide.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "wallet/JQXWalletUI.h"
+
+JQXAboutViewController::JQXAboutViewController(QObject *parent) : JQXBaseViewController(parent) {}
+
+QString JQXAboutViewController::versionText() {
+    return QStringLiteral("V") + NewFeatureGuide::currentVersion();
+}
+
+void JQXAboutViewController::viewDidLoad() {
+    JQXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(Qt::white);
+    JQXWalletUI::configBackBar(this, QStringLiteral("版本检测"), ui::Font::boldSystemFont(20));
+    const QPixmap picture = resourceImage(QStringLiteral("company_icon"));
+    auto *icon = new ui::ImageView(picture, view());
+    icon->setObjectName(QStringLiteral("companyIconImageView"));
+    const QSizeF size = picture.deviceIndependentSize();
+    icon->setFrame(QRectF((ui::Screen::width() - size.width()) / 2, 150, size.width(), size.height()));
+    auto *label = new ui::Label(versionText(), view());
+    label->setObjectName(QStringLiteral("versionLabel"));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setFrame(QRectF((ui::Screen::width() - 60) / 2, icon->frame().bottom() + 20, 60, 30));
+}

@@ -1,0 +1,90 @@
+#include "me/JQXAccountIDViewController.h"
+
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
+#include "core/ui/JQXRowsView.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "wallet/JQXWalletUI.h"
+
+#include <QJsonObject>
+
+JQXAccountIDViewController::JQXAccountIDViewController(QObject *parent) : JQXBaseViewController(parent) {}
+
+JQXAccountIDViewController::~JQXAccountIDViewController() {
+    if (m_request)
+        m_request->cancel();
+}
+
+void JQXAccountIDViewController::viewWillAppear(bool animated) {
+    JQXBaseViewController::viewWillAppear(animated);
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
+}
+
+void JQXAccountIDViewController::viewDidLoad() {
+    JQXBaseViewController::viewDidLoad();
+    JQXWalletUI::configBackBar(this, QStringLiteral("账号"), ui::Font::systemFont(20));
+    createSubViews();
+}
+
+void JQXAccountIDViewController::createSubViews() {
+    const qreal w = ui::Screen::width();
+    m_liftRow = JQXWalletUI::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
+                                     QRectF(0, 79, w, 55), QStringLiteral("liftBanRowView"), true);
+    m_unlockRow = JQXWalletUI::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
+                                       QRectF(0, 79 + 55, w, 55), QStringLiteral("unlockRowView"), true);
+    QPointer<JQXAccountIDViewController> self(this);
+    m_liftRow->setViewClick([self](QObject *) {
+        if (self)
+            self->liftBan();
+    });
+    m_unlockRow->setViewClick([self](QObject *) {
+        if (self)
+            self->requestJieFeng();
+    });
+}
+
+void JQXAccountIDViewController::liftBan() {
+    if (m_sayState.toInt() == 1) {
+        JQXLoading::JQXToolTipInWindow(kNotBanned, view());
+        return;
+    }
+    auto *alert = new ui::AlertController(JQXWalletUI::kAlertTitle, kConfirm);
+    alert->addAction(JQXWalletUI::kCancel, ui::AlertController::ActionStyle::Cancel);
+    QPointer<JQXAccountIDViewController> self(this);
+    alert->addAction(JQXWalletUI::kOk, ui::AlertController::ActionStyle::Default, [self] {
+        if (self)
+            self->requestJieJin();
+    });
+    alert->present(this);
+}
+
+void JQXAccountIDViewController::setBusy(bool busy) {
+    // One request at a time: a second tap could charge twice.
+    m_liftRow->setEnabled(!busy);
+    m_unlockRow->setEnabled(!busy);
+}
+
+void JQXAccountIDViewController::send(const QString &path) {
+    if (!m_liftRow->isEnabled())
+        return;
+    setBusy(true);
+    m_request = APIRequset::initWithUrl(platform::Settings::instance().communityHost() + path);
+    m_request->setDelegate(this);
+    m_request->APIPOSTRequsetWithParameters({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                                             {QStringLiteral("type"), 1},
+                                             {QStringLiteral("source"), QStringLiteral("ios")}});
+}
+
+void JQXAccountIDViewController::getDataAndUrl(const QJsonValue &data, const QString &) {
+    setBusy(false);
+    JQXLoading::JQXToolTipInWindow(data.toObject().value(QStringLiteral("message")).toString(), view());
+}
+
+void JQXAccountIDViewController::getDataError() {
+    setBusy(false);
+    JQXLoading::JQXToolTipInWindow(JQXWalletUI::kNetworkTip, view());
+}

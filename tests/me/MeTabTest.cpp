@@ -1,0 +1,431 @@
+// The "关于我" tab and the pages it opens, against the stand-in service.
+#include "ServerTest.h"
+#include "UiTest.h"
+
+#include "account/JQXStartLoginViewController.h"
+#include "core/net/NetworkCall.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "kits/Kits.h"
+#include "kits/share/FakeShareKit.h"
+#include "kits/ecommerce/FakeECommerceKit.h"
+#include "kits/im/FakeIMService.h"
+#include "me/JQXAccountIDViewController.h"
+#include "messaging/SPKitFacade.h"
+#include "me/JQXMyAccountViewController.h"
+#include "me/JQXMyAccountViewModel.h"
+#include "me/JQXMyInfoViewController.h"
+#include "me/JQXMyInfoViewModel.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include "server/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kInfoRoute = QStringLiteral("main/user/getuserinfo");
+
+class MeTabTest : public test::ServerTest {
+protected:
+    void SetUp() override {
+        test::ServerTest::SetUp();
+        fakes = kits::Kits::instance().useFakes();
+        // The shared facade signs in to this test's messaging double.
+        SPKitFacade::sharedInstance().callThisInDidFinishLaunching();
+        window = std::make_unique<ui::Window>();
+        me = new JQXMyAccountViewController;
+        me->setViewModel(new JQXMyAccountViewModel);
+        nav = new ui::NavigationController(me);
+        nav->setNavigationBarHidden(true);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        settle();
+    }
+    void TearDown() override {
+        window.reset();
+        test::ServerTest::TearDown();
+    }
+    // A session of the seeded account, as a login leaves it.
+    void logIn(const QString &mobile, const QString &userId, const QString &loginType = QStringLiteral("1")) {
+        const QString token = server().issueTokenForTesting(mobile);
+        ASSERT_FALSE(token.isEmpty());
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, token);
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, userId);
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kNickName, QStringLiteral("旧名字"));
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kType, loginType);
+    }
+    void settle() { advance(ui::ViewController::kTransitionMs + 50); }
+    bool idle() {
+        return test::waitUntil([this] { return net::requestsInFlight() <= server().heldAnswerCount(); });
+    }
+    int requestsTo(const QString &route) {
+        int n = 0;
+        for (const auto &request : server().requests())
+            n += request.route() == route;
+        return n;
+    }
+    // Pushes the tab again, as coming back from a page does.
+    void reappear() {
+        auto *other = new ui::ViewController;
+        nav->pushViewController(other, false);
+        settle();
+        nav->popViewController(false);
+        settle();
+    }
+    bool loginPresented() { return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr; }
+    template <typename T>
+    T *top() {
+        return qobject_cast<T *>(nav->topViewController());
+    }
+
+    kits::FakeKits fakes;
+    std::unique_ptr<ui::Window> window;
+    JQXMyAccountViewController *me = nullptr;
+    ui::NavigationController *nav = nullptr;
+};
+
+TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
+    reappear();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(kInfoRoute), 0);
+    // Beside the avatar: the grade and verdict buttons inside the header keep their own taps.
+    ASSERT_TRUE(test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)));
+    settle();
+    EXPECT_TRUE(loginPresented());
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(requestsTo(kInfoRoute), 1);
+    auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
+    ASSERT_TRUE(nick);
+    EXPECT_EQ(nick->text(), QStringLiteral("山城小桃"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"))->text(), QStringLiteral("人品值：98"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：320"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")), QStringLiteral("0"));
+}
+
+TEST_F(MeTabTest, ShortcutNoticeBlocksForTwoVirtualSeconds) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(me->view(), QStringLiteral("shortcut1Button"))));
+    ASSERT_TRUE(me->waitView());
+    EXPECT_TRUE(me->waitView()->isVisible());
+    // The notice covers the whole window, tab bar included, so no tap gets through meanwhile.
+    EXPECT_EQ(me->waitView()->geometry(), window->rect());
+    advance(JQXMyAccountViewController::kWaitMs - 10);
+    EXPECT_TRUE(me->waitView());
+    advance(20);
+    EXPECT_FALSE(me->waitView());
+}
+
+TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    auto *page = new JQXAccountIDViewController;
+    page->setSayState(me->viewModel()->accountModel()->sayState);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(test::tap(page->liftRow()));
+    const auto alert = test::currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, JQXAccountIDViewController::kConfirm);
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    EXPECT_FALSE(page->liftRow()->isEnabled()); // no second charge while it runs
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_TRUE(page->liftRow()->isEnabled());
+    EXPECT_EQ(requestsTo(QStringLiteral("community/credit/solvetosay")), 1);
+    nav->popViewController(false);
+    settle();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
+    EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
+}
+
+// What the tab opens, by a click in the window.
+TEST_F(MeTabTest, EntriesOpenTheirPages) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    struct Entry {
+        const char *name;
+        std::function<void()> open;
+        QString title;
+    };
+    const Entry entries[] = {
+        {"grade", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("gradeButton"))); }, QStringLiteral("JQXMyInfoHTML5ViewController")},
+        {"verdict", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))); }, QStringLiteral("JQXRPViewController")},
+        {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); }, QStringLiteral("全部订单")},
+        {"profile", [&] { test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)); }, QStringLiteral("信息设置")},
+        {"about", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{2, 1}); }, QStringLiteral("版本检测")},
+        {"collected", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("优惠收藏")},
+    };
+    for (const Entry &entry : entries) {
+        entry.open();
+        settle();
+        ASSERT_EQ(nav->viewControllers().size(), 2) << entry.name;
+        // Pages drawing their own bar are known by their kind, the others by their title.
+        ui::ViewController *page = nav->topViewController();
+        const QString kind = QString::fromLatin1(page->metaObject()->className());
+        EXPECT_TRUE(page->title() == entry.title || kind == entry.title) << entry.name;
+        nav->popToRootViewController(false);
+        settle();
+    }
+}
+
+TEST_F(MeTabTest, InvitationPostsTheUserIdLink) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    me->startShare();
+    ASSERT_TRUE(me->shareView());
+    me->sendShareBtnWithView(me->shareView(), 5);
+    ASSERT_EQ(fakes.share->posts.size(), 1);
+    EXPECT_EQ(fakes.share->posts[0].platformName, QStringLiteral("sms"));
+    EXPECT_TRUE(fakes.share->posts[0].content.text.endsWith(QStringLiteral("share/register?fromId=10001")));
+    EXPECT_TRUE(fakes.share->posts[0].content.image.isNull());
+    me->sendShareBtnWithView(me->shareView(), 3);
+    EXPECT_EQ(test::currentAlert()->message, QStringLiteral("您的设备没有安装QQ"));
+    EXPECT_EQ(fakes.share->posts.size(), 1);
+}
+
+TEST_F(MeTabTest, OrderCountsAreAskedOfGroupAllnum) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    JQXMyAccountViewModel *model = me->viewModel();
+    int announced = 0;
+    rx::Disposable watch = model->updatedContentSignal().subscribe([&](const QVariant &) { ++announced; });
+    model->requestOrderNum({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    watch.dispose();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/group/allnum")), 1);
+    // The first demo account's orders are counted, kept and announced once.
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(model->dataModel().mapped);
+}
+
+struct GateCase {
+    const char *name;
+    int section;
+    int row;
+    bool needsLogin;
+};
+
+class GateTest : public MeTabTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(GateTest, MenuRowsGateOnlyWhereTheyNeedAUser) {
+    me->didSelectRow(me->tableView(), ui::IndexPath{GetParam().section, GetParam().row});
+    settle();
+    EXPECT_EQ(loginPresented(), GetParam().needsLogin);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(kInfoRoute), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GateTest,
+                         ::testing::Values(GateCase{"change", 0, 0, true}, GateCase{"peaches", 0, 1, true},
+                                           GateCase{"invite", 1, 0, true}, GateCase{"collected", 1, 1, false},
+                                           GateCase{"clearCache", 2, 0, false}, GateCase{"about", 2, 1, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    ASSERT_TRUE(me->viewModel()->accountModel());
+    const QUrl avatar = ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl);
+    auto &loader = ui::ImageLoader::shared();
+    ASSERT_TRUE(test::waitUntil([&] { return !loader.cachedImage(avatar).isNull() && loader.isOnDisk(avatar); }))
+        << avatar.toString().toStdString();
+    // Cancelling clears nothing.
+    me->didSelectRow(me->tableView(), ui::IndexPath{2, 0});
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("取消")));
+    EXPECT_FALSE(loader.cachedImage(avatar).isNull());
+    me->didSelectRow(me->tableView(), ui::IndexPath{2, 0});
+    auto alert = test::currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, QStringLiteral("确定清除缓存？"));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("清除完成"));
+    EXPECT_TRUE(loader.cachedImage(avatar).isNull());
+    EXPECT_FALSE(loader.isOnDisk(avatar));
+}
+
+class ProfileTest : public MeTabTest {
+protected:
+    JQXMyInfoViewController *openProfile() {
+        logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+        reappear();
+        EXPECT_TRUE(idle());
+        test::processEvents();
+        me->headerViewClick();
+        settle();
+        auto *page = top<JQXMyInfoViewController>();
+        EXPECT_TRUE(page);
+        EXPECT_TRUE(idle());
+        test::processEvents();
+        return page;
+    }
+    QString lastField(const QString &route, const QString &name) {
+        QString value;
+        for (const auto &request : server().requests()) {
+            if (request.route() != route)
+                continue;
+            for (const auto &[key, v] : request.form)
+                if (key == name)
+                    value = v;
+        }
+        return value;
+    }
+};
+
+TEST_F(ProfileTest, SavingStoresTheProfileAndGoesBackASecondLater) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page && page->nickTF());
+    page->nickTF()->setText(QString());
+    page->rightButtonClick();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("昵称不能为空!"));
+    page->nickTF()->setText(QStringLiteral("新的名字很长很长很长"));
+    EXPECT_EQ(page->nickTF()->text(), QStringLiteral("新的名字很长很长"));
+    advance(3000);
+    page->rightButtonClick();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(JQXUserInfoManagerShared::sharedInstance().readNickName(), QStringLiteral("新的名字很长很长"));
+    EXPECT_EQ(nav->topViewController(), page);
+    advance(JQXMyInfoViewController::kBackToTabMs);
+    settle();
+    EXPECT_EQ(nav->topViewController(), me);
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(),
+              QStringLiteral("新的名字很长很长"));
+}
+
+TEST_F(ProfileTest, SaveWaitsForTheAvatarAndNeverSendsAnEmptyOne) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    JQXUserInfoManagerShared::sharedInstance().saveHeaderUrl(QStringLiteral("http://img.example/old.jpg"));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 1);
+    const kits::MediaUpload &upload = fakes.ecommerce->media.pending[0].upload;
+    EXPECT_EQ(upload.space, kits::kMediaSpacePublic);
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(upload.data, "JPEG"));
+    EXPECT_EQ(sent.size(), QSize(160, 160));
+    page->rightButtonClick();
+    test::processEvents();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/user/update")), 0); // waits for the address
+    fakes.ecommerce->media.fail(0, rx::Error{});
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/user/update")), 1);
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("headPic")),
+              QStringLiteral("http://img.example/old.jpg"));
+}
+
+TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    QImage picture(50, 50, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    page->takeAvatar(picture);
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 2);
+    EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName, fakes.ecommerce->media.pending[1].upload.fileName);
+}
+
+TEST_F(ProfileTest, TheChosenRegionBelongsToOneVisit) {
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京"), QStringLiteral("1"), QStringLiteral("北京"),
+                                          QStringLiteral("2"), QStringLiteral("朝阳"), QStringLiteral("3")});
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    // Left by an earlier visit (or user): not this visit's choice.
+    EXPECT_FALSE(JQXMyInfoViewModel::chosenRegion());
+
+    auto &store = JQXUserInfoManagerShared::sharedInstance();
+    store.saveProvince(QStringLiteral("四 川"));
+    store.saveCity(QStringLiteral("成都"));
+    store.saveCountry(QStringLiteral("武侯"));
+    EXPECT_EQ(JQXMyInfoViewModel::regionToSave().text(), QStringLiteral("四川 成都 武侯"));
+    // The same names but for blanks count as unchanged: the stored ids go.
+    store.saveProvinceId(QStringLiteral("51"));
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("四川"), QStringLiteral("x"), QStringLiteral("成都"),
+                                          QStringLiteral("y"), QStringLiteral("武侯"), QStringLiteral("z")});
+    EXPECT_EQ(JQXMyInfoViewModel::regionToSave().provinceId, QStringLiteral("51"));
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京"), QStringLiteral("1"), QStringLiteral("北京"),
+                                          QStringLiteral("2"), QStringLiteral("朝阳"), QStringLiteral("3")});
+    EXPECT_EQ(JQXMyInfoViewModel::regionToSave().countryId, QStringLiteral("3"));
+
+    page->logoutAccount();
+    test::processEvents();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_FALSE(JQXMyInfoViewModel::chosenRegion());
+}
+
+struct LogoutCase {
+    const char *name;
+    QString loginType;
+    int unauthorizeCode;
+    QString platform; // un-authorised, or empty
+};
+
+class LogoutTest : public MeTabTest, public ::testing::WithParamInterface<LogoutCase> {};
+
+TEST_P(LogoutTest, EndsTheSessionWhateverThePartnerSays) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"), GetParam().loginType);
+    fakes.share->unauthorizeCode = GetParam().unauthorizeCode;
+    auto *page = new JQXMyInfoViewController;
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    page->logoutAccount();
+    test::processEvents();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("退出成功!"));
+    EXPECT_FALSE(JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin());
+    EXPECT_EQ(fakes.im->login().logoutCalls, 1);
+    if (GetParam().platform.isEmpty()) {
+        EXPECT_TRUE(fakes.share->unauthorized.isEmpty());
+    } else {
+        EXPECT_EQ(fakes.share->unauthorized, QStringList{GetParam().platform});
+    }
+    EXPECT_FALSE(page->presentedViewController());
+    advance(JQXMyInfoViewController::kLoginPageMs);
+    settle();
+    EXPECT_TRUE(page->presentedViewController() || me->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, LogoutTest,
+    ::testing::Values(LogoutCase{"password", QStringLiteral("1"), 200, QString()},
+                      LogoutCase{"wechat", QStringLiteral("2"), 200, QStringLiteral("wxsession")},
+                      LogoutCase{"wechatRefused", QStringLiteral("2"), 500, QStringLiteral("wxsession")},
+                      LogoutCase{"taobao", QStringLiteral("3"), 200, QString()},
+                      LogoutCase{"qq", QStringLiteral("4"), 200, QStringLiteral("qq")},
+                      LogoutCase{"weiboRefused", QStringLiteral("5"), 401, QStringLiteral("sina")},
+                      LogoutCase{"unknown", QStringLiteral("9"), 200, QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,396 @@
+// Two programs' messaging kits against the stand-in service.
+#include "KitClient.h"
+
+#include "server/ServerState.h"
+#include "server/areas/messaging/MessagingService.h"
+
+#include "platform/foundation/Paths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+using namespace kits;
+
+namespace messaging_test {
+namespace {
+
+QStringList texts(const IMConversationPtr &c) {
+    QStringList out;
+    for (const IMMessagePtr &m : c->fetchedObjects())
+        out << (m->body.type == IMBodyType::Custom ? m->body.content : m->body.text);
+    return out;
+}
+
+IMMessagePtr lastOf(const IMConversationPtr &c) {
+    return c && c->count() ? c->objectAt(c->count() - 1) : nullptr;
+}
+
+TEST_F(MessagingRoad, TheSeedWaitsForTheDemoAccountAndArrivesCountedUnread) {
+    auto xiaotao = signedIn(kXiaotao);
+    IMConversationService &conversations = xiaotao->kit().conversationService();
+    ASSERT_TRUE(settle([&] { return conversations.totalUnreadCount() == 4; })) << conversations.totalUnreadCount();
+    const IMConversationPtr amei = conversations.fetchConversation(QStringLiteral("p2p:") + kAmei);
+    ASSERT_TRUE(amei);
+    EXPECT_EQ(amei->unreadCount(), 1);
+    EXPECT_EQ(amei->latestContent(), QStringLiteral("在吗？周末一起吃火锅？"));
+    const IMConversationPtr peach = conversations.fetchConversation(QStringLiteral("p2p:") + kXihu);
+    ASSERT_TRUE(peach);
+    EXPECT_EQ(peach->latestContent(), QStringLiteral("[送桃]"));
+    EXPECT_TRUE(conversations.fetchConversation(QStringLiteral("tribe:1001")));
+    EXPECT_TRUE(conversations.fetchConversation(QStringLiteral("tribe:1002")));
+    // Friends, tribes, the open request and the invitation came with the sign-in.
+    EXPECT_TRUE(xiaotao->kit().contactService().isFriend(kAmei));
+    EXPECT_EQ(xiaotao->kit().tribeService().allTribes().size(), 2);
+    ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().contactSystemConversation()->count() == 2; }));
+    EXPECT_EQ(xiaotao->kit().tribeService().tribeSystemConversation()->count(), 2);
+}
+
+TEST_F(MessagingRoad, TextAndPeachMessagesArriveWithSenderAndExactContentAndCountUnreadUntilRead) {
+    auto xiaotao = signedIn(kXiaotao);
+    auto amei = signedIn(kAmei);
+    IMConversationService &theirs = amei->kit().conversationService();
+    const int before = theirs.totalUnreadCount();
+    QList<int> totals;
+    theirs.totalUnreadChangedHandlers().add(QStringLiteral("badge"), 1, [&](int n) { totals << n; });
+
+    const QString peach = QStringLiteral("{\"customizeMessageType\":\"CallingCard\",\"personId\":\"05\"}");
+    const IMConversationPtr mine = xiaotao->withPerson(kAmei);
+    EXPECT_EQ(xiaotao->send(mine, IMMessageBody::makeText(QStringLiteral("你好 👋"))).code, 0);
+    EXPECT_EQ(xiaotao->send(mine, IMMessageBody::makeCustom(peach, QStringLiteral("[送桃]"))).code, 0);
+
+    const IMConversationPtr got = theirs.fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    ASSERT_TRUE(settle([&] { return got && got->unreadCount() >= 2 && texts(got).contains(peach); }));
+    const IMMessagePtr last = lastOf(got);
+    EXPECT_EQ(last->author.personId, kXiaotao);
+    EXPECT_FALSE(last->outgoing);
+    EXPECT_EQ(last->body.content, peach) << "custom contents pass byte for byte";
+    EXPECT_EQ(last->body.text, QStringLiteral("[送桃]"));
+    EXPECT_EQ(texts(got).at(texts(got).size() - 2), QStringLiteral("你好 👋"));
+    EXPECT_EQ(theirs.totalUnreadCount(), before + 2);
+    EXPECT_EQ(totals.mid(totals.size() - 2), (QList<int>{before + 1, before + 2}));
+
+    got->markAsRead();
+    EXPECT_EQ(got->unreadCount(), 0);
+    EXPECT_EQ(theirs.totalUnreadCount(), before);
+
+    // The service keeps the count: a program with a data folder of its own starts from it.
+    test::processEvents();
+    platform::Paths::setRootForTesting(dataRoot() + QStringLiteral("/second"));
+    auto again = signedIn(kAmei);
+    const IMConversationPtr fresh = again->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    ASSERT_TRUE(settle([&] { return fresh && fresh->latestTime() > 0; }));
+    EXPECT_EQ(fresh->unreadCount(), 0);
+}
+
+TEST_F(MessagingRoad, MessagesForAnAbsentAccountWaitAndArriveOnceInOrderCountedUnread) {
+    auto xiaotao = signedIn(kXiaotao);
+    const IMConversationPtr mine = xiaotao->withPerson(kXihu);
+    for (const char *text : {"一", "二", "三"})
+        ASSERT_EQ(xiaotao->send(mine, IMMessageBody::makeText(QString::fromUtf8(text))).code, 0);
+
+    auto xihu = signedIn(kXihu);
+    const IMConversationPtr got = xihu->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    ASSERT_TRUE(settle([&] { return got && got->count() == 3; }));
+    EXPECT_EQ(texts(got), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+    EXPECT_EQ(got->unreadCount(), 3);
+
+    // Signing in again brings nothing twice.
+    xihu->signOut();
+    auto later = signedIn(kXihu);
+    const IMConversationPtr again = later->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    ASSERT_TRUE(settle([&] { return again && again->unreadCount() == 3; }));
+    test::processEvents();
+    bool more = true;
+    again->loadMoreMessages(10, [&](bool m) { more = m; });
+    ASSERT_TRUE(settle([&] { return again->count() >= 3; }));
+    test::processEvents();
+    EXPECT_EQ(texts(again), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+}
+
+TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
+    auto amei = signedIn(kAmei);
+    auto xiaotao = signedIn(kXiaotao);
+    auto yehang = signedIn(kYehang);
+    ASSERT_EQ(amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("开饭啦"))).code, 0);
+    for (KitClient *member : {xiaotao.get(), yehang.get()}) {
+        const IMConversationPtr c = member->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+        ASSERT_TRUE(settle([&] { return c && texts(c).contains(QStringLiteral("开饭啦")); }));
+        EXPECT_EQ(lastOf(c)->author.personId, kAmei);
+    }
+    // 西湖边的风 is no member: the service refuses the frame.
+    auto xihu = signedIn(kXihu);
+    const rx::Error refused = xihu->send(xihu->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("我也来")));
+    EXPECT_EQ(refused.code, server::MessagingService::kForbidden);
+    EXPECT_EQ(lastOf(xihu->withTribe(QStringLiteral("1002")))->status, IMMessage::Status::Failed);
+}
+
+struct TribeAct {
+    std::string name;
+    IMTribeEvent event;
+    // Who acts on tribe 1001 (owner 小桃, manager 阿妹, member 西湖边的风).
+    std::function<rx::Error(KitClient &owner, KitClient &member)> act;
+    bool memberStays;
+};
+
+class TribeActsReachTheOthers : public MessagingRoad, public ::testing::WithParamInterface<TribeAct> {};
+
+TEST_P(TribeActsReachTheOthers, EveryOtherMemberHearsIt) {
+    const TribeAct &row = GetParam();
+    auto owner = signedIn(kXiaotao);
+    auto manager = signedIn(kAmei);
+    auto member = signedIn(kXihu);
+    QList<QVariantMap> heard;
+    manager->kit().tribeService().eventHandlers(row.event).add(QStringLiteral("t"), 1,
+                                                               [&](const QVariantMap &info) { heard << info; });
+    ASSERT_EQ(row.act(*owner, *member).code, 0);
+    ASSERT_TRUE(settle([&] { return !heard.isEmpty(); }));
+    EXPECT_EQ(heard.first().value(QStringLiteral("tribeId")).toString(), QStringLiteral("1001"));
+    ASSERT_TRUE(settle([&] { return member->kit().tribeService().tribeById(QStringLiteral("1001")).has_value() == row.memberStays; }));
+    // A frame on a tribe the account left is refused.
+    if (!row.memberStays) {
+        const rx::Error e = member->send(member->withTribe(QStringLiteral("1001")), IMMessageBody::makeText(QStringLiteral("还在吗")));
+        EXPECT_EQ(e.code, server::MessagingService::kForbidden);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, TribeActsReachTheOthers,
+    ::testing::Values(
+        TribeAct{"Expel", IMTribeEvent::MemberExpelled,
+                 [](KitClient &owner, KitClient &) {
+                     return owner.wait([&](auto done) {
+                         owner.kit().tribeService().expel(QStringLiteral("1001"), IMPerson(kXihu),
+                                                          [done](const rx::Error &e, const IMPerson &) { done(e); });
+                     });
+                 },
+                 false},
+        TribeAct{"Leave", IMTribeEvent::MemberLeft,
+                 [](KitClient &, KitClient &member) {
+                     return member.wait([&](auto done) { member.kit().tribeService().quit(QStringLiteral("1001"), done); });
+                 },
+                 false},
+        TribeAct{"Dissolve", IMTribeEvent::Dissolved,
+                 [](KitClient &owner, KitClient &) {
+                     return owner.wait([&](auto done) { owner.kit().tribeService().dissolve(QStringLiteral("1001"), done); });
+                 },
+                 false},
+        TribeAct{"Rename", IMTribeEvent::InfoUpdated,
+                 [](KitClient &owner, KitClient &) {
+                     return owner.wait([&](auto done) {
+                         owner.kit().tribeService().modify(QStringLiteral("1001"), QStringLiteral("山城老乡会"), std::nullopt, done);
+                     });
+                 },
+                 true}),
+    [](const auto &info) { return info.param.name; });
+
+struct Right {
+    std::string name;
+    QString who;
+    std::function<void(IMTribeService &, std::function<void(const rx::Error &)>)> act;
+    int code;
+};
+
+class TribeRights : public MessagingRoad, public ::testing::WithParamInterface<Right> {};
+
+TEST_P(TribeRights, OnlyTheOwnerExpelsSetsRolesAndDissolves) {
+    const Right &row = GetParam();
+    auto client = signedIn(row.who);
+    const rx::Error e = client->wait([&](auto done) { row.act(client->kit().tribeService(), done); });
+    EXPECT_EQ(e.code, row.code) << e.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TribeRights,
+    ::testing::Values(
+        Right{"ManagerCannotExpel", kAmei,
+              [](IMTribeService &t, auto done) {
+                  t.expel(QStringLiteral("1001"), IMPerson(kXihu), [done](const rx::Error &e, const IMPerson &) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        Right{"ManagerCannotDissolve", kAmei, [](IMTribeService &t, auto done) { t.dissolve(QStringLiteral("1001"), done); },
+              server::MessagingService::kForbidden},
+        Right{"MemberCannotSetRoles", kXihu,
+              [](IMTribeService &t, auto done) {
+                  t.setRole(QStringLiteral("1001"), IMPerson(kAmei), 3, [done](const rx::Error &e, const IMPerson &, int) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        Right{"OwnerSetsARole", kXiaotao,
+              [](IMTribeService &t, auto done) {
+                  t.setRole(QStringLiteral("1001"), IMPerson(kXihu), 2, [done](const rx::Error &e, const IMPerson &, int) { done(e); });
+              },
+              0},
+        Right{"NoRolesInAMultiChat", kAmei,
+              [](IMTribeService &t, auto done) {
+                  t.setRole(QStringLiteral("1002"), IMPerson(kXiaotao), 2, [done](const rx::Error &e, const IMPerson &, int) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        Right{"OwnerOfAnOrdinaryTribeCannotQuit", kXiaotao, [](IMTribeService &t, auto done) { t.quit(QStringLiteral("1001"), done); },
+              server::MessagingService::kForbidden},
+        Right{"MemberCannotInviteToAnOrdinaryTribe", kXihu,
+              [](IMTribeService &t, auto done) {
+                  t.invite(QStringLiteral("1001"), {IMPerson(kYehang)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        Right{"AnyMemberInvitesToAMultiChat", kXiaotao,
+              [](IMTribeService &t, auto done) {
+                  t.invite(QStringLiteral("1002"), {IMPerson(kXihu)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+              },
+              0}),
+    [](const auto &info) { return info.param.name; });
+
+TEST_F(MessagingRoad, AnInvitationToAnOrdinaryTribeWaitsAsAStatusThreeNoticeUntilAccepted) {
+    auto owner = signedIn(kXiaotao);
+    auto invitee = signedIn(kYehang);
+    const rx::Error e = owner->wait([&](auto done) {
+        owner->kit().tribeService().invite(QStringLiteral("1001"), {IMPerson(kYehang)},
+                                           [done](const rx::Error &err, const QList<IMPerson> &) { done(err); });
+    });
+    ASSERT_EQ(e.code, 0);
+    const IMConversationPtr notices = invitee->kit().tribeService().tribeSystemConversation();
+    ASSERT_TRUE(settle([&] { return notices->count() > 0 && lastOf(notices)->body.status == 3; }));
+    EXPECT_FALSE(invitee->kit().tribeService().tribeById(QStringLiteral("1001")));
+    const IMMessagePtr invitation = lastOf(notices);
+    EXPECT_EQ(invitation->body.info.value(QStringLiteral("tribeName")).toString(), QStringLiteral("山城老乡群"));
+    EXPECT_TRUE(invitation->body.text.contains(kXiaotao)) << "the description names the inviter by id";
+    ASSERT_EQ(invitee->wait([&](auto done) { invitee->kit().tribeService().processSystemMessage(invitation->body, 1, done); }).code, 0);
+    EXPECT_EQ(lastOf(notices)->body.status, 1);
+    ASSERT_TRUE(settle([&] { return invitee->kit().tribeService().tribeById(QStringLiteral("1001")).has_value(); }));
+}
+
+TEST_F(MessagingRoad, AnAnsweredRequestMakesBothFriends) {
+    auto yehang = signedIn(kYehang);
+    auto xihu = signedIn(kXihu);
+    ASSERT_FALSE(xihu->kit().contactService().isFriend(kYehang));
+    std::optional<int> result;
+    yehang->kit().contactService().addContact(kXihu, QStringLiteral("我是珠江夜航"), [&](int r) { result = r; });
+    ASSERT_TRUE(settle([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, IMContactService::kAddContactSent);
+    const IMConversationPtr requests = xihu->kit().contactService().contactSystemConversation();
+    ASSERT_TRUE(settle([&] { return requests->count() > 0 && requests->objectAt(0)->author.personId == kYehang; }));
+    EXPECT_EQ(requests->objectAt(0)->body.status, 0);
+    EXPECT_EQ(requests->objectAt(0)->body.text, QStringLiteral("我是珠江夜航"));
+
+    ASSERT_EQ(xihu->wait([&](auto done) {
+                  xihu->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done);
+              }).code,
+              0);
+    EXPECT_EQ(requests->objectAt(0)->body.status, 2);
+    ASSERT_TRUE(settle([&] {
+        return xihu->kit().contactService().isFriend(kYehang) && yehang->kit().contactService().isFriend(kXihu);
+    }));
+}
+
+TEST_F(MessagingRoad, ABlackListedSenderNoLongerReachesTheLister) {
+    auto xiaotao = signedIn(kXiaotao);
+    auto amei = signedIn(kAmei);
+    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().contactService().addBlackContact(kXiaotao, done); }).code, 0);
+    EXPECT_TRUE(amei->kit().contactService().isBlackContact(kXiaotao));
+    const rx::Error e = xiaotao->send(xiaotao->withPerson(kAmei), IMMessageBody::makeText(QStringLiteral("还生气吗")));
+    EXPECT_EQ(e.code, kIMErrorRejected);
+    test::processEvents();
+    const IMConversationPtr theirs = amei->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    EXPECT_FALSE(theirs && texts(theirs).contains(QStringLiteral("还生气吗")));
+    std::optional<QList<IMPerson>> listed;
+    amei->kit().contactService().fetchBlackList([&](const rx::Error &, const QList<IMPerson> &p) { listed = p; });
+    ASSERT_TRUE(settle([&] { return listed.has_value(); }));
+    EXPECT_EQ(listed->size(), 1);
+
+    // Taken off the list, the sender reaches them again.
+    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().contactService().removeBlackContact(kXiaotao, done); }).code, 0);
+    EXPECT_EQ(xiaotao->send(xiaotao->withPerson(kAmei), IMMessageBody::makeText(QStringLiteral("好啦"))).code, 0);
+}
+
+TEST_F(MessagingRoad, AWrongMessagingPasswordIsRefusedAndNothingIsServedBeforeTheSignIn) {
+    KitClient client;
+    const rx::Error wrong = client.signIn(kXiaotao, QStringLiteral("taozi2026"));
+    EXPECT_EQ(wrong.code, server::MessagingService::kWrongPassword);
+    EXPECT_FALSE(client.kit().isSignedIn());
+    EXPECT_EQ(client.statuses.last(), kIMStatusNoConnection);
+    // Without a sign-in every request ends in an error rather than waiting.
+    std::optional<rx::Error> answer;
+    client.kit().tribeService().requestAllTribes([&](const rx::Error &e, const QList<IMTribe> &) { answer = e; });
+    ASSERT_TRUE(settle([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->code, kIMErrorNotSignedIn);
+}
+
+TEST_F(MessagingRoad, ADroppedConnectionReportsNoConnectionAndCutsOffWhatWaits) {
+    auto xiaotao = signedIn(kXiaotao);
+    xiaotao->statuses.clear();
+    server().stateForTesting().area<server::MessagingService>().dropConnections(kXiaotao);
+    ASSERT_TRUE(settle([&] { return xiaotao->statuses.contains(kIMStatusNoConnection); }));
+    EXPECT_FALSE(xiaotao->kit().isSignedIn());
+    // What the phone keeps stays in view.
+    EXPECT_TRUE(xiaotao->kit().contactService().isFriend(kAmei));
+    EXPECT_EQ(xiaotao->send(xiaotao->withPerson(kAmei), IMMessageBody::makeText(QStringLiteral("在吗"))).code,
+              kIMErrorNotSignedIn);
+    EXPECT_EQ(xiaotao->signIn(kXiaotao, passwordOf(kXiaotao)).code, 0);
+    EXPECT_EQ(xiaotao->statuses.last(), kIMStatusLoginCompleted);
+}
+
+// A call of the community host for the account of that phone.
+QJsonObject communityCall(const QString &host, const QString &token, const QString &route, const QList<std::pair<QString, QString>> &params) {
+    QNetworkAccessManager nam;
+    QUrl url(host + route);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("token"), token);
+    for (const auto &[key, value] : params)
+        query.addQueryItem(key, value);
+    url.setQuery(query);
+    QNetworkReply *reply = nam.get(QNetworkRequest(url));
+    test::waitUntil([&] { return reply->isFinished(); });
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
+
+TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
+    const QJsonObject answer =
+        communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")), QStringLiteral("im/user/getfriends"),
+                      {{QStringLiteral("memberIds"), QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc")}});
+    ASSERT_EQ(answer.value(QStringLiteral("code")).toInt(), 10000);
+    const QJsonArray rows = answer.value(QStringLiteral("resultCode")).toArray();
+    ASSERT_EQ(rows.size(), 2) << "the caller's own phone and unknown numbers give nothing";
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("accountId")).toString(), kAmei);
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("蓉城阿妹"));
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("accountId")).toString(), kYehang);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(rows[1].toObject().value(QStringLiteral("pic")).toString().startsWith(QLatin1String("http://")));
+}
+
+TEST_F(MessagingRoad, FriendshipsAreOneStoreWithTheFriendsPages) {
+    auto yehang = signedIn(kYehang);
+    auto amei = signedIn(kAmei);
+    std::optional<int> result;
+    yehang->kit().contactService().addContact(kAmei, QString(), [&](int r) { result = r; });
+    ASSERT_TRUE(settle([&] { return result.has_value(); }));
+    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done); }).code,
+              0);
+
+    // The friends pages' partner list holds the friendship the messaging service made.
+    const auto partnersOf = [this](const QString &phone) {
+        QStringList accounts;
+        const QJsonObject answer = communityCall(communityHost(), server().issueTokenForTesting(phone), QStringLiteral("im/user/partner"),
+                                                 {{QStringLiteral("pageNumber"), QStringLiteral("1")}, {QStringLiteral("pageSize"), QStringLiteral("50")}});
+        for (const QJsonValue &v : answer.value(QStringLiteral("resultCode")).toArray())
+            accounts << v.toObject().value(QStringLiteral("accountId")).toString();
+        return accounts;
+    };
+    EXPECT_TRUE(partnersOf(QStringLiteral("13900139000")).contains(kYehang));
+    EXPECT_TRUE(partnersOf(QStringLiteral("15800158000")).contains(kAmei));
+
+    // Ended there, the friendship is gone for the messaging service too.
+    const QJsonObject ended = communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("15800158000")),
+                                            QStringLiteral("im/user/delfriend"), {{QStringLiteral("memberId"), kAmei}});
+    ASSERT_EQ(ended.value(QStringLiteral("code")).toInt(), 10000) << QJsonDocument(ended).toJson().toStdString();
+    amei->kit().contactService().refresh();
+    ASSERT_TRUE(settle([&] { return !amei->kit().contactService().isFriend(kYehang); }));
+    EXPECT_EQ(amei->send(amei->withPerson(kYehang), IMMessageBody::makeText(QStringLiteral("还在吗"))).code, 0)
+        << "strangers may still write to each other";
+}
+
+} // namespace
+} // namespace messaging_test

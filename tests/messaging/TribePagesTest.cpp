@@ -1,0 +1,714 @@
+// The tribe pages against the fake kit: the list, the profile by the user's standing,
+// the members and their management, editing and making a tribe, the notices, the
+// search by number or QR code.
+#include "MessagingUi.h"
+
+#include "kits/im/ui/IMConversationViewController.h"
+#include "messaging/chat/SPTribeConversationViewController.h"
+#include "messaging/contacts/SPContactCell.h"
+#include "messaging/contacts/SPContactListController.h"
+#include "messaging/tribes/SPSearchTribeViewController.h"
+#include "messaging/tribes/SPTribeInfoEditViewController.h"
+#include "messaging/tribes/SPTribeLink.h"
+#include "messaging/tribes/SPTribeListViewController.h"
+#include "messaging/tribes/SPTribeMemberListViewController.h"
+#include "messaging/tribes/SPTribeProfileViewController.h"
+#include "messaging/tribes/SPTribeQRCodeViewController.h"
+#include "messaging/tribes/SPTribeSystemConversationViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+using namespace kits;
+
+namespace messaging_test {
+namespace {
+
+const QString kOurs = QStringLiteral("1001");
+
+class TribePages : public MessagingUiTest {
+protected:
+    // The user in tribe 1001 of that type with that role (0: not a member), with two
+    // other members: the owner or an ordinary member 10002, and 10003.
+    void joinAs(int role, int type = 0) {
+        seedTribes({tribe(kOurs, QStringLiteral("山城老乡群"), type, QStringLiteral("周六洪崖洞集合"))});
+        QJsonArray members{member(QStringLiteral("yunduo10002"), role == 1 ? 3 : 1, QString(), QStringLiteral("蓉城阿妹")),
+                           member(QStringLiteral("yunduo10003"), 3, QString(), QStringLiteral("西湖边的风"))};
+        if (role != 0)
+            members.prepend(member(kMe, role, QStringLiteral("小桃")));
+        seedMembers(kOurs, members);
+    }
+    IMTribe ours() { return kit().tribeService().tribeById(kOurs).value_or(IMTribe{kOurs, QStringLiteral("山城老乡群"), {}, 0, 0}); }
+    QStringList texts(SPTribeProfileViewController *page, int section) {
+        QStringList out;
+        for (auto row : page->rows(section))
+            out << page->textOf(row);
+        return out;
+    }
+    template <typename Page>
+    Page *presentInNav(Page *page) {
+        nav()->presentViewController(new ui::NavigationController(page), false);
+        test::processEvents();
+        return page;
+    }
+    static QJsonObject notice(const QString &id, int status, const QString &tribeName = QStringLiteral("珠江夜航群")) {
+        return {{QStringLiteral("id"), id},
+                {QStringLiteral("sender"), QStringLiteral("yunduo10004")},
+                {QStringLiteral("description"), QStringLiteral("yunduo10004邀请你加入群")},
+                {QStringLiteral("status"), status},
+                {QStringLiteral("tribeName"), tribeName},
+                {QStringLiteral("tribeId"), QStringLiteral("1003")},
+                {QStringLiteral("time"), 1000}};
+    }
+};
+
+// --- the list ---
+
+TEST_F(TribePages, TheListGroupsOrdinaryAndMultiChatTribesUnderTwoFixedRows) {
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1),
+                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0)});
+    auto *page = new SPTribeListViewController;
+    show(page);
+    ui::TableView *table = page->tableView();
+    ASSERT_EQ(page->numberOfSections(table), 3);
+    EXPECT_EQ(page->numberOfRows(table, 0), 2);
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->titleLabel()->text(), QStringLiteral("创建群"));
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 1))->titleLabel()->text(), QStringLiteral("搜索加入群"));
+    EXPECT_EQ(page->titleForHeader(table, 1), QStringLiteral("群"));
+    EXPECT_EQ(page->numberOfRows(table, 1), 2);
+    EXPECT_EQ(page->numberOfRows(table, 2), 1);
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 2, 0))->titleLabel()->text(), QStringLiteral("周末火锅局"));
+
+    ASSERT_TRUE(test::tap(test::cellAt(table, 1, 1)));
+    settle();
+    auto *chat = top<SPTribeConversationViewController>();
+    ASSERT_TRUE(chat) << "a tribe opens its conversation";
+}
+
+TEST_F(TribePages, CreatingGoesThroughTheSheetToAMultiChatForm) {
+    auto *page = new SPTribeListViewController;
+    show(page);
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 0)));
+    const auto sheet = test::currentAlert();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->actionSheet);
+    EXPECT_EQ(sheet->buttons, QStringList({QStringLiteral("创建群"), QStringLiteral("取消")}));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("创建群")));
+    settle();
+    auto *form = top<SPTribeInfoEditViewController>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->mode(), 2u);
+    EXPECT_EQ(form->title(), QStringLiteral("创建群"));
+
+    nav()->popViewController(false);
+    test::processEvents();
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 1)));
+    settle();
+    EXPECT_TRUE(top<SPSearchTribeViewController>());
+}
+
+struct ListEventRow {
+    const char *name;
+    QJsonObject event;
+    int ordinary; // rows of the ordinary group after the event
+    int multiChat;
+};
+
+class TribeListEvents : public TribePages, public ::testing::WithParamInterface<ListEventRow> {};
+
+TEST_P(TribeListEvents, TheListFollowsTheUsersOwnComingsAndGoings) {
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1)});
+    auto *page = new SPTribeListViewController;
+    show(page);
+    settle();
+    channel().inject(GetParam().event);
+    test::processEvents();
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 1), GetParam().ordinary);
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 2), GetParam().multiChat);
+}
+
+QJsonObject event(const QString &name, const QString &tribeId, const QString &person = QString()) {
+    return {{QStringLiteral("event"), name}, {QStringLiteral("tribeId"), tribeId}, {QStringLiteral("person"), person}};
+}
+
+QJsonObject joined(const QString &person) {
+    QJsonObject e = event(QStringLiteral("tribe.joined"), QStringLiteral("1004"), person);
+    e.insert(QStringLiteral("tribe"), QJsonObject{{QStringLiteral("id"), QStringLiteral("1004")},
+                                                  {QStringLiteral("name"), QStringLiteral("江北老乡")},
+                                                  {QStringLiteral("type"), 1}});
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, TribeListEvents,
+    ::testing::Values(ListEventRow{"IWasExpelled", event(QStringLiteral("tribe.expelled"), QStringLiteral("1001"), kMe), 0, 1},
+                      ListEventRow{"AnotherWasExpelled", event(QStringLiteral("tribe.expelled"), QStringLiteral("1001"), QStringLiteral("yunduo10003")), 1, 1},
+                      ListEventRow{"ILeft", event(QStringLiteral("tribe.left"), QStringLiteral("1002"), kMe), 1, 0},
+                      ListEventRow{"AnotherLeft", event(QStringLiteral("tribe.left"), QStringLiteral("1002"), QStringLiteral("yunduo10003")), 1, 1},
+                      ListEventRow{"Dissolved", event(QStringLiteral("tribe.dissolved"), QStringLiteral("1001")), 0, 1},
+                      ListEventRow{"IJoined", joined(kMe), 1, 2},
+                      ListEventRow{"AnotherJoined", joined(QStringLiteral("yunduo10003")), 1, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TribePages, APullWithoutASignInEndsAtOnceAskingNothing) {
+    auto *page = new SPTribeListViewController;
+    show(page);
+    fakes.im->login().asyncLogout(nullptr);
+    test::processEvents();
+    const int before = channel().count(QStringLiteral("tribes.list"));
+    page->requestData();
+    EXPECT_EQ(channel().count(QStringLiteral("tribes.list")), before);
+    EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
+}
+
+// --- the profile ---
+
+struct StandingRow {
+    const char *name;
+    int role; // 0: not a member
+    int type;
+    QStringList middle; // the rows between the notice and the settings
+    const char *action;
+};
+
+class ProfileStanding : public TribePages, public ::testing::WithParamInterface<StandingRow> {};
+
+TEST_P(ProfileStanding, TheRowsAndTheActionFollowTheUsersStanding) {
+    const StandingRow &row = GetParam();
+    joinAs(row.role, row.type);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    EXPECT_EQ(texts(page, 0), QStringList({QStringLiteral("周六洪崖洞集合")}));
+    EXPECT_EQ(texts(page, 1), row.middle);
+    EXPECT_EQ(texts(page, 2), QStringList({QStringLiteral("群消息状态"), QStringLiteral("接收@消息"), QStringLiteral("我的昵称")}));
+    EXPECT_EQ(texts(page, 3), QStringList({QString::fromUtf8(row.action)}));
+    EXPECT_EQ(page->tribeNameLabel()->text(), QStringLiteral("山城老乡群"));
+    EXPECT_EQ(page->tribeIDLabel()->text(), QStringLiteral("群号 1001"));
+    if (row.role != 0) {
+        EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Members), QStringLiteral("3人"));
+    }
+}
+
+const QStringList kManaging{QStringLiteral("群成员管理"), QStringLiteral("群信息编辑"), QStringLiteral("群二维码")};
+const QStringList kListing{QStringLiteral("群成员列表"), QStringLiteral("群二维码")};
+
+INSTANTIATE_TEST_SUITE_P(Standings, ProfileStanding,
+                         ::testing::Values(StandingRow{"Stranger", 0, 0, {}, "加入群"},
+                                           StandingRow{"Owner", 1, 0, kManaging, "解散群"},
+                                           StandingRow{"OwnerOfAMultiChat", 1, 1, kManaging, "退出群"},
+                                           StandingRow{"Manager", 2, 0, kManaging, "退出群"},
+                                           StandingRow{"Member", 3, 0, kListing, "退出群"},
+                                           StandingRow{"MemberOfAMultiChat", 3, 1, kListing, "退出群"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct ActionRow {
+    const char *name;
+    int role;
+    const char *op;
+    bool ok;
+    const char *tip;
+};
+
+class ProfileActions : public TribePages, public ::testing::WithParamInterface<ActionRow> {};
+
+TEST_P(ProfileActions, TheActionAsksTheServiceTipsTheOutcomeAndClosesAPresentedProfile) {
+    const ActionRow &row = GetParam();
+    joinAs(row.role);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    presentInNav(page);
+    page->selectRow(3, 0);
+    ASSERT_EQ(channel().pendingCount(QString::fromUtf8(row.op)), 1);
+    EXPECT_EQ(channel().lastArgs(QString::fromUtf8(row.op)).value(QStringLiteral("tribe")).toString(), kOurs);
+    if (row.ok)
+        channel().answer(QString::fromUtf8(row.op), {{QStringLiteral("tribe"), tribe(kOurs, QStringLiteral("山城老乡群"), 0)}});
+    else
+        channel().fail(QString::fromUtf8(row.op), 403);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QString::fromUtf8(row.tip));
+    settle();
+    const bool joining = row.role == 0;
+    EXPECT_EQ(presented() == page, joining) << "leaving closes the presented profile, whatever the outcome";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ProfileActions,
+                         ::testing::Values(ActionRow{"Join", 0, "tribe.join", true, "加入群成功"},
+                                           ActionRow{"JoinRefused", 0, "tribe.join", false, "加入群失败"},
+                                           ActionRow{"Quit", 3, "tribe.quit", true, "退出群成功"},
+                                           ActionRow{"QuitRefused", 3, "tribe.quit", false, "退出群失败"},
+                                           ActionRow{"Dissolve", 1, "tribe.dissolve", true, "解散群成功"},
+                                           ActionRow{"DissolveRefused", 1, "tribe.dissolve", false, "解散群失败"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TribePages, ADissolvedTribesPresentedProfileClosesASecondLater) {
+    joinAs(3);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    presentInNav(page);
+    tribeEvent(QStringLiteral("tribe.dissolved"), kOurs);
+    EXPECT_EQ(texts(page, 3), QStringList({QStringLiteral("加入群")}));
+    advance(900);
+    EXPECT_EQ(presented(), page);
+    advance(100 + ui::ViewController::kTransitionMs + 10);
+    EXPECT_FALSE(nav()->presentedViewController());
+}
+
+TEST_F(TribePages, AnotherTribesEventsLeaveTheProfileAlone) {
+    joinAs(3);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    presentInNav(page);
+    tribeEvent(QStringLiteral("tribe.dissolved"), QStringLiteral("1009"));
+    tribeEvent(QStringLiteral("tribe.expelled"), kOurs, QStringLiteral("yunduo10003"));
+    advance(2000);
+    EXPECT_EQ(presented(), page);
+    EXPECT_EQ(texts(page, 3), QStringList({QStringLiteral("退出群")}));
+    EXPECT_EQ(page->countOfMembers(), 2u) << "the other member went";
+}
+
+TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
+    joinAs(3);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Nickname), QStringLiteral("小桃"));
+    page->selectRow(2, 2);
+    ui::AlertController *alert = ui::AlertController::current();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), QStringLiteral("修改我的群昵称"));
+    ui::TextField *field = alert->textFields().value(0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QStringLiteral("小桃"));
+    field->setText(QString());
+    ASSERT_TRUE(test::typeText(field, QStringLiteral("桃子")));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(), QStringLiteral("桃子"));
+    channel().answer(QStringLiteral("tribe.nickname"), {{QStringLiteral("member"), member(kMe, 3, QStringLiteral("桃子"))}});
+    test::processEvents();
+    EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Nickname), QStringLiteral("桃子"));
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
+}
+
+struct ReceiveRow {
+    const char *choice;
+    int setting;
+    const char *detail;
+    bool atSwitchEnabled;
+};
+
+class ProfileReceiving : public TribePages, public ::testing::WithParamInterface<ReceiveRow> {};
+
+TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
+    joinAs(3);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    page->selectRow(2, 0);
+    ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(GetParam().choice)));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("receive")).toInt(), GetParam().setting);
+    channel().answer(QStringLiteral("settings.tribe"));
+    test::processEvents();
+    EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::MessageState), QString::fromUtf8(GetParam().detail));
+    test::cellAt(page->tableView(), 2, 1);
+    ASSERT_TRUE(page->atSwitch());
+    EXPECT_EQ(page->atSwitch()->isEnabled(), GetParam().atSwitchEnabled) << "@ messages are a choice only when blocked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ProfileReceiving,
+                         ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false}, ReceiveRow{"接收不推送", 1, "接收不推送", false},
+                                           ReceiveRow{"屏蔽", 0, "屏蔽", true}),
+                         [](const auto &info) { return std::to_string(info.param.setting); });
+
+TEST_F(TribePages, ManagingRowsOpenTheirPagesForThisTribe) {
+    joinAs(1);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    page->selectRow(1, 0);
+    settle();
+    ASSERT_TRUE(top<SPTribeMemberListViewController>());
+    EXPECT_EQ(top<SPTribeMemberListViewController>()->tribe().tribeId, kOurs);
+    nav()->popViewController(false);
+    page->selectRow(1, 1);
+    settle();
+    ASSERT_TRUE(top<SPTribeInfoEditViewController>());
+    EXPECT_EQ(top<SPTribeInfoEditViewController>()->mode(), 0u);
+    nav()->popViewController(false);
+    page->selectRow(1, 2);
+    settle();
+    auto *qr = top<SPTribeQRCodeViewController>();
+    ASSERT_TRUE(qr);
+    EXPECT_EQ(qr->nameLabel()->text(), QStringLiteral("山城老乡群"));
+    EXPECT_FALSE(qr->qrCodeImageView()->image().isNull());
+}
+
+// --- the members ---
+
+struct RightsRow {
+    const char *name;
+    int role;
+    int type;
+    const char *manageButton; // empty: none
+    QStringList toolbar;     // in management mode
+};
+
+class MemberRights : public TribePages, public ::testing::WithParamInterface<RightsRow> {};
+
+TEST_P(MemberRights, TheManageButtonAndToolbarFollowTheRole) {
+    const RightsRow &row = GetParam();
+    joinAs(row.role, row.type);
+    auto *page = new SPTribeMemberListViewController;
+    page->setTribe(ours());
+    show(page);
+    EXPECT_EQ(page->manageButtonTitle(), QString::fromUtf8(row.manageButton));
+    if (page->manageButtonTitle().isEmpty())
+        return;
+    page->toggleTableViewEdit();
+    EXPECT_EQ(page->manageButtonTitle(), QStringLiteral("完成"));
+    EXPECT_EQ(page->toolbarItemTitles(), row.toolbar);
+    EXPECT_EQ(page->isToolbarShown(), !row.toolbar.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, MemberRights,
+                         ::testing::Values(RightsRow{"Owner", 1, 0, "管理", {QStringLiteral("设为管理员"), QStringLiteral("踢出群")}},
+                                           RightsRow{"OwnerOfAMultiChat", 1, 1, "管理", {QStringLiteral("踢出群")}},
+                                           RightsRow{"Manager", 2, 0, "管理", {}},
+                                           RightsRow{"Member", 3, 0, "", {}},
+                                           RightsRow{"MemberOfAMultiChat", 3, 1, "管理", {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class MemberManagement : public TribePages {
+protected:
+    SPTribeMemberListViewController *openAsOwner() {
+        joinAs(1);
+        auto *page = new SPTribeMemberListViewController;
+        page->setTribe(ours());
+        show(page);
+        channel().answer(QStringLiteral("tribe.members"),
+                         {{QStringLiteral("members"), QJsonArray{member(kMe, 1), member(QStringLiteral("yunduo10002"), 3),
+                                                                 member(QStringLiteral("yunduo10003"), 2)}}});
+        test::processEvents();
+        page->toggleTableViewEdit();
+        settle();
+        return page;
+    }
+};
+
+TEST_F(MemberManagement, ThePickedMemberDecidesWhatTheToolbarOffers) {
+    SPTribeMemberListViewController *page = openAsOwner();
+    ui::TableView *table = page->tableView();
+    EXPECT_FALSE(page->isManagerItemEnabled());
+    EXPECT_FALSE(page->isExpelItemEnabled());
+    ASSERT_TRUE(test::tap(test::cellAt(table, 1, 1)));
+    EXPECT_TRUE(page->isManagerItemEnabled());
+    EXPECT_TRUE(page->isExpelItemEnabled());
+    EXPECT_EQ(page->toolbarItemTitles().first(), QStringLiteral("设置为管理员"));
+    ASSERT_TRUE(test::tap(test::cellAt(table, 1, 2)));
+    EXPECT_EQ(page->toolbarItemTitles().first(), QStringLiteral("撤消管理员"));
+    EXPECT_EQ(table->indexPathsForSelectedRows().size(), 1) << "one member at a time";
+    ASSERT_TRUE(test::tap(test::cellAt(table, 1, 0)));
+    EXPECT_FALSE(page->isManagerItemEnabled()) << "not the owner self";
+    EXPECT_FALSE(page->isExpelItemEnabled());
+}
+
+TEST_F(MemberManagement, ExpellingAsksTheServiceAndTakesTheRowAway) {
+    SPTribeMemberListViewController *page = openAsOwner();
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
+    page->expelMemberToolBarItemPressed();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.expel")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.expel")).value(QStringLiteral("person")).toString(), QStringLiteral("yunduo10002"));
+    channel().answer(QStringLiteral("tribe.expel"), {{QStringLiteral("person"), QStringLiteral("yunduo10002")}});
+    test::processEvents();
+    EXPECT_EQ(page->members().size(), 2);
+    EXPECT_FALSE(page->isExpelItemEnabled());
+}
+
+TEST_F(MemberManagement, SettingAManagerShowsTheNewRoleAndARefusalTips) {
+    SPTribeMemberListViewController *page = openAsOwner();
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
+    page->managerToolBarItemPressed();
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.role")).value(QStringLiteral("role")).toInt(), 2);
+    channel().answer(QStringLiteral("tribe.role"), {{QStringLiteral("person"), QStringLiteral("yunduo10002")}, {QStringLiteral("role"), 2}});
+    test::processEvents();
+    EXPECT_EQ(page->members().value(1).role, 2);
+    auto *cell = qobject_cast<SPTribeMemberCell *>(test::cellAt(page->tableView(), 1, 1));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->roleLabel()->text(), QStringLiteral("管理员"));
+
+    page->managerToolBarItemPressed();
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.role")).value(QStringLiteral("role")).toInt(), 3);
+    channel().fail(QStringLiteral("tribe.role"), 403);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("修改管理员权限失败"));
+    EXPECT_EQ(page->members().value(1).role, 2);
+}
+
+TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
+    seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")}, {QStringLiteral("yunduo10005"), QStringLiteral("锦江春色")}});
+    SPTribeMemberListViewController *page = openAsOwner();
+    EXPECT_EQ(page->heightForRow(page->tableView(), ui::IndexPath(0, 0)), 64);
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 0)));
+    settle();
+    auto *picker = qobject_cast<SPContactListController *>(presented());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->mode(), 2u);
+    EXPECT_TRUE(picker->excludedPersonIDs().contains(QStringLiteral("yunduo10002")));
+    EXPECT_EQ(picker->numberOfSections(picker->tableView()), 1) << "only 锦江春色 is left to pick";
+    page->contactListController(picker, {QStringLiteral("yunduo10005")});
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.invite")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.invite")).value(QStringLiteral("persons")).toArray(),
+              QJsonArray{QStringLiteral("yunduo10005")});
+    channel().answer(QStringLiteral("tribe.invite"), {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")}}}}});
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("群邀请已发出"));
+    EXPECT_EQ(page->members().size(), 3) << "an ordinary tribe's invitee joins only on accepting";
+}
+
+TEST_F(MemberManagement, OutsideManagementATapOpensTheMembersConversation) {
+    SPTribeMemberListViewController *page = openAsOwner();
+    page->toggleTableViewEdit();
+    settle();
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
+    settle();
+    auto *chat = qobject_cast<IMConversationViewController *>(nav()->topViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:yunduo10002"));
+}
+
+// --- editing and making ---
+
+TEST_F(TribePages, SavingWithNothingChangedAsksForAName) {
+    joinAs(1);
+    auto *page = new SPTribeInfoEditViewController;
+    page->setTribe(ours());
+    show(page);
+    channel().answer(QStringLiteral("tribe.get"), {{QStringLiteral("tribe"), tribe(kOurs, QStringLiteral("山城老乡群"), 0, QStringLiteral("周六洪崖洞集合"))}});
+    test::processEvents();
+    EXPECT_EQ(page->textFieldName()->text(), QStringLiteral("山城老乡群"));
+    EXPECT_EQ(page->textFieldBulletin()->text(), QStringLiteral("周六洪崖洞集合"));
+    page->saveModificationButtonPressed();
+    const auto alert = test::currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, QStringLiteral("请输入群名称"));
+    EXPECT_EQ(channel().count(QStringLiteral("tribe.modify")), 0);
+}
+
+struct EditRow {
+    const char *name;
+    const char *newName;
+    const char *newNotice;
+    bool sendsName;
+    bool sendsNotice;
+};
+
+class TribeEdits : public TribePages, public ::testing::WithParamInterface<EditRow> {};
+
+TEST_P(TribeEdits, OnlyChangedFieldsAreSent) {
+    joinAs(1);
+    auto *page = new SPTribeInfoEditViewController;
+    page->setTribe(ours());
+    show(page);
+    page->textFieldName()->setText(QString::fromUtf8(GetParam().newName));
+    page->textFieldBulletin()->setText(QString::fromUtf8(GetParam().newNotice));
+    page->saveModificationButtonPressed();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.modify")), 1);
+    const QJsonObject args = channel().lastArgs(QStringLiteral("tribe.modify"));
+    EXPECT_EQ(args.contains(QStringLiteral("name")), GetParam().sendsName);
+    EXPECT_EQ(args.contains(QStringLiteral("notice")), GetParam().sendsNotice);
+    channel().answer(QStringLiteral("tribe.modify"));
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("更新群信息成功"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TribeEdits,
+                         ::testing::Values(EditRow{"Name", "解放碑老乡群", "周六洪崖洞集合", true, false},
+                                           EditRow{"Notice", "山城老乡群", "周日磁器口", false, true},
+                                           EditRow{"Both", "解放碑老乡群", "周日磁器口", true, true},
+                                           EditRow{"EmptyNoticeKept", "解放碑老乡群", "", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TribePages, AMadeTribesProfileTakesTheFormsPlace) {
+    auto *form = new SPTribeInfoEditViewController;
+    form->setMode(2);
+    show(form);
+    ASSERT_TRUE(test::typeText(form->textFieldName(), QStringLiteral("江北老乡")));
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(nav()->view(), QStringLiteral("createButton"))));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.create")), 1);
+    const QJsonObject args = channel().lastArgs(QStringLiteral("tribe.create"));
+    EXPECT_EQ(args.value(QStringLiteral("name")).toString(), QStringLiteral("江北老乡"));
+    EXPECT_EQ(args.value(QStringLiteral("type")).toInt(), 1);
+    channel().answer(QStringLiteral("tribe.create"), {{QStringLiteral("tribe"), tribe(QStringLiteral("1004"), QStringLiteral("江北老乡"), 1)}});
+    settle();
+    auto *profile = top<SPTribeProfileViewController>();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->tribe().tribeId, QStringLiteral("1004"));
+    EXPECT_FALSE(nav()->viewControllers().contains(form));
+    EXPECT_TRUE(kit().tribeService().tribeById(QStringLiteral("1004")));
+}
+
+// --- the notices ---
+
+TEST_F(TribePages, NoticesShowAsCardsAndAnInvitationIsAnsweredThere) {
+    kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0), notice(QStringLiteral("5"), 1)});
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    ui::TableView *table = page->tableView();
+    ASSERT_EQ(page->numberOfRows(table, 0), 3);
+    // Each card by its notice: height, status line, whether it offers the buttons.
+    QMap<QString, std::tuple<qreal, QString, bool>> cards;
+    int waiting = -1;
+    for (int i = 0; i < 3; ++i) {
+        auto *cell = qobject_cast<SPTribeSystemMessageCell *>(test::cellAt(table, 0, i));
+        ASSERT_TRUE(cell);
+        const bool buttons = cell->operationsContentView()->isVisibleTo(cell);
+        cards.insert(cell->message()->messageId,
+                     {page->heightForRow(table, ui::IndexPath(0, i)),
+                      cell->statusInfoLabel()->isVisibleTo(cell) ? cell->statusInfoLabel()->text() : QString(), buttons});
+        if (buttons)
+            waiting = i;
+    }
+    EXPECT_EQ(cards.value(QStringLiteral("notice-7")), std::make_tuple(qreal(130), QString(), true));
+    EXPECT_EQ(cards.value(QStringLiteral("notice-6")), std::make_tuple(qreal(86), QString(), false));
+    EXPECT_EQ(cards.value(QStringLiteral("notice-5")), std::make_tuple(qreal(130), QStringLiteral("已同意"), false));
+    ASSERT_GE(waiting, 0);
+    auto *card = qobject_cast<SPTribeSystemMessageCell *>(test::cellAt(table, 0, waiting));
+    EXPECT_EQ(card->tribeNameLabel()->text(), QStringLiteral("珠江夜航群"));
+    card->acceptButtonPressed();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("notices.process")), 1);
+    const QJsonObject args = channel().lastArgs(QStringLiteral("notices.process"));
+    EXPECT_EQ(args.value(QStringLiteral("notice")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(args.value(QStringLiteral("status")).toInt(), 1);
+    channel().answer(QStringLiteral("notices.process"), {{QStringLiteral("notice"), notice(QStringLiteral("7"), 1)}});
+    test::processEvents();
+    card = qobject_cast<SPTribeSystemMessageCell *>(test::cellAt(table, 0, waiting));
+    EXPECT_EQ(card->statusInfoLabel()->text(), QStringLiteral("已同意"));
+    EXPECT_FALSE(card->operationsContentView()->isVisibleTo(card));
+}
+
+TEST_F(TribePages, AnIgnoreThatFailsTips) {
+    kit().tribeService().readNotices({notice(QStringLiteral("7"), 3)});
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    auto *card = qobject_cast<SPTribeSystemMessageCell *>(test::cellAt(page->tableView(), 0, 0));
+    ASSERT_TRUE(card);
+    card->ignoreButtonPressed();
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("notices.process")).value(QStringLiteral("status")).toInt(), 2);
+    channel().fail(QStringLiteral("notices.process"), 500);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("忽略群邀请失败"));
+}
+
+TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) {
+    kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0)});
+    nav()->pushViewController(new ui::ViewController, false);
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(nav()->view(), QStringLiteral("clearButton"))));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("notices.clear")), 1);
+    channel().answer(QStringLiteral("notices.clear"));
+    test::processEvents();
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 0), 0);
+    EXPECT_EQ(kit().tribeService().tribeSystemConversation()->unreadCount(), 0);
+    advance(SPTribeSystemConversationViewController::kClearCloseMs - 100);
+    EXPECT_EQ(nav()->topViewController(), page);
+    advance(100 + ui::ViewController::kTransitionMs + 10);
+    EXPECT_NE(nav()->topViewController(), page);
+}
+
+// --- finding a tribe ---
+
+TEST_F(TribePages, ANumberFoundOpensTheProfileWhereTheUserCanJoin) {
+    auto *page = new SPSearchTribeViewController;
+    show(page);
+    settle();
+    ASSERT_TRUE(test::typeText(page->searchTextField(), QStringLiteral("1003")));
+    ASSERT_TRUE(test::pressReturn(page->searchTextField()));
+    ASSERT_TRUE(test::pressReturn(page->searchTextField()));
+    EXPECT_EQ(channel().pendingCount(QStringLiteral("tribe.get")), 1) << "one search at a time";
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(), QStringLiteral("1003"));
+    channel().answer(QStringLiteral("tribe.get"), {{QStringLiteral("tribe"), tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0)}});
+    settle();
+    auto *profile = top<SPTribeProfileViewController>();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->tribe().tribeId, QStringLiteral("1003"));
+    EXPECT_EQ(texts(profile, 3), QStringList({QStringLiteral("加入群")}));
+}
+
+TEST_F(TribePages, AnUnknownNumberTipsAndAnEmptyFieldAsksNothing) {
+    auto *page = new SPSearchTribeViewController;
+    show(page);
+    settle();
+    ASSERT_TRUE(test::pressReturn(page->searchTextField()));
+    EXPECT_EQ(channel().count(QStringLiteral("tribe.get")), 0);
+    ASSERT_TRUE(test::typeText(page->searchTextField(), QStringLiteral("9999")));
+    ASSERT_TRUE(test::pressReturn(page->searchTextField()));
+    channel().fail(QStringLiteral("tribe.get"), 404);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("未找到该群，请确认群帐号后重试"));
+    EXPECT_FALSE(page->isSearching());
+}
+
+TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
+    auto *page = new SPSearchTribeViewController;
+    show(page);
+    settle();
+    page->presentQRCodeReaderViewController();
+    settle();
+    auto *reader = top<SPQRCodeReaderViewController>();
+    ASSERT_TRUE(reader);
+    // Another code stops the reader where it is.
+    reader->readImage(SPTribeQRCodeViewController::generateQRCodeImageWithText(QStringLiteral("https://example.org/"), QSize(300, 300)));
+    settle();
+    EXPECT_EQ(nav()->topViewController(), reader);
+    EXPECT_FALSE(reader->isScanning());
+    EXPECT_EQ(channel().count(QStringLiteral("tribe.get")), 0);
+    nav()->popViewController(false);
+    settle();
+
+    page->presentQRCodeReaderViewController();
+    settle();
+    reader = top<SPQRCodeReaderViewController>();
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->isScanning());
+    reader->readImage(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")), QSize(300, 300)));
+    settle();
+    EXPECT_EQ(nav()->topViewController(), page);
+    EXPECT_EQ(page->searchTextField()->text(), QStringLiteral("1003"));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.get")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(), QStringLiteral("1003"));
+}
+
+struct LinkRow {
+    const char *name;
+    std::function<QString()> text;
+    std::optional<QString> tribeId;
+};
+
+class TribeLinks : public TribePages, public ::testing::WithParamInterface<LinkRow> {};
+
+TEST_P(TribeLinks, OnlyOurSchemeAndPathNameATribe) {
+    EXPECT_EQ(SPTribeLink::read(GetParam().text()), GetParam().tribeId);
+}
+
+QString ourLink(const QString &pathAndQuery) {
+    return SPTribeLink::scheme() + QStringLiteral("://") + SPTribeLink::host() + pathAndQuery;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TribeLinks,
+    ::testing::Values(LinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
+                      LinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); }, QStringLiteral("10 0&3")},
+                      LinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
+                      LinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
+                      LinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
+                      LinkRow{"NotALink", [] { return QStringLiteral("1003"); }, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace messaging_test
