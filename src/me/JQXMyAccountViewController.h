@@ -17,9 +17,15 @@ public:
     // Takes the view model; set before the page shows.
     void setViewModel(JQXMyAccountViewModel *viewModel);
 
+    // "优惠收藏": the collected offers, with the tab bar hidden.
+    void openCollectedOffers();
+
 protected:
     void viewDidLoad() override;
 
 private:
+    // The menu's row of the collected offers; the rest of the menu comes later.
+    void createCollectRow();
+
     QPointer<JQXMyAccountViewModel> m_viewModel;
 };

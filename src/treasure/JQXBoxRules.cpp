@@ -1,7 +1,12 @@
 #include "treasure/JQXBoxRules.h"
 
+#include "core/net/ClientMapping.h"
 #include "core/net/JQXSign.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 #include "shake/JQXRequestCall.h"
 
 #include <QJsonObject>
@@ -10,6 +15,24 @@
 #include <QUrl>
 
 namespace treasure {
+
+QString failureTip(const rx::Error &error) {
+    return mapping::isRefusal(error) && !error.message.isEmpty() ? error.message : kNetworkTip;
+}
+
+void showFailure(QWidget *view, const rx::Error &error) {
+    JQXLoading::hideHUDAnimated(true, view);
+    JQXLoading::JQXToolTipInWindow(failureTip(error), view);
+}
+
+void addRefreshHeader(ui::TableView *table, bool fromLast) {
+    QList<QPixmap> frames;
+    for (int i = 1; i <= 24; ++i)
+        frames << resourceImage(QStringLiteral("refresh%1.jpg").arg(fromLast ? 25 - i : i));
+    auto *header = new ui::RefreshHeader(nullptr, table);
+    header->setAnimationImages(frames);
+    table->setRefreshHeader(header);
+}
 
 std::optional<QString> merchantPage(const QString &link) {
     const QString text = link.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rx/Observable.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -9,14 +11,30 @@
 #include <optional>
 
 class QLineEdit;
+class QWidget;
 
-// What the box pages share besides their views.
+namespace ui {
+class TableView;
+}
+
+// What the treasure pages share besides their views.
 namespace treasure {
 
 // The merchant's link as the page to open: a link with a scheme opens as given when
 // the scheme is http or https (any case); "http://" goes in front of one without a
 // scheme; an empty link, a bare scheme ("http://") or another scheme is no page.
 std::optional<QString> merchantPage(const QString &link);
+
+inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+// What a failed request shows: the service's message for a refusal, else the network tip.
+QString failureTip(const rx::Error &error);
+
+// A failed request of a list: the overlay goes and failureTip shows.
+void showFailure(QWidget *view, const rx::Error &error);
+
+// The lists' pull-down header, animating "refresh1.jpg" to "refresh24.jpg" (or the
+// other way round).
+void addRefreshHeader(ui::TableView *table, bool fromLast);
 
 // The address "呼叫" hands to the phone.
 inline QString callAddress(const QString &tel) {

@@ -3,7 +3,6 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "OtherLibrarys/CommonUtls/NSStringValidation.h"
 #include "app/JQXWebViewController.h"
-#include "core/net/ClientMapping.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
@@ -31,7 +30,7 @@
 
 namespace {
 
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+using treasure::kNetworkTip;
 const QString kNoticeTitle = QStringLiteral("温馨提示");
 constexpr qreal kFormHeight = 170;
 constexpr qreal kRowHeight = 44;
@@ -85,6 +84,18 @@ JQXNewBoxInfoViewController::JQXNewBoxInfoViewController(QObject *parent) : JQXB
 JQXNewBoxInfoViewController::~JQXNewBoxInfoViewController() {
     if (m_peachView)
         m_peachView->remove();
+}
+
+void JQXNewBoxInfoViewController::openFromList(ui::ViewController *opener, const QString &packetId) {
+    ui::NavigationController *nav = opener->navigationController();
+    if (!nav)
+        return;
+    auto *box = new JQXNewBoxInfoViewController;
+    box->setPacketId(packetId);
+    box->setStatus(QStringLiteral("1"));
+    box->setViewModel(new JQXTreasureBoxInfoViewModel);
+    box->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(box, true);
 }
 
 // Loading
@@ -197,7 +208,7 @@ void JQXNewBoxInfoViewController::contentUpdated(const QVariant &tag) {
 void JQXNewBoxInfoViewController::requestFailed(const rx::Error &error) {
     closeLotteryView();
     hideHud();
-    showTip(mapping::isRefusal(error) && !error.message.isEmpty() ? error.message : kNetworkTip);
+    showTip(treasure::failureTip(error));
 }
 
 bool JQXNewBoxInfoViewController::hasDetail() const {

@@ -34,6 +34,10 @@ public:
     explicit JQXNewBoxInfoViewController(QObject *parent = nullptr);
     ~JQXNewBoxInfoViewController() override;
 
+    // What the offer lists do with a chosen row: the box's page with `status` "1",
+    // the tab bar hidden while it shows.
+    static void openFromList(ui::ViewController *opener, const QString &packetId);
+
     QString packetId() const { return m_packetId; }
     void setPacketId(const QString &packetId) { m_packetId = packetId; }
     // "0" from a shake result, "1" from the offer lists.
