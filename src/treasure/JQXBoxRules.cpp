@@ -34,6 +34,32 @@ void addRefreshHeader(ui::TableView *table, bool fromLast) {
     table->setRefreshHeader(header);
 }
 
+namespace {
+// The hundredths of the text's leading decimal number ("1.5abc" 150, "-0.004" 0).
+qint64 hundredths(const QString &money) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d{0,12})(?:\\.(\\d*))?"));
+    const auto m = number.match(money);
+    if (!m.hasMatch())
+        return 0;
+    const QString fraction = (m.captured(3) + QStringLiteral("000")).left(3);
+    qint64 value = m.captured(2).toLongLong() * 100 + fraction.left(2).toLongLong();
+    if (fraction.at(2) >= QLatin1Char('5'))
+        ++value;
+    return m.captured(1) == QLatin1String("-") ? -value : value;
+}
+} // namespace
+
+QString amountText(const QString &money) {
+    const qint64 value = hundredths(money);
+    const qint64 whole = qAbs(value) / 100;
+    const qint64 part = qAbs(value) % 100;
+    return QStringLiteral("%1%2.%3").arg(value < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(whole).arg(part, 2, 10, QLatin1Char('0'));
+}
+
+bool isNoAmount(const QString &money) {
+    return hundredths(money) == 0;
+}
+
 std::optional<QString> merchantPage(const QString &link) {
     const QString text = link.trimmed();
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));

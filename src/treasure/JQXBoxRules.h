@@ -36,6 +36,12 @@ void showFailure(QWidget *view, const rx::Error &error);
 // other way round).
 void addRefreshHeader(ui::TableView *table, bool fromLast);
 
+// The claimed amount as the older box page shows it, "+1.50": the text's leading
+// decimal number to two places, rounded half up, worked out in whole hundredths.
+QString amountText(const QString &money);
+// Whether that amount is nothing ("+0.00").
+bool isNoAmount(const QString &money);
+
 // The address "呼叫" hands to the phone.
 inline QString callAddress(const QString &tel) {
     return QStringLiteral("tel://") + tel;

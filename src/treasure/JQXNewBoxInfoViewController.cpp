@@ -23,6 +23,7 @@
 #include "shake/JQXPeachOverlay.h"
 #include "shake/TextNumber.h"
 #include "treasure/JQXBoxNavigator.h"
+#include "treasure/JQXBoxPageParts.h"
 #include "treasure/JQXBoxRules.h"
 
 #include <QFontMetricsF>
@@ -107,19 +108,7 @@ void JQXNewBoxInfoViewController::viewDidLoad() {
                      &JQXNewBoxInfoViewController::requestFailed);
     configNavigationBar();
     requestHttp();
-    m_navigator = new JQXBoxNavigator(this);
-    QPointer<JQXNewBoxInfoViewController> self(this);
-    m_navigator->setMusicHooks(
-        [self] {
-            if (!self || !self->m_player || !self->m_player->isPlaying())
-                return false;
-            self->m_player->pause();
-            return true;
-        },
-        [self] {
-            if (self && self->m_player)
-                self->m_player->play();
-        });
+    m_navigator = treasure::makeNavigator(this, m_player);
     createScrollView();
     createToolBarView();
 }
@@ -127,20 +116,8 @@ void JQXNewBoxInfoViewController::viewDidLoad() {
 void JQXNewBoxInfoViewController::configNavigationBar() {
     if (ui::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(true);
-    NavigatonBarView *bar = navigationBarView();
-    bar->setDelegate(this);
-    bar->setLeftButtonPicNormal(QIcon());
-    bar->setLeftButtonPicHighlight(QIcon());
-    bar->setRightButtonPicNormal(QIcon(platform::Resources::imagePath(QStringLiteral("boxInfo_sound"))));
-    bar->setNavagationBarStyle(3);
-    bar->titleLabel()->setText(QStringLiteral("优惠活动"));
-    bar->titleLabel()->setFont(ui::Font::systemFont(20));
-    bar->leftLabel()->setText(QStringLiteral("关闭"));
-    bar->leftLabel()->setFont(ui::Font::systemFont(16));
-    bar->leftLabel()->show();
-    bar->rightButton()->setObjectName(QStringLiteral("soundButton"));
-    bar->rightButton()->setImage(QIcon(platform::Resources::imagePath(QStringLiteral("boxInfo_nosound"))),
-                                 ui::Control::State::Selected);
+    treasure::configBoxBar(navigationBarView(), this, QStringLiteral("优惠活动"), 16);
+    navigationBarView()->titleLabel()->setFont(ui::Font::systemFont(20));
 }
 
 void JQXNewBoxInfoViewController::requestHttp() {
@@ -490,12 +467,7 @@ void JQXNewBoxInfoViewController::phoneBtnClick() {
     // The number comes with the detail.
     if (!hasDetail())
         return;
-    auto *alert = new ui::AlertController(QStringLiteral("服务电话"), detail().tel);
-    alert->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
-    const QString address = treasure::callAddress(detail().tel);
-    alert->addAction(QStringLiteral("呼叫"), ui::AlertController::ActionStyle::Default,
-                     [address] { device::Phone::call(address); });
-    alert->present(this);
+    treasure::askToCall(this, detail().tel);
 }
 
 void JQXNewBoxInfoViewController::callPhone() {
@@ -517,9 +489,7 @@ void JQXNewBoxInfoViewController::collectViewClick() {
         return;
     }
     showHud();
-    m_viewModel->requestCollectBox({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                    {QStringLiteral("packetId"), m_packetId},
-                                    {QStringLiteral("advertisingId"), detail().aid}});
+    m_viewModel->requestCollectBox(treasure::collectParams(m_packetId, detail().aid));
 }
 
 void JQXNewBoxInfoViewController::locationClick() {
@@ -572,11 +542,7 @@ void JQXNewBoxInfoViewController::submitBox() {
         return;
     }
     showHud();
-    m_viewModel->requestApply({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                               {QStringLiteral("name"), name},
-                               {QStringLiteral("mobile"), phone},
-                               {QStringLiteral("mid"), detail().mid},
-                               {QStringLiteral("aid"), detail().aid}});
+    m_viewModel->requestApply(treasure::applyParams(name, phone, detail().mid, detail().aid));
 }
 
 void JQXNewBoxInfoViewController::goToUrl_h5() {
@@ -640,21 +606,14 @@ void JQXNewBoxInfoViewController::closeView() {
 void JQXNewBoxInfoViewController::playMusic() {
     if (detail().bgmusic.isEmpty())
         return;
-    if (!m_player) {
-        m_player = std::make_unique<media::MusicPlayer>(QUrl(detail().bgmusic));
-        m_player->setLooping(true);
-        // The toggle may have been pressed before the player was made.
-        m_player->setVolume(navigationBarView()->rightButton()->isSelected() ? 0 : 1);
-    }
+    media::MusicPlayer &player =
+        treasure::prepareMusic(m_player, detail().bgmusic, navigationBarView()->rightButton()->isSelected());
     if (soundOn())
-        m_player->play();
+        player.play();
 }
 
 void JQXNewBoxInfoViewController::rightButtonClick() {
-    ui::Button *toggle = navigationBarView()->rightButton();
-    toggle->setSelected(!toggle->isSelected());
-    if (m_player)
-        m_player->setVolume(toggle->isSelected() ? 0 : 1);
+    treasure::toggleSound(navigationBarView(), m_player.get());
 }
 
 // Appearing and leaving
@@ -720,17 +679,8 @@ void JQXNewBoxInfoViewController::getMoney() {
         return;
     }
     m_claimSent = true;
-    QPointer<JQXNewBoxInfoViewController> self(this);
-    treasure::ClaimSigner claim;
-    claim.signedClaim = [self](const QString &sign) {
-        if (self && self->m_viewModel)
-            self->m_viewModel->requestGetMoney({{QStringLiteral("sign"), sign}});
-    };
-    claim.failed = [self](const QString &message) {
-        if (!self)
-            return;
-        self->closeLotteryView();
-        self->showTip(message.isEmpty() ? kNetworkTip : message);
-    };
-    claim.request(this, m_packetId, detail().aid);
+    treasure::sendClaim(this, m_viewModel.get(), m_packetId, detail().aid, [this](const QString &message) {
+        closeLotteryView();
+        showTip(message);
+    });
 }
