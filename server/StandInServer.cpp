@@ -8,6 +8,7 @@
 #include "server/SignCodec.h"
 #include "server/areas/account/Accounts.h"
 #include "server/areas/account/Sessions.h"
+#include "server/areas/wallet/Identity.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -161,6 +162,11 @@ QString StandInServer::issueTokenForTesting(const QString &mobile) {
 bool StandInServer::trustDeviceForTesting(const QString &mobile, const QString &deviceId) {
     const auto user = userIdByMobile(m_state->db, mobile);
     return user && !deviceId.isEmpty() && trustDevice(m_state->db, *user, deviceId);
+}
+
+bool StandInServer::finishIdentityReviewForTesting(const QString &mobile, bool passed) {
+    const auto user = userIdByMobile(m_state->db, mobile);
+    return user && finishIdentityReview(*m_state, *user, passed);
 }
 
 QString StandInServer::lastSmsCode(const QString &mobile) const {

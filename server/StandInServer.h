@@ -77,6 +77,9 @@ public:
     QString issueTokenForTesting(const QString &mobile);
     // Lets logins of that account from that device through without the SMS check.
     bool trustDeviceForTesting(const QString &mobile, const QString &deviceId);
+    // Ends the account's identity review now, passed or refused; false when none is
+    // under way.
+    bool finishIdentityReviewForTesting(const QString &mobile, bool passed);
     QString lastSmsCode(const QString &mobile) const;
     bool consumeNonce(const QString &nonce);
     std::optional<QJsonObject> decodeSign(const QString &signValue) const;

@@ -9,8 +9,6 @@
 int main(int argc, char *argv[]) {
     // Sounds and speech share one media back end, chosen before anything plays.
     LZAudioTool::chooseMediaBackend();
-    // The web pages need a shared GL context, set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));

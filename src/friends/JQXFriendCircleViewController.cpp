@@ -1,7 +1,61 @@
 #include "friends/JQXFriendCircleViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "community/JQXCommunityPages.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/HMPopMenu.h"
+#include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
+#include "me/JQXSettingViewController.h"
+#include "messaging/SPSearchContactViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "shake/JQXInviteShare.h"
+
+namespace {
+
+QColor hex(const char *text) { return CommUtls::colorWithHexString(QLatin1String(text)); }
+
+constexpr qreal kStripHeight = 90;
+constexpr qreal kItemHeight = 70;
+constexpr qreal kTabBarHeight = 49;
+
+struct Tab {
+    const char *title;
+    const char *image;
+    const char *name;
+};
+const Tab kTabs[] = {
+    {"聊天", "IMtalk", "chatTab"},
+    {"人脉圈", "IMCircle", "circleTab"},
+    {"通讯录", "IMAddress", "addressTab"},
+    {"老乡群", "IMTribe", "tribeTab"},
+};
+
+const QString kVoiceKey = QStringLiteral("Voice");
+const QString kShockKey = QStringLiteral("Shock");
+
+bool isOn(const QString &key) {
+    return platform::UserDefaults::standard().stringForKey(key) == QLatin1String("on");
+}
+
+QString toggleImage(const QString &pending) {
+    return pending == QLatin1String("1") ? QStringLiteral("IMselected") : QStringLiteral("IMunSelect");
+}
+
+} // namespace
+
+JQXFriendCircleViewController::HostedPages &JQXFriendCircleViewController::hostedPages() {
+    static HostedPages pages;
+    return pages;
+}
 
 JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("diz"));
@@ -10,5 +64,320 @@ JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : 
 JQXFriendCircleViewController::~JQXFriendCircleViewController() = default;
 
 void JQXFriendCircleViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(hex("#f1f0f6"));
+    m_tableViewController = makePage(hostedPages().conversationList, QStringLiteral("聊天"));
+    QPointer<JQXFriendCircleViewController> weak(this);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
+        QStringLiteral("+"),
+        [weak] {
+            if (weak)
+                weak->rightBarButtonClick();
+        },
+        QStringLiteral("addBarButton")));
+    navigationItem()->setTitle(QStringLiteral("diz"));
+    addheadView();
+    addSubviews();
+}
+
+void JQXFriendCircleViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(false, false);
+}
+
+void JQXFriendCircleViewController::addheadView() {
+    const qreal w = view()->width();
+    m_headerView = new ui::View(view());
+    m_headerView->setObjectName(QStringLiteral("tabStripView"));
+    m_headerView->setFrame(QRectF(0, 0, w, kStripHeight));
+    m_headerView->setBackgroundColor(hex("#f1f0f6"));
+    auto *holder = new ui::View(m_headerView);
+    holder->setFrame(QRectF(0, 0, w, kStripHeight));
+    holder->setBackgroundColor(hex("#f0f0f0"));
+    const qreal itemW = w / 4;
+    for (int k = 0; k < 4; ++k) {
+        auto *item = new ui::Button(holder);
+        item->setObjectName(QLatin1String(kTabs[k].name) + QStringLiteral("Button"));
+        item->setTag(kItemTag + k);
+        item->setFrame(QRectF(k * itemW, 0, itemW, kItemHeight));
+        auto *background = new ui::View(item);
+        background->setObjectName(QLatin1String(kTabs[k].name) + QStringLiteral("HighlightView"));
+        background->setProperty("tag", kHighlightTag + k);
+        background->setFrame(QRectF(0, 0, itemW, kItemHeight));
+        background->setBackgroundColor(hex(k == 0 ? "#f1f0f6" : "#ffffff"));
+        background->setUserInteractionEnabled(false);
+        auto *label = new ui::Label(QString::fromUtf8(kTabs[k].title), background);
+        label->setFont(ui::Font::systemFont(16));
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setTextColor(hex("#353535"));
+        label->setFrame(QRectF(0, kItemHeight - 10 - 16, itemW, 16));
+        const QPixmap image = resourceImage(QLatin1String(kTabs[k].image));
+        auto *icon = new ui::ImageView(image, background);
+        const QSizeF size = image.isNull() ? QSizeF(24, 24) : QSizeF(image.size()) / image.devicePixelRatio();
+        icon->setFrame(QRectF((itemW - size.width()) / 2, 10, size.width(), size.height()));
+        QPointer<JQXFriendCircleViewController> weak(this);
+        item->addAction([weak, k] {
+            if (weak)
+                weak->pressBtn(k);
+        });
+    }
+    m_headerView->show();
+}
+
+void JQXFriendCircleViewController::addSubviews() {
+    const qreal w = view()->width();
+    m_scrollView = new ui::ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("pagerScrollView"));
+    m_scrollView->setFrame(QRectF(0, kStripHeight, w, view()->height() - kStripHeight - kTabBarHeight));
+    m_scrollView->setBackgroundColor(Qt::white);
+    m_scrollView->setContentSize(QSizeF(4 * w, m_scrollView->height()));
+    // Only the strip moves the pager.
+    m_scrollView->setScrollEnabled(false);
+    m_scrollView->show();
+    placePage(m_tableViewController, 0);
+    m_tribeVC = makePage(hostedPages().tribes, QStringLiteral("老乡群"));
+    placePage(m_tribeVC, 3);
+}
+
+ui::ViewController *JQXFriendCircleViewController::makePage(const std::function<ui::ViewController *()> &maker,
+                                                             const QString &title) {
+    ui::ViewController *page = maker ? maker() : nullptr;
+    if (!page) {
+        page = new ui::ViewController;
+        page->setTitle(title);
+    }
+    return page;
+}
+
+void JQXFriendCircleViewController::placePage(ui::ViewController *page, int k) {
+    if (!page)
+        return;
+    adoptChild(page);
+    ui::View *v = page->view();
+    v->setParent(m_scrollView->contentView());
+    v->setGeometry(int(k * view()->width()), 0, int(view()->width()), m_scrollView->height());
+    v->show();
+}
+
+void JQXFriendCircleViewController::dropPage(QPointer<ui::ViewController> &page) {
+    if (!page)
+        return;
+    delete page->view();
+    page->deleteLater();
+    page = nullptr;
+}
+
+void JQXFriendCircleViewController::addCircle() {
+    m_circleVC = makePage(hostedPages().circle, QStringLiteral("人脉圈"));
+    placePage(m_circleVC, 1);
+}
+
+void JQXFriendCircleViewController::addAddressView() {
+    m_addressBookVC = makePage(hostedPages().contacts, QStringLiteral("通讯录"));
+    placePage(m_addressBookVC, 2);
+}
+
+void JQXFriendCircleViewController::pressBtn(int k) {
+    if (k < 0 || k > 3)
+        return;
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (auto *bg = m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) + QStringLiteral("HighlightView")))
+            bg->setBackgroundColor(hex(i == k ? "#f1f0f6" : "#ffffff"));
+    }
+    m_selected = k;
+    if (k == 1) {
+        dropPage(m_circleVC);
+        addCircle();
+    } else if (k == 2) {
+        dropPage(m_addressBookVC);
+        addAddressView();
+    }
+    m_scrollView->setContentOffset(QPointF(k * view()->width(), 0), false);
+}
+
+void JQXFriendCircleViewController::searchBarTextDidEndEditing() {
+    if (m_clickCancelBlock)
+        m_clickCancelBlock();
+}
+
+void JQXFriendCircleViewController::showLoginView() { JQXCommunityPages::showLoginView(this); }
+
+QWidget *JQXFriendCircleViewController::creatPopContentView() {
+    const qreal w = ui::Screen::width();
+    const qreal side = w / 2 - 10;
+    const qreal h = (side - 60) / 3;
+    auto *content = new ui::View;
+    content->setObjectName(QStringLiteral("popContentView"));
+    content->resize(int(side), int(side));
+    struct Row {
+        const char *icon;
+        const char *text;
+        const char *name;
+        void (JQXFriendCircleViewController::*action)();
+    };
+    const Row rows[] = {
+        {"invitfriend", "邀请朋友", "inviteLabel", &JQXFriendCircleViewController::friendButtonClick},
+        {"IMPopFind", "添加老乡", "findLabel", &JQXFriendCircleViewController::circleButtonClick},
+        {"IMPopSet", "设置", "settingsLabel", &JQXFriendCircleViewController::setButtonClick},
+    };
+    const qreal iconSide = h - ui::Screen::scaledY(10);
+    const qreal labelTops[] = {10, 10 + h + 7 + 1 + 10, 10 + h + 7 + 1 + 10 + h + 10 + 1 + 7};
+    QPointer<JQXFriendCircleViewController> weak(this);
+    for (int i = 0; i < 3; ++i) {
+        const qreal top = labelTops[i];
+        auto *icon = new ui::ImageView(resourceImage(QLatin1String(rows[i].icon)), content);
+        icon->setFrame(QRectF(ui::Screen::scaledY(20), top + (h - iconSide) / 2, iconSide, iconSide));
+        auto *label = new ui::Label(QString::fromUtf8(rows[i].text), content);
+        label->setObjectName(QLatin1String(rows[i].name));
+        label->setFont(ui::Font::systemFont(16));
+        label->setTextColor(Qt::white);
+        const qreal left = icon->frame().right() + 10;
+        label->setFrame(QRectF(left, top, side - left, h));
+        const auto action = rows[i].action;
+        label->setTapAction([weak, action] {
+            if (weak)
+                (weak.data()->*action)();
+        });
+        if (i < 2) {
+            auto *line = new ui::View(content);
+            line->setBackgroundColor(hex("#5c5c5e"));
+            line->setFrame(QRectF(10, top + h + (i == 0 ? 7 : 10), side - 20, 1));
+        }
+    }
+    return content;
+}
+
+void JQXFriendCircleViewController::rightBarButtonClick() {
+    const qreal w = ui::Screen::width();
+    if (m_popView)
+        m_popView->dismiss();
+    auto *menu = HMPopMenu::popMenuWithContentView(creatPopContentView());
+    menu->setObjectName(QStringLiteral("plusPopMenu"));
+    m_popView = menu;
+    menu->showInRect(QRectF(w / 2 + 5, 0, w / 2 - 10, w / 2 - 10));
+}
+
+void JQXFriendCircleViewController::friendButtonClick() {
+    if (m_popView)
+        m_popView->dismiss();
+    startShare();
+}
+
+void JQXFriendCircleViewController::circleButtonClick() {
+    if (m_popView)
+        m_popView->dismiss();
+    ui::ViewController *search = makePage(hostedPages().searchContact, QString());
+    if (!hostedPages().searchContact) {
+        delete search;
+        search = new SPSearchContactViewController;
+    }
+    if (ui::NavigationController *nav = navigationController())
+        nav->pushViewController(search, true);
+    else
+        delete search;
+}
+
+void JQXFriendCircleViewController::setButtonClick() {
+    if (m_popView)
+        m_popView->dismiss();
+    auto *settings = new JQXSettingViewController;
+    settings->setType(QStringLiteral("2"));
+    if (ui::NavigationController *nav = navigationController())
+        nav->pushViewController(settings, true);
+    else
+        delete settings;
+}
+
+void JQXFriendCircleViewController::startShare() {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    m_shareView = JQXInviteShare::showSheet(this, this);
+}
+
+void JQXFriendCircleViewController::sendShareBtnWithView(JQXShareBottomView *view, int index) {
+    JQXInviteShare::share(this, view ? view : m_shareView.data(), index);
+}
+
+QWidget *JQXFriendCircleViewController::creatPopAlertView() {
+    const qreal w = ui::Screen::width();
+    const qreal width = w - 60;
+    const qreal height = width * 2 / 3;
+    auto *alert = new ui::View;
+    alert->setObjectName(QStringLiteral("reminderView"));
+    alert->setBackgroundColor(Qt::white);
+    alert->resize(int(width), int(height));
+    m_isSelectedVoice = isOn(kVoiceKey) ? QStringLiteral("1") : QStringLiteral("0");
+    m_isSelectedShake = isOn(kShockKey) ? QStringLiteral("1") : QStringLiteral("0");
+    const qreal rowH = height / 3;
+    QPointer<JQXFriendCircleViewController> weak(this);
+    auto addRow = [&](int i, const QString &text, const QString &pending, const char *name,
+                      void (JQXFriendCircleViewController::*action)()) {
+        auto *label = new ui::Label(text, alert);
+        label->setFont(ui::Font::systemFont(16));
+        label->setTextColor(Qt::black);
+        label->setFrame(QRectF(20, i * rowH, width / 2, rowH));
+        auto *button = new ui::Button(alert);
+        button->setObjectName(QLatin1String(name));
+        button->setImage(QIcon(resourceImage(toggleImage(pending))));
+        button->setFrame(QRectF(width - 20 - 30, i * rowH + (rowH - 30) / 2, 30, 30));
+        button->addAction([weak, action] {
+            if (weak)
+                (weak.data()->*action)();
+        });
+        auto *line = new ui::View(alert);
+        line->setBackgroundColor(hex("#d8d8d8"));
+        line->setFrame(QRectF(0, (i + 1) * rowH, width, 0.5));
+        return button;
+    };
+    m_voiceButton = addRow(0, QStringLiteral("声音提醒"), m_isSelectedVoice, "voiceButton",
+                           &JQXFriendCircleViewController::voiceButtonClick);
+    m_shockButton = addRow(1, QStringLiteral("震动提醒"), m_isSelectedShake, "shockButton",
+                           &JQXFriendCircleViewController::shockButtonClick);
+    auto *ok = new ui::Button(QStringLiteral("确定"), alert);
+    ok->setObjectName(QStringLiteral("reminderOkButton"));
+    ok->setTitleColor(Qt::black);
+    ok->setFont(ui::Font::boldSystemFont(18));
+    ok->setFrame(QRectF(0, 2 * rowH, width, rowH));
+    ok->addAction([weak] {
+        if (weak)
+            weak->popAlertViewClick();
+    });
+    return alert;
+}
+
+HMPopMenu *JQXFriendCircleViewController::showPopAlertView() {
+    auto *menu = HMPopMenu::popMenuWithContentView(creatPopAlertView());
+    menu->setObjectName(QStringLiteral("reminderPopMenu"));
+    m_popAlertView = menu;
+    const qreal w = ui::Screen::width();
+    menu->showInRect(QRectF(30, ui::Screen::height() / 3.0, w - 60, (w - 60) * 2 / 3));
+    return menu;
+}
+
+// Each tap flips the pending choice, so a second tap undoes the first.
+void JQXFriendCircleViewController::toggle(QString &pending, ui::Button *button) {
+    pending = pending == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+    if (button)
+        button->setImage(QIcon(resourceImage(toggleImage(pending))));
+}
+
+void JQXFriendCircleViewController::voiceButtonClick() { toggle(m_isSelectedVoice, m_voiceButton); }
+
+void JQXFriendCircleViewController::shockButtonClick() { toggle(m_isSelectedShake, m_shockButton); }
+
+void JQXFriendCircleViewController::popAlertViewClick() {
+    if (m_popAlertView)
+        m_popAlertView->dismiss();
+    auto &defaults = platform::UserDefaults::standard();
+    defaults.setString(m_isSelectedVoice == QLatin1String("0") ? QStringLiteral("off") : QStringLiteral("on"),
+                       kVoiceKey);
+    defaults.setString(m_isSelectedShake == QLatin1String("0") ? QStringLiteral("off") : QStringLiteral("on"),
+                       kShockKey);
+    JQXLoading::JQXToolTipInWindow(QStringLiteral("设置已保存"), view());
 }

@@ -1,14 +1,102 @@
 #pragma once
 
+#include "core/ui/HMPopMenu.h"
+#include "core/ui/JQXShareBottomView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 
-// The root page of the "diz" tab: the messaging home page.
-class JQXFriendCircleViewController : public ui::ViewController {
+#include <QPointer>
+
+#include <functional>
+
+namespace ui {
+class ScrollView;
+} // namespace ui
+
+// The root page of the "diz" tab: the conversation list, the friend circle, the
+// contacts and the tribes side by side under a strip of four tabs, and the "+" menu.
+class JQXFriendCircleViewController : public ui::ViewController, public ShareBottomViewDelegate {
     Q_OBJECT
 public:
+    // Who makes the hosted pages; the messaging and friend-circle work set theirs, an
+    // empty maker leaves a plain page.
+    struct HostedPages {
+        std::function<ui::ViewController *()> conversationList;
+        std::function<ui::ViewController *()> circle;
+        std::function<ui::ViewController *()> contacts;
+        std::function<ui::ViewController *()> tribes;
+        std::function<ui::ViewController *()> searchContact;
+    };
+    static HostedPages &hostedPages();
+
+    static constexpr int kItemTag = 10000;
+    static constexpr int kHighlightTag = 10004;
+
     explicit JQXFriendCircleViewController(QObject *parent = nullptr);
     ~JQXFriendCircleViewController() override;
 
+    void setClickCancelBlock(std::function<void()> block) { m_clickCancelBlock = std::move(block); }
+    // The search-bar delegate: a search bar that ends editing runs the cancel block.
+    bool searchBarShouldBeginEditing() const { return true; }
+    void searchBarTextDidEndEditing();
+
+    // Tab k (0 to 3) tapped.
+    void pressBtn(int k);
+    int selectedTab() const { return m_selected; }
+    ui::ScrollView *scrollView() const { return m_scrollView; }
+    ui::ViewController *tableViewController() const { return m_tableViewController; }
+    ui::ViewController *circleVC() const { return m_circleVC; }
+    ui::ViewController *addressBookVC() const { return m_addressBookVC; }
+    ui::ViewController *tribeVC() const { return m_tribeVC; }
+    HMPopMenu *popView() const { return m_popView; }
+    JQXShareBottomView *shareView() const { return m_shareView; }
+
+    void rightBarButtonClick();
+    void friendButtonClick();
+    void circleButtonClick();
+    void setButtonClick();
+    void startShare();
+    void showLoginView();
+    void sendShareBtnWithView(JQXShareBottomView *view, int index) override;
+
+    // The reminder pop-up nothing opens: built and shown by whoever wants it.
+    HMPopMenu *showPopAlertView();
+    HMPopMenu *popAlertView() const { return m_popAlertView; }
+    QString isSelectedVoice() const { return m_isSelectedVoice; }
+    QString isSelectedShake() const { return m_isSelectedShake; }
+    void voiceButtonClick();
+    void shockButtonClick();
+    void popAlertViewClick();
+
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void addheadView();
+    void addSubviews();
+    void placePage(ui::ViewController *page, int k);
+    ui::ViewController *makePage(const std::function<ui::ViewController *()> &maker, const QString &title);
+    void addCircle();
+    void addAddressView();
+    void dropPage(QPointer<ui::ViewController> &page);
+    QWidget *creatPopContentView();
+    QWidget *creatPopAlertView();
+    void toggle(QString &pending, ui::Button *button);
+
+    ui::View *m_headerView = nullptr;
+    ui::ScrollView *m_scrollView = nullptr;
+    QPointer<ui::ViewController> m_tableViewController;
+    QPointer<ui::ViewController> m_circleVC;
+    QPointer<ui::ViewController> m_addressBookVC;
+    QPointer<ui::ViewController> m_tribeVC;
+    QPointer<HMPopMenu> m_popView;
+    QPointer<JQXShareBottomView> m_shareView;
+    QPointer<HMPopMenu> m_popAlertView;
+    QPointer<ui::Button> m_voiceButton;
+    QPointer<ui::Button> m_shockButton;
+    QString m_isSelectedVoice;
+    QString m_isSelectedShake;
+    std::function<void()> m_clickCancelBlock;
+    int m_selected = 0;
 };

@@ -1,20 +1,13 @@
 # Our stand-ins for the vendor kits: one folder per kit, each an interface with a local
 # implementation and a test double, chosen at start-up by kits::Kits.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(ESPEAK_NG IMPORTED_TARGET espeak-ng)
-endif()
-if(TARGET PkgConfig::ESPEAK_NG)
-  set(YD_ESPEAK_TARGET PkgConfig::ESPEAK_NG)
-else()
-  find_library(YD_ESPEAK_LIBRARY NAMES espeak-ng REQUIRED)
-  set(YD_ESPEAK_TARGET ${YD_ESPEAK_LIBRARY})
-endif()
+# The speech kit loads espeak-ng when it first speaks; only its header is needed here.
+find_path(YD_ESPEAK_INCLUDE_DIR espeak-ng/speak_lib.h REQUIRED)
 find_package(Qt6 6.4 QUIET COMPONENTS Multimedia)
 
 yd_glob_sources(YD_KITS_SOURCES kits)
 list(FILTER YD_KITS_SOURCES EXCLUDE REGEX "kits\\.cmake$")
-yd_library(yd_kits SOURCES ${YD_KITS_SOURCES} DEPS yd_platform ${YD_ESPEAK_TARGET})
+yd_library(yd_kits SOURCES ${YD_KITS_SOURCES} DEPS yd_platform)
+target_include_directories(yd_kits PRIVATE ${YD_ESPEAK_INCLUDE_DIR})
 if(TARGET Qt6::Multimedia)
   target_link_libraries(yd_kits PRIVATE Qt6::Multimedia)
   target_compile_definitions(yd_kits PRIVATE YD_HAVE_QT_MULTIMEDIA)

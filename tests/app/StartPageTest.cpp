@@ -31,6 +31,15 @@ protected:
         useStandIn();
         server().setFault(QStringLiteral("main/version/checkversion"), server::Fault{server::FaultKind::Slow});
     }
+    // The last call to the main host; the first tab's pages ask the community host too.
+    QString lastMainRoute() {
+        const auto all = server().requests();
+        for (auto it = all.crbegin(); it != all.crend(); ++it) {
+            if (it->host == QLatin1String("main"))
+                return it->route();
+        }
+        return QString();
+    }
 };
 
 // What a version answer leads to.
@@ -89,8 +98,7 @@ TEST_F(StartPageTest, StandInOffersItsNewerVersionAndUpdateOpensItsAddress) {
     EXPECT_TRUE(alert->message.contains(QStringLiteral("拼团"))) << alert->message.toStdString();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("现在更新")));
     EXPECT_EQ(openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.yunduoli.com/download/ios/yunduoli-1.1.0.ipa"))});
-    const auto &request = server().requests().constLast();
-    EXPECT_EQ(request.route(), QStringLiteral("main/version/checkversion"));
+    EXPECT_EQ(lastMainRoute(), QStringLiteral("main/version/checkversion"));
 }
 
 TEST_F(StartPageTest, APlainStandInOffersNoUpdate) {
@@ -98,7 +106,7 @@ TEST_F(StartPageTest, APlainStandInOffersNoUpdate) {
     useStandIn();
     launchAndAwaitVersion();
     EXPECT_FALSE(test::currentAlert());
-    EXPECT_EQ(server().requests().constLast().route(), QStringLiteral("main/version/checkversion"));
+    EXPECT_EQ(lastMainRoute(), QStringLiteral("main/version/checkversion"));
 }
 
 TEST_F(StartPageTest, StandInRefusalShowsItsMessage) {

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "account/JQXStartLoginViewController.h"
+#include "core/net/NetworkCall.h"
 #include "app/JQXTableBarController.h"
 #include "core/Notifications.h"
 #include "kits/im/FakeIMService.h"
@@ -35,6 +36,9 @@ protected:
         auto *tabs = new JQXTableBarController;
         tabWindow->setRootViewController(tabs);
         tabWindow->makeKeyAndVisible();
+        test::processEvents();
+        // The first tab's pages load; their answers come before a test moves the clock.
+        EXPECT_TRUE(test::waitUntil([] { return net::requestsInFlight() == 0; }));
         test::processEvents();
         return tabs;
     }
@@ -148,6 +152,11 @@ TEST_P(TabSelectionTest, GatesRezAndSwitchesTheKeyboardToolbar) {
     const SelectCase &c = GetParam();
     test::storeSession(c.loggedIn ? test::Session{} : test::Session{QString()});
     JQXTableBarController *tabs = showTabBar();
+    // Built without a session, the first tab asks for a login at once; only the tap counts here.
+    if (tabs->presentedViewController()) {
+        tabs->dismissViewController(false);
+        test::processEvents();
+    }
     tabs->setSelectedIndex(c.from);
     KeyboardManager::sharedManager().setEnableAutoToolbar(!c.toolbar);
 

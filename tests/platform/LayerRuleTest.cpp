@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -91,6 +92,36 @@ TEST(LayerRule, SourceTreeKeepsIt) {
     }
     EXPECT_GT(files, 100); // the tree was found
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Every library's pictures land in one resource tree, so two folders holding the same
+// name would leave it to link order which one a page shows. Shared ones go in resources/.
+TEST(ResourceNames, AreUniqueAcrossLibraries) {
+    const QString root = QStringLiteral(YD_PROJECT_DIR);
+    QHash<QString, QString> seen;
+    QStringList clashes;
+    auto note = [&](const QString &key, const QString &path) {
+        if (seen.contains(key))
+            clashes << key + QStringLiteral(": ") + seen.value(key) + QStringLiteral(" and ") + path;
+        else
+            seen.insert(key, path);
+    };
+    const QString shared = root + QStringLiteral("/resources/");
+    for (QDirIterator it(shared, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        note(path.mid(shared.size()), path); // "images/x.svg", as the program asks for it
+    }
+    for (QDirIterator it(root + QStringLiteral("/src"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const qsizetype at = path.lastIndexOf(QStringLiteral("/resources/"));
+        if (at >= 0)
+            note(path.mid(at + 11), path);
+    }
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
 }
 
 } // namespace

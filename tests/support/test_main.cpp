@@ -11,7 +11,6 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg"); // as the program chooses at start-up
     ::testing::InitGoogleMock(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // web views need it before the app
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli-tests"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));

@@ -93,7 +93,9 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
     ASSERT_TRUE(mine);
     EXPECT_FALSE(shell->isTabBarHidden());
-    auto *row = test::find<ui::View>(mine->topViewController()->view(), QStringLiteral("collectRow"));
+    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    ASSERT_TRUE(menu);
+    QWidget *row = menu->cellForRow(ui::IndexPath(1, 0));
     ASSERT_TRUE(row);
     EXPECT_TRUE(test::findByText(row, QStringLiteral("优惠收藏")));
     ASSERT_TRUE(test::tap(row));

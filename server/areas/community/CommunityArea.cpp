@@ -1,10 +1,12 @@
-// Communities and posts. So far the summary of a person's posts and friends that the
-// personal pages show, kept per account in community_profiles.
+// Communities and posts: the summary of a person's posts and friends that the personal
+// pages show and how posts show their author, kept per account in community_profiles;
+// the communities, their posts, the carousel and the introductions (CommunityTables).
 #include "server/Area.h"
 #include "server/Helpers.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
 #include "server/areas/account/AccountViews.h"
+#include "server/areas/community/CommunityTables.h"
 
 namespace server {
 
@@ -31,28 +33,41 @@ Reply topicPictures(Call &call) {
 }
 
 bool addProfile(ServerState &state, qint64 userId) {
-    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {userId}) >=
-           0;
+    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"),
+                         {userId}) >= 0;
 }
 
 } // namespace
 
 Area communityArea() {
-    return Area{
+    Area area{
         "community",
         {
             {"community_profiles", "user_id INTEGER PRIMARY KEY REFERENCES users (id),"
                                    " friend_count INTEGER NOT NULL DEFAULT 0,"
                                    " received_flowers_count INTEGER NOT NULL DEFAULT 0,"
                                    " topic_count INTEGER NOT NULL DEFAULT 0,"
-                                   " topic_pics TEXT NOT NULL DEFAULT ''"},
+                                   " topic_pics TEXT NOT NULL DEFAULT '',"
+                                   // How posts show their author: the kind ("110" stands out), the
+                                   // credit level and the badge's text.
+                                   " user_type TEXT NOT NULL DEFAULT '0',"
+                                   " credit TEXT NOT NULL DEFAULT '',"
+                                   " credit_label TEXT NOT NULL DEFAULT ''"},
         },
         {},
         [](RouteTable &routes) {
-            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token, topicPictures);
+            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token,
+                       topicPictures);
+            addCommunityListRoutes(routes);
+            addTopicRoutes(routes);
+            addCommunityPageRoutes(routes);
         },
         addProfile,
     };
+    for (const Table &table : communityTables())
+        area.tables.push_back(table);
+    area.indexes = communityIndexes();
+    return area;
 }
 
 } // namespace server

@@ -70,6 +70,10 @@ QString publicFile(ServerState &state, const QString &path) {
     return uploaded.isEmpty() ? fileBelow(seedRoot(state), path) : uploaded;
 }
 
+QString keptFile(ServerState &state, const QString &space, const QString &path) {
+    return fileBelow(spaceRoot(state, space), path);
+}
+
 Saved save(ServerState &state, const QString &space, const QString &path, const QByteArray &data) {
     const QString root = spaceRoot(state, space);
     if (root.isEmpty())

@@ -27,6 +27,9 @@ std::optional<QByteArray> pictureFormat(const QByteArray &data, const QString &n
 // The file of a public picture, uploaded or seeded; empty when there is none.
 QString publicFile(ServerState &state, const QString &path);
 
+// The file of a kept picture of `space` (any space); empty when the store holds none.
+QString keptFile(ServerState &state, const QString &space, const QString &path);
+
 enum class Saved { Ok, Exists, Failed };
 // Keeps the bytes as a new file; an existing one is never replaced.
 Saved save(ServerState &state, const QString &space, const QString &path, const QByteArray &data);

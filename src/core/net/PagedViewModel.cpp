@@ -56,7 +56,7 @@ bool PagedViewModelBase::acceptPage(quint64 ticket, int page, qsizetype rows) {
     setLoading(false);
     if (rows > 0 || page == 1)
         m_loadedPage = page;
-    setIsNoMoreData(rows < m_pageSize);
+    setIsNoMoreData(endsData(page, rows));
     return true;
 }
 

@@ -38,6 +38,12 @@ protected:
 
     // What updatedContentSignal carries after a page arrived; nil unless overridden.
     virtual QVariant pageTag() const { return {}; }
+    // Whether a page of `rows` rows ends the data: a short page unless overridden (a
+    // list whose service always answers full pages may wait for an empty one).
+    virtual bool endsData(int page, qsizetype rows) const {
+        Q_UNUSED(page);
+        return rows < m_pageSize;
+    }
 
     // For PagedViewModel<Row>: subscribe to the page; the answer goes through
     // acceptPage() (false: drop it) and pageStored(), a failure to pageFailed().

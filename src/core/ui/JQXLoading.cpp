@@ -17,8 +17,10 @@ namespace {
 constexpr int kLoadingFrames = 24;
 constexpr qint64 kLoadingCycleMs = 1000;
 
-// The loading pictures, counted down from the last: 24, 23 ... 1.
-const QList<QPixmap> &loadingFrames() {
+} // namespace
+
+// Counted down from the last: 24, 23 ... 1.
+const QList<QPixmap> &JQXLoading::loadingFrames() {
     static const QList<QPixmap> frames = [] {
         QList<QPixmap> out;
         for (int i = kLoadingFrames; i >= 1; --i) {
@@ -30,8 +32,6 @@ const QList<QPixmap> &loadingFrames() {
     }();
     return frames;
 }
-
-} // namespace
 
 const QString &JQXLoading::activityTitle() {
     static const QString title = QStringLiteral("正在载入数据...");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -22,6 +24,9 @@ public:
     static constexpr double kTipSeconds = 2.0;
     // What the activity overlay says, whatever title the caller passes.
     static const QString &activityTitle();
+    // The loading pictures "refresh24.jpg" down to "refresh1.jpg", which the overlay and
+    // the lists' pull-down headers animate.
+    static const QList<QPixmap> &loadingFrames();
 
     static JQXLoading &sharedManager();
     // The one view behind the tips and the loading box; made again if its host took it

@@ -18,6 +18,18 @@ FakeIMService::FakeIMService() {
     auto login = std::make_unique<FakeIMLoginService>();
     m_login = login.get();
     m_prepared = std::make_shared<IMKit>(std::move(login));
+    m_prepared->contactService().setAddContactHandler(
+        [adds = m_contactAdds](const QString &person, const QString &intro, IMContactService::AddAnswer answer) {
+            adds->append(ContactAdd{person, intro, std::move(answer)});
+        });
+}
+
+void FakeIMService::answerContactAdd(int index, int result) {
+    if (index < 0 || index >= m_contactAdds->size())
+        return;
+    auto completion = std::move((*m_contactAdds)[index].completion);
+    if (completion)
+        completion(result);
 }
 
 rx::Error FakeIMService::syncInit(const QString &appKey) {

@@ -2,6 +2,7 @@
 
 #include "kits/im/IMKit.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace kits {
@@ -51,6 +52,16 @@ public:
 
     FakeIMLoginService &login() const { return *m_login; }
 
+    // Add-contact requests the kit received, oldest first, until the test answers them.
+    struct ContactAdd {
+        QString personId;
+        QString introduction;
+        IMContactService::AddAnswer completion;
+    };
+    QList<ContactAdd> &contactAdds() const { return *m_contactAdds; }
+    // Answers the request at `index` (0 added, 2 failed, other: sent).
+    void answerContactAdd(int index, int result);
+
     // What the next start answers.
     int startCode = kIMStartOk;
     QStringList startedWithKeys;
@@ -62,6 +73,8 @@ public:
 
 private:
     FakeIMLoginService *m_login = nullptr; // owned by the kit object
+    // Shared with the kit's handler, which may outlive this double.
+    std::shared_ptr<QList<ContactAdd>> m_contactAdds = std::make_shared<QList<ContactAdd>>();
     std::shared_ptr<IMKit> m_prepared;
 };
 

@@ -1,5 +1,7 @@
 #include "kits/im/IMKit.h"
 
+#include "platform/foundation/Clock.h"
+
 namespace kits {
 
 void IMConversationService::setTotalUnreadCount(int count) {
@@ -23,6 +25,17 @@ IMPushResult IMPushService::fromPayload(const QVariantMap &payload, bool launchi
     else if (!type.isEmpty())
         r.conversationClass = IMConversationClass::Other;
     return r;
+}
+
+void IMContactService::addContact(const QString &personId, const QString &introduction, AddAnswer completion) {
+    if (m_addHandler) {
+        m_addHandler(personId, introduction, std::move(completion));
+        return;
+    }
+    platform::dispatchMain([completion = std::move(completion)] {
+        if (completion)
+            completion(kAddContactSent);
+    });
 }
 
 } // namespace kits

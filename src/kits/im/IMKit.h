@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -80,11 +81,30 @@ private:
 
 class IMContactService {
 public:
+    // What an add-contact request ends in; any other code: sent, waiting for the other side.
+    static constexpr int kAddContactAdded = 0;
+    static constexpr int kAddContactFailed = 2;
+    static constexpr int kAddContactSent = 1;
+    using AddAnswer = std::function<void(int result)>;
+    using AddHandler = std::function<void(const QString &personId, const QString &introduction, AddAnswer)>;
+
     void setContactOnlineStatusEnabled(bool enabled) { m_onlineStatus = enabled; }
     bool contactOnlineStatusEnabled() const { return m_onlineStatus; }
 
+    // The people (by account id) the user is friends with here.
+    bool isFriend(const QString &personId) const { return !personId.isEmpty() && m_friends.contains(personId); }
+    void setFriends(const QStringList &personIds) { m_friends = personIds; }
+    QStringList friends() const { return m_friends; }
+
+    // Asks the person to become a friend; the answer comes later on the main thread.
+    // Without a handler of the kit's own the request counts as sent.
+    void addContact(const QString &personId, const QString &introduction, AddAnswer completion);
+    void setAddContactHandler(AddHandler handler) { m_addHandler = std::move(handler); }
+
 private:
     bool m_onlineStatus = false;
+    QStringList m_friends;
+    AddHandler m_addHandler;
 };
 
 // The look of the kit's own pages, kept until set again.

@@ -4,6 +4,8 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <QLibrary>
+
 #include <algorithm>
 
 #include "kits/speech/SpeechKit.h"
@@ -29,6 +31,33 @@ int collectSamples(short *wav, int count, espeak_EVENT *) {
     }
     return 0;
 }
+
+// The synthesiser and the sound libraries it pulls in are loaded by the first prompt,
+// not at every start-up. Used on the engine's thread only.
+struct EspeakLibrary {
+    decltype(&espeak_Initialize) initialize = nullptr;
+    decltype(&espeak_Terminate) terminate = nullptr;
+    decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&espeak_SetParameter) setParameter = nullptr;
+    decltype(&espeak_Synth) synth = nullptr;
+
+    bool load() {
+        QLibrary library(QStringLiteral("espeak-ng"), 1);
+        if (!library.load()) {
+            qCWarning(lcKits) << "speech: the synthesis library is missing:" << library.errorString();
+            return false;
+        }
+        initialize = reinterpret_cast<decltype(initialize)>(library.resolve("espeak_Initialize"));
+        terminate = reinterpret_cast<decltype(terminate)>(library.resolve("espeak_Terminate"));
+        setSynthCallback = reinterpret_cast<decltype(setSynthCallback)>(library.resolve("espeak_SetSynthCallback"));
+        setVoiceByName = reinterpret_cast<decltype(setVoiceByName)>(library.resolve("espeak_SetVoiceByName"));
+        setParameter = reinterpret_cast<decltype(setParameter)>(library.resolve("espeak_SetParameter"));
+        synth = reinterpret_cast<decltype(synth)>(library.resolve("espeak_Synth"));
+        return initialize && terminate && setSynthCallback && setVoiceByName && setParameter && synth;
+    }
+};
+EspeakLibrary g_espeak;
 
 } // namespace
 
@@ -86,19 +115,21 @@ void EspeakEngine::run() {
             next.second(std::move(result));
     }
     if (m_sampleRate > 0)
-        espeak_Terminate();
+        g_espeak.terminate();
 }
 
 SynthesisResult EspeakEngine::synthesise(const SynthesisJob &job) {
     SynthesisResult result;
     if (m_sampleRate == 0) {
         // Keep the process alive when the voice data is missing: report, do not exit.
-        m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        m_sampleRate = g_espeak.load()
+                           ? g_espeak.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT)
+                           : -1;
         if (m_sampleRate <= 0) {
             m_sampleRate = -1;
             qCWarning(lcKits) << "speech: the synthesis engine did not start";
         } else {
-            espeak_SetSynthCallback(collectSamples);
+            g_espeak.setSynthCallback(collectSamples);
         }
     }
     if (m_sampleRate < 0) {
@@ -106,20 +137,20 @@ SynthesisResult EspeakEngine::synthesise(const SynthesisJob &job) {
         return result;
     }
     if (job.voice != m_voice) {
-        if (espeak_SetVoiceByName(job.voice.toUtf8().constData()) != EE_OK) {
+        if (g_espeak.setVoiceByName(job.voice.toUtf8().constData()) != EE_OK) {
             qCWarning(lcKits) << "speech: no voice" << job.voice;
             result.errorCode = kSpeechErrorEngine;
             return result;
         }
         m_voice = job.voice;
     }
-    espeak_SetParameter(espeakRATE, job.wordsPerMinute, 0);
-    espeak_SetParameter(espeakVOLUME, job.amplitude, 0);
+    g_espeak.setParameter(espeakRATE, job.wordsPerMinute, 0);
+    g_espeak.setParameter(espeakVOLUME, job.amplitude, 0);
 
     const QByteArray text = job.text.toUtf8();
     t_collecting = Collecting{&result.samples, job.cancelled.get()};
-    const espeak_ERROR err = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
-                                          espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+    const espeak_ERROR err = g_espeak.synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
+                                           espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
     t_collecting = Collecting{};
     result.sampleRate = m_sampleRate;
     result.cancelled = job.cancelled->load();

@@ -130,7 +130,16 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event) {
     const QPointF delta = event->globalPosition() - m_pressPos;
     if (!m_dragging && std::hypot(delta.x(), delta.y()) < kDragThreshold)
         return;
-    m_dragging = true;
+    if (!m_dragging) {
+        m_dragging = true;
+        if (m_beginDragAction) {
+            QPointer<ScrollView> self(this);
+            auto action = m_beginDragAction;
+            action();
+            if (!self)
+                return;
+        }
+    }
     applyOffset(clamp(m_pressOffset - delta));
     event->accept();
 }
@@ -144,8 +153,16 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event) {
     const bool dragged = m_dragging;
     m_dragging = false;
     event->accept();
-    if (dragged)
-        settle(event->globalPosition() - m_pressPos);
+    if (!dragged)
+        return;
+    if (m_endDragAction) {
+        QPointer<ScrollView> self(this);
+        auto action = m_endDragAction;
+        action(m_paging);
+        if (!self)
+            return;
+    }
+    settle(event->globalPosition() - m_pressPos);
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event) {

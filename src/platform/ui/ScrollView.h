@@ -37,6 +37,12 @@ public:
     // Runs once the content came to rest after a drag, a wheel turn or an animated scroll.
     void setDidEndScrollingAction(std::function<void()> action) { m_endAction = std::move(action); }
     bool isDragging() const { return m_dragging; }
+    // Runs when a press turns into a drag, and when that drag's finger lets go (the
+    // argument: whether the content then settles on a page).
+    void setWillBeginDraggingAction(std::function<void()> action) { m_beginDragAction = std::move(action); }
+    void setDidEndDraggingAction(std::function<void(bool willDecelerate)> action) {
+        m_endDragAction = std::move(action);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -63,6 +69,8 @@ private:
     QPointF m_pressOffset;
     std::function<void(const QPointF &)> m_scrollAction;
     std::function<void()> m_endAction;
+    std::function<void()> m_beginDragAction;
+    std::function<void(bool)> m_endDragAction;
     Animation m_animation;
 };
 

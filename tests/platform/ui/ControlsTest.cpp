@@ -232,6 +232,9 @@ TEST_P(PagingTest, DragSettlesOnAWholePage) {
     scroll->setContentOffset(QPointF(320 * c.startPage, 0));
     int ends = 0;
     scroll->setDidEndScrollingAction([&] { ++ends; });
+    QStringList drags;
+    scroll->setWillBeginDraggingAction([&] { drags << QStringLiteral("begin"); });
+    scroll->setDidEndDraggingAction([&](bool decelerate) { drags << (decelerate ? "end, settling" : "end"); });
     auto send = [scroll](QEvent::Type type, int x) {
         const QPointF at(x, 75);
         QMouseEvent e(type, at, at, scroll->mapToGlobal(at), Qt::LeftButton,
@@ -243,6 +246,8 @@ TEST_P(PagingTest, DragSettlesOnAWholePage) {
     send(QEvent::MouseMove, 160 + c.dragX);
     send(QEvent::MouseButtonRelease, 160 + c.dragX);
     EXPECT_EQ(ends, 0);
+    // One drag, however many moves; the paging view settles after it.
+    EXPECT_EQ(drags, (QStringList{QStringLiteral("begin"), QStringLiteral("end, settling")}));
 
     advance(ui::ScrollView::kSettleMs);
     EXPECT_EQ(scroll->contentOffset(), QPointF(320 * c.expectedPage, 0));

@@ -1,0 +1,64 @@
+#include "server/areas/community/CommunityTables.h"
+
+namespace server {
+
+std::vector<Table> communityTables() {
+    return {
+        {"community_regions", "id INTEGER PRIMARY KEY, region_name TEXT NOT NULL,"
+                              " parent_id INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0"},
+        {"communities",
+         "id INTEGER PRIMARY KEY, region_id INTEGER NOT NULL REFERENCES community_regions (id),"
+         " name TEXT NOT NULL, pic TEXT NOT NULL DEFAULT '', url TEXT NOT NULL DEFAULT '',"
+         " type INTEGER NOT NULL DEFAULT 0,"
+         " attention_num INTEGER NOT NULL DEFAULT 0 CHECK (attention_num >= 0),"
+         " create_time TEXT NOT NULL DEFAULT ''"},
+        {"community_follows", "user_id INTEGER NOT NULL REFERENCES users (id),"
+                              " community_id INTEGER NOT NULL REFERENCES communities (id),"
+                              " create_time TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
+        {"community_managers", "user_id INTEGER NOT NULL REFERENCES users (id),"
+                               " community_id INTEGER NOT NULL REFERENCES communities (id),"
+                               " auth_str TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
+        // A forward keeps its own row; its text and pictures are the source post's.
+        {"topics",
+         "id INTEGER PRIMARY KEY, community_id INTEGER NOT NULL REFERENCES communities (id),"
+         " user_id INTEGER NOT NULL REFERENCES users (id), title TEXT NOT NULL DEFAULT '',"
+         " content TEXT NOT NULL DEFAULT '', create_time TEXT NOT NULL,"
+         " location TEXT NOT NULL DEFAULT '', label INTEGER NOT NULL DEFAULT 0,"
+         " top_time TEXT, isshare INTEGER NOT NULL DEFAULT 0, share_content TEXT NOT NULL DEFAULT '',"
+         " source_topic_id INTEGER REFERENCES topics (id),"
+         " praise_num INTEGER NOT NULL DEFAULT 0, flowers_num INTEGER NOT NULL DEFAULT 0,"
+         " report_num INTEGER NOT NULL DEFAULT 0, replies_num INTEGER NOT NULL DEFAULT 0,"
+         " forward_num INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0"},
+        {"topic_pics",
+         "id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL REFERENCES topics (id),"
+         " sort INTEGER NOT NULL DEFAULT 0, pic TEXT NOT NULL, small_pic TEXT NOT NULL DEFAULT ''"},
+        {"topic_praises",
+         "topic_id INTEGER NOT NULL REFERENCES topics (id),"
+         " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
+         " PRIMARY KEY (topic_id, user_id)"},
+        {"topic_reports",
+         "topic_id INTEGER NOT NULL REFERENCES topics (id),"
+         " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
+         " PRIMARY KEY (topic_id, user_id)"},
+        {"carousel_pics", "id INTEGER PRIMARY KEY, pic_url TEXT NOT NULL, page_desp TEXT NOT NULL DEFAULT '',"
+                          " create_time TEXT NOT NULL DEFAULT '', sort INTEGER NOT NULL DEFAULT 0"},
+        {"community_introduces", "id INTEGER PRIMARY KEY,"
+                                 " community_id INTEGER NOT NULL REFERENCES communities (id),"
+                                 " type INTEGER NOT NULL DEFAULT 0, typename TEXT NOT NULL DEFAULT '',"
+                                 " content TEXT NOT NULL DEFAULT '', create_time TEXT NOT NULL DEFAULT ''"},
+        {"community_introduce_pics", "id INTEGER PRIMARY KEY,"
+                                     " introduce_id INTEGER NOT NULL REFERENCES community_introduces (id),"
+                                     " sort INTEGER NOT NULL DEFAULT 0, pic TEXT NOT NULL,"
+                                     " width INTEGER NOT NULL DEFAULT 0, height INTEGER NOT NULL DEFAULT 0"},
+    };
+}
+
+std::vector<const char *> communityIndexes() {
+    return {
+        "CREATE INDEX IF NOT EXISTS topics_community ON topics (community_id, deleted)",
+        "CREATE INDEX IF NOT EXISTS topic_pics_topic ON topic_pics (topic_id, sort)",
+        "CREATE INDEX IF NOT EXISTS communities_region ON communities (region_id)",
+    };
+}
+
+} // namespace server

@@ -1,0 +1,14 @@
+#pragma once
+
+// What the server's test hooks reach of the wallet area.
+#include <QtGlobal>
+
+namespace server {
+
+struct ServerState;
+
+// Ends the account's identity review now, passed or refused; false when no review is
+// under way.
+bool finishIdentityReview(ServerState &state, qint64 userId, bool passed);
+
+} // namespace server

@@ -1,0 +1,368 @@
+#include "community/JQXCommunityInfoCell.h"
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "community/JQXCommunityPages.h"
+#include "community/JQXPictureUrl.h"
+#include "community/JQXTextLines.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/foundation/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <QIcon>
+
+#include <cmath>
+
+namespace {
+
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+qreal S(qreal design) {
+    return ui::Screen::scaledY(design);
+}
+qreal W() {
+    return ui::Screen::width();
+}
+
+const char *const kLinkBlue = "#586b95";
+const char *const kRed = "#ed604f";
+const QString kAuthorTypeRed = QStringLiteral("110");
+const QString kEssencePad = QStringLiteral("     ");
+
+QString html(const QString &text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+ui::View *line(QWidget *parent, const char *color) {
+    auto *v = new ui::View(parent);
+    v->setBackgroundColor(hex(color));
+    return v;
+}
+
+} // namespace
+
+JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier)
+    : ui::TableViewCell(Style::Default, reuseIdentifier) {
+    setSelectionStyle(SelectionStyle::None);
+    contentView()->setBackgroundColor(hex("#f1f0f6"));
+    QWidget *content = contentView();
+
+    m_heardView = new ui::View(content);
+    m_heardView->setBackgroundColor(Qt::white);
+    m_avater = new ui::ImageView(m_heardView);
+    m_avater->setObjectName(QStringLiteral("avatarImageView"));
+    m_avater->setCornerRadius(S(2.5));
+    m_personBtn = new ui::Button(m_heardView);
+    m_personBtn->setObjectName(QStringLiteral("personButton"));
+    m_personBtn->addAction([this] {
+        if (auto *delegate = m_delegate.get())
+            delegate->gotoPersonarea(m_model);
+    });
+    m_nameLabel = new ui::Label(m_heardView);
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameLabel->setFont(ui::Font::systemFont(17));
+    m_rpBtn = new ui::Button(m_heardView);
+    m_rpBtn->setObjectName(QStringLiteral("creditBadgeButton"));
+    m_rpBtn->setFont(ui::Font::boldSystemFont(10));
+    m_rpBtn->setTitleColor(Qt::white);
+    m_rpBtn->setCornerRadius(4);
+    m_rpBtn->setUserInteractionEnabled(false);
+    m_dateLabel = new ui::Label(m_heardView);
+    m_dateLabel->setObjectName(QStringLiteral("dateLabel"));
+    m_dateLabel->setFont(ui::Font::systemFont(14));
+    m_dateLabel->setTextColor(hex("#888888"));
+    m_creditArea = new ui::Button(m_heardView);
+    m_creditArea->setObjectName(QStringLiteral("creditButton"));
+    m_creditArea->addAction([this] {
+        if (m_creditBlock)
+            m_creditBlock();
+    });
+    m_moreBtn = new ui::Button(m_heardView);
+    m_moreBtn->setObjectName(QStringLiteral("moreButton"));
+    m_moreBtn->setImage(QIcon(platform::Resources::imagePath(QStringLiteral("pushed"))));
+    m_moreBtn->setContentEdgeInsets(QMargins(20, 0, 0, 0));
+    m_moreBtn->addAction([this] {
+        if (m_moreBlock)
+            m_moreBlock(m_moreBtn->tag(), m_indexPath, m_topicsmodel, m_model);
+    });
+
+    m_commentLabel = new ui::Label(content);
+    m_commentLabel->setObjectName(QStringLiteral("commentLabel"));
+    m_commentLabel->setFont(ui::Font::systemFont(16));
+    m_commentLabel->setNumberOfLines(0);
+    m_commentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (auto &strip : m_commentStrips)
+        strip = line(content, "#ffffff");
+
+    m_contentLabel = new ui::Label(content);
+    m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    m_contentLabel->setFont(ui::Font::systemFont(16));
+    m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_addLabel = new ui::Label(QStringLiteral("精"), m_contentLabel);
+    m_addLabel->setObjectName(QStringLiteral("essenceLabel"));
+    m_addLabel->setFont(ui::Font::boldSystemFont(14));
+    m_addLabel->setTextColor(hex(kRed));
+    m_addLabel->setTextAlignment(Qt::AlignCenter);
+    m_addLabel->setBorder(1, hex(kRed));
+    m_addLabel->setFrame(QRectF(0, 0, 18, 18));
+
+    m_foldButton = JQXCommunityPages::foldButton(content, QStringLiteral("foldButton"));
+    m_foldButton->addAction([this] { foldTapped(); });
+
+    m_imagesView = new JQXPictureGrid(QStringLiteral("pictureImageView"), content);
+    m_imagesView->setObjectName(QStringLiteral("imagesView"));
+    m_imagesView->setTapAction([this](int i) {
+        if (m_imageBlock)
+            m_imageBlock(i, m_indexPath, m_model);
+    });
+
+    m_locView = new ui::View(content);
+    m_locView->setBackgroundColor(Qt::white);
+    m_locationIcon = new ui::ImageView(resourceImage(QStringLiteral("locationicon")), m_locView);
+    m_locationLabel = new ui::Label(m_locView);
+    m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
+    m_locationLabel->setFont(ui::Font::systemFont(14));
+    m_locationLabel->setTextColor(hex("#888888"));
+
+    buildToolRow();
+}
+
+JQXCommunityInfoCell::~JQXCommunityInfoCell() = default;
+
+void JQXCommunityInfoCell::buildToolRow() {
+    QWidget *content = contentView();
+    m_toolsView = new ui::View(content);
+    m_toolsView->setBackgroundColor(Qt::white);
+    const struct {
+        int tag;
+        const char *image;
+        const char *name;
+    } tools[] = {{kShareTag, "shop_transmit", "transmitButton"},
+                 {kPraiseTag, "shop_praise", "supportButton"},
+                 {kFlowerTag, "shop_sendFlower", "flowerButton"},
+                 {kDetailTag, "comment", "commentButton"}};
+    for (const auto &t : tools) {
+        auto *b = new ui::Button(m_toolsView);
+        b->setObjectName(QLatin1String(t.name));
+        b->setTag(t.tag);
+        b->setImage(QIcon(platform::Resources::imagePath(QLatin1String(t.image))));
+        b->setImageSize(QSize(16, 16));
+        b->setFont(ui::Font::systemFont(14));
+        b->setTitleColor(hex(kLinkBlue));
+        b->addAction([this, b] {
+            if (m_toolBlock)
+                m_toolBlock(b->tag(), m_indexPath, m_model);
+        });
+        m_tools << b;
+    }
+    m_toolTopLine = line(content, "#d8d8d8");
+    m_lineView = line(content, "#d8d8d8");
+    m_rowGap = line(content, "#f1f0f6");
+    m_bottomLine = line(content, "#d8d8d8");
+}
+
+void JQXCommunityInfoCell::setDelegate(JQXCommunityInfoCellDelegate *delegate) {
+    m_delegate.set(delegate);
+}
+
+int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post,
+                                     const std::optional<JQXToppicsModel> &topics,
+                                     const QString &viewerAccountId) {
+    if (topics && topics->managesCommunity(post.community_id))
+        return kManagerTag;
+    if (!viewerAccountId.isEmpty() && post.accountId == viewerAccountId)
+        return kOwnPostTag;
+    return kOtherPostTag;
+}
+
+QColor JQXCommunityInfoCell::creditColor(const QString &credit) {
+    switch (json::int64(QJsonValue(credit))) {
+    case 1:
+        return hex("#09ba07");
+    case 2:
+        return hex("#ff9402");
+    case 3:
+        return hex(kRed);
+    default:
+        return hex("#515151");
+    }
+}
+
+void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post,
+                                    const std::optional<JQXToppicsModel> &topics) {
+    m_model = post;
+    m_topicsmodel = topics;
+    m_nameLabel->setText(post.nickname);
+    m_dateLabel->setText(post.create_time);
+    m_avater->setImageUrl(JQXPictureUrl::urlFor(post.headpic), resourceImage(QStringLiteral("CreatTribe-3")));
+    if (post.isForward()) {
+        const QString color =
+            post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
+        m_contentLabel->setAttributedText(QStringLiteral("<span style=\"color:%1\">@%2：</span>%3")
+                                              .arg(color, html(post.source_nickname), html(post.content)));
+    } else {
+        m_contentLabel->setText(post.isEssence() ? kEssencePad + post.content : post.content);
+    }
+    m_foldButton->setSelected(post.isOpen);
+    m_commentLabel->setText(post.share_content);
+    m_rpBtn->setTitle(post.credit_label_name);
+    m_rpBtn->setBackgroundColor(creditColor(post.credit));
+    m_rpBtn->setBorder(0.5, Qt::black);
+    m_imagesView->setUrls(JQXPictureUrl::smallUrls(post.pics));
+    layoutSubviews();
+}
+
+QString JQXCommunityInfoCell::plainText() const {
+    if (m_model.isForward())
+        return QStringLiteral("@%1：%2").arg(m_model.source_nickname, m_model.content);
+    return m_contentLabel->text();
+}
+
+ui::Button *JQXCommunityInfoCell::toolButton(int tag) const {
+    for (auto *b : m_tools) {
+        if (b->tag() == tag)
+            return b;
+    }
+    return nullptr;
+}
+
+void JQXCommunityInfoCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    m_foldButton->hide();
+    qreal y = layoutHeader();
+    y = m_model.isForward() ? layoutForward(y) : layoutOwnText(y);
+    y += m_imagesView->layoutAt(y);
+    y = layoutLocation(y);
+    layoutTools(y);
+}
+
+qreal JQXCommunityInfoCell::layoutHeader() {
+    const qreal headerH = S(59);
+    m_heardView->setFrame(QRectF(0, 0, W(), headerH));
+    const QRectF avatar(S(10), S(12), S(35), S(35));
+    m_avater->setFrame(avatar);
+    m_personBtn->setFrame(avatar);
+    m_personBtn->raise();
+
+    const bool red = m_model.type == kAuthorTypeRed;
+    m_nameLabel->setTextColor(hex(red ? kRed : kLinkBlue));
+    const qreal nameW = m_nameLabel->sizeThatFits(QSizeF()).width();
+    m_nameLabel->setFrame(QRectF(avatar.right() + S(10), S(12), nameW, S(18)));
+    const qreal badgeX = m_nameLabel->frame().right() + S(10);
+    m_rpBtn->setFrame(QRectF(badgeX, S(12), S(49), S(18)));
+    m_creditArea->setFrame(QRectF(badgeX, S(12), S(100), S(40)));
+    const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
+    m_dateLabel->setFrame(
+        QRectF(avatar.right() + S(10), avatar.bottom() - date.height(), date.width(), date.height()));
+    m_moreBtn->setFrame(QRectF(W() - S(10) - 60, 0, 60, headerH));
+    m_moreBtn->setTag(
+        moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
+    m_creditArea->raise();
+    m_moreBtn->raise();
+    return headerH;
+}
+
+qreal JQXCommunityInfoCell::layoutForward(qreal y) {
+    contentView()->setBackgroundColor(hex("#f1f0f6"));
+    m_addLabel->hide();
+    const QString comment = m_commentLabel->text();
+    if (comment.isEmpty()) {
+        m_commentLabel->hide();
+        for (auto *strip : m_commentStrips)
+            strip->hide();
+        y = S(64);
+    } else {
+        const qreal c = std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - S(20), 0));
+        const QRectF band(S(10), S(59), W() - S(20), c + S(6));
+        m_commentLabel->setFrame(band);
+        m_commentLabel->setBackgroundColor(Qt::white);
+        m_commentLabel->show();
+        m_commentStrips[0]->setFrame(QRectF(0, band.top(), S(10), band.height()));
+        m_commentStrips[1]->setFrame(QRectF(W() - S(10), band.top(), S(10), band.height()));
+        for (auto *strip : m_commentStrips)
+            strip->show();
+        y = S(59) + c + S(10);
+    }
+    return placeText(y, plainText());
+}
+
+qreal JQXCommunityInfoCell::layoutOwnText(qreal y) {
+    contentView()->setBackgroundColor(Qt::white);
+    m_commentLabel->hide();
+    for (auto *strip : m_commentStrips)
+        strip->hide();
+    const QString text = plainText();
+    m_addLabel->setVisible(m_model.isEssence());
+    if (text.isEmpty()) {
+        m_contentLines = 0;
+        m_contentLabel->hide();
+        return y;
+    }
+    m_contentLabel->setTextColor(hex(m_model.type == kAuthorTypeRed ? kRed : "#000000"));
+    return placeText(y, text);
+}
+
+qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
+    const qreal width = W() - S(20);
+    m_contentLines = JQXTextLines::count(text, m_contentLabel->font(), width);
+    const bool folds = m_contentLines > kFoldLines;
+    const int shown = folds && !m_model.isOpen ? kFoldLines : 0;
+    const qreal h = std::ceil(JQXTextLines::height(text, m_contentLabel->font(), width, shown));
+    m_contentLabel->setNumberOfLines(shown);
+    m_contentLabel->setFrame(QRectF(S(10), y, width, h));
+    m_contentLabel->show();
+    if (!folds)
+        return y + h + S(10);
+    m_foldButton->setFrame(QRectF(0, y + h + S(5), 50, S(20)));
+    m_foldButton->show();
+    return y + h + S(30);
+}
+
+qreal JQXCommunityInfoCell::layoutLocation(qreal y) {
+    if (m_model.location.isEmpty()) {
+        m_locationLabel->setText(QString());
+        m_locView->hide();
+        return y;
+    }
+    const qreal h = S(30);
+    m_locView->setFrame(QRectF(0, y, W(), h));
+    const QSize icon = m_locationIcon->sizeHint();
+    m_locationIcon->setFrame(QRectF(S(10), (h - icon.height()) / 2, icon.width(), icon.height()));
+    m_locationLabel->setText(m_model.location);
+    m_locationLabel->setFrame(QRectF(S(30), (h - 30) / 2, 150, 30));
+    m_locView->show();
+    return y + h;
+}
+
+void JQXCommunityInfoCell::layoutTools(qreal y) {
+    const qreal h = S(40);
+    m_toolsView->setFrame(QRectF(0, y, W(), h));
+    toolButton(kShareTag)->setTitle(QStringLiteral("  转发"));
+    toolButton(kDetailTag)->setTitle(QStringLiteral("   %1").arg(m_model.replies_num));
+    toolButton(kFlowerTag)->setTitle(QStringLiteral("   %1").arg(m_model.flowers_num));
+    toolButton(kPraiseTag)->setTitle(QStringLiteral("   %1").arg(m_model.praise_num));
+    const qreal buttonW = 65;
+    toolButton(kShareTag)->setFrame(QRectF(10, 0, buttonW, h));
+    const qreal commentX = W() - 6 - buttonW;
+    toolButton(kDetailTag)->setFrame(QRectF(commentX, 0, buttonW, h));
+    toolButton(kFlowerTag)->setFrame(QRectF(commentX - buttonW, 0, buttonW, h));
+    toolButton(kPraiseTag)->setFrame(QRectF(commentX - 2 * buttonW, 0, buttonW, h));
+
+    m_toolTopLine->setFrame(QRectF(0, y, W(), 0.5));
+    m_lineView->setFrame(QRectF(0, y + h, W(), 0.5));
+    m_rowGap->setFrame(QRectF(0, y + h + 0.5, W(), S(10)));
+    m_bottomLine->setFrame(QRectF(0, y + h + 0.5 + S(10), W(), 0.5));
+    m_toolTopLine->raise();
+}
+
+void JQXCommunityInfoCell::foldTapped() {
+    if (!m_openBlock)
+        return;
+    m_foldButton->setSelected(!m_foldButton->isSelected());
+    m_model.isOpen = m_foldButton->isSelected();
+    m_openBlock(m_model.isOpen, m_indexPath, m_model);
+}

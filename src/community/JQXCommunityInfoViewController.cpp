@@ -1,0 +1,966 @@
+#include "community/JQXCommunityInfoViewController.h"
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "circle/JQXSearchViewController.h"
+#include "community/JQXCommunitClient.h"
+#include "community/JQXCommunityInfoViewModel.h"
+#include "community/JQXCommunityIntroduceViewController.h"
+#include "community/JQXCommunityPages.h"
+#include "community/JQXDirectRequest.h"
+#include "community/JQXHomeFeelViewModel.h"
+#include "community/JQXPictureUrl.h"
+#include "community/JQXRefusal.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/HMPopMenu.h"
+#include "core/ui/JQXLoading.h"
+#include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/JQXSearchBar.h"
+#include "core/ui/PagedListBinding.h"
+#include "core/ui/ResourceImage.h"
+#include "friends/JQXPersonMaterialViewController.h"
+#include "kits/Kits.h"
+#include "kits/im/IMKit.h"
+#include "kits/share/ShareKit.h"
+#include "me/JQXRPViewController.h"
+#include "messaging/SPKitFacade.h"
+#include "messaging/SPSearchContactViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "posts/JQXCommunityDetailViewController.h"
+#include "posts/JQXCommunityDetailViewModel.h"
+#include "posts/JQXCommunityDetailsViewController.h"
+#include "posts/JQXSendFlowerViewController.h"
+#include "posts/JQXSendFlowerViewModel.h"
+#include "posts/JQXSendPostViewController.h"
+#include "posts/JQXSendPostViewModel.h"
+
+#include <QIcon>
+
+namespace {
+
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+qreal S(qreal design) {
+    return ui::Screen::scaledY(design);
+}
+JQXUserInfoManagerShared &session() {
+    return JQXUserInfoManagerShared::sharedInstance();
+}
+QString token() {
+    return session().readToken();
+}
+
+const QString kFail = QStringLiteral("失败");
+const QString kReport = QStringLiteral("举报");
+const QString kDeletePost = QStringLiteral("删贴");
+const QString kCancel = QStringLiteral("取消");
+const QString kAppTitle = QStringLiteral("云朵狸");
+const QString kRezTitle = QStringLiteral("rez社区");
+
+} // namespace
+
+JQXCommunityInfoViewController::JQXCommunityInfoViewController(QObject *parent) : ui::ViewController(parent) {
+    setHidesBottomBarWhenPushed(true);
+}
+
+JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
+    m_bag.dispose();
+    for (QWidget *sheet :
+         {static_cast<QWidget *>(m_bottomView.data()), static_cast<QWidget *>(m_shareView.data())})
+        delete sheet;
+    if (m_popView)
+        m_popView->dismiss();
+    JQXCommunityPages::detachTable(m_tableView);
+}
+
+void JQXCommunityInfoViewController::setViewModel(JQXCommunityInfoViewModel *viewModel) {
+    m_viewModel.set(this, viewModel);
+}
+
+JQXCommunityInfoViewModel *JQXCommunityInfoViewController::viewModel() const {
+    return m_viewModel.get();
+}
+
+// --- building ---------------------------------------------------------------------------
+
+void JQXCommunityInfoViewController::viewDidLoad() {
+    m_viewModel.bind(this, m_bag, &JQXCommunityInfoViewController::contentChanged,
+                     &JQXCommunityInfoViewController::showError);
+    view()->setBackgroundColor(hex("#f1f0f6"));
+    setupNavigationBar();
+    setupHeader();
+    setupTable();
+    if (m_isAttention) {
+        m_postedButton = new ui::Button(view());
+        m_postedButton->setObjectName(QStringLiteral("postedButton"));
+        const QPixmap image = resourceImage(QStringLiteral("posted"));
+        m_postedButton->setImage(QIcon(image));
+        m_postedButton->resize(image.size());
+        QPointer<JQXCommunityInfoViewController> weak(this);
+        m_postedButton->addAction([weak] {
+            if (weak)
+                weak->postedBtnClick();
+        });
+        m_postedButton->show();
+    }
+    viewDidLayoutSubviews();
+}
+
+void JQXCommunityInfoViewController::setupNavigationBar() {
+    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    QPointer<JQXCommunityInfoViewController> weak(this);
+
+    const qreal width = ui::Screen::width() - S(50) - S(55);
+    auto *titleView = new ui::View;
+    titleView->resize(int(width), 30);
+    m_searchbar = JQXSearchBar::searchBar(titleView);
+    m_searchbar->setObjectName(QStringLiteral("postSearchTextField"));
+    m_searchbar->setPlaceholder(QStringLiteral("请输入昵称搜索帖子"));
+    m_searchbar->setFont(ui::Font::systemFont(14));
+    m_searchbar->setGeometry(0, 0, int(width), 30);
+    // The field is never edited: the search page does the searching.
+    auto *cover = new ui::Button(titleView);
+    cover->setObjectName(QStringLiteral("searchCoverButton"));
+    cover->setGeometry(0, 0, int(width), 30);
+    cover->addAction([weak] {
+        if (weak)
+            weak->pushNextVC();
+    });
+    navigationItem()->setTitleView(titleView);
+
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withImage(
+        QIcon(resourceImage(QStringLiteral("jiahaoImage"))),
+        [weak] {
+            if (weak)
+                weak->rightButtonClick();
+        },
+        QStringLiteral("plusButton")));
+}
+
+void JQXCommunityInfoViewController::setupHeader() {
+    const qreal w = ui::Screen::width();
+    const qreal h = S(80);
+    m_heardView = new ui::View(view());
+    m_heardView->setObjectName(QStringLiteral("communityHeaderView"));
+    m_heardView->setBackgroundColor(Qt::white);
+    m_heardView->setFrame(QRectF(0, 0, w, h));
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    auto introduce = [weak] {
+        if (weak)
+            weak->communityIntroduce();
+    };
+
+    const QRectF pictureFrame(10, h - S(15) - S(50), S(50), S(50));
+    auto *picture = new ui::ImageView(m_heardView);
+    picture->setObjectName(QStringLiteral("communityImageView"));
+    picture->setCornerRadius(2.5);
+    picture->setFrame(pictureFrame);
+    picture->setImageUrl(JQXPictureUrl::urlFor(m_attentModel.pic),
+                         resourceImage(QStringLiteral("CreatTribe-3")));
+    auto *pictureButton = new ui::Button(m_heardView);
+    pictureButton->setObjectName(QStringLiteral("communityPictureButton"));
+    pictureButton->setFrame(pictureFrame);
+    pictureButton->addAction(introduce);
+
+    const qreal textX = pictureFrame.right() + S(10);
+    auto *name = new ui::Label(m_attentModel.name, m_heardView);
+    name->setObjectName(QStringLiteral("communityNameLabel"));
+    name->setFont(ui::Font::systemFont(18));
+    name->setTextColor(Qt::black);
+    const QSizeF nameSize = name->sizeThatFits(QSizeF());
+    name->setFrame(QRectF(textX, pictureFrame.top() + S(3), nameSize.width(), nameSize.height()));
+    auto *counts = new ui::Label(
+        QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num),
+        m_heardView);
+    counts->setObjectName(QStringLiteral("communityCountLabel"));
+    counts->setFont(ui::Font::systemFont(14));
+    counts->setTextColor(hex("#353535"));
+    const QSizeF countSize = counts->sizeThatFits(QSizeF());
+    counts->setFrame(QRectF(textX, pictureFrame.bottom() - S(3) - countSize.height(), countSize.width(),
+                            countSize.height()));
+
+    auto *enter = new ui::Button(QStringLiteral("走进"), m_heardView);
+    enter->setObjectName(QStringLiteral("enterButton"));
+    enter->setBackgroundColor(Qt::white);
+    enter->setBorder(1, hex("#3c6cad"));
+    enter->setCornerRadius(S(5));
+    enter->setTitleColor(hex("#3c6cad"));
+    enter->setFont(ui::Font::systemFont(14));
+    enter->setFrame(QRectF(w - S(20) - S(50), (h - S(25)) / 2, S(50), S(25)));
+    enter->addAction(introduce);
+
+    auto *line = new ui::View(view());
+    line->setBackgroundColor(hex("#d8d8d8"));
+    line->setFrame(QRectF(0, h, w, 0.5));
+}
+
+void JQXCommunityInfoViewController::setupTable() {
+    m_tableView = new ui::TableView(view());
+    m_tableView->setObjectName(QStringLiteral("postsTableView"));
+    m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->registerClass<JQXCommunityInfoCell>(JQXCommunityInfoCell::kIdentifier);
+    auto *gap = new ui::View;
+    gap->setBackgroundColor(hex("#f1f0f6"));
+    gap->resize(int(ui::Screen::width()), int(S(10)));
+    m_tableView->setTableHeaderView(gap);
+    // The pull controls page through the view model.
+    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader({}));
+    bindPagedList(m_tableView, m_viewModel.get(), m_bag);
+    m_tableView->show();
+}
+
+void JQXCommunityInfoViewController::viewDidLayoutSubviews() {
+    if (!m_tableView)
+        return;
+    const QSize size = view()->size();
+    const qreal top = m_heardView->frame().bottom() + 0.5;
+    m_tableView->setFrame(QRectF(0, top, size.width(), qMax<qreal>(0, size.height() - top)));
+    if (m_postedButton) {
+        m_postedButton->move(int(size.width() - S(22) - m_postedButton->width()),
+                             int(size.height() - S(22) - m_postedButton->height()));
+        m_postedButton->raise();
+    }
+}
+
+// --- the list -----------------------------------------------------------------------------
+
+void JQXCommunityInfoViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (navigationController())
+        navigationController()->setNavigationBarHidden(false);
+    JQXUserInfoManagerShared::CellAutoLayout();
+    // Back from the photo browser the list and its place stay as they were.
+    if (!session().isDismiss())
+        refreshHttp();
+    session().setIsDismiss(false);
+}
+
+void JQXCommunityInfoViewController::refreshHttp() {
+    loadCommunitInfoList();
+}
+
+void JQXCommunityInfoViewController::nextPage() {
+    // The view model sends the last listed post's id, as the service wrote it.
+    m_viewModel->loadMore();
+}
+
+void JQXCommunityInfoViewController::loadCommunitInfoList() {
+    m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), token()},
+                                          {QStringLiteral("id"), m_attentModel.aid},
+                                          {QStringLiteral("pageSize"), QString::number(kPageSize)},
+                                          {QStringLiteral("pageNumber"), 1},
+                                          {QStringLiteral("lastTopicId"), QStringLiteral("0")}});
+}
+
+void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
+    JQXLoading::hideHUDAnimated(true, view());
+    const QString tag = value.toString();
+    if (tag == JQXCommunityInfoViewModel::kPraise) {
+        const JQXPraiseModel &answer = m_viewModel->praiseModel();
+        if (!answer.isSuccess()) {
+            tip(answer.message.isEmpty() ? QStringLiteral("您已点过赞") : answer.message);
+            return;
+        }
+        const int row = m_viewModel->indexOfPost(m_viewModel->praisedPostId());
+        if (row < 0)
+            return; // the post left the list meanwhile
+        m_viewModel->dataArray()[row].praise_num = answer.num;
+        m_tableView->reloadRows({ui::IndexPath(0, row)});
+    } else if (tag == JQXCommunityInfoViewModel::kReport) {
+        const auto &answer = m_viewModel->reportSuccessModel();
+        tip(answer.isSuccess() ? QStringLiteral("举报成功!") : answer.message);
+    } else if (tag == JQXCommunityInfoViewModel::kDelete) {
+        const auto &answer = m_viewModel->deleteSuccessModel();
+        tip(answer.isSuccess() ? QStringLiteral("删除成功!") : answer.message);
+        if (answer.isSuccess())
+            refreshHttp();
+    } else if (m_viewModel->dataArray().isEmpty()) {
+        // Only an accepted page without posts: a refusal keeps the list and says why.
+        tip(kNoPostsTip);
+    }
+}
+
+void JQXCommunityInfoViewController::showError(const rx::Error &error) {
+    JQXLoading::hideHUDAnimated(true, view());
+    tip(JQXRefusal::tipFor(error));
+}
+
+int JQXCommunityInfoViewController::numberOfRows(ui::TableView *, int) {
+    return m_viewModel ? int(m_viewModel->dataArray().size()) : 0;
+}
+
+ui::TableViewCell *JQXCommunityInfoViewController::cellForRow(ui::TableView *table,
+                                                              const ui::IndexPath &path) {
+    auto *cell =
+        qobject_cast<JQXCommunityInfoCell *>(table->dequeueReusableCell(JQXCommunityInfoCell::kIdentifier));
+    if (!cell)
+        cell = new JQXCommunityInfoCell;
+    configure(cell, path);
+    return cell;
+}
+
+qreal JQXCommunityInfoViewController::heightForRow(ui::TableView *table, const ui::IndexPath &path) {
+    return JQXCommunityInfoCell::whc_CellHeightForIndexPath(path, table) + 2;
+}
+
+void JQXCommunityInfoViewController::didSelectRow(ui::TableView *, const ui::IndexPath &path) {
+    gotoCommunityDetailsController(path);
+}
+
+void JQXCommunityInfoViewController::configure(JQXCommunityInfoCell *cell, const ui::IndexPath &path) {
+    cell->setModel(m_viewModel->dataArray().at(path.row), m_viewModel->topicmodel());
+    cell->setDelegate(this);
+    cell->setIndexPath(path);
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    cell->setClickImageBtnBlock([weak](int index, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->showPictures(index, post);
+    });
+    cell->setClickToolBtnBlock([weak](int tag, const ui::IndexPath &at, const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->toolTapped(tag, at, post);
+    });
+    cell->setClickopenBtnBlock([weak](bool open, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
+        if (!weak)
+            return;
+        const int row = weak->m_viewModel->indexOfPost(post.aid);
+        if (row < 0)
+            return;
+        weak->m_viewModel->dataArray()[row].isOpen = open;
+        weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
+    });
+    cell->setClickMoreBtnBlock([weak](int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
+                                      const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->moreTapped(tag, post);
+    });
+    cell->setClickCreditBtnBlock([weak] {
+        if (weak && weak->navigationController())
+            weak->navigationController()->pushViewController(new JQXRPViewController, true);
+    });
+}
+
+void JQXCommunityInfoViewController::reloadPost(const QString &aid) {
+    const int row = m_viewModel->indexOfPost(aid);
+    if (row >= 0)
+        m_tableView->reloadRows({ui::IndexPath(0, row)});
+}
+
+// --- from a row -----------------------------------------------------------------------------
+
+void JQXCommunityInfoViewController::setImageArrayAndThumArray(const QList<JQXPicModel> &pics) {
+    m_imageArrayAndThumArray = pics;
+    m_imageArray = JQXPictureUrl::fullUrls(pics);
+    m_thumArray = JQXPictureUrl::smallUrls(pics);
+}
+
+void JQXCommunityInfoViewController::showPictures(int index, const JQXCommunityInfoModel &post) {
+    setImageArrayAndThumArray(post.pics);
+    auto *browser = new JQXPhotoBrowser;
+    browser->photoBrowserWithIndex(index, this, m_imageArray);
+    if (!browser->parent())
+        delete browser;
+}
+
+void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path,
+                                                const JQXCommunityInfoModel &post) {
+    switch (tag) {
+    case JQXCommunityInfoCell::kShareTag:
+        if (!session().checkUserIsLogin()) {
+            showLoginView();
+            return;
+        }
+        m_shareUrl = post.outurl;
+        m_sourceModle = post;
+        startShare();
+        break;
+    case JQXCommunityInfoCell::kFlowerTag: {
+        if (!navigationController())
+            return;
+        auto *page = new JQXSendFlowerViewController;
+        page->setViewModel(new JQXSendFlowerViewModel);
+        page->setNavColor(QStringLiteral("1"));
+        page->setTopicid(post.aid);
+        navigationController()->pushViewController(page, true);
+        break;
+    }
+    case JQXCommunityInfoCell::kPraiseTag:
+        if (!session().checkUserIsLogin()) {
+            showLoginView();
+            return;
+        }
+        m_viewModel->requestPraise({{QStringLiteral("token"), token()},
+                                    {QStringLiteral("id"), post.aid},
+                                    {QStringLiteral("type"), QStringLiteral("1")}});
+        break;
+    case JQXCommunityInfoCell::kDetailTag:
+        gotoCommunityDetailsController(path);
+        break;
+    default:
+        break;
+    }
+}
+
+void JQXCommunityInfoViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {
+    const auto &posts = m_viewModel->dataArray();
+    if (path.row < 0 || path.row >= posts.size() || !navigationController())
+        return;
+    const JQXCommunityInfoModel post = posts.at(path.row);
+    setImageArrayAndThumArray(post.pics);
+    auto *detail = new JQXCommunityDetailsViewController(m_imageArray, m_thumArray, m_attentModel, post);
+    detail->setNavColor(QStringLiteral("1"));
+    detail->setInfoIndexPath(path);
+    detail->setViewModel(new JQXCommunityDetailViewModel);
+    detail->setType(post.type);
+    detail->setSource_type(post.source_type);
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    const QString aid = post.aid;
+    // The row may have moved by then: the count goes to the post of that id.
+    detail->setPraiseClick([weak, aid](const QString &num, const ui::IndexPath &) {
+        if (!weak)
+            return;
+        const int row = weak->m_viewModel->indexOfPost(aid);
+        if (row < 0)
+            return;
+        weak->m_viewModel->dataArray()[row].praise_num = num;
+        weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
+    });
+    navigationController()->pushViewController(detail, true);
+}
+
+void JQXCommunityInfoViewController::gotoPersonarea(const JQXCommunityInfoModel &post) {
+    if (post.accountId.isEmpty()) {
+        tip(QStringLiteral("该用户不存在"));
+        return;
+    }
+    if (!navigationController())
+        return;
+    auto *person = new JQXPersonMaterialViewController;
+    person->setAccountId(post.accountId);
+    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+    person->setIsfriend(kit && kit->contactService().isFriend(post.accountId));
+    person->setType(QStringLiteral("1"));
+    navigationController()->pushViewController(person, true);
+}
+
+void JQXCommunityInfoViewController::communityIntroduce() {
+    if (!navigationController())
+        return;
+    auto *page = new JQXCommunityIntroduceViewController;
+    page->setAid(m_attentModel.aid);
+    navigationController()->pushViewController(page, true);
+}
+
+void JQXCommunityInfoViewController::pushNextVC() {
+    if (navigationController())
+        navigationController()->pushViewController(new JQXSearchViewController, true);
+}
+
+void JQXCommunityInfoViewController::postedBtnClick() {
+    if (!session().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    if (!navigationController())
+        return;
+    auto *page = new JQXSendPostViewController;
+    page->setCid(m_attentModel.aid);
+    page->setViewModel(new JQXSendPostViewModel);
+    navigationController()->pushViewController(page, true);
+}
+
+void JQXCommunityInfoViewController::showLoginView() {
+    JQXCommunityPages::showLoginView(this);
+}
+
+void JQXCommunityInfoViewController::tip(const QString &text) {
+    JQXCommunityPages::tip(text, view());
+}
+
+// --- "more" ------------------------------------------------------------------------------
+
+void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoModel &post) {
+    if (!session().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    m_cellModel = post;
+    switch (tag) {
+    case JQXCommunityInfoCell::kManagerTag:
+        setupSheetAction(post);
+        break;
+    case JQXCommunityInfoCell::kOwnPostTag:
+        setupSelfsheetAction(post);
+        break;
+    case JQXCommunityInfoCell::kOtherPostTag:
+        setupNoMgrSheetAction(post);
+        break;
+    default:
+        break;
+    }
+}
+
+ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post,
+                                                               bool withReport) {
+    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
+    if (withReport) {
+        QPointer<JQXCommunityInfoViewController> weak(this);
+        sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, post] {
+            if (weak)
+                weak->report(post);
+        });
+    }
+    return sheet;
+}
+
+void JQXCommunityInfoViewController::setupSheetAction(const JQXCommunityInfoModel &post) {
+    ui::AlertController *sheet = moreSheet(post, true);
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    const std::optional<JQXToppicsModel> &rights = m_viewModel->topicmodel();
+    for (const QString &right : rights ? rights->rights() : QStringList()) {
+        ManagerCall call;
+        QString title;
+        if (right == JQXToppicsModel::kRightTop) {
+            call = ManagerCall::Top;
+            title = QStringLiteral("置顶");
+        } else if (right == JQXToppicsModel::kRightDelete) {
+            call = ManagerCall::Delete;
+            title = kDeletePost;
+        } else if (right == JQXToppicsModel::kRightEssence) {
+            call = ManagerCall::Essence;
+            title = QStringLiteral("加精");
+        } else {
+            continue;
+        }
+        sheet->addAction(title, ui::AlertController::ActionStyle::Default, [weak, call, post] {
+            if (weak)
+                weak->managerCall(call, post);
+        });
+    }
+    sheet->present(this);
+}
+
+void JQXCommunityInfoViewController::setupNoMgrSheetAction(const JQXCommunityInfoModel &post) {
+    moreSheet(post, true)->present(this);
+}
+
+void JQXCommunityInfoViewController::setupSelfsheetAction(const JQXCommunityInfoModel &post) {
+    ui::AlertController *sheet = moreSheet(post, false);
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    sheet->addAction(kDeletePost, ui::AlertController::ActionStyle::Default, [weak, post] {
+        if (!weak)
+            return;
+        JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
+        weak->m_viewModel->requestDeletePosts(
+            {{QStringLiteral("token"), token()}, {QStringLiteral("topicid"), post.aid}});
+    });
+    sheet->present(this);
+}
+
+void JQXCommunityInfoViewController::report(const JQXCommunityInfoModel &post) {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestReportPosts(
+        {{QStringLiteral("token"), token()}, {QStringLiteral("topicId"), post.aid}});
+}
+
+void JQXCommunityInfoViewController::mgrDeletcommuntiy(const JQXCommunityInfoModel &post) {
+    managerCall(ManagerCall::Delete, post);
+}
+
+void JQXCommunityInfoViewController::mgrTotopcommuntiy(const JQXCommunityInfoModel &post) {
+    managerCall(ManagerCall::Top, post);
+}
+
+void JQXCommunityInfoViewController::mgrAddlabelcommuntiy(const JQXCommunityInfoModel &post) {
+    managerCall(ManagerCall::Essence, post);
+}
+
+void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXCommunityInfoModel &post) {
+    QVariantMap params{{QStringLiteral("token"), token()},
+                       {QStringLiteral("topicid"), post.aid},
+                       {QStringLiteral("source"), QStringLiteral("ios")}};
+    const char *path = "op/topic/deltopic";
+    if (call == ManagerCall::Top) {
+        path = "op/topic/tobeTop";
+    } else if (call == ManagerCall::Essence) {
+        if (post.isForward()) {
+            tip(QStringLiteral("转发帖子不可加精"));
+            return;
+        }
+        path = "op/topic/tobeLabel";
+        params.insert(QStringLiteral("label"), 1);
+    }
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    const QString aid = post.aid;
+    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(path), params)
+                  .subscribe(
+                      [weak, call, aid](const QJsonValue &answer) {
+                          if (weak)
+                              weak->managerAnswered(call, aid, answer);
+                      },
+                      [weak](const rx::Error &) {
+                          if (!weak)
+                              return;
+                          JQXLoading::hideHUDAnimated(true, weak->view());
+                          weak->tip(kFail);
+                      }));
+}
+
+void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid,
+                                                     const QJsonValue &answer) {
+    JQXLoading::hideHUDAnimated(true, view());
+    const QString message = json::text(answer, u"message");
+    if (!answer.isObject()) {
+        tip(kFail);
+        return;
+    }
+    tip(message);
+    // Only an accepted call changes the list, and only for the post it named.
+    const int row = m_viewModel->indexOfPost(aid);
+    if (!json::isSuccess(answer) || row < 0)
+        return;
+    auto &posts = m_viewModel->dataArray();
+    switch (call) {
+    case ManagerCall::Delete:
+        posts.removeAt(row);
+        m_tableView->reloadData();
+        break;
+    case ManagerCall::Top:
+        posts.move(row, 0);
+        m_tableView->reloadData();
+        break;
+    case ManagerCall::Essence:
+        posts[row].isAdd = true;
+        m_tableView->reloadRows({ui::IndexPath(0, row)});
+        break;
+    }
+}
+
+// --- the "+" menu and the sheets -----------------------------------------------------------------
+
+void JQXCommunityInfoViewController::rightButtonClick() {
+    const qreal w = ui::Screen::width();
+    const qreal d = (w / 2 - 70) / 3;
+    const QRectF rect(w / 2 + 15, 0, w / 2 - 20, w / 2 - d - 30);
+    auto *menu = new HMPopMenu(creatPopContentView());
+    menu->setObjectName(QStringLiteral("communityPopMenu"));
+    m_popView = menu;
+    menu->showInRect(rect);
+}
+
+QWidget *JQXCommunityInfoViewController::creatPopContentView() {
+    const qreal w = ui::Screen::width();
+    const qreal d = (w / 2 - 70) / 3;
+    auto *content = new ui::View;
+    content->resize(int(w / 2 - 20), int(w / 2 - d - 30));
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    auto row = [&](const char *icon, const QString &text, qreal iconTop, qreal labelTop, const QString &name,
+                   std::function<void()> action) {
+        auto *image = new ui::ImageView(resourceImage(QLatin1String(icon)), content);
+        image->setFrame(QRectF(15, iconTop, d - 20, d - 20));
+        auto *label = new ui::Label(text, content);
+        label->setObjectName(name);
+        label->setFont(ui::Font::systemFont(16));
+        label->setTextColor(Qt::white);
+        label->setFrame(
+            QRectF(image->frame().right() + 10, labelTop, content->width() - image->frame().right() - 10, d));
+        label->setTapAction(std::move(action));
+        return label;
+    };
+    ui::Label *first =
+        row("invitfriend", QStringLiteral("邀请朋友"), 15, 5, QStringLiteral("inviteFriendLabel"), [weak] {
+            if (weak)
+                weak->inviteFriend();
+        });
+    auto *line = new ui::View(content);
+    line->setBackgroundColor(hex("#5c5c5e"));
+    const qreal lineY = first->frame().bottom() + 7;
+    line->setFrame(QRectF(10, lineY, content->width() - 20, 1));
+    row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"),
+        [weak] {
+            if (weak)
+                weak->friendButtonClick();
+        });
+    return content;
+}
+
+void JQXCommunityInfoViewController::inviteFriend() {
+    if (m_popView)
+        m_popView->dismiss();
+    presentSheet({QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博"),
+                  QStringLiteral("QQ好友"), QStringLiteral("QQ空间"), QStringLiteral("短信")},
+                 {QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
+                  QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"),
+                  QStringLiteral("share_zone.png"), QStringLiteral("share_massage.png")},
+                 kInviteSheet);
+}
+
+void JQXCommunityInfoViewController::friendButtonClick() {
+    if (m_popView)
+        m_popView->dismiss();
+    if (!navigationController())
+        return;
+    auto *search = new SPSearchContactViewController;
+    search->setMark(QStringLiteral("YES"));
+    navigationController()->pushViewController(search, true);
+}
+
+void JQXCommunityInfoViewController::startShare() {
+    presentSheet({QStringLiteral("云朵狸社区"), QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"),
+                  QStringLiteral("新浪微博"), QStringLiteral("QQ好友"), QStringLiteral("短信")},
+                 {QStringLiteral("shop_logo.png"), QStringLiteral("share_weixin.png"),
+                  QStringLiteral("share_friend.png"), QStringLiteral("share_sina.png"),
+                  QStringLiteral("share_qq.png"), QStringLiteral("share_massage.png")},
+                 kPostShareSheet);
+}
+
+void JQXCommunityInfoViewController::reportInfo() {
+    presentSheet(
+        {QStringLiteral("添加好友"), QStringLiteral("送桃"), kReport},
+        {QStringLiteral("shop_friend"), QStringLiteral("shop_unSendFlower"), QStringLiteral("shop_report")},
+        kPersonSheet);
+}
+
+QWidget *JQXCommunityInfoViewController::topView() {
+    ui::ViewController *top = this;
+    while (top->parentViewController())
+        top = top->parentViewController();
+    return top->view();
+}
+
+void JQXCommunityInfoViewController::presentSheet(const QStringList &titles, const QStringList &images,
+                                                  int tag) {
+    QPointer<JQXShareBottomView> &slot = tag == kInviteSheet ? m_shareView : m_bottomView;
+    delete slot.data();
+    auto *sheet = new JQXShareBottomView(topView());
+    sheet->setObjectName(tag == kInviteSheet   ? QStringLiteral("inviteSheetView")
+                         : tag == kPersonSheet ? QStringLiteral("personSheetView")
+                                               : QStringLiteral("postShareSheetView"));
+    sheet->setTag(tag);
+    sheet->createShareViewWithTitleArray(titles, images);
+    if (tag == kPersonSheet)
+        sheet->setShareViewHeight(160);
+    sheet->setDelegate(this);
+    // A tap beside the buttons closes the sheet.
+    if (auto *dim = sheet->findChild<ui::View *>(QStringLiteral("shareDimView"))) {
+        QPointer<JQXShareBottomView> weakSheet(sheet);
+        dim->setTapAction([weakSheet] {
+            if (weakSheet)
+                weakSheet->deleteLater();
+        });
+    }
+    slot = sheet;
+    sheet->show();
+    sheet->raise();
+}
+
+void JQXCommunityInfoViewController::dismissBG() {
+    if (m_bottomView)
+        m_bottomView->deleteLater();
+    m_bottomView = nullptr;
+}
+
+void JQXCommunityInfoViewController::sendShareBtnWithView(JQXShareBottomView *sheet, int index) {
+    switch (sheet->tag()) {
+    case kPostShareSheet:
+        sharePost(index);
+        break;
+    case kInviteSheet:
+        shareInvitation(index);
+        break;
+    case kPersonSheet:
+        personAction(index);
+        break;
+    default:
+        break;
+    }
+}
+
+bool JQXCommunityInfoViewController::qqReady() {
+    if (kits::Kits::instance().share().isQQInstalled())
+        return true;
+    auto *alert = new ui::AlertController(QStringLiteral("温馨提示"), QStringLiteral("您的设备没有安装QQ"));
+    alert->addAction(QStringLiteral("确定"));
+    alert->present(this);
+    return false;
+}
+
+void JQXCommunityInfoViewController::shareTo(const QString &channel, const QString &text, bool withImage) {
+    kits::ShareContent content;
+    content.text = text;
+    if (withImage)
+        content.image = resourceImage(QStringLiteral("share_vavuzudir")).toImage();
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    kits::Kits::instance().share().postShare(channel, content, [weak](int code) {
+        if (code != kits::kShareResponseSuccess)
+            return;
+        // The kit may answer from another thread; the tip belongs to the main one.
+        platform::dispatchMain([weak] {
+            if (weak)
+                weak->tip(QStringLiteral("分享成功"));
+        });
+    });
+}
+
+void JQXCommunityInfoViewController::sharePost(int index) {
+    kits::ShareKit &kit = kits::Kits::instance().share();
+    const QString text = kShareText.arg(m_shareUrl);
+    switch (index) {
+    case 0: {
+        dismissBG();
+        if (!navigationController())
+            return;
+        auto *forward = new JQXCommunityDetailViewController;
+        forward->setSourcemodel(m_sourceModle);
+        forward->setViewModel(new JQXHomeFeelViewModel);
+        navigationController()->pushViewController(forward, true);
+        break;
+    }
+    case 1:
+    case 2:
+        kit.setPlatformData(kits::kSharePlatformWechatSession, {m_shareUrl, kRezTitle});
+        kit.setPlatformData(kits::kSharePlatformWechatTimeline, {m_shareUrl, kAppTitle});
+        shareTo(index == 1 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text,
+                true);
+        break;
+    case 3:
+        shareTo(kits::kSharePlatformSina, text, true);
+        break;
+    case 4:
+        if (!qqReady())
+            return;
+        kit.setPlatformData(kits::kSharePlatformQQ, {m_shareUrl, kRezTitle});
+        kit.setPlatformData(kits::kSharePlatformQzone, {QString(), kAppTitle});
+        shareTo(kits::kSharePlatformQQ, text, true);
+        break;
+    case 5:
+        shareTo(kits::kSharePlatformSms, text, false);
+        break;
+    case JQXShareBottomView::kCancelIndex:
+        dismissBG();
+        break;
+    default:
+        break;
+    }
+}
+
+QString JQXCommunityInfoViewController::invitationLink() {
+    return platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=") +
+           session().readUid();
+}
+
+void JQXCommunityInfoViewController::shareInvitation(int index) {
+    kits::ShareKit &kit = kits::Kits::instance().share();
+    const QString link = invitationLink();
+    const QString text = kInviteText + link;
+    switch (index) {
+    case 0:
+    case 1:
+        kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
+        kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});
+        shareTo(index == 0 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text,
+                true);
+        break;
+    case 2:
+        shareTo(kits::kSharePlatformSina, text, true);
+        break;
+    case 3:
+    case 4: {
+        if (!qqReady())
+            return;
+        const bool qq = index == 3;
+        kit.setPlatformData(kits::kSharePlatformQQ, {qq ? link : QString(), kAppTitle});
+        kit.setPlatformData(kits::kSharePlatformQzone, {qq ? QString() : link, kAppTitle});
+        shareTo(qq ? kits::kSharePlatformQQ : kits::kSharePlatformQzone, text, true);
+        break;
+    }
+    case 5:
+        shareTo(kits::kSharePlatformSms, text, false);
+        break;
+    case JQXShareBottomView::kCancelIndex:
+        if (m_shareView)
+            m_shareView->deleteLater();
+        m_shareView = nullptr;
+        break;
+    default:
+        break;
+    }
+}
+
+void JQXCommunityInfoViewController::personAction(int index) {
+    const JQXCommunityInfoModel post = m_cellModel;
+    switch (index) {
+    case 0:
+        if (!session().checkUserIsLogin()) {
+            showLoginView();
+            return; // the sheet stays
+        }
+        dismissBG();
+        addFriend(post);
+        break;
+    case 1: {
+        dismissBG();
+        if (!navigationController())
+            return;
+        auto *page = new JQXSendFlowerViewController;
+        page->setViewModel(new JQXSendFlowerViewModel);
+        page->setTopicid(post.aid);
+        navigationController()->pushViewController(page, true);
+        break;
+    }
+    case 2: {
+        dismissBG();
+        auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("是否举报此条帖子？"));
+        QPointer<JQXCommunityInfoViewController> weak(this);
+        alert->addAction(QStringLiteral("否"), ui::AlertController::ActionStyle::Cancel);
+        alert->addAction(QStringLiteral("是"), ui::AlertController::ActionStyle::Default, [weak, post] {
+            if (weak)
+                weak->report(post);
+        });
+        alert->present(this);
+        break;
+    }
+    default:
+        dismissBG();
+        break;
+    }
+}
+
+void JQXCommunityInfoViewController::addFriend(const JQXCommunityInfoModel &post) {
+    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+    if (post.accountId.isEmpty() || !kit) {
+        tip(QStringLiteral("添加失败!"));
+        return;
+    }
+    if (kit->contactService().isFriend(post.accountId)) {
+        tip(QStringLiteral("你们已经是好友"));
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    kit->contactService().addContact(post.accountId, QString(), [weak](int result) {
+        if (!weak)
+            return;
+        JQXLoading::hideHUDAnimated(true, weak->view());
+        if (result == kits::IMContactService::kAddContactAdded)
+            weak->tip(QStringLiteral("添加好友成功!"));
+        else if (result == kits::IMContactService::kAddContactFailed)
+            weak->tip(QStringLiteral("添加失败!"));
+        else
+            weak->tip(QStringLiteral("请求发送成功，等待对方验证"));
+    });
+}

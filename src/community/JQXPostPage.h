@@ -1,0 +1,24 @@
+#pragma once
+
+#include "community/JQXCommunityInfoModel.h"
+#include "community/JQXListAnswer.h"
+#include "community/JQXToppicsModel.h"
+
+#include <optional>
+
+// One page of a community's posts ("community/detail"): the viewer's rights in the
+// community, then the posts. A refusal has neither.
+struct JQXPostPage : JQXAnswerStatus {
+    std::optional<JQXToppicsModel> header;
+    QList<JQXCommunityInfoModel> posts;
+
+    static JQXPostPage fromJson(const QJsonValue &answer) {
+        JQXPostPage p;
+        const QJsonValue result = p.readStatus(answer, QJsonValue::Object);
+        if (!p.accepted)
+            return p;
+        p.header = JQXToppicsModel::fromJson(result);
+        p.posts = json::mapArray<JQXCommunityInfoModel>(result.toObject().value(QLatin1String("topics")));
+        return p;
+    }
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/net/BaseModel.h"
+
+// Only the envelope: the answer of reporting a post ("report/add").
+YD_ENVELOPE_MODEL(JQXReportSuccessModel);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/net/BaseModel.h"
+
+// Answer of "address/del": only its code and message are read.
+YD_ENVELOPE_MODEL(JQXDeleteAddressModel);

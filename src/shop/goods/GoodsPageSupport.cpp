@@ -1,0 +1,42 @@
+#include "shop/goods/GoodsPageSupport.h"
+
+#include "account/JQXStartLoginViewController.h"
+#include "account/JQXStartLoginViewModel.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QIcon>
+
+namespace goods_page {
+
+QString imageAddress(const QString &path) {
+    return platform::Settings::instance().imageHost() + path;
+}
+
+QString struckThrough(const QString &text, const QColor &color) {
+    return QStringLiteral("<span style=\"color:%1; text-decoration:line-through\">%2</span>")
+        .arg(color.name(), text.toHtmlEscaped());
+}
+
+void showLoginGate(ui::ViewController *page) {
+    if (!page)
+        return;
+    auto *login = new JQXStartLoginViewController;
+    login->setViewModel(new JQXStartLoginViewModel);
+    page->presentViewController(new ui::NavigationController(login), true);
+}
+
+void pushPage(ui::ViewController *from, ui::ViewController *next) {
+    if (ui::NavigationController *nav = from ? from->navigationController() : nullptr)
+        nav->pushViewController(next, true);
+    else
+        delete next;
+}
+
+ui::BarButtonItem backItem(std::function<void()> action) {
+    return ui::BarButtonItem::withImage(QIcon(resourceImage(QStringLiteral("returnblack"))), std::move(action),
+                                        QStringLiteral("backButton"));
+}
+
+} // namespace goods_page

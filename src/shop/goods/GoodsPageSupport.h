@@ -1,0 +1,43 @@
+#pragma once
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/View.h"
+
+#include <QColor>
+#include <QString>
+
+namespace ui {
+class ViewController;
+}
+
+// What the goods pages share.
+namespace goods_page {
+
+inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+
+// A length given for a screen 568 points high, on this screen.
+inline qreal scaled(qreal designPoints) {
+    return ui::Screen::scaledY(designPoints);
+}
+
+inline QColor color(const char *hex) {
+    return CommUtls::colorWithHexString(QLatin1String(hex));
+}
+
+// A picture path of the service under the image host, joined with nothing between.
+QString imageAddress(const QString &path);
+
+// A text struck through once, in one colour, as a label's rich text.
+QString struckThrough(const QString &text, const QColor &color);
+
+// Presents the login gate over the page (in a navigation controller of its own).
+void showLoginGate(ui::ViewController *page);
+
+// Pushes `next` (animated) on the navigation stack of `from`; without one, `next` goes.
+void pushPage(ui::ViewController *from, ui::ViewController *next);
+
+// The bar's back button of the pages that keep the system bar: the "returnblack" arrow.
+ui::BarButtonItem backItem(std::function<void()> action);
+
+} // namespace goods_page

@@ -1,0 +1,33 @@
+#include "shop/goods/JQXHTFreshViewController.h"
+
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "shop/goods/GoodsPageSupport.h"
+
+using goods_page::color;
+using goods_page::scaled;
+
+JQXHTFreshViewController::JQXHTFreshViewController(QObject *parent) : ui::ViewController(parent) {}
+
+void JQXHTFreshViewController::viewDidLoad() {
+    view()->setBackgroundColor(color("f1f0f6"));
+    setImage();
+}
+
+void JQXHTFreshViewController::setImage() {
+    const qreal w = ui::Screen::width();
+    const QPixmap picture = resourceImage(QStringLiteral("homeTaste_fresh"));
+    auto *image = new ui::ImageView(picture, view());
+    image->setObjectName(QStringLiteral("freshImageView"));
+    const qreal centreY = ui::Screen::height() / 2.0 - scaled(64);
+    image->setFrame(QRectF((w - picture.width()) / 2.0, centreY - picture.height() / 2.0, picture.width(),
+                           picture.height()));
+    auto *notice = new ui::Label(kNotice, view());
+    notice->setObjectName(QStringLiteral("freshNoticeLabel"));
+    notice->setFont(ui::Font::systemFont(16));
+    notice->setTextColor(color("#888888"));
+    notice->setTextAlignment(Qt::AlignCenter);
+    notice->setFrame(QRectF(0, image->frame().bottom() + scaled(10), w, scaled(30)));
+}

@@ -1,0 +1,18 @@
+#include "wallet/JQXDrawMoneyViewModel.h"
+
+#include "wallet/JQXWalletRequest.h"
+
+JQXDrawMoneyViewModel::JQXDrawMoneyViewModel(QObject *parent) : BaseViewModel(parent) {}
+
+JQXDrawMoneyViewModel::~JQXDrawMoneyViewModel() = default;
+
+void JQXDrawMoneyViewModel::requestDrawMoney(const QVariantMap &params) {
+    JQXWalletRequest::gated<JQXDrawMoneySuccessModel, JQXDrawMoneyViewModel>(
+        this, m_drawing, m_service.serviceRequestDrawMoney(params),
+        [](JQXDrawMoneyViewModel *self, const JQXDrawMoneySuccessModel &model) {
+            if (!model.mapped)
+                return;
+            self->m_successModel = model;
+            self->updatedContentSignal().onNext(QVariant());
+        });
+}

@@ -1,0 +1,168 @@
+#include "wallet/JQXMyPeachViewController.h"
+
+#include "account/JQXAccountForm.h"
+#include "app/JQXMyInfoHTML5ViewController.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "wallet/JQXMyPeachViewModel.h"
+#include "wallet/JQXSellMyPeachViewModel.h"
+#include "wallet/JQXSellPeachViewController.h"
+#include "wallet/JQXWalletRules.h"
+#include "wallet/JQXWalletUI.h"
+
+namespace {
+
+using W = JQXWalletUI;
+
+constexpr qreal kFirstRowTop = 79;
+constexpr qreal kGroupGap = 10;
+
+} // namespace
+
+JQXMyPeachViewController::JQXMyPeachViewController(QObject *parent) : JQXBaseViewController(parent) {}
+
+JQXMyPeachViewController::~JQXMyPeachViewController() = default;
+
+JQXMyPeachViewModel *JQXMyPeachViewController::viewModel() const {
+    return m_viewModel.get();
+}
+
+void JQXMyPeachViewController::setViewModel(JQXMyPeachViewModel *viewModel) {
+    m_viewModel.set(this, viewModel);
+}
+
+void JQXMyPeachViewController::viewDidLoad() {
+    JQXBaseViewController::viewDidLoad();
+    configNavigationBar();
+    createUI();
+    m_viewModel.bind(this, m_bag, &JQXMyPeachViewController::contentUpdated, &JQXMyPeachViewController::requestFailed);
+    W::restWhileBusy(m_sellButton, m_viewModel->sellChecking(), m_bag);
+}
+
+void JQXMyPeachViewController::requestFailed(const rx::Error &) {
+    W::showNetworkFailure(view());
+}
+
+void JQXMyPeachViewController::viewWillAppear(bool animated) {
+    JQXBaseViewController::viewWillAppear(animated);
+    getRequestPeach();
+}
+
+void JQXMyPeachViewController::viewWillDisappear(bool animated) {
+    JQXBaseViewController::viewWillDisappear(animated);
+    getRequestPeach();
+}
+
+void JQXMyPeachViewController::configNavigationBar() {
+    W::configBackBar(this, kTitle, ui::Font::systemFont(20));
+}
+
+void JQXMyPeachViewController::createUI() {
+    struct RowSpec {
+        QPointer<JQXRowsView> *field;
+        const char *name;
+        const char *icon;
+        const char *title;
+        const char *price;
+        qreal gapAbove;
+    };
+    const RowSpec rows[] = {
+        {&m_norPeach, "norPeachView", "myAccount_pt_pt", "普通蟠桃", "0.01元/枚", 0},
+        {&m_hundredPeach, "hundredPeachView", "myAccount_bn_pt", "百年蟠桃", "0.1元/枚", 0},
+        {&m_thousandPeach, "thousandPeachView", "myAccount_qn_pt", "千年蟠桃", "1.0元/枚", kGroupGap},
+        {&m_tenThousandPeach, "tenThousandPeachView", "myAccount_wn_pt", "万年蟠桃", "10元/枚", 0},
+        {&m_freezePeach, "freezePeachView", "myAccount_dj_pt", "冻结蟠桃", "不可出售", kGroupGap},
+    };
+    const int w = ui::Screen::width();
+    const qreal rowHeight = W::s(55);
+    qreal top = kFirstRowTop;
+    QPointer<JQXMyPeachViewController> self(this);
+    for (const RowSpec &spec : rows) {
+        top += spec.gapAbove;
+        JQXRowsView *row = W::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(spec.icon),
+                                      QString::fromUtf8(spec.title), QRectF(0, top, w, rowHeight),
+                                      QLatin1String(spec.name));
+        row->subTitleLabel()->setText(QString::fromUtf8(spec.price));
+        row->setViewClick([self](QObject *) {
+            if (self)
+                self->announcementButtonClick();
+        });
+        *spec.field = row;
+        top += rowHeight;
+    }
+    m_freezePeach->subTitleLabel()->setTextColor(W::hex("#ed604f"));
+
+    m_sellButton = JQXAccountForm::greenButton(QStringLiteral("我要卖桃"), 18, 4, view());
+    m_sellButton->setObjectName(QStringLiteral("sellButton"));
+    m_sellButton->setFrame(QRectF(20, top + 20, w - 40, 47));
+    m_sellButton->addAction([self] {
+        if (self)
+            self->sellPeachButton();
+    });
+}
+
+void JQXMyPeachViewController::getRequestPeach() {
+    if (m_viewModel)
+        m_viewModel->requestMyPeachNum(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+}
+
+void JQXMyPeachViewController::sellPeachButton() {
+    if (!m_viewModel || m_viewModel->sellChecking().value())
+        return;
+    m_viewModel->requestSellPeach({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+}
+
+void JQXMyPeachViewController::contentUpdated(const QVariant &tag) {
+    JQXLoading::hideHUDAnimated(true, view());
+    if (tag.toString() == JQXMyPeachViewModel::kMyPeach) {
+        const JQXMyPeachModel &answer = *m_viewModel->peachModel();
+        if (!answer.isSuccess()) {
+            JQXLoading::JQXToolTipInWindow(answer.message, view());
+            return;
+        }
+        const std::pair<JQXRowsView *, QString> counts[] = {
+            {m_norPeach, answer.peachNum},
+            {m_hundredPeach, answer.hundredPeach},
+            {m_thousandPeach, answer.thousandPeach},
+            {m_tenThousandPeach, answer.tenthousandPeach},
+            {m_freezePeach, answer.frozenPeach},
+        };
+        for (const auto &[row, count] : counts)
+            row->rightTitleLabel()->setText(JQXWalletRules::peachCountText(count));
+        m_sellableCount = JQXWalletRules::peachCountText(answer.peachNum);
+        return;
+    }
+    const JQXSellPeachModel &check = *m_viewModel->sellModel();
+    if (!check.isSuccess()) {
+        JQXLoading::JQXToolTipInWindow(check.message, view());
+        return;
+    }
+    openSellPage();
+}
+
+void JQXMyPeachViewController::openSellPage() {
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *page = new JQXSellPeachViewController;
+    page->setViewModel(new JQXSellMyPeachViewModel);
+    page->setPeachCount(m_sellableCount.isEmpty() ? QStringLiteral("0") : m_sellableCount);
+    nav->pushViewController(page, true);
+}
+
+void JQXMyPeachViewController::announcementButtonClick() {
+    auto *notice = new JQXMyInfoHTML5ViewController;
+    notice->setUrlString(platform::Settings::instance().communityHost() + kNoticePath);
+    notice->setTitleString(kNoticeTitle);
+    W::pushHidingTabBar(this, notice);
+}
+
+void JQXMyPeachViewController::showLoginView() {
+    W::showLoginView(this);
+}

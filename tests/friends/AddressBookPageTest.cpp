@@ -1,0 +1,88 @@
+// The address book page over HTTP: every friend listed and counted, and the three
+// roads of deleting one.
+#include "FriendsUiTest.h"
+
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "friends/JQXAddressBookViewController.h"
+#include "friends/JQXPersonMaterialViewController.h"
+
+namespace friends_test {
+namespace {
+
+class AddressBookPage : public FriendsUiTest {
+protected:
+    void SetUp() override {
+        FriendsUiTest::SetUp();
+        logIn();
+        saved = JQXPersonMaterialViewController::contacts();
+        page = new JQXAddressBookViewController;
+        page->setViewModel(new JQXAddressBookViewModel);
+        showRoot(page);
+        awaitAnswers();
+    }
+    void TearDown() override {
+        JQXPersonMaterialViewController::contacts() = saved;
+        FriendsUiTest::TearDown();
+    }
+    void kitAnswers(const QString &error) {
+        JQXPersonMaterialViewController::contacts().remove = [this, error](const QString &,
+                                                                           std::function<void(QString)> done) {
+            ++kitCalls;
+            done(error);
+        };
+    }
+    int friendRows() const {
+        int n = 0;
+        for (const auto &g : page->data())
+            n += int(g.size());
+        return n;
+    }
+    JQXPersonMaterialViewController::Contacts saved;
+    QPointer<JQXAddressBookViewController> page;
+    int kitCalls = 0;
+};
+
+TEST_F(AddressBookPage, ListsAndCountsEveryFriendByLetter) {
+    EXPECT_EQ(page->section(), (QStringList{"L", "R", "X", "Y"}));
+    EXPECT_EQ(friendRows(), 4);
+    EXPECT_EQ(page->footerText(), "4位联系人");
+}
+
+TEST_F(AddressBookPage, AKitErrorPutsTheRowBackAndSendsNothing) {
+    kitAnswers("kit error");
+    const auto before = server().requests().size();
+    page->deleteFriendAt(0, 0);
+    EXPECT_EQ(kitCalls, 1);
+    EXPECT_EQ(friendRows(), 4);
+    EXPECT_EQ(test::currentTipText(), "删除失败!");
+    awaitAnswers();
+    EXPECT_EQ(server().requests().size(), before);
+}
+
+TEST_F(AddressBookPage, ARefusedDeletePutsTheRowBack) {
+    kitAnswers(QString());
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, QStringLiteral("yunduo10002"));
+    page->deleteFriendAt(0, 0);
+    EXPECT_EQ(friendRows(), 3);
+    awaitAnswers();
+    EXPECT_EQ(friendRows(), 4);
+    EXPECT_FALSE(test::currentTipText().isEmpty());
+}
+
+TEST_F(AddressBookPage, ASuccessfulDeleteDropsTheFriendOnBothSides) {
+    kitAnswers(QString());
+    page->deleteFriendAt(1, 0); // 蓉城阿妹
+    awaitAnswers();
+    EXPECT_EQ(friendRows(), 3);
+    EXPECT_EQ(test::currentTipText(), "删除好友成功!");
+    nav->pushViewController(new ui::ViewController, false);
+    settle();
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(page->footerText(), "3位联系人");
+    EXPECT_EQ(page->section(), (QStringList{"L", "X", "Y"}));
+}
+
+} // namespace
+} // namespace friends_test

@@ -1,0 +1,168 @@
+// The "diz" tab page: the login gate on the strip, pages made anew, the "+" menu and
+// the reminder pop-up.
+#include "FriendsUiTest.h"
+
+#include "account/JQXStartLoginViewController.h"
+#include "core/ui/HMPopMenu.h"
+#include "friends/JQXFriendCircleViewController.h"
+#include "me/JQXSettingViewController.h"
+#include "messaging/SPSearchContactViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QCoreApplication>
+
+namespace friends_test {
+namespace {
+
+class FriendCircleTab : public FriendsUiTest {
+protected:
+    void SetUp() override {
+        FriendsUiTest::SetUp();
+        page = new JQXFriendCircleViewController;
+        showRoot(page);
+    }
+    QColor highlight(const char *name) {
+        auto *v = test::find<ui::View>(page->view(), QLatin1String(name) + QStringLiteral("HighlightView"));
+        return v ? v->backgroundColor() : QColor();
+    }
+    bool tapTab(const char *name) {
+        return test::tap(test::find(page->view(), QLatin1String(name) + QStringLiteral("Button")));
+    }
+    QPointer<JQXFriendCircleViewController> page;
+};
+
+TEST_F(FriendCircleTab, StartsOnChatsWithTheTribesMadeOnce) {
+    EXPECT_EQ(page->selectedTab(), 0);
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(0, 0));
+    EXPECT_FALSE(page->scrollView()->isScrollEnabled());
+    EXPECT_TRUE(page->tableViewController());
+    EXPECT_TRUE(page->tribeVC());
+    EXPECT_FALSE(page->circleVC());
+    EXPECT_FALSE(page->addressBookVC());
+    EXPECT_EQ(highlight("chatTab"), QColor("#f1f0f6"));
+    EXPECT_EQ(highlight("tribeTab"), QColor("#ffffff"));
+}
+
+TEST_F(FriendCircleTab, TapsWithoutASessionPresentTheGateAndChangeNothing) {
+    ASSERT_TRUE(tapTab("circleTab"));
+    settle();
+    EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));
+    EXPECT_EQ(page->selectedTab(), 0);
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(highlight("chatTab"), QColor("#f1f0f6"));
+    EXPECT_EQ(highlight("circleTab"), QColor("#ffffff"));
+    EXPECT_FALSE(page->circleVC());
+}
+
+TEST_F(FriendCircleTab, CircleAndContactsAreMadeAnewOnEveryChoice) {
+    logIn();
+    const qreal w = page->view()->width();
+    ASSERT_TRUE(tapTab("circleTab"));
+    QPointer<ui::ViewController> firstCircle = page->circleVC();
+    ASSERT_TRUE(firstCircle);
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(w, 0));
+    EXPECT_EQ(highlight("circleTab"), QColor("#f1f0f6"));
+    EXPECT_EQ(highlight("chatTab"), QColor("#ffffff"));
+    ASSERT_TRUE(tapTab("circleTab"));
+    test::processEvents();
+    EXPECT_NE(page->circleVC(), firstCircle.data());
+    test::processEvents();
+    EXPECT_FALSE(firstCircle);
+
+    ASSERT_TRUE(tapTab("addressTab"));
+    QPointer<ui::ViewController> firstContacts = page->addressBookVC();
+    ASSERT_TRUE(tapTab("addressTab"));
+    EXPECT_NE(page->addressBookVC(), firstContacts.data());
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(2 * w, 0));
+
+    ui::ViewController *chats = page->tableViewController();
+    ui::ViewController *tribes = page->tribeVC();
+    ASSERT_TRUE(tapTab("tribeTab"));
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(3 * w, 0));
+    ASSERT_TRUE(tapTab("chatTab"));
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(page->tableViewController(), chats);
+    EXPECT_EQ(page->tribeVC(), tribes);
+    EXPECT_EQ(highlight("chatTab"), QColor("#f1f0f6"));
+    EXPECT_EQ(highlight("tribeTab"), QColor("#ffffff"));
+}
+
+TEST_F(FriendCircleTab, PlusMenuOpensWithoutASessionAndOnlyInvitingAsksForOne) {
+    page->rightBarButtonClick();
+    ASSERT_TRUE(page->popView());
+    ASSERT_TRUE(test::tap(test::find(page->popView(), "inviteLabel")));
+    settle();
+    EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));
+    EXPECT_FALSE(page->shareView());
+    tabs->dismissViewController(false);
+    settle();
+
+    page->rightBarButtonClick();
+    ASSERT_TRUE(test::tap(test::find(page->popView(), "findLabel")));
+    settle();
+    EXPECT_TRUE(qobject_cast<SPSearchContactViewController *>(top()));
+    nav->popViewController(false);
+    settle();
+
+    page->rightBarButtonClick();
+    ASSERT_TRUE(test::tap(test::find(page->popView(), "settingsLabel")));
+    settle();
+    auto *settings = qobject_cast<JQXSettingViewController *>(top());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->type(), "2");
+}
+
+TEST_F(FriendCircleTab, InvitingWithASessionShowsTheShareSheet) {
+    logIn();
+    page->friendButtonClick();
+    ASSERT_TRUE(page->shareView());
+    EXPECT_EQ(page->shareView()->tag(), 1);
+    page->sendShareBtnWithView(page->shareView(), JQXShareBottomView::kCancelIndex);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page->shareView());
+}
+
+TEST_F(FriendCircleTab, SearchBarEndRunsTheCancelBlockOnlyWhenSet) {
+    page->searchBarTextDidEndEditing();
+    int runs = 0;
+    page->setClickCancelBlock([&] { ++runs; });
+    EXPECT_TRUE(page->searchBarShouldBeginEditing());
+    page->searchBarTextDidEndEditing();
+    EXPECT_EQ(runs, 1);
+}
+
+struct ReminderRow {
+    const char *name;
+    QString storedVoice;
+    int voiceTaps;
+    QString savedVoice;
+};
+class Reminder : public FriendCircleTab, public ::testing::WithParamInterface<ReminderRow> {};
+
+TEST_P(Reminder, TogglesFlipThePendingChoice) {
+    auto &defaults = platform::UserDefaults::standard();
+    if (!GetParam().storedVoice.isEmpty())
+        defaults.setString(GetParam().storedVoice, "Voice");
+    defaults.setString("on", "Shock");
+    HMPopMenu *menu = page->showPopAlertView();
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < GetParam().voiceTaps; ++i)
+        ASSERT_TRUE(test::tap(test::find(menu, "voiceButton")));
+    ASSERT_TRUE(test::tap(test::find(menu, "reminderOkButton")));
+    EXPECT_EQ(defaults.stringForKey("Voice"), GetParam().savedVoice);
+    EXPECT_EQ(defaults.stringForKey("Shock"), "on");
+    EXPECT_EQ(test::currentTipText(), "设置已保存");
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, Reminder,
+                         ::testing::Values(ReminderRow{"onUntouched", "on", 0, "on"},
+                                           ReminderRow{"onTappedOnce", "on", 1, "off"},
+                                           ReminderRow{"onTappedTwice", "on", 2, "on"},
+                                           ReminderRow{"absentTappedOnce", "", 1, "on"},
+                                           ReminderRow{"absentUntouched", "", 0, "off"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace friends_test

@@ -1,0 +1,123 @@
+// The person profile page against the stand-in: what it shows, its buttons, the
+// remark row and its failures.
+#include "FriendsUiTest.h"
+
+#include "friends/JQXEditRemarkViewController.h"
+#include "friends/JQXPersonMaterialViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+namespace friends_test {
+namespace {
+
+class PersonPage : public FriendsUiTest {
+protected:
+    void SetUp() override {
+        FriendsUiTest::SetUp();
+        logIn();
+        saved = JQXPersonMaterialViewController::contacts();
+    }
+    void TearDown() override {
+        JQXPersonMaterialViewController::contacts() = saved;
+        FriendsUiTest::TearDown();
+    }
+    JQXPersonMaterialViewController *open(const QString &accountId, const QString &type, bool isfriend) {
+        auto *p = new JQXPersonMaterialViewController;
+        p->setAccountId(accountId);
+        p->setType(type);
+        p->setIsfriend(isfriend);
+        showRoot(new ui::ViewController);
+        nav->pushViewController(p, false);
+        settle();
+        awaitAnswers();
+        awaitAnswers();
+        return p;
+    }
+    template <typename T = QWidget> T *in(ui::ViewController *p, const char *name) {
+        return test::find<T>(p->view(), QLatin1String(name));
+    }
+    JQXPersonMaterialViewController::Contacts saved;
+};
+
+TEST_F(PersonPage, ShowsTheMaskedAccountBadgeCountsAndPictures) {
+    auto *p = open("yunduo10002", "2", true);
+    ASSERT_TRUE(in(p, "sectionsView"));
+    EXPECT_EQ(in<ui::Label>(p, "nickNameLabel")->text(), "蓉城阿妹");
+    EXPECT_EQ(in<ui::Label>(p, "accountLabel")->text(), "账号： yun****0002");
+    EXPECT_FALSE(in<ui::Button>(p, "creditBadgeButton")->title().isEmpty());
+    EXPECT_TRUE(in<ui::Label>(p, "friendsLabel")->property("plainText").toString().startsWith("人脉 "));
+    EXPECT_EQ(in<ui::Button>(p, "firstActionButton")->title(), "发送消息");
+    EXPECT_EQ(in<ui::Button>(p, "secondActionButton")->title(), "删除好友");
+    EXPECT_FALSE(test::isHudShowing(p->view()));
+}
+
+TEST_F(PersonPage, OwnPageHasNoButtonsAndNoRemark) {
+    auto *p = open(kDemoAccount, "2", false);
+    ASSERT_TRUE(in(p, "sectionsView"));
+    EXPECT_FALSE(in(p, "firstActionButton"));
+    p->markChage();
+    EXPECT_EQ(test::currentTipText(), "不能修改自己的备注");
+    EXPECT_EQ(top(), p);
+}
+
+TEST_F(PersonPage, ARefusalEndsTheOverlayWithItsMessage) {
+    auto *p = open("nobody-here", "1", false);
+    EXPECT_FALSE(in(p, "sectionsView"));
+    EXPECT_FALSE(test::isHudShowing(p->view()));
+    EXPECT_FALSE(test::currentTipText().isEmpty());
+}
+
+TEST_F(PersonPage, AppearingAgainBuildsTheSectionsOnce) {
+    auto *p = open("yunduo10002", "2", true);
+    nav->pushViewController(new ui::ViewController, false);
+    settle();
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(p->view()->findChildren<QWidget *>("sectionsView", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {
+    QString stored;
+    JQXPersonMaterialViewController::contacts().changeNickname =
+        [&](const QString &, const QString &text, std::function<void(QString)> done) {
+            stored = text;
+            done(QString());
+        };
+    JQXPersonMaterialViewController::contacts().cachedDisplayName = [&](const QString &) { return stored; };
+    auto *p = open("yunduo10002", "2", true);
+    ASSERT_TRUE(test::tap(in(p, "remarkRowView")));
+    settle();
+    auto *edit = qobject_cast<JQXEditRemarkViewController *>(top());
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->textField()->placeholder().isEmpty());
+    edit->textField()->setText("阿妹");
+    edit->buttonClick();
+    EXPECT_EQ(test::currentTipText(), "修改成功");
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(top(), p);
+    EXPECT_EQ(in<ui::Label>(p, "markNameLabel")->text(), "阿妹");
+}
+
+TEST_F(PersonPage, RemovingAFriendClosesThePageAndAFailureStays) {
+    JQXPersonMaterialViewController::contacts().remove = [](const QString &, std::function<void(QString)> done) {
+        done("kit error");
+    };
+    auto *p = open("yunduo10002", "2", true);
+    p->buttonTapped(person_format::kRemove);
+    EXPECT_EQ(test::currentTipText(), "删除失败!");
+    EXPECT_EQ(top(), p);
+    JQXPersonMaterialViewController::contacts().remove = [](const QString &, std::function<void(QString)> done) {
+        done(QString());
+    };
+    p->buttonTapped(person_format::kRemove);
+    settle();
+    EXPECT_NE(top(), p);
+}
+
+} // namespace
+} // namespace friends_test

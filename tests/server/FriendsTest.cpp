@@ -1,0 +1,93 @@
+// Friends: the partner list, roar friends, deleting and requesting a friend.
+#include "ServerHttp.h"
+
+#include <QJsonArray>
+
+namespace servertest {
+namespace {
+
+class Friends : public StandInTest {
+protected:
+    QStringList accounts(const Answer &a) {
+        QStringList out;
+        for (const QJsonValue &v : a.array())
+            out << v.toObject().value("accountId").toString();
+        return out;
+    }
+    Answer partners(const QString &tokenValue, const QString &number = "1", const QString &size = "10") {
+        return get("community/im/user/partner", {{"token", tokenValue}, {"pageNumber", number}, {"pageSize", size}});
+    }
+};
+
+TEST_F(Friends, PartnersArePagedWithMaskedMobilesAndFullPictures) {
+    const Answer a = partners(m_token);
+    ASSERT_EQ(a.code(), 10000);
+    // Ordered by pinyin: laojiefang, rongchengamei, xihubiandefeng, yunduolixiaozhushou.
+    EXPECT_EQ(accounts(a), (QStringList{"yunduo10005", "yunduo10002", "yunduo10003", "yunduo10004"}));
+    const QJsonObject amei = a.array().at(1).toObject();
+    EXPECT_EQ(amei.value("nickName").toString(), "蓉城阿妹");
+    EXPECT_EQ(amei.value("pinyin").toString(), "rongchengamei");
+    EXPECT_EQ(amei.value("initial").toString(), "R");
+    EXPECT_EQ(amei.value("mobile").toString(), "139****9000");
+    EXPECT_TRUE(amei.value("pic").toString().startsWith("http://"));
+    EXPECT_TRUE(amei.value("pic").toString().endsWith("avatar/10002.jpg"));
+    EXPECT_EQ(accounts(partners(m_token, "2", "3")), (QStringList{"yunduo10004"}));
+}
+
+TEST_F(Friends, RefusesBadPagesAndUnknownTokens) {
+    EXPECT_EQ(partners(m_token, "0").code(), 20001);
+    EXPECT_EQ(partners(m_token, "1", "-2").code(), 20001);
+    EXPECT_EQ(partners("nope").code(), 40000);
+    for (const char *route : {"community/im/user/roaringfriend", "community/im/user/delfriend",
+                              "community/im/user/addfriend"})
+        EXPECT_EQ(get(route, {{"token", "nope"}, {"memberId", "yunduo10002"}}).code(), 40000) << route;
+}
+
+TEST_F(Friends, RoarFriendsCarryTheirStatus) {
+    const Answer a = getAs("community/im/user/roaringfriend", {{"pageNumber", "1"}, {"pageSize", "10"}});
+    ASSERT_EQ(a.code(), 10000);
+    ASSERT_EQ(accounts(a), (QStringList{"yunduo10007", "yunduo10002"}));
+    EXPECT_EQ(a.array().at(0).toObject().value("status").toString(), "1");
+    EXPECT_EQ(a.array().at(1).toObject().value("status").toString(), "2");
+}
+
+TEST_F(Friends, DeletingEndsTheFriendshipOnBothSides) {
+    const QString other = token(kOtherPhone);
+    ASSERT_TRUE(accounts(partners(other)).contains("yunduo10001"));
+    EXPECT_EQ(getAs("community/im/user/delfriend", {{"accountId", "yunduo10002"}, {"memberId", "yunduo10003"}}).code(),
+              20001);
+    EXPECT_EQ(getAs("community/im/user/delfriend", {{"memberId", "yunduo10007"}}).code(), 20001);
+    EXPECT_EQ(getAs("community/im/user/delfriend", {{"accountId", "yunduo10001"}, {"memberId", "yunduo10002"}}).code(),
+              10000);
+    EXPECT_FALSE(accounts(partners(m_token)).contains("yunduo10002"));
+    EXPECT_FALSE(accounts(partners(other)).contains("yunduo10001"));
+    EXPECT_EQ(getAs("community/im/user/delfriend", {{"memberId", "yunduo10002"}}).code(), 20001);
+}
+
+struct AddRow {
+    const char *name;
+    QString memberId;
+    int code;
+};
+
+class Adding : public Friends, public ::testing::WithParamInterface<AddRow> {};
+
+TEST_P(Adding, AnswersByWhoIsAsked) {
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", GetParam().memberId}}).code(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, Adding,
+                         ::testing::Values(AddRow{"stranger", "yunduo10007", 10000}, AddRow{"self", "yunduo10001", 20001},
+                                           AddRow{"unknown", "nobody", 20001}, AddRow{"empty", "", 20001},
+                                           AddRow{"alreadyFriends", "yunduo10002", 20001}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Friends, ARepeatWhileARequestIsOpenIsRefused) {
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "yunduo10007"}}).code(), 10000);
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "yunduo10007"}}).code(), 20001);
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"accountId", "yunduo10002"}, {"memberId", "yunduo10003"}}).code(),
+              20001);
+}
+
+} // namespace
+} // namespace servertest

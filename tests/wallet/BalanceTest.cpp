@@ -1,0 +1,127 @@
+// The balance page: the money, the pass code of an unbound payout channel, the
+// withdrawal page of a bound one.
+#include "WalletTest.h"
+
+#include "Recorder.h"
+
+#include "core/net/Httphelper.h"
+#include "core/net/JsonMap.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "wallet/JQXBalanceViewController.h"
+#include "wallet/JQXDrawMoneyViewController.h"
+#include "wallet/JQXDrawRecordViewController.h"
+
+using namespace wallet_test;
+
+namespace {
+
+class BalanceTest : public WalletTest {
+protected:
+    JQXBalanceViewController *openBalance(const Account &account) {
+        logIn(account);
+        EXPECT_TRUE(tapMeRow(0));
+        EXPECT_TRUE(waitIdle());
+        return top<JQXBalanceViewController>();
+    }
+    QJsonObject money() { return mainGet(QStringLiteral("user/money")); }
+};
+
+TEST_F(BalanceTest, ShowsTheMoneyAsTheServiceHasIt) {
+    JQXBalanceViewController *page = openBalance(kUnbound);
+    ASSERT_TRUE(page);
+    const QJsonObject held = money();
+    EXPECT_EQ(page->balanceMoneyView()->rightTitleLabel()->text(), json::text(held, u"resultCode.money"));
+    EXPECT_EQ(page->frozenMoneyView()->rightTitleLabel()->text(), json::text(held, u"resultCode.frozenMoney"));
+    EXPECT_FALSE(page->bgView()->isVisible());
+}
+
+TEST_F(BalanceTest, AnUnboundChannelShowsThePassCodeUntilATouch) {
+    JQXBalanceViewController *page = openBalance(kUnbound);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::tap(page->drawButton()));
+    EXPECT_FALSE(page->drawButton()->isEnabled());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(page->drawButton()->isEnabled());
+    ASSERT_TRUE(page->bgView()->isVisible());
+    EXPECT_EQ(topPage(), page);
+
+    // The key lives half an hour: asking again gives the one on the panel.
+    test::Recorder<QJsonValue> again(Httphelper::AFPOST(mainHost() + QStringLiteral("trade/withdraw/getbindkey"),
+                                                        {{QStringLiteral("token"), token()}}));
+    ASSERT_TRUE(test::waitUntil([&] { return again.finished(); }));
+    const QString key = json::text(again.last(), u"resultCode.key");
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(page->commandLabel()->text(), QStringLiteral("口令号：") + key);
+    EXPECT_TRUE(test::findByText(page->bgView(), QStringLiteral("30分钟内有效")));
+
+    ASSERT_TRUE(test::tap(page->bgView()));
+    EXPECT_FALSE(page->bgView()->isVisible());
+}
+
+TEST_F(BalanceTest, TheBackButtonLeavesWhileThePassCodeShows) {
+    JQXBalanceViewController *page = openBalance(kUnbound);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::tap(page->drawButton()));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(page->bgView()->isVisible());
+    ASSERT_TRUE(test::tap(page->navigationBarView()->leftButton()));
+    settle();
+    EXPECT_EQ(topPage(), me.data());
+}
+
+TEST_F(BalanceTest, ARefusedKeyAnswerIsATipAndNothingOpens) {
+    JQXBalanceViewController *page = openBalance(kRich);
+    ASSERT_TRUE(page);
+    server().setFault(QStringLiteral("main/trade/withdraw/getbindkey"),
+                      server::Fault{server::FaultKind::Refusal, QStringLiteral("提现通道维护中"), 20001});
+    ASSERT_TRUE(test::tap(page->drawButton()));
+    ASSERT_TRUE(waitIdle());
+    settle();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("提现通道维护中"));
+    EXPECT_FALSE(page->bgView()->isVisible());
+    EXPECT_EQ(topPage(), page);
+}
+
+TEST_F(BalanceTest, ABoundChannelOpensTheWithdrawalPageOnceWithTheBalance) {
+    JQXBalanceViewController *page = openBalance(kRich);
+    ASSERT_TRUE(page);
+    const QString shown = page->balanceMoneyView()->rightTitleLabel()->text();
+    ASSERT_TRUE(test::tap(page->drawButton()));
+    page->drawMoneyButton();
+    ASSERT_TRUE(waitIdle());
+    settle();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/trade/withdraw/getbindkey")).size(), 1);
+    auto *draw = top<JQXDrawMoneyViewController>();
+    ASSERT_TRUE(draw);
+    EXPECT_EQ(navigation()->viewControllers().size(), 3);
+    EXPECT_EQ(draw->moneyView()->rightTitleLabel()->text(), shown);
+    EXPECT_TRUE(navigation()->hidesBottomBar());
+}
+
+TEST_F(BalanceTest, TheRecordsOpenFromTheRowAndTheBarButton) {
+    JQXBalanceViewController *page = openBalance(kRich);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::tap(page->recordView()));
+    settle();
+    ASSERT_TRUE(top<JQXDrawRecordViewController>());
+    navigation()->popViewController(false);
+    settle();
+    ASSERT_TRUE(test::tap(page->navigationBarView()->rightButton()));
+    settle();
+    EXPECT_TRUE(top<JQXDrawRecordViewController>());
+}
+
+TEST_F(BalanceTest, WithoutASessionTheWalletRowsOpenTheLoginGate) {
+    for (int row : {0, 1}) {
+        ASSERT_TRUE(tapMeRow(row));
+        EXPECT_EQ(topPage(), me.data());
+        ASSERT_TRUE(me->presentedViewController()) << row;
+        me->dismissViewController(false);
+        settle();
+    }
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/user/money")).isEmpty());
+}
+
+} // namespace
