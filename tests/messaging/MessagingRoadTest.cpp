@@ -5,11 +5,13 @@
 #include "server/areas/messaging/MessagingService.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <QUrlQuery>
 
 using namespace kits;
@@ -315,6 +317,37 @@ TEST_F(MessagingRoad, AWrongMessagingPasswordIsRefusedAndNothingIsServedBeforeTh
     ASSERT_TRUE(settle([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->code, kIMErrorNotSignedIn);
 }
+
+// Where nothing answers: a port that refuses, or one that takes the connection and
+// never speaks.
+class UnreachableService : public MessagingRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreachableService, ASignInEndsInAnErrorAndReportsNoConnection) {
+    const bool silent = GetParam();
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const quint16 port = listener.serverPort();
+    if (!silent)
+        listener.close();
+    platform::Settings::instance().setOverride(QStringLiteral("messaging/address"), QStringLiteral("ws://127.0.0.1:%1/im/").arg(port));
+    KitClient client;
+    std::optional<rx::Error> answer;
+    client.kit().loginService().setLoginInfoProvider([this] { return IMLoginInfo{true, kXiaotao, passwordOf(kXiaotao), {}, {}}; });
+    client.kit().loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
+    if (silent) {
+        ASSERT_TRUE(settle([&] { return listener.hasPendingConnections(); }));
+        test::processEvents();
+        EXPECT_FALSE(answer.has_value());
+        advance(IMWebSocketChannel::kRequestTimeoutMs);
+    }
+    ASSERT_TRUE(settle([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->code, kIMErrorCutOff);
+    EXPECT_FALSE(client.kit().isSignedIn());
+    EXPECT_EQ(client.statuses.last(), kIMStatusNoConnection);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, UnreachableService, ::testing::Values(false, true),
+                         [](const auto &info) { return std::string(info.param ? "Silent" : "Refusing"); });
 
 TEST_F(MessagingRoad, ADroppedConnectionReportsNoConnectionAndCutsOffWhatWaits) {
     auto xiaotao = signedIn(kXiaotao);

@@ -2,10 +2,12 @@
 // profiles, the sample persons; and the contact row.
 #include "MessagingUi.h"
 
+#include "messaging/JQXIMRootViewController.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/contacts/SPContactManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <QRegularExpression>
 
@@ -154,6 +156,41 @@ TEST_F(MessagingUiTest, AContactRowCentresItsTitleWithoutASubtitleAndLaysOutOnly
     cell.configureWithAvatar(QImage(), QStringLiteral("西湖边的风"), QString());
     EXPECT_EQ(cell.layoutRequests(), start + 2) << "the same way again asks for no layout";
     EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("西湖边的风"));
+}
+
+// A page of the base that puts a left button of its own while loading.
+class OwnLeftButtonPage : public JQXIMRootViewController {
+protected:
+    void viewDidLoad() override {
+        JQXIMRootViewController::viewDidLoad();
+        navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(QStringLiteral("自己的"), [] {}, QStringLiteral("ownButton")));
+    }
+};
+
+TEST_F(MessagingUiTest, TheBasePageKeepsTheTabBarAndPutsItsBackButtonBackOnEveryAppearance) {
+    auto *page = new OwnLeftButtonPage;
+    EXPECT_FALSE(page->hidesBottomBarWhenPushed());
+    show(page);
+    settle();
+    ASSERT_EQ(page->navigationItem()->leftBarButtonItems().size(), 1);
+    const ui::BarButtonItem back = page->navigationItem()->leftBarButtonItems().first();
+    EXPECT_EQ(back.objectName, QStringLiteral("backButton"));
+    back.action();
+    settle();
+    EXPECT_NE(nav()->topViewController(), page);
+}
+
+TEST_F(MessagingUiTest, TheBackButtonOfARootPageDoesNothing) {
+    auto *page = new JQXIMRootViewController;
+    ui::Window other;
+    auto *own = new ui::NavigationController(page);
+    other.setRootViewController(own);
+    other.makeKeyAndVisible();
+    test::processEvents();
+    ASSERT_EQ(page->navigationItem()->leftBarButtonItems().size(), 1);
+    page->navigationItem()->leftBarButtonItems().first().action();
+    settle();
+    EXPECT_EQ(own->viewControllers(), QList<ui::ViewController *>{page});
 }
 
 TEST(ContactSeed, SeventeenIdsWithTheDemoAccountsFirst) {

@@ -69,11 +69,11 @@ protected:
 
 TEST_F(TribePages, TheListGroupsOrdinaryAndMultiChatTribesUnderTwoFixedRows) {
     seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1),
-                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0)});
+                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0), tribe(QStringLiteral("1004"), QStringLiteral("别的群"), 2)});
     auto *page = new SPTribeListViewController;
     show(page);
     ui::TableView *table = page->tableView();
-    ASSERT_EQ(page->numberOfSections(table), 3);
+    ASSERT_EQ(page->numberOfSections(table), 3) << "a tribe of another type is never listed";
     EXPECT_EQ(page->numberOfRows(table, 0), 2);
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->titleLabel()->text(), QStringLiteral("创建群"));
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 1))->titleLabel()->text(), QStringLiteral("搜索加入群"));
@@ -604,7 +604,23 @@ TEST_F(TribePages, AnIgnoreThatFailsTips) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("忽略群邀请失败"));
 }
 
+TEST_F(TribePages, LeavingByTheBackButtonKeepsTheNotices) {
+    fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
+    kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0)});
+    ASSERT_TRUE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()));
+    nav()->pushViewController(new ui::ViewController, false);
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    page->clickLeftItem();
+    settle();
+    EXPECT_NE(nav()->topViewController(), page);
+    EXPECT_EQ(channel().count(QStringLiteral("notices.clear")), 0);
+    EXPECT_EQ(kit().tribeService().tribeSystemConversation()->count(), 2) << "a pending invitation stays";
+    EXPECT_TRUE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()));
+}
+
 TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) {
+    fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
     kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0)});
     nav()->pushViewController(new ui::ViewController, false);
     auto *page = new SPTribeSystemConversationViewController;
@@ -615,6 +631,8 @@ TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) 
     test::processEvents();
     EXPECT_EQ(page->numberOfRows(page->tableView(), 0), 0);
     EXPECT_EQ(kit().tribeService().tribeSystemConversation()->unreadCount(), 0);
+    EXPECT_FALSE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()))
+        << "without notices the conversation list has no entry for them";
     advance(SPTribeSystemConversationViewController::kClearCloseMs - 100);
     EXPECT_EQ(nav()->topViewController(), page);
     advance(100 + ui::ViewController::kTransitionMs + 10);
@@ -704,6 +722,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, TribeLinks,
     ::testing::Values(LinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
                       LinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); }, QStringLiteral("10 0&3")},
+                      LinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
+                              QStringLiteral("123")},
+                      LinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
                       LinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
                       LinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
                       LinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
