@@ -126,6 +126,32 @@ TEST_F(ConversationPages, AOneToOnePageHasTheChatSettingsAndThePeachPlugIn) {
     EXPECT_EQ(settings->contact().personId, QStringLiteral("yunduo10002"));
 }
 
+TEST_F(ConversationPages, AHeldRecordButtonSendsTheVoiceWithItsLengthOnTheClock) {
+    facade().exampleOpenConversationViewControllerWithPerson(IMPerson(QStringLiteral("yunduo10002")), nav());
+    settle();
+    auto *page = top<IMConversationViewController>();
+    ASSERT_TRUE(page);
+    IMRecordKit *recorder = page->messageInputView()->recordKit();
+    ASSERT_TRUE(recorder);
+    recorder->setRecordingForTesting(QByteArray("voice"));
+    recorder->start();
+    advance(3400);
+    recorder->finish();
+    test::processEvents();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("message.send")), 1);
+    const QJsonObject body = channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
+    EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("voice"));
+    EXPECT_EQ(body.value(QStringLiteral("duration")).toInt(), 3);
+    EXPECT_EQ(QByteArray::fromBase64(body.value(QStringLiteral("data")).toString().toLatin1()), QByteArray("voice"));
+
+    // A recording that holds nothing sends nothing.
+    recorder->setRecordingForTesting(QByteArray());
+    recorder->start();
+    recorder->finish();
+    test::processEvents();
+    EXPECT_EQ(channel().count(QStringLiteral("message.send")), 1);
+}
+
 TEST_F(ConversationPages, ATribePageHasItsProfileButtonAndNoPeachPlugIn) {
     facade().exampleOpenConversationViewControllerWithConversation(withTribe(QStringLiteral("1001")), nav());
     settle();
