@@ -167,6 +167,21 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
     EXPECT_EQ(page->tipLabel()->text(), SPBlackListViewController::kHint);
 }
 
+TEST_F(MessagingUiTest, ARefusedBlackListSaysSoAndKeepsItsRows) {
+    auto *page = new SPBlackListViewController;
+    show(page);
+    channel().answer(QStringLiteral("blacklist.list"),
+                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kAmei}}}}});
+    test::processEvents();
+    ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
+    page->updateBlackList();
+    channel().fail(QStringLiteral("blacklist.list"), 500);
+    test::processEvents();
+    ASSERT_TRUE(IMTopToast::current());
+    EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("获取黑名单失败"));
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 0), 1);
+}
+
 // --- the login ---
 
 class LoginPage : public MessagingUiTest {

@@ -162,6 +162,20 @@ TEST_F(TribePages, APullWithoutASignInEndsAtOnceAskingNothing) {
     page->requestData();
     EXPECT_EQ(channel().count(QStringLiteral("tribes.list")), before);
     EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("获取群列表失败"));
+}
+
+TEST_F(TribePages, ARefusedListTipsAndKeepsItsRows) {
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0)});
+    auto *page = new SPTribeListViewController;
+    show(page);
+    page->requestData();
+    ASSERT_GE(channel().pendingCount(QStringLiteral("tribes.list")), 1);
+    channel().failAll(QStringLiteral("tribes.list"), 500);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("获取群列表失败"));
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 1), 1);
+    EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
 }
 
 // --- the profile ---
