@@ -89,6 +89,20 @@ TEST_F(MessagingUiTest, AFetchedProfileIsAskedOnceAndThenComesFromTheCache) {
     SPUtil::sharedInstance().asyncGetProfileWithPerson(IMPerson(QStringLiteral("yunduo10003")), nullptr, nullptr);
     test::processEvents();
     EXPECT_EQ(channel().count(QStringLiteral("profile")), 1);
+
+    // Once it has expired, the kept name comes first and the service is asked again.
+    advance(SPUtil::kProfileExpirySeconds * 1000);
+    QStringList heard;
+    SPUtil::sharedInstance().asyncGetProfileWithPerson(
+        IMPerson(QStringLiteral("yunduo10003")),
+        [&](const IMPerson &, const QString &name, const SPAvatar &) { heard << QStringLiteral("progress ") + name; },
+        [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) { heard << QStringLiteral("done %1 ").arg(ok) + name; });
+    test::processEvents();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("profile")), 1);
+    channel().answer(QStringLiteral("profile"), {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
+                                                                                         {QStringLiteral("nick"), QStringLiteral("西湖的风")}}}});
+    test::processEvents();
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("progress 西湖边的风"), QStringLiteral("done 1 西湖的风")}));
 }
 
 TEST_F(MessagingUiTest, ASamplePersonsNameComesASecondLaterAndItsPictureAnotherSecondLater) {
