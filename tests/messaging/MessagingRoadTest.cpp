@@ -305,6 +305,20 @@ TEST_F(MessagingRoad, ABlackListedSenderNoLongerReachesTheLister) {
     EXPECT_EQ(xiaotao->send(xiaotao->withPerson(kAmei), IMMessageBody::makeText(QStringLiteral("好啦"))).code, 0);
 }
 
+TEST_F(MessagingRoad, FriendsSeeEachOtherComeAndGo) {
+    auto xiaotao = signedIn(kXiaotao);
+    EXPECT_FALSE(xiaotao->kit().contactService().isOnline(kAmei));
+    auto amei = signedIn(kAmei);
+    ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().isOnline(kAmei); }));
+    EXPECT_TRUE(amei->kit().contactService().isOnline(kXiaotao)) << "the friend list tells who is there";
+    amei->signOut();
+    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); })) << "signing out is going away";
+    auto again = signedIn(kAmei);
+    ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().isOnline(kAmei); }));
+    server().stateForTesting().area<server::MessagingService>().dropConnections(kAmei);
+    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); })) << "so is a dropped connection";
+}
+
 TEST_F(MessagingRoad, AWrongMessagingPasswordIsRefusedAndNothingIsServedBeforeTheSignIn) {
     KitClient client;
     const rx::Error wrong = client.signIn(kXiaotao, QStringLiteral("taozi2026"));
