@@ -129,6 +129,27 @@ TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
     EXPECT_EQ(lastOf(xihu->withTribe(QStringLiteral("1002")))->status, IMMessage::Status::Failed);
 }
 
+TEST_F(MessagingRoad, AMemberWhoBlocksATribeGetsNothingOfItAndTheOthersStillDo) {
+    auto amei = signedIn(kAmei);
+    auto xiaotao = signedIn(kXiaotao);
+    auto yehang = signedIn(kYehang);
+    ASSERT_EQ(yehang->wait([&](auto done) { yehang->kit().settingService().setTribeReceiveSetting(QStringLiteral("1002"), 0, done); }).code,
+              0);
+    EXPECT_EQ(yehang->kit().settingService().tribeReceiveSetting(QStringLiteral("1002")), 0);
+    ASSERT_EQ(amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("谁来打麻将"))).code, 0);
+    const IMConversationPtr heard = xiaotao->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+    ASSERT_TRUE(settle([&] { return heard && texts(heard).contains(QStringLiteral("谁来打麻将")); }));
+    // The service answers a connection's frames in order: after a ping, anything for
+    // 珠江夜航 would be here.
+    ASSERT_EQ(yehang->wait([&](auto done) {
+                  yehang->kit().request(QStringLiteral("ping"), {}, [done](const QJsonObject &, const rx::Error &e) { done(e); });
+              }).code,
+              0);
+    test::processEvents();
+    const IMConversationPtr blocked = yehang->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+    EXPECT_FALSE(blocked && texts(blocked).contains(QStringLiteral("谁来打麻将")));
+}
+
 struct TribeAct {
     std::string name;
     IMTribeEvent event;
