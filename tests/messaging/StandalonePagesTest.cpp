@@ -9,6 +9,7 @@
 #include "kits/im/ui/IMWebViewController.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "messaging/standalone/SPContactProfileController.h"
+#include "messaging/SPUtil.h"
 #include "messaging/standalone/SPLoginController.h"
 #include "messaging/standalone/SPSettingController.h"
 #include "messaging/standalone/SPTabBarViewController.h"
@@ -271,6 +272,38 @@ TEST_F(LoginPage, ARefusedSignInOffersAGuestWhoTypesThePassword) {
     EXPECT_EQ(fakes.im->login().loginCalls, calls) << "no sign-in without a password";
     EXPECT_FALSE(qobject_cast<SPTabBarViewController *>(window()->rootViewController()));
 }
+
+struct FailedSignIn {
+    const char *name;
+    int code;
+    bool offersGuest; // else the failure is told by a tip
+};
+
+class LoginFailures : public LoginPage, public ::testing::WithParamInterface<FailedSignIn> {};
+
+TEST_P(LoginFailures, RefusedCredentialsOfferAGuestAndOtherFailuresAreTold) {
+    SPLoginController *page = open();
+    page->textFieldUserID()->setText(kAmei);
+    page->textFieldPassword()->setText(QStringLiteral("secret-2"));
+    page->actionLogin();
+    fakes.im->login().completeLogin(imError(GetParam().code, QStringLiteral("failed")));
+    test::processEvents();
+    const auto sheet = test::currentAlert();
+    EXPECT_EQ(sheet.has_value(), GetParam().offersGuest);
+    if (!GetParam().offersGuest) {
+        EXPECT_EQ(test::currentTipText(), QStringLiteral("登录失败，请检查网络"));
+    }
+    EXPECT_TRUE(SPUtil::sharedInstance().waitingIndicatorKeys().isEmpty());
+    EXPECT_FALSE(qobject_cast<SPTabBarViewController *>(window()->rootViewController()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, LoginFailures,
+                         ::testing::Values(FailedSignIn{"KitRefusal", 1, true}, FailedSignIn{"NoCredentials", kIMLoginErrorEmptyCredentials, true},
+                                           FailedSignIn{"KitRefusal41", 41, true},
+                                           FailedSignIn{"ServiceRefusal", kIMLoginErrorRefused, true},
+                                           FailedSignIn{"CutOff", kIMErrorCutOff, false},
+                                           FailedSignIn{"TimedOut", kIMErrorTimedOut, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LoginPage, AGuestPasswordOfTheServiceSignsTheGuestInAtOnce) {
     platform::Settings::instance().setOverride(QStringLiteral("messaging/guestPassword"), QStringLiteral("guest-pw"));
