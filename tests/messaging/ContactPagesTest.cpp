@@ -276,6 +276,18 @@ TEST_F(ContactPages, RequestsShowTheirStateAndAnOpenOneCanBeAccepted) {
     EXPECT_EQ(page->numberOfRows(table, 0), 3);
 }
 
+TEST_F(ContactPages, ARefusedAcceptanceSaysSoAndKeepsTheButton) {
+    kit().contactService().readRequests({request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0)});
+    auto *page = new SPContactRequestListController;
+    show(page);
+    ui::TableView *table = page->tableView();
+    ASSERT_TRUE(test::tap(test::cellAt(table, 0, 0)->accessoryView()));
+    channel().fail(QStringLiteral("contacts.answer"), 404, QStringLiteral("请求不存在"));
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("接受失败"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("接受"));
+}
+
 TEST_F(ContactPages, ANewRequestShowsOnTopWhileThePageIsOpen) {
     auto *page = new SPContactRequestListController;
     show(page);
