@@ -334,6 +334,28 @@ TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
     EXPECT_EQ(page->atSwitch()->isEnabled(), GetParam().atSwitchEnabled) << "@ messages are a choice only when blocked";
 }
 
+TEST_F(TribePages, ARefusedMentionChoiceTipsAndPutsTheSwitchBack) {
+    joinAs(3);
+    kit().settingService().read({{QStringLiteral("tribes"), QJsonObject{{QStringLiteral("1001"), QJsonObject{{QStringLiteral("receive"), 0},
+                                                                                                               {QStringLiteral("at"), true}}}}}});
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    test::cellAt(page->tableView(), 2, 1);
+    ASSERT_TRUE(page->atSwitch());
+    ASSERT_TRUE(page->atSwitch()->isEnabled());
+    ASSERT_TRUE(page->atSwitch()->isOn());
+    ASSERT_TRUE(test::tap(page->atSwitch()));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
+    EXPECT_FALSE(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("at")).toBool());
+    channel().fail(QStringLiteral("settings.tribe"), 500);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("设置失败"));
+    test::cellAt(page->tableView(), 2, 1);
+    ASSERT_TRUE(page->atSwitch());
+    EXPECT_TRUE(page->atSwitch()->isOn()) << "the switch shows what is kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileReceiving,
                          ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false}, ReceiveRow{"接收不推送", 1, "接收不推送", false},
                                            ReceiveRow{"屏蔽", 0, "屏蔽", true}),
@@ -482,6 +504,12 @@ TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("群邀请已发出"));
     EXPECT_EQ(page->members().size(), 3) << "an ordinary tribe's invitee joins only on accepting";
+
+    page->contactListController(picker, {QStringLiteral("yunduo10005")});
+    channel().fail(QStringLiteral("tribe.invite"), 403);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("邀请失败"));
+    EXPECT_EQ(page->members().size(), 3);
 }
 
 TEST_F(MemberManagement, OutsideManagementATapOpensTheMembersConversation) {
