@@ -88,6 +88,8 @@ TEST_F(ContactProfile, TheBlackListRowTogglesAndARefusalChangesNothing) {
     channel().fail(QStringLiteral("blacklist.add"), 500);
     test::processEvents();
     EXPECT_EQ(page->textAt(1), QStringLiteral("加入黑名单"));
+    ASSERT_TRUE(IMTopToast::current());
+    EXPECT_EQ(IMTopToast::current()->content(), QStringLiteral("操作失败"));
     page->selectSection(1);
     EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.add")).value(QStringLiteral("person")).toString(), kAmei);
     channel().answer(QStringLiteral("blacklist.add"));
