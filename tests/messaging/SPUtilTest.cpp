@@ -207,6 +207,23 @@ TEST_F(MessagingUiTest, TheBackButtonOfARootPageDoesNothing) {
     EXPECT_EQ(own->viewControllers(), QList<ui::ViewController *>{page});
 }
 
+TEST_F(MessagingUiTest, AConversationOutlivingItsKitStillAnswersEveryRequest) {
+    auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
+    const IMConversationPtr c = ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    ended.reset();
+    std::optional<bool> more;
+    std::optional<int> onTop, sent;
+    c->loadMoreMessages(10, [&](bool m) { more = m; });
+    c->markOnTop(true, [&](const rx::Error &e) { onTop = e.code; });
+    c->sendMessage(IMMessageBody::makeText(QStringLiteral("在吗")), {}, nullptr,
+                   [&](const rx::Error &e, const IMMessagePtr &) { sent = e.code; });
+    EXPECT_FALSE(more.has_value()) << "never before the call returns";
+    test::processEvents();
+    EXPECT_EQ(more, std::optional<bool>(false));
+    EXPECT_EQ(onTop, std::optional<int>(kIMErrorNotStarted));
+    EXPECT_EQ(sent, std::optional<int>(kIMErrorNotStarted));
+}
+
 TEST(ContactSeed, SeventeenIdsWithTheDemoAccountsFirst) {
     const QStringList seed = SPContactManager::seedIDs();
     EXPECT_EQ(seed.size(), 17);
