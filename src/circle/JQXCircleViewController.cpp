@@ -40,6 +40,9 @@ void JQXCircleViewController::viewDidLoad() {
     setupTimeline();
     creatHeadView();
     configNavgationBar();
+    // The "diz" tab makes the page anew each time it is chosen and shows it at once.
+    if (parentViewController())
+        loadCircleInfoList();
 }
 
 void JQXCircleViewController::viewDidLayoutSubviews() {
