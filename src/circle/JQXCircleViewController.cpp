@@ -41,8 +41,13 @@ void JQXCircleViewController::viewDidLoad() {
     creatHeadView();
     configNavgationBar();
     // The "diz" tab makes the page anew each time it is chosen and shows it at once.
-    if (parentViewController())
+    if (isHosted())
         loadCircleInfoList();
+}
+
+bool JQXCircleViewController::isHosted() const {
+    ui::ViewController *parent = parentViewController();
+    return parent && !qobject_cast<ui::NavigationController *>(parent);
 }
 
 void JQXCircleViewController::viewDidLayoutSubviews() {
@@ -110,7 +115,7 @@ void JQXCircleViewController::configNavgationBar() {
 void JQXCircleViewController::viewWillAppear(bool animated) {
     JQXTimelineViewController::viewWillAppear(animated);
     // Pushed on its own the page colours the bar; hosted, the tab's page owns it.
-    if (!parentViewController() && navigationController()) {
+    if (!isHosted() && navigationController()) {
         navigationController()->setNavigationBarHidden(false);
         ui::NavigationBar *bar = navigationController()->navigationBar();
         bar->setBarTintColor(hex("#37363b"));

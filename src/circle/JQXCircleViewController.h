@@ -29,6 +29,8 @@ protected:
     QString flowerNavColor() const override { return QStringLiteral("2"); }
 
 private:
+    // A page of the "diz" tab rather than pushed.
+    bool isHosted() const;
     void creatHeadView();
     void configNavgationBar();
 
