@@ -155,7 +155,7 @@ void JQXCircleViewController::focusBtnClick(ui::Button *button) {
     }
     if (!button)
         return;
-    const QColor color = button->title() == QLatin1String("已关注") ? QColor(Qt::white) : hex("#586b95");
+    const QColor color = button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : hex("#586b95");
     button->setTitleColor(color);
     button->setBorder(1, color);
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
