@@ -23,6 +23,12 @@ JQXCircleViewController *CircleUiTest::openCircle() {
     return page;
 }
 
+void CircleUiTest::openOwnCircle() {
+    logIn();
+    openCircle();
+    tipGone();
+}
+
 JQXPersonalCommunityViewController *CircleUiTest::openSpace(const QString &uid, const QString &mark) {
     auto *page = new JQXPersonalCommunityViewController;
     page->setViewModel(new JQXCommunityInfoViewModel);

@@ -17,6 +17,8 @@ protected:
 
     // The friend circle pushed on the tab's stack, its first page in.
     JQXCircleViewController *openCircle();
+    // The demo account's circle, its tips gone.
+    void openOwnCircle();
     // A person's space pushed on the stack.
     JQXPersonalCommunityViewController *openSpace(const QString &uid, const QString &mark = {});
     void tapAndWait(QWidget *widget);

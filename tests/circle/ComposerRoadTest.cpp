@@ -24,9 +24,7 @@ class ComposerRoad : public CircleUiTest {
 protected:
     void SetUp() override {
         CircleUiTest::SetUp();
-        logIn();
-        openCircle();
-        tipGone();
+        openOwnCircle();
         tapAndWait(m_circle->postedBarButton());
         page = topAs<JQXPostedViewController>();
         ASSERT_TRUE(page);

@@ -17,9 +17,7 @@ class Dormant : public CircleUiTest {
 protected:
     void SetUp() override {
         CircleUiTest::SetUp();
-        logIn();
-        openCircle();
-        tipGone();
+        openOwnCircle();
         m_circle->setCellModel(m_circle->viewModel()->dataArray().first());
     }
     kits::IMContactService &contacts() { return SPKitFacade::sharedInstance().imKit()->contactService(); }
