@@ -33,7 +33,9 @@ JQXCircleViewController::JQXCircleViewController(QObject *parent) : JQXTimelineV
     setTitle(QStringLiteral("朋友圈"));
 }
 
-JQXCircleViewController::~JQXCircleViewController() = default;
+JQXCircleViewController::~JQXCircleViewController() {
+    m_barLook.restore();
+}
 
 void JQXCircleViewController::viewDidLoad() {
     view()->setBackgroundColor(hex("#f1f0f6"));
@@ -117,14 +119,17 @@ void JQXCircleViewController::viewWillAppear(bool animated) {
     // Pushed on its own the page colours the bar; hosted, the tab's page owns it.
     if (!isHosted() && navigationController()) {
         navigationController()->setNavigationBarHidden(false);
-        ui::NavigationBar *bar = navigationController()->navigationBar();
-        bar->setBarTintColor(hex("#37363b"));
-        bar->setTitleColor(Qt::white);
-        bar->setTitleFont(ui::Font::systemFont(20));
+        m_barLook.apply(navigationController(), false);
+        navigationController()->navigationBar()->setBarTintColor(hex("#37363b"));
     }
     JQXUserInfoManagerShared::sharedInstance().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();
     loadCircleInfoList();
+}
+
+void JQXCircleViewController::viewWillDisappear(bool animated) {
+    JQXTimelineViewController::viewWillDisappear(animated);
+    m_barLook.restore();
 }
 
 void JQXCircleViewController::loadCircleInfoList() {

@@ -3,6 +3,7 @@
 #include "circle/JQXTimelineViewController.h"
 
 #include "platform/ui/Button.h"
+#include "posts/JQXPostPages.h"
 
 // "朋友圈": the posts of the user and the user's friends, newest first, under a line
 // that invites a post. Hosted by the "diz" tab as its "人脉圈" page, or pushed.
@@ -24,6 +25,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void loadList() override { loadCircleInfoList(); }
     QString flowerNavColor() const override { return QStringLiteral("2"); }
@@ -35,4 +37,5 @@ private:
     void configNavgationBar();
 
     QPointer<ui::Button> m_postedBar;
+    JQXBarLook m_barLook;
 };

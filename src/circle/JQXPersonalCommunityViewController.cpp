@@ -41,7 +41,9 @@ JQXPersonalCommunityViewController::JQXPersonalCommunityViewController(QObject *
     setTitle(QStringLiteral("空间"));
 }
 
-JQXPersonalCommunityViewController::~JQXPersonalCommunityViewController() = default;
+JQXPersonalCommunityViewController::~JQXPersonalCommunityViewController() {
+    m_barLook.restore();
+}
 
 QString JQXPersonalCommunityViewController::maskedAccount(const QString &accountId) {
     QString masked = accountId;
@@ -142,12 +144,12 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
     JQXTimelineViewController::viewWillAppear(animated);
     if (auto *nav = navigationController()) {
         nav->setNavigationBarHidden(false);
-        ui::NavigationBar *bar = nav->navigationBar();
+        // The dark variant keeps the tint the opener left and writes its title in white.
         const bool dark = m_navColor == QLatin1String("2");
-        if (!dark)
-            bar->setBarTintColor(Qt::white);
-        bar->setTitleColor(dark ? QColor(Qt::white) : QColor(Qt::black));
-        bar->setTitleFont(ui::Font::systemFont(20));
+        const QColor tint = nav->navigationBar()->barTintColor();
+        m_barLook.apply(nav, !dark);
+        if (dark)
+            nav->navigationBar()->setBarTintColor(tint);
     }
     if (m_mark != QLatin1String("1"))
         requestPersonalCommunityInfo();
@@ -158,6 +160,11 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
     }
     session().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();
+}
+
+void JQXPersonalCommunityViewController::viewWillDisappear(bool animated) {
+    JQXTimelineViewController::viewWillDisappear(animated);
+    m_barLook.restore();
 }
 
 void JQXPersonalCommunityViewController::loadCommunitInfoList() {

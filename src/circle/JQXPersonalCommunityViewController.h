@@ -3,6 +3,7 @@
 #include "circle/JQXTimelineViewController.h"
 
 #include "platform/ui/View.h"
+#include "posts/JQXPostPages.h"
 
 // "空间": a user's posts under a header with the avatar, nickname, masked account and
 // the three counts the opener passed. Opened from the user search ("mark" "1": no
@@ -46,6 +47,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void loadList() override { loadCommunitInfoList(); }
     QString flowerNavColor() const override { return QStringLiteral("1"); }
@@ -71,4 +73,5 @@ private:
     QString m_mark;
     QString m_type;
     QPointer<ui::View> m_heardView;
+    JQXBarLook m_barLook;
 };

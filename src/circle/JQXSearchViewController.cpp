@@ -35,6 +35,7 @@ JQXSearchViewController::JQXSearchViewController(QObject *parent) : ui::ViewCont
 }
 
 JQXSearchViewController::~JQXSearchViewController() {
+    m_barLook.restore();
     JQXCommunityPages::detachTable(m_tableView);
     m_bag.dispose();
 }
@@ -65,8 +66,13 @@ void JQXSearchViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (auto *nav = navigationController()) {
         nav->setNavigationBarHidden(false);
-        nav->navigationBar()->setBarTintColor(Qt::white);
+        m_barLook.apply(nav, true);
     }
+}
+
+void JQXSearchViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    m_barLook.restore();
 }
 
 void JQXSearchViewController::viewDidLayoutSubviews() {

@@ -5,6 +5,7 @@
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "posts/JQXPostPages.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -40,6 +41,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
@@ -53,5 +55,6 @@ private:
     QPointer<ui::TableView> m_tableView;
     QList<JQXSearchModel> m_searchRets;
     int m_count = 0;
+    JQXBarLook m_barLook;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -7,6 +7,7 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "me/JQXRPViewController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/RefreshFooter.h"
 #include "posts/JQXCommunityDetailViewController.h"
 #include "posts/JQXCommunityDetailsViewController.h"
@@ -86,6 +87,16 @@ TEST_F(CircleRoad, PagesTenAtATimeAndReloadsPageOneOnEveryAppearance) {
     awaitAnswers();
     EXPECT_EQ(field(requestsTo(kCircleRoute).last(), "pageNumber"), "1");
     EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 10);
+}
+
+TEST_F(CircleRoad, PushedItDarkensTheBarUntilItGoes) {
+    const QColor before = nav->navigationBar()->barTintColor();
+    openOwnCircle();
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), QColor("#37363b"));
+    EXPECT_EQ(m_circle->title(), QStringLiteral("朋友圈"));
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), before);
 }
 
 TEST_F(CircleRoad, AnEmptyCircleSaysSoAndHidesTheFooter) {
