@@ -9,9 +9,7 @@ JQXPostedViewController::~JQXPostedViewController() = default;
 
 void JQXPostedViewController::sendPost() {
     const QStringList &urls = pictureAddresses();
-    // With pictures an empty text goes as "", and the box shows it.
-    if (!urls.isEmpty() && contentTextView()->text().isEmpty())
-        contentTextView()->setText(QString());
+    // The prompt is the box's own, never its text: with pictures an empty box goes as "".
     QVariantMap params{{QStringLiteral("token"), JQXPostPages::token()},
                        {QStringLiteral("content"), contentTextView()->text()},
                        {QStringLiteral("type"), QStringLiteral("1")}};

@@ -61,8 +61,7 @@ void JQXTimelineViewController::setupTimeline() {
     m_tableView->registerClass<JQXCommunityInfoCell>(JQXCommunityInfoCell::kIdentifier);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    // The pull-down asks the page for page 1; the pull-up pages on through the view model.
-    QPointer<JQXTimelineViewController> self(this);
+    // Pull-down asks again for page 1 of the list named last; pull-up pages on.
     m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader({}));
     bindPagedList(m_tableView, m_viewModel.get(), m_bag);
     m_tableView->show();
