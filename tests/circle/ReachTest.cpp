@@ -10,6 +10,7 @@
 #include "community/JQXHomeFeelingViewController.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "friends/JQXFriendCircleViewController.h"
+#include "friends/JQXPersonMaterialViewController.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "posts/JQXPostShare.h"
@@ -32,6 +33,7 @@ public:
     using CommunityUiTest::awaitAnswers;
     using CommunityUiTest::nav;
     using CommunityUiTest::settle;
+    using CommunityUiTest::topAs;
     void tab(int index) {
         tabs->setSelectedIndex(index);
         nav = qobject_cast<ui::NavigationController *>(tabs->viewControllers().value(index));
@@ -126,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
                  r.tap(r.m_circle->bottomView()->itemButtons().value(JQXPostShare::kForward));
              },
              "JQXCommunityDetailViewController"},
+        Road{"spaceFromAPostsAuthor",
+             [](Reach &r) {
+                 r.circle();
+                 JQXCommunityInfoCell *row = r.firstRow();
+                 ASSERT_TRUE(row);
+                 r.tap(row->personBtn());
+                 auto *person = r.topAs<JQXPersonMaterialViewController>();
+                 ASSERT_TRUE(person);
+                 ASSERT_TRUE(test::waitUntil([person] { return !person->uid().isEmpty(); }));
+                 r.settle();
+                 r.tapNamed(QStringLiteral("spaceRowView"));
+             },
+             "JQXPersonalCommunityViewController"},
         Road{"search",
              [](Reach &r) {
                  r.communityPage();

@@ -3,7 +3,10 @@
 
 #include "community/JQXCommunityInfoViewModel.h"
 #include "platform/ui/Label.h"
+#include "community/JQXCommunityInfoCell.h"
+#include "posts/JQXCommunityDetailsViewController.h"
 #include "posts/JQXFlowerDetailViewcontroller.h"
+#include "posts/JQXSendFlowerViewController.h"
 
 namespace circle_test {
 namespace {
@@ -108,6 +111,26 @@ TEST_F(SpaceRoad, BackFromThePhotoBrowserKeepsTheListFromElsewhereReloads) {
     awaitAnswers();
     EXPECT_EQ(listRequests(kSpaceRoute), lists + 1);
     EXPECT_EQ(page->viewModel()->dataArray().size(), 10);
+}
+
+TEST_F(SpaceRoad, PeachesTakeTheLightBarTheDetailTooAndAvatarsStayStill) {
+    auto *page = openSpace(QStringLiteral("10002"));
+    auto *row = qobject_cast<JQXCommunityInfoCell *>(cellAt(page->tableView(), 0, 0));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(test::tap(row->personBtn()));
+    settle();
+    EXPECT_EQ(top(), page) << "no person page from a space";
+    tapAndWait(row->toolButton(JQXCommunityInfoCell::kFlowerTag));
+    auto *peaches = topAs<JQXSendFlowerViewController>();
+    ASSERT_TRUE(peaches) << "without a session too";
+    EXPECT_EQ(peaches->navColor(), "1");
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    tapAndWait(cellAt(page->tableView(), 0, 0));
+    auto *detail = topAs<JQXCommunityDetailsViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->navColor(), "1");
 }
 
 TEST_F(SpaceRoad, RefusedFiguresShowTheServersWords) {
