@@ -25,6 +25,8 @@ public:
     // Set before the page is pushed.
     void setUrlString(const QString &address) { m_urlString = address; }
     ui::WebView *webView() const { return m_webView; }
+    // The name the program's other web pages give it.
+    ui::WebView *myWebView() const { return m_webView; }
 
     static bool isWebAddress(const QUrl &url);
 
