@@ -178,7 +178,6 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
     const qreal rowHeight = areaHeight + 60;
     m_membersArea = new ui::View(contentView());
     m_membersArea->setFrame(QRectF(0, 0, w, rowHeight));
-    m_membersArea->show();
     m_topView = new ui::View(m_membersArea);
     m_topView->setObjectName(QStringLiteral("topView"));
     m_topView->setFrame(QRectF(0, 0, w, areaHeight));
@@ -244,6 +243,8 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
     const qreal secondsX = minutesX + kBox + colon;
     m_secondsLabel = box(QStringLiteral("secondsLabel"), secondsX);
     word(QStringLiteral("结束"), secondsX + kBox, true);
+    // Shown last, so everything built inside shows with it.
+    m_membersArea->show();
 }
 
 QList<ui::Button *> JQXMyGroupsCell::slotButtons() const {
