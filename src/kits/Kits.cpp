@@ -6,8 +6,11 @@
 #include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
 #include "kits/map/FakeLocationKit.h"
+#include "kits/map/FakeNaviKit.h"
 #include "kits/map/LocalLocationKit.h"
+#include "kits/map/LocalNaviKit.h"
 #include "kits/map/MapKit.h"
+#include "kits/map/SearchKit.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/FakePushKit.h"
@@ -47,6 +50,8 @@ struct Kits::Slots {
     Slot<AdsKit, LocalAdsKit> ads;
     Slot<MapKit, LocalMapKit> map;
     Slot<LocationKit, LocalLocationKit> location;
+    Slot<SearchKit, LocalSearchKit> search;
+    Slot<NaviKit, LocalNaviKit> navi;
     Slot<SpeechKit, LocalSpeechKit> speech;
     Slot<ShareKit, LocalShareKit> share;
     Slot<AlipayKit, LocalAlipayKit> alipay;
@@ -67,6 +72,8 @@ PushKit &Kits::push() { return m_slots->push.get(); }
 AdsKit &Kits::ads() { return m_slots->ads.get(); }
 MapKit &Kits::map() { return m_slots->map.get(); }
 LocationKit &Kits::location() { return m_slots->location.get(); }
+SearchKit &Kits::search() { return m_slots->search.get(); }
+NaviKit &Kits::navi() { return m_slots->navi.get(); }
 SpeechKit &Kits::speech() { return m_slots->speech.get(); }
 ShareKit &Kits::share() { return m_slots->share.get(); }
 AlipayKit &Kits::alipay() { return m_slots->alipay.get(); }
@@ -78,6 +85,8 @@ void Kits::setPush(std::unique_ptr<PushKit> kit) { m_slots->push.kit = std::move
 void Kits::setAds(std::unique_ptr<AdsKit> kit) { m_slots->ads.kit = std::move(kit); }
 void Kits::setMap(std::unique_ptr<MapKit> kit) { m_slots->map.kit = std::move(kit); }
 void Kits::setLocation(std::unique_ptr<LocationKit> kit) { m_slots->location.kit = std::move(kit); }
+void Kits::setSearch(std::unique_ptr<SearchKit> kit) { m_slots->search.kit = std::move(kit); }
+void Kits::setNavi(std::unique_ptr<NaviKit> kit) { m_slots->navi.kit = std::move(kit); }
 void Kits::setSpeech(std::unique_ptr<SpeechKit> kit) { m_slots->speech.kit = std::move(kit); }
 void Kits::setShare(std::unique_ptr<ShareKit> kit) { m_slots->share.kit = std::move(kit); }
 void Kits::setAlipay(std::unique_ptr<AlipayKit> kit) { m_slots->alipay.kit = std::move(kit); }
@@ -91,6 +100,8 @@ FakeKits Kits::useFakes() {
     f.ads = m_slots->ads.installFake<FakeAdsKit>();
     f.map = m_slots->map.installFake<FakeMapKit>();
     f.location = m_slots->location.installFake<FakeLocationKit>();
+    f.search = m_slots->search.installFake<FakeSearchKit>();
+    f.navi = m_slots->navi.installFake<FakeNaviKit>();
     f.speech = m_slots->speech.installFake<FakeSpeechKit>();
     f.share = m_slots->share.installFake<FakeShareKit>();
     f.alipay = m_slots->alipay.installFake<FakeAlipayKit>();

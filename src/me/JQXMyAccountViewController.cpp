@@ -26,6 +26,7 @@
 #include "shake/JQXTitledPage.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
+#include "treasure/JQXCollectViewController.h"
 #include "wallet/JQXBalanceViewController.h"
 #include "wallet/JQXBalanceViewModel.h"
 #include "wallet/JQXMyPeachViewController.h"
@@ -405,8 +406,8 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
     } else if (indexPath.section == kInviteSection) {
         if (indexPath.row == 0)
             startShare();
-        else // the collected offers are still to come: their page shows its title
-            JQXWalletUI::pushHidingTabBar(this, new JQXTitledPage(QStringLiteral("优惠收藏")));
+        else
+            openCollectedOffers();
     } else if (indexPath.section == kHouseSection) {
         if (indexPath.row == 0) {
             auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("确定清除缓存？"));
@@ -468,6 +469,16 @@ void JQXMyAccountViewController::myAddressClick() {
         return;
     auto *page = new JQXMyAddressViewController;
     page->setViewModel(new JQXMyAddressViewModel(JQXMyAddressViewModel::kManage));
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
+}
+
+void JQXMyAccountViewController::openCollectedOffers() {
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *page = new JQXCollectViewController;
+    page->setViewModel(new JQXCollectViewModel);
     page->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(page, true);
 }

@@ -59,6 +59,8 @@ public:
     qreal heightForHeader(ui::TableView *tableView, int section) override;
     QWidget *viewForHeader(ui::TableView *tableView, int section) override;
     void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    // "优惠收藏": the collected offers, with the tab bar hidden.
+    void openCollectedOffers();
 
 protected:
     void viewDidLoad() override;

@@ -1,16 +1,31 @@
 #pragma once
 
-#include "core/net/BaseViewModel.h"
+#include "core/net/PagedViewModel.h"
+#include "treasure/JQXTreasureService.h"
 
-// The nearby-offers list's view model; its requests come with the treasure boxes.
-class JQXTreasureViewModel : public BaseViewModel {
+// The nearby offers ("packet/mypacket"), ten to a page, with the session's token. A
+// refusal fails (its message on errorSignal) and leaves the rows as they were.
+class JQXTreasureViewModel : public PagedViewModel<JQXTreasureModel> {
     Q_OBJECT
 public:
-    using BaseViewModel::BaseViewModel;
+    static inline const QString kBoxInfoTag = QStringLiteral("treasureBoxInfo");
 
-    int pageNO() const { return m_pageNO; }
-    void setPageNO(int page) { m_pageNO = page; }
+    explicit JQXTreasureViewModel(QObject *parent = nullptr);
+    ~JQXTreasureViewModel() override;
+
+    // One box's detail, kept in dataModel and announced with kBoxInfoTag.
+    void requestBoxInfo(const QVariantMap &params);
+    const JQXBoxInfoModel &dataModel() const { return m_dataModel; }
+
+    // A slot for callers; no call fills it.
+    const JQXTreasureInfoModel &treasureInfoModel() const { return m_treasureInfoModel; }
+    void setTreasureInfoModel(const JQXTreasureInfoModel &model) { m_treasureInfoModel = model; }
+
+protected:
+    rx::Observable<QList<JQXTreasureModel>> pageStream(int pageNumber, int pageSize) override;
 
 private:
-    int m_pageNO = 1;
+    JQXBoxInfoModel m_dataModel;
+    JQXTreasureInfoModel m_treasureInfoModel;
+    JQXTreasureService m_service;
 };

@@ -305,6 +305,22 @@ TEST_F(PagedListBindingTest, PullsDriveThePagesAndTheControlsFollow) {
     EXPECT_EQ(table->numberOfRows(0), 3);
 }
 
+// Another answer of the view model on the same stream (a deletion) leaves the rows
+// and their selection alone; the next page reloads them.
+TEST_F(PagedListBindingTest, OnlyAPageReloadsTheList) {
+    bindPagedList(table.get(), &list, bag);
+    header()->beginRefreshing();
+    list.answer(0, 3);
+    table->setAllowsMultipleSelectionDuringEditing(true);
+    table->setEditing(true);
+    table->selectRow(ui::IndexPath(0, 1));
+    list.updatedContentSignal().onNext(QStringLiteral("DeleteCollect"));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), QList<ui::IndexPath>{ui::IndexPath(0, 1)});
+    header()->beginRefreshing();
+    list.answer(1, 2);
+    EXPECT_EQ(table->numberOfRows(0), 2);
+}
+
 TEST_F(PagedListBindingTest, APullThatMayNotLoadStopsAtOnce) {
     bool loggedIn = false;
     bindPagedList(table.get(), &list, bag, [&] { return loggedIn; });

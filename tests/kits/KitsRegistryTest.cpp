@@ -8,8 +8,11 @@
 #include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
 #include "kits/map/FakeLocationKit.h"
+#include "kits/map/FakeNaviKit.h"
 #include "kits/map/LocalLocationKit.h"
+#include "kits/map/LocalNaviKit.h"
 #include "kits/map/MapKit.h"
+#include "kits/map/SearchKit.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/FakePushKit.h"
@@ -36,6 +39,8 @@ TEST_F(KitsRegistryTest, AnswersTheLocalKitsUntilOthersAreInstalled) {
     EXPECT_NE(dynamic_cast<LocalAdsKit *>(&k.ads()), nullptr);
     EXPECT_NE(dynamic_cast<LocalMapKit *>(&k.map()), nullptr);
     EXPECT_NE(dynamic_cast<LocalLocationKit *>(&k.location()), nullptr);
+    EXPECT_NE(dynamic_cast<LocalSearchKit *>(&k.search()), nullptr);
+    EXPECT_NE(dynamic_cast<LocalNaviKit *>(&k.navi()), nullptr);
     EXPECT_NE(dynamic_cast<LocalSpeechKit *>(&k.speech()), nullptr);
     EXPECT_NE(dynamic_cast<LocalShareKit *>(&k.share()), nullptr);
     EXPECT_NE(dynamic_cast<LocalAlipayKit *>(&k.alipay()), nullptr);
@@ -52,6 +57,8 @@ TEST_F(KitsRegistryTest, UseFakesSwapsEveryKitAndResetBringsFreshLocalOnesBack) 
     EXPECT_EQ(&k.ads(), f.ads);
     EXPECT_EQ(&k.map(), f.map);
     EXPECT_EQ(&k.location(), f.location);
+    EXPECT_EQ(&k.search(), f.search);
+    EXPECT_EQ(&k.navi(), f.navi);
     EXPECT_EQ(&k.speech(), f.speech);
     EXPECT_EQ(&k.share(), f.share);
     EXPECT_EQ(&k.alipay(), f.alipay);

@@ -80,10 +80,10 @@ TEST_F(Collections, MalformedIdListsDeleteNothing) {
 }
 
 TEST_F(Collections, TheNewBoxCountLeavesOutSavedBoxes) {
-    // 20 seeded boxes, 12 of them saved by this account.
-    EXPECT_EQ(getAs("main/packet/newpacket").object().value("count").toString(), "8");
+    // 24 seeded boxes, 12 of them saved by this account.
+    EXPECT_EQ(getAs("main/packet/newpacket").object().value("count").toString(), "12");
     remove("5");
-    EXPECT_EQ(getAs("main/packet/newpacket").object().value("count").toString(), "9");
+    EXPECT_EQ(getAs("main/packet/newpacket").object().value("count").toString(), "13");
 }
 
 } // namespace

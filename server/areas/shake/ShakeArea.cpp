@@ -1,8 +1,9 @@
 // Shake and treasure boxes: the merchants' boxes (packets), how many are new to the
-// user, the offers the user saved (collections), paged, and their removal; the shake
-// game itself is in ShakeRoutes.cpp.
+// user, the offers the user saved (collections), paged, saving and removing them; the
+// shake game is in ShakeRoutes.cpp, the boxes' own calls in BoxRoutes.cpp.
 #include "server/Area.h"
 #include "server/Helpers.h"
+#include "server/OneTimeValues.h"
 #include "server/areas/shake/ShakeGame.h"
 #include "server/Routes.h"
 
@@ -74,12 +75,33 @@ Reply deleteOffers(Call &call) {
     return success(QString(), QStringLiteral("删除成功"));
 }
 
+// Saves a box with its own advert id; once per caller and box.
+Reply saveOffer(Call &call) {
+    const auto packetId = positiveId(call.text(QStringLiteral("packetId")));
+    const QString advertisingId = call.text(QStringLiteral("advertisingId"));
+    const auto box = packetId ? call.db().selectOne(QStringLiteral("SELECT id FROM packets WHERE id = ? AND"
+                                                                   " advertising_id = ? AND advertising_id <> ''"),
+                                                    {*packetId, advertisingId})
+                              : std::nullopt;
+    if (!box)
+        return refusal(QStringLiteral("宝箱不存在"));
+    if (call.db().selectOne(QStringLiteral("SELECT 1 FROM collections WHERE user_id = ? AND packet_id = ?"),
+                            {call.userId, *packetId}))
+        return refusal(QStringLiteral("您已收藏过该优惠"));
+    if (call.db().insert(QStringLiteral("INSERT INTO collections (user_id, packet_id, add_time) VALUES (?, ?, ?)"),
+                         {call.userId, *packetId, timeText(now())}) < 0)
+        return refusal(QStringLiteral("操作失败，请稍后再试"));
+    return success(QString(), QStringLiteral("收藏成功"));
+}
+
 void addShakeRoutes(RouteTable &routes) {
     routes.add(QStringLiteral("main/packet/newpacket"), Get | Post, Access::Token, newPacketCount);
     routes.add(QStringLiteral("main/collection/list"), Get | Post, Access::Token, savedOffers);
     // The client deletes with GET.
     routes.add(QStringLiteral("main/collection/del"), Get | Post, Access::Token, deleteOffers);
+    routes.add(QStringLiteral("main/collection/add"), Get | Post, Access::Token, saveOffer);
     addShakeGameRoutes(routes);
+    addBoxRoutes(routes);
 }
 
 } // namespace
@@ -93,15 +115,28 @@ Area shakeArea() {
                         " longitude TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '',"
                         " mobile TEXT NOT NULL DEFAULT '', music_url TEXT NOT NULL DEFAULT '',"
                         " url TEXT NOT NULL DEFAULT '', advertising_id TEXT NOT NULL DEFAULT '',"
-                        " add_time TEXT NOT NULL"},
+                        " add_time TEXT NOT NULL, city_id INTEGER REFERENCES regions (id),"
+                        " mid TEXT NOT NULL DEFAULT '', store_id TEXT NOT NULL DEFAULT '',"
+                        " store_pic TEXT NOT NULL DEFAULT '', link TEXT NOT NULL DEFAULT '',"
+                        " money INTEGER NOT NULL DEFAULT 0 CHECK (money >= 0), coupon_content TEXT NOT NULL DEFAULT '',"
+                        " name TEXT NOT NULL DEFAULT '', logo TEXT NOT NULL DEFAULT '', num TEXT NOT NULL DEFAULT '0'"},
             {"collections", "id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
                             " packet_id INTEGER NOT NULL REFERENCES packets (id), add_time TEXT NOT NULL,"
                             " UNIQUE (user_id, packet_id)"},
+            // A box's advert pictures (kind 1) and coupon pictures (kind 2), in id order.
+            {"packet_pictures", "id INTEGER PRIMARY KEY, packet_id INTEGER NOT NULL REFERENCES packets (id),"
+                                " kind INTEGER NOT NULL CHECK (kind IN (1, 2)), pic TEXT NOT NULL,"
+                                " content TEXT NOT NULL DEFAULT ''"},
+            {"coupon_signups", "id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
+                               " advertising_id TEXT NOT NULL, packet_id INTEGER NOT NULL REFERENCES packets (id),"
+                               " name TEXT NOT NULL, mobile TEXT NOT NULL, add_time TEXT NOT NULL,"
+                               " UNIQUE (user_id, advertising_id)"},
             {"shake_regions", kShakeRegionsColumns},
             {"shake_boxes", kShakeBoxesColumns},
             {"shake_finds", kShakeFindsColumns},
             {"shake_misses", kShakeMissesColumns},
             {"shake_credits", kShakeCreditsColumns},
+            {"shake_places", kShakePlacesColumns},
         },
         {kShakeBoxesIndex},
         addShakeRoutes,

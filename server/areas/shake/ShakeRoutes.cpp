@@ -15,27 +15,15 @@
 
 namespace server {
 
-namespace {
-
-inline constexpr int kCodeNothingFound = 50000;
-
 QString dayText(const QDate &day) {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A signed member as text; the clients may write a number where a text is meant.
 QString member(const QJsonObject &fields, const QString &name) {
     const QJsonValue v = fields.value(name);
     return v.isString() || v.isDouble() ? v.toVariant().toString() : QString();
 }
 
-// The signed fields of a call whose token rides inside the sign, with the caller and
-// the nonce spent; otherwise the refusal to answer with. The nonce must have been
-// handed out to the caller's account.
-struct SignedCall {
-    QJsonObject fields;
-    qint64 userId = 0;
-};
 std::variant<SignedCall, Reply> openSigned(Call &call) {
     const auto fields = decodeSign(call.text(QStringLiteral("sign")));
     if (!fields)
@@ -50,6 +38,23 @@ std::variant<SignedCall, Reply> openSigned(Call &call) {
         return refusal(QStringLiteral("请求已失效，请重新摇一摇"));
     return SignedCall{*fields, *user};
 }
+
+bool creditPeaches(Database &db, qint64 userId, qint64 count, const QDateTime &at) {
+    if (count <= 0)
+        return true;
+    return db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num + ? WHERE user_id = ?"), {count, userId}) == 1 &&
+           db.exec(QStringLiteral("INSERT INTO shake_credits (user_id, day, count) VALUES (?, ?, ?)"
+                                  " ON CONFLICT (user_id, day) DO UPDATE SET count = count + excluded.count"),
+                   {userId, dayText(at.date()), count}) == 1;
+}
+
+QString findTimeText(const QDateTime &time) {
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+namespace {
+
+inline constexpr int kCodeNothingFound = 50000;
 
 // "北京" names the region "北京市", "阿里" "阿里地区"; a name given whole matches too.
 std::optional<Database::Row> placeRegion(const Database &db, const QString &city, const QString &district) {
@@ -74,6 +79,14 @@ Reply locate(Call &call) {
                                     call.text(QStringLiteral("county")).trimmed());
     if (!region)
         return refusal(QStringLiteral("您所在的地区暂未开通"));
+    // The nearby offers ("packet/mypacket") list the boxes of the last city reported.
+    if (call.db().exec(QStringLiteral("INSERT INTO shake_places (user_id, region_id, city_id, reported_at)"
+                                      " VALUES (?, ?, ?, ?) ON CONFLICT (user_id) DO UPDATE SET"
+                                      " region_id = excluded.region_id, city_id = excluded.city_id,"
+                                      " reported_at = excluded.reported_at"),
+                       {call.userId, region->value(QStringLiteral("id")), region->value(QStringLiteral("parent_id")),
+                        timeText(now())}) != 1)
+        return refusal(QStringLiteral("操作失败，请稍后再试"));
     return success(QJsonObject{
         {QStringLiteral("region_id"), region->value(QStringLiteral("id")).toString()},
         {QStringLiteral("parent_id"), region->value(QStringLiteral("parent_id")).toString()},
@@ -112,8 +125,9 @@ Reply getBox(Call &call) {
             {*region, type, signedCall.userId});
         const QString at = timeText(now());
         if (box) {
+            // To the millisecond: the box's claim waits ten seconds from here.
             if (db.exec(QStringLiteral("INSERT INTO shake_finds (user_id, box_id, found_at) VALUES (?, ?, ?)"),
-                        {signedCall.userId, box->value(QStringLiteral("id")), at}) != 1)
+                        {signedCall.userId, box->value(QStringLiteral("id")), findTimeText(now())}) != 1)
                 return false;
             answer = success(
                 QJsonObject{{QStringLiteral("status"), true},
@@ -164,12 +178,7 @@ Reply getPeach(Call &call) {
                     {timeText(at), miss->value(QStringLiteral("id"))}) != 1)
             return false;
         paid = miss->value(QStringLiteral("reward")).toLongLong();
-        if (paid <= 0)
-            return true;
-        return db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num + ? WHERE user_id = ?"), {paid, user}) == 1 &&
-               db.exec(QStringLiteral("INSERT INTO shake_credits (user_id, day, count) VALUES (?, ?, ?)"
-                                      " ON CONFLICT (user_id, day) DO UPDATE SET count = count + excluded.count"),
-                       {user, dayText(at.date()), paid}) == 1;
+        return creditPeaches(db, user, paid, at);
     });
     if (!done)
         return refusal(QStringLiteral("操作失败，请稍后再试"));

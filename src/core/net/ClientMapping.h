@@ -37,6 +37,41 @@ rx::Observable<QList<T>> list(const rx::Observable<QJsonValue> &answers) {
     return answers.map([](const QJsonValue &v) { return listOf<T>(v); });
 }
 
+// The failures of the stricter mappings below: a refusal carries the service's
+// "message"; an answer that is no JSON object has none.
+inline const QString kErrorDomain = QStringLiteral("com.yunduoli.mapping");
+enum ErrorCode { kRefused = 1, kNotObject = 2 };
+
+inline bool isRefusal(const rx::Error &error) {
+    return error.domain == kErrorDomain && error.code == kRefused;
+}
+
+// One model from an answer object whatever its code; an answer that is no object
+// fails, so a page waiting for it does not wait for ever.
+template <typename T>
+rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {
+    return answers.flatMap([](const QJsonValue &v) {
+        if (!v.isObject())
+            return rx::Observable<T>::error(rx::Error{kErrorDomain, kNotObject, QString()});
+        return rx::Observable<T>::just(T::fromJson(v));
+    });
+}
+
+// The rows of a list answer with code 10000 ("resultCode" not an array: none); any
+// other code fails as a refusal with its message, so the rows shown stay; an answer
+// that is no object fails too.
+template <typename T>
+rx::Observable<QList<T>> listOrRefusal(const rx::Observable<QJsonValue> &answers) {
+    return answers.flatMap([](const QJsonValue &v) {
+        if (!v.isObject())
+            return rx::Observable<QList<T>>::error(rx::Error{kErrorDomain, kNotObject, QString()});
+        if (!json::isSuccess(v))
+            return rx::Observable<QList<T>>::error(
+                rx::Error{kErrorDomain, kRefused, json::text(v.toObject().value(QLatin1String("message")))});
+        return rx::Observable<QList<T>>::just(listOf<T>(v));
+    });
+}
+
 // As list(), but only an answer with code 10000 fills it.
 template <typename T>
 rx::Observable<QList<T>> listOnSuccess(const rx::Observable<QJsonValue> &answers) {

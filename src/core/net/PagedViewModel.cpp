@@ -61,6 +61,7 @@ bool PagedViewModelBase::acceptPage(quint64 ticket, int page, qsizetype rows) {
 }
 
 void PagedViewModelBase::pageStored() {
+    ++m_pagesArrived;
     updatedContentSignal().onNext(pageTag());
 }
 

@@ -21,6 +21,9 @@ public:
     int pageSize() const { return m_pageSize; }
     bool isPageLoading() const;
     virtual qsizetype rowCount() const = 0;
+    // How many pages have arrived so far: other answers of the view model (a detail,
+    // a deletion) come on the same stream and change no row.
+    quint64 pagesArrived() const { return m_pagesArrived; }
 
     // Pull-down: asks for page 1; a page still on its way is cancelled.
     void refresh();
@@ -59,6 +62,7 @@ private:
     // Each request gets the next ticket; only the latest one's answer counts.
     quint64 m_ticket = 0;
     quint64 m_settledTicket = 0;
+    quint64 m_pagesArrived = 0;
     rx::Disposable m_pageRequest;
 };
 

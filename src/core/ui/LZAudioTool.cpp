@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Resources.h"
+#include "platform/media/MusicPlayer.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -115,8 +116,7 @@ bool LZAudioTool::playMusic(const QString &fileName) {
 }
 
 void LZAudioTool::chooseMediaBackend() {
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    media::chooseMediaBackend();
 }
 
 void LZAudioTool::setPlayerFactoryForTesting(PlayerFactory f) {

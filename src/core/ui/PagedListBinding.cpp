@@ -43,9 +43,14 @@ void bindPagedList(ui::CollectionViewBase *list, PagedViewModelBase *viewModel, 
     });
     list->refreshFooter()->setVisible(viewModel->rowCount() > 0);
 
-    bag << viewModel->updatedContentSignal().subscribe([weakList, weakModel, settle](const QVariant &) {
-        if (weakList && weakModel && !weakModel->isPageLoading())
+    // Only a page reloads the list: a reload drops the rows' selection, which another
+    // answer of the view model (a deletion refused) must leave as it is.
+    auto reloaded = std::make_shared<quint64>(viewModel->pagesArrived());
+    bag << viewModel->updatedContentSignal().subscribe([weakList, weakModel, settle, reloaded](const QVariant &) {
+        if (weakList && weakModel && !weakModel->isPageLoading() && weakModel->pagesArrived() != *reloaded) {
+            *reloaded = weakModel->pagesArrived();
             weakList->reloadData();
+        }
         settle();
     });
     bag << viewModel->errorSignal().subscribe([settle](const rx::Error &) { settle(); });

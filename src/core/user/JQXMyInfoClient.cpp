@@ -39,11 +39,11 @@ rx::Observable<JQXDrawMoneySuccessModel> JQXMyInfoClient::clientRequestDrawMoney
 }
 
 rx::Observable<QList<JQXCollectModel>> JQXMyInfoClient::clientRequestCollectList(const QVariantMap &params) {
-    return mapping::list<JQXCollectModel>(Httphelper::AFGET(mainUrl("collection/list"), params));
+    return mapping::listOrRefusal<JQXCollectModel>(Httphelper::AFGET(mainUrl("collection/list"), params));
 }
 
 rx::Observable<JQXDeleteCollectModel> JQXMyInfoClient::clientRequestDeleteCollect(const QVariantMap &params) {
-    return mapping::object<JQXDeleteCollectModel>(Httphelper::AFGET(mainUrl("collection/del"), params));
+    return mapping::objectOrFailure<JQXDeleteCollectModel>(Httphelper::AFGET(mainUrl("collection/del"), params));
 }
 
 rx::Observable<QList<JQXDrawRecordModel>> JQXMyInfoClient::clientRequestRecordList(const QVariantMap &params) {

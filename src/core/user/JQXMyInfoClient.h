@@ -31,7 +31,9 @@ public:
     rx::Observable<JQXBalanceMoney> clientSurplusMoney(const QVariantMap &params);
     rx::Observable<JQXDrawCodeModel> clientRequestDrawCode(const QVariantMap &params);
     rx::Observable<JQXDrawMoneySuccessModel> clientRequestDrawMoney(const QVariantMap &params);
+    // A refusal fails with its message (mapping::listOrRefusal): the rows shown stay.
     rx::Observable<QList<JQXCollectModel>> clientRequestCollectList(const QVariantMap &params);
+    // An answer that is no object fails (mapping::objectOrFailure).
     rx::Observable<JQXDeleteCollectModel> clientRequestDeleteCollect(const QVariantMap &params);
     rx::Observable<QList<JQXDrawRecordModel>> clientRequestRecordList(const QVariantMap &params);
     rx::Observable<JQXPersonalPicsSuccessModel> clientRequestPersonalCommunityPics(const QVariantMap &params);

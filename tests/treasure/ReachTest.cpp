@@ -1,0 +1,114 @@
+// Every treasure page reached by clicking from the program's own tab bar.
+#include "TreasureFixture.h"
+
+#include "app/JQXTableBarController.h"
+#include "app/JQXWebViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopupPresenter.h"
+#include "shake/JQXPeach.h"
+#include "shake/JQXShakePopupViews.h"
+#include "treasure/JQXCollectViewController.h"
+#include "treasure/JQXTreasureListViewController.h"
+
+namespace treasure_test {
+namespace {
+
+class ReachTest : public TreasureTest {
+protected:
+    void SetUp() override {
+        TreasureTest::SetUp();
+        logIn();
+        window = std::make_unique<ui::Window>();
+        shell = new JQXTableBarController;
+        window->setRootViewController(shell);
+        window->makeKeyAndVisible();
+        test::processEvents();
+    }
+    ui::NavigationController *tab(int index) {
+        shell->selectTabByUser(index);
+        settle();
+        return qobject_cast<ui::NavigationController *>(shell->viewControllers().value(index));
+    }
+
+    QPointer<JQXTableBarController> shell;
+};
+
+TEST_F(ReachTest, TheHeartOpensTheNearbyOffersWhoseRowOpensTheBoxAndItsDetails) {
+    ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
+    ASSERT_TRUE(zod);
+    auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
+    ASSERT_TRUE(city);
+    auto *heart = test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"));
+    ASSERT_TRUE(test::tap(heart));
+    settle();
+    settleNetwork();
+    auto *list = qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->tableView()->numberOfRows(0), 10);
+
+    ASSERT_TRUE(test::tap(list->tableView()->cellForRow(ui::IndexPath(0, 0))));
+    settle();
+    settleNetwork();
+    advance(kOpenedMs);
+    auto *box = qobject_cast<JQXNewBoxInfoViewController *>(zod->topViewController());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->status(), QStringLiteral("1"));
+    EXPECT_TRUE(shell->isTabBarHidden());
+    reveal(box->scrollView(), box->detailsRow());
+    ASSERT_TRUE(test::tap(box->detailsRow()));
+    settle();
+    auto *web = qobject_cast<JQXWebViewController *>(zod->topViewController());
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->titleStr(), QStringLiteral("更多详情"));
+}
+
+TEST_F(ReachTest, AShakeLooksAtItsBoxAndClaimsItsPeaches) {
+    ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
+    auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
+    ASSERT_TRUE(city);
+    page = city->shakeViewController();
+    locateIn(QStringLiteral("长安区"));
+    ASSERT_TRUE(waitForRequests(QStringLiteral("main/packet/packetcount"), 1));
+    settleNetwork();
+    const qint64 before = peaches();
+    shakeAndAwaitAnswer();
+    advance(2000 + ui::PopupPresenter::kAnimationMs);
+    ASSERT_TRUE(page->popView());
+    settleNetwork();
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(page->popView(), QStringLiteral("boxViewButton"))));
+    settle();
+    settleNetwork();
+    auto *box = qobject_cast<JQXNewBoxInfoViewController *>(zod->topViewController());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->status(), QStringLiteral("0"));
+    advance(JQXNewBoxInfoViewController::kClaimWaitMs);
+    ASSERT_TRUE(box->peachOverlay());
+    ASSERT_TRUE(waitForRequests(QStringLiteral("main/packet/addpeach"), 1));
+    settleNetwork();
+    EXPECT_TRUE(box->peachOverlay());
+    EXPECT_EQ(peaches(), before + 8);
+}
+
+TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
+    ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
+    ASSERT_TRUE(mine);
+    EXPECT_FALSE(shell->isTabBarHidden());
+    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    ASSERT_TRUE(menu);
+    QWidget *row = menu->cellForRow(ui::IndexPath(1, 1));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(test::findByText(row, QStringLiteral("优惠收藏")));
+    ASSERT_TRUE(test::tap(row));
+    settle();
+    settleNetwork();
+    auto *offers = qobject_cast<JQXCollectViewController *>(mine->topViewController());
+    ASSERT_TRUE(offers);
+    EXPECT_TRUE(shell->isTabBarHidden());
+    EXPECT_EQ(offers->tableView()->numberOfRows(0), 10);
+    offers->leftButtonClick();
+    settle();
+    EXPECT_FALSE(shell->isTabBarHidden());
+}
+
+} // namespace
+} // namespace treasure_test
