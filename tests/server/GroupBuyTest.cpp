@@ -70,13 +70,13 @@ TEST_F(GroupBuy, AMemberSeesTheOpenGroupWithItsPaidMembersLeaderFirst) {
     EXPECT_EQ(group.value("state").toString(), "1");
     EXPECT_EQ(group.value("group_num").toString(), "3");
     EXPECT_EQ(group.value("num").toString(), "1");
-    EXPECT_EQ(group.value("group_price").toString(), "36.80");
+    EXPECT_EQ(group.value("group_price").toString(), "88.00");
     EXPECT_EQ(group.value("hour").toString(), "70"); // opened two hours before seeding, three days long
     const QJsonArray records = result.value("groupRecordList").toArray();
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records.at(0).toObject().value("uname").toString(), "蓉城阿妹");
     EXPECT_EQ(records.at(1).toObject().value("uname").toString(), "山城小桃");
-    EXPECT_TRUE(result.value("url").toString().endsWith("shop/taste/goods?id=2"));
+    EXPECT_TRUE(result.value("url").toString().endsWith("shop/taste/goods?id=6"));
     EXPECT_TRUE(result.value("playUrl").toString().endsWith("shop/taste/rules"));
 }
 
@@ -147,10 +147,10 @@ TEST_F(GroupBuy, AGroupThatRunsOutRefundsEachPaidMemberOnce) {
     const QJsonObject group = detail("1").value("resultCode").toObject().value("group").toObject();
     EXPECT_EQ(group.value("state").toString(), "-2");
     EXPECT_EQ(group.value("hour").toString(), "0");
-    EXPECT_EQ(balance(kDemo), demo + 3680);
-    EXPECT_EQ(balance(10002), other + 3680 + 800); // group 4 ended a day earlier too
+    EXPECT_EQ(balance(kDemo), demo + 8800);
+    EXPECT_EQ(balance(10002), other + 8800 + 800); // group 4 ended a day earlier too
     settle();
-    EXPECT_EQ(balance(kDemo), demo + 3680);
+    EXPECT_EQ(balance(kDemo), demo + 8800);
     QStringList states;
     for (const QJsonValue &v : getAs("main/group/groups").array())
         states << v.toObject().value("state").toString() + ":" + v.toObject().value("id").toString();

@@ -53,8 +53,8 @@ TEST_F(GroupBuyPages, AnOpenGroupShowsItsMembersTheMissingCountAndTheCountDown) 
     ASSERT_EQ(page->dataArr().size(), 2);
     JQXMyGroupsCell *goods = cell(page, 1);
     ASSERT_TRUE(goods);
-    EXPECT_EQ(goods->titleLabel()->text(), "会理软籽石榴");
-    EXPECT_EQ(goods->priceLabel()->text(), "3人团：￥36.80/件");
+    EXPECT_EQ(goods->titleLabel()->text(), "彝家老腊肉");
+    EXPECT_EQ(goods->priceLabel()->text(), "3人团：￥88.00/件");
     EXPECT_EQ(goods->statusImageName(), "order_group_processing");
     JQXMyGroupsCell *members = cell(page, 2);
     ASSERT_TRUE(members);
@@ -123,8 +123,8 @@ TEST_F(GroupBuyPages, AGroupThatRunsOutOnTheClockShowsTheRefundAndPaysEachMember
     auto *note = test::find<ui::Label>(page->view(), "refundNoteLabel");
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(balance(10001), demo + 3680);
-    EXPECT_EQ(balance(10002), leader + 3680 + 800);
+    EXPECT_EQ(balance(10001), demo + 8800);
+    EXPECT_EQ(balance(10002), leader + 8800 + 800);
 }
 
 TEST_F(GroupBuyPages, AnothersOrAnUnknownGroupIsRefusedWithTheServersWords) {
@@ -143,7 +143,7 @@ TEST_F(GroupBuyPages, TheStepsViewOpensTheGoodsPageAtTheRulesAddress) {
     auto *web = tastePage<JQXTasteDetailViewController>();
     ASSERT_TRUE(web);
     EXPECT_TRUE(web->url().endsWith("shop/taste/rules"));
-    EXPECT_EQ(web->productID(), "2");
+    EXPECT_EQ(web->productID(), "6");
 }
 
 TEST_F(GroupBuyPages, BackSkipsAPaidPayOrderPageBelow) {
