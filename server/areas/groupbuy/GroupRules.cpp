@@ -104,11 +104,42 @@ std::optional<QString> cancelPlace(Database &db, qint64 groupId, qint64 userId) 
                            {place->value("id")}) == 1 &&
                    db.exec(QStringLiteral("UPDATE group_buys SET taken = taken - 1 WHERE id = ? AND taken > 0"),
                            {groupId}) == 1;
-        return released;
+        if (!released)
+            return false;
+        // The order that was to pay for the place closes with it.
+        const QList<Database::Row> lines = db.select(
+            QStringLiteral("SELECT product_id, quantity FROM orders WHERE group_id = ? AND user_id = ? AND status = 1"),
+            {groupId, userId});
+        for (const Database::Row &line : lines)
+            db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
+                    {line.value("quantity"), line.value("quantity"), line.value("product_id")});
+        return db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0 WHERE group_id = ? AND user_id = ?"
+                                      " AND status = 1"),
+                       {groupId, userId}) >= 0;
     });
     if (!released)
         return QString::fromUtf8(kPaidCannotCancel);
     return std::nullopt;
+}
+
+bool mayPay(Database &db, qint64 groupId, qint64 userId) {
+    return db
+        .selectOne(QStringLiteral("SELECT 1 FROM group_places p JOIN group_buys b ON b.id = p.group_id"
+                                  " WHERE p.group_id = ? AND p.user_id = ? AND p.state = 0 AND b.state = 1"
+                                  " AND b.end_at > ?"),
+                   {groupId, userId, timeText(now())})
+        .has_value();
+}
+
+void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId) {
+    const auto place = db.selectOne(
+        QStringLiteral("SELECT id, group_id FROM group_places WHERE order_no = ? AND user_id = ? AND state = 0"),
+        {orderNo, userId});
+    if (!place)
+        return;
+    if (db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE id = ? AND state = 0"), {place->value("id")}) == 1)
+        db.exec(QStringLiteral("UPDATE group_buys SET taken = taken - 1 WHERE id = ? AND taken > 0"),
+                {place->value("group_id")});
 }
 
 int settle(ServerState &state) {

@@ -41,8 +41,15 @@ void attachOrder(Database &db, qint64 placeId, const QString &orderNo);
 // caller then rolls back and takes nothing.
 std::optional<QString> payPlace(Database &db, qint64 groupId, qint64 userId, qint64 cents);
 
-// Releases the user's unpaid place in the group. Answers the refusal text otherwise.
+// Whether the user holds an unpaid place in that group while it is open: a payment
+// handed to a payment service is only started then.
+bool mayPay(Database &db, qint64 groupId, qint64 userId);
+
+// Releases the user's unpaid place in the group and closes its unpaid order, the
+// pieces going back to the stock. Answers the refusal text otherwise.
 std::optional<QString> cancelPlace(Database &db, qint64 groupId, qint64 userId);
+// The unpaid place an order holds goes with the order (inside its transaction).
+void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId);
 
 // Every open group whose end has passed with places missing fails, once: each paid
 // member gets back exactly what was paid, to the balance, and unpaid places are

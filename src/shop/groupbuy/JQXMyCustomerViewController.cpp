@@ -186,9 +186,7 @@ void JQXMyCustomerViewController::askCancel(const QString &groupId) {
 }
 
 void JQXMyCustomerViewController::getGroupDetailWithGroupID(const QString &groupId, int status) {
-    auto *page = new JQXMyGroupsDetailViewController;
-    page->setViewModel(new JQXMyGroupsDetailViewModel(status, groupId));
-    pushHidingTabBar(this, page);
+    JQXMyGroupsDetailViewController::openGroup(this, status, groupId);
 }
 
 void JQXMyCustomerViewController::payOrderWithProductID(const QString &productId, const QString &orderId,

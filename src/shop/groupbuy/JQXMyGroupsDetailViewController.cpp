@@ -29,6 +29,18 @@ JQXMyGroupsDetailViewController::JQXMyGroupsDetailViewController(QObject *parent
 
 JQXMyGroupsDetailViewController::~JQXMyGroupsDetailViewController() = default;
 
+JQXMyGroupsDetailViewController *JQXMyGroupsDetailViewController::openGroup(ui::ViewController *from, int type,
+                                                                            const QString &groupId) {
+    ui::NavigationController *nav = from ? from->navigationController() : nullptr;
+    if (!nav)
+        return nullptr;
+    auto *page = new JQXMyGroupsDetailViewController;
+    page->setViewModel(new JQXMyGroupsDetailViewModel(type, groupId));
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
+    return page;
+}
+
 void JQXMyGroupsDetailViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     createTableView();

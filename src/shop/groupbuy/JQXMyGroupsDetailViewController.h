@@ -27,6 +27,11 @@ public:
     explicit JQXMyGroupsDetailViewController(QObject *parent = nullptr);
     ~JQXMyGroupsDetailViewController() override;
 
+    // Pushes the detail of that group on `from`'s stack, the tab bar hidden: the road of
+    // every opener (the pay-order page after a paid group buy, an order's detail, my
+    // group-buys).
+    static JQXMyGroupsDetailViewController *openGroup(ui::ViewController *from, int type, const QString &groupId);
+
     JQXMyGroupsDetailViewModel *viewModel() const { return m_viewModel.get(); }
     // Set by the opener before the page shows.
     void setViewModel(JQXMyGroupsDetailViewModel *viewModel) { m_viewModel.set(this, viewModel); }

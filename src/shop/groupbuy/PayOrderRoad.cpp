@@ -2,30 +2,23 @@
 
 #include "platform/ui/NavigationController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
-#if __has_include("shop/orders/JQXOrderDetailViewController.h")
 #include "shop/orders/JQXOrderDetailViewController.h"
-#define YD_HAS_ORDER_DETAIL 1
-#endif
 
 namespace payorder_road {
 
 ui::ViewController *payExistingGroupOrder(const QString &productId, const QString &orderId, const QString &groupId) {
-    Q_UNUSED(groupId);
+    auto *viewModel = new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, productId, orderId, 0);
+    // The order exists: no order/add answer will name its group, the record does.
+    viewModel->setGroupID(groupId);
     auto *page = new JQXPayOrderViewController;
-    page->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, productId, orderId, 0));
+    page->setViewModel(viewModel);
     return page;
 }
 
 ui::ViewController *orderDetail(const QString &orderId, int status) {
-#ifdef YD_HAS_ORDER_DETAIL
     auto *page = new JQXOrderDetailViewController;
     page->setViewModel(new JQXOrderDetailViewModel(status, orderId));
     return page;
-#else
-    Q_UNUSED(orderId);
-    Q_UNUSED(status);
-    return nullptr;
-#endif
 }
 
 bool backPastPayOrder(ui::ViewController *page) {
