@@ -160,3 +160,90 @@ TEST_F(GroupBuy, AGroupThatRunsOutRefundsEachPaidMemberOnce) {
 
 } // namespace
 } // namespace servertest
+
+namespace servertest {
+namespace {
+
+// The whole road over HTTP: order/add with "buyType" "0", paid by balance through
+// trade/pay, seen in group/detail; the demo accounts join until the group forms.
+class GroupPurchase : public GroupBuy {
+protected:
+    void SetUp() override {
+        GroupBuy::SetUp();
+        // Every demo account gets an address to order to.
+        for (qint64 user : {10002, 10003, 10007})
+            db().exec("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id, address,"
+                      " is_default, add_time) SELECT ?, '收货人', '13800000000', province_id, city_id, area_id,"
+                      " address, 1, add_time FROM addresses WHERE user_id = 10001 LIMIT 1",
+                      {user});
+    }
+    QString addressOf(const QString &tokenValue) {
+        const QJsonValue id = get("main/address/addresslist", {{"token", tokenValue}}).array().first().toObject().value("id");
+        return id.isString() ? id.toString() : QString::number(id.toInteger());
+    }
+    // Answers the group id, or the refusal's message after "!".
+    QString buyAndPay(const QString &tokenValue, const QString &productId) {
+        const Answer added = post("main/order/add", {{"token", tokenValue},
+                                                     {"addressId", addressOf(tokenValue)},
+                                                     {"productId", productId},
+                                                     {"quantity", "1"},
+                                                     {"buyType", "0"}});
+        if (added.code() != 10000)
+            return "!" + added.message();
+        const Answer paid = post("shop/trade/pay", {{"token", tokenValue},
+                                                    {"orderId", added.object().value("orderId").toString()},
+                                                    {"payType", "01"}});
+        if (paid.code() != 10000)
+            return "!" + paid.message();
+        return added.object().value("groupId").toString();
+    }
+};
+
+TEST_F(GroupPurchase, ABalancePaymentPlacesTheBuyerAndTheOthersJoinUntilItForms) {
+    const qint64 before = balance(kDemo);
+    const QString group = buyAndPay(m_token, "2"); // 会理软籽石榴, three a group, none open
+    ASSERT_FALSE(group.startsWith("!")) << group.toStdString();
+    EXPECT_EQ(balance(kDemo), before - 3680);
+    QJsonObject result = detail(group).value("resultCode").toObject();
+    EXPECT_EQ(result.value("group").toObject().value("num").toString(), "2");
+    EXPECT_EQ(result.value("group").toObject().value("hour").toString(), "24");
+    EXPECT_EQ(result.value("groupRecordList").toArray().first().toObject().value("uname").toString(), "山城小桃");
+    EXPECT_EQ(buyAndPay(token("13900139000"), "2"), group);
+    EXPECT_EQ(buyAndPay(token("15800158000"), "2"), group);
+    result = detail(group).value("resultCode").toObject();
+    EXPECT_EQ(result.value("group").toObject().value("state").toString(), "2");
+    EXPECT_EQ(result.value("group").toObject().value("num").toString(), "0");
+    EXPECT_EQ(result.value("groupRecordList").toArray().size(), 3);
+}
+
+TEST_F(GroupPurchase, MoreBuyersThanPlacesFillOneGroupAndOpenTheNext) {
+    const QString tokens[] = {m_token, token("13900139000"), token("13700137000"), token("15800158000")};
+    QStringList groups;
+    for (const QString &t : tokens)
+        groups << buyAndPay(t, "3"); // 大凉山土豆, two a group
+    EXPECT_EQ(groups.at(0), groups.at(1));
+    EXPECT_EQ(groups.at(2), groups.at(3));
+    EXPECT_NE(groups.at(0), groups.at(2));
+    for (const QString &g : {groups.at(0), groups.at(2)}) {
+        const auto row = db().selectOne("SELECT state, taken, paid FROM group_buys WHERE id = ?", {g.toLongLong()});
+        EXPECT_EQ(row->value("state").toInt(), 2);
+        EXPECT_EQ(row->value("paid").toInt(), 2);
+    }
+}
+
+TEST_F(GroupPurchase, APaymentForAnEndedGroupIsRefusedAndTakesNothing) {
+    const Answer added = postAs("main/order/add", {{"addressId", addressOf(m_token)},
+                                                   {"productId", "3"},
+                                                   {"quantity", "1"},
+                                                   {"buyType", "0"}});
+    ASSERT_EQ(added.code(), 10000);
+    const qint64 before = balance(kDemo);
+    advance(12 * kHour); // 大凉山土豆's groups stay open twelve hours
+    const Answer paid = postAs("shop/trade/pay", {{"orderId", added.object().value("orderId").toString()},
+                                                  {"payType", "01"}});
+    EXPECT_EQ(paid.message(), "该拼团已结束");
+    EXPECT_EQ(balance(kDemo), before);
+}
+
+} // namespace
+} // namespace servertest
