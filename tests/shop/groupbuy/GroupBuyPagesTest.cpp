@@ -157,6 +157,14 @@ TEST_F(GroupBuyPages, BackSkipsAPaidPayOrderPageBelow) {
     EXPECT_EQ(tasteNav()->viewControllers().size(), 1);
 }
 
+TEST_F(GroupBuyPages, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
+    answerMainWith({{"group/detail", "[1, 2]"}});
+    JQXMyGroupsDetailViewController *page = openDetail(0, "1");
+    EXPECT_EQ(test::currentTipText(), kNetworkTip);
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_TRUE(page->dataArr().isEmpty());
+}
+
 class MyGroupBuys : public GroupBuyPages {
 protected:
     JQXMyCustomerViewController *openList() {
@@ -212,6 +220,44 @@ TEST_F(MyGroupBuys, ActionsOpenTheDetailByStateAndPayOpensThePayOrderPage) {
     ASSERT_TRUE(pay);
     EXPECT_EQ(pay->viewModel()->payType(), 0);
     EXPECT_EQ(pay->viewModel()->productID(), "7");
+    // The record's group goes with it, so the detail after payment is that group's.
+    EXPECT_EQ(pay->viewModel()->groupID(), "4");
+}
+
+TEST_F(MyGroupBuys, ACancelAnswerRemovesTheRecordOfItsGroupWhereverItIsNow) {
+    JQXMyCustomerViewController *page = openList();
+    JQXMyCustomerViewModel *vm = page->viewModel();
+    vm->requestDeleteGroup("4");
+    // Meanwhile the list changed under it: another record came first.
+    JQXMyCustomerMode other;
+    other.aid = "77";
+    vm->dataArray().prepend(other);
+    ASSERT_TRUE(awaitAnswers());
+    QStringList ids;
+    for (const JQXMyCustomerMode &m : vm->dataArray())
+        ids << m.aid;
+    EXPECT_EQ(ids, (QStringList{"77", "1", "2", "3"}));
+}
+
+TEST_F(MyGroupBuys, ACancelAnswerForARecordThatHasGoneRemovesNothing) {
+    JQXMyCustomerViewController *page = openList();
+    JQXMyCustomerViewModel *vm = page->viewModel();
+    vm->requestDeleteGroup("4");
+    vm->dataArray().removeFirst(); // the record of group 4 left with a reload
+    ASSERT_TRUE(awaitAnswers());
+    EXPECT_EQ(vm->dataArray().size(), 3);
+    EXPECT_EQ(vm->removedRow(), -1);
+}
+
+TEST_F(MyGroupBuys, ACancelAnswerThatIsNotAnObjectEndsTheWait) {
+    JQXMyCustomerViewController *page = openList();
+    answerMainWith({{"group/cancelgroups", "\"text\""}});
+    ASSERT_TRUE(test::tap(card(page, 0)->rightBtn()));
+    ASSERT_TRUE(test::pressAlertButton("确定"));
+    ASSERT_TRUE(awaitAnswers());
+    EXPECT_EQ(test::currentTipText(), kNetworkTip);
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_EQ(page->viewModel()->dataArray().size(), 4);
 }
 
 TEST_F(MyGroupBuys, CancellingAsksThenRemovesTheRecordOnce) {
