@@ -2,6 +2,7 @@
 
 #include "kits/Kits.h"
 #include "kits/pay/AlipayKit.h"
+#include "kits/pay/PaymentWindow.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/common/AnswerLater.h"
 #include "kits/system/SystemEvents.h"
@@ -254,7 +255,7 @@ TEST_F(JQXPayTest, WeChatDataThatIsNoObjectSendsNothingButKeepsTheActions) {
 }
 
 TEST_F(JQXPayTest, ALocalPaymentComesBackThroughTheProgramsUrlRoad) {
-    // The local WeChat kit "pays" and reopens the program; the delegate hands the URL on.
+    // The local WeChat kit reopens the program with its outcome; the delegate hands the URL on.
     struct Delegate : ApplicationEvents {
         JQXPay *pay;
         bool openURL(const QUrl &url, const QString &) override {
@@ -269,9 +270,12 @@ TEST_F(JQXPayTest, ALocalPaymentComesBackThroughTheProgramsUrlRoad) {
     delegate.pay = pay.get();
     SystemEvents::instance().setDelegate(&delegate);
     startWeChat();
+    // The kit's window stands in for WeChat; cancelling there tells the service nothing.
+    ASSERT_TRUE(kits::PaymentWindow::current());
+    kits::PaymentWindow::current()->cancel();
     advance(kLocalKitLatencyMs);
     SystemEvents::instance().setDelegate(nullptr);
-    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("success")});
+    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("cancel")});
 }
 
 } // namespace
