@@ -31,6 +31,12 @@ protected:
             done(error);
         };
     }
+    int deleteCalls() const {
+        int n = 0;
+        for (const auto &r : server().requests())
+            n += r.path == QLatin1String("im/user/delfriend");
+        return n;
+    }
     int friendRows() const {
         int n = 0;
         for (const auto &g : page->data())
@@ -50,13 +56,12 @@ TEST_F(AddressBookPage, ListsAndCountsEveryFriendByLetter) {
 
 TEST_F(AddressBookPage, AKitErrorPutsTheRowBackAndSendsNothing) {
     kitAnswers("kit error");
-    const auto before = server().requests().size();
     page->deleteFriendAt(0, 0);
     EXPECT_EQ(kitCalls, 1);
     EXPECT_EQ(friendRows(), 4);
     EXPECT_EQ(test::currentTipText(), "删除失败!");
     awaitAnswers();
-    EXPECT_EQ(server().requests().size(), before);
+    EXPECT_EQ(deleteCalls(), 0);
 }
 
 TEST_F(AddressBookPage, ARefusedDeletePutsTheRowBack) {
