@@ -36,6 +36,7 @@ ui::View *JQXAddressBookCell::topLine() {
         grey.setAlphaF(0.4);
         m_topLine->setBackgroundColor(grey);
         m_topLine->setFrame(QRectF(0, 0, contentView()->width(), kLineHeight));
+        applyStyle(m_topLine, m_topLineStyle);
     }
     return m_topLine;
 }
@@ -48,6 +49,7 @@ ui::View *JQXAddressBookCell::bottomLine() {
         grey.setAlphaF(0.4);
         m_bottomLine->setBackgroundColor(grey);
         m_bottomLine->setFrame(QRectF(0, contentView()->height() - kLineHeight, contentView()->width(), kLineHeight));
+        applyStyle(m_bottomLine, m_bottomLineStyle);
     }
     return m_bottomLine;
 }

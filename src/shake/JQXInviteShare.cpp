@@ -90,9 +90,11 @@ void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, 
             return;
         }
         kit.setPlatformData(platformName, {link, kAppTitle});
-        // Both QQ titles are set whichever of the two is chosen.
+        // Both QQ titles are set whichever of the two is chosen; the other's link stays.
         const QString other = platformName == kits::kSharePlatformQQ ? kits::kSharePlatformQzone : kits::kSharePlatformQQ;
-        kit.setPlatformData(other, {QString(), kAppTitle});
+        kits::SharePlatformData otherData = kit.platformDataFor(other);
+        otherData.title = kAppTitle;
+        kit.setPlatformData(other, otherData);
     } else if (platformName == kits::kSharePlatformWechatSession || platformName == kits::kSharePlatformWechatTimeline) {
         kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});

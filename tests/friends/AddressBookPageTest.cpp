@@ -31,7 +31,7 @@ protected:
             done(error);
         };
     }
-    int deleteCalls() const {
+    int deleteCalls() {
         int n = 0;
         for (const auto &r : server().requests())
             n += r.path == QLatin1String("im/user/delfriend");
