@@ -49,16 +49,17 @@ protected:
 };
 
 TEST_F(AddressBookPage, ListsAndCountsEveryFriendByLetter) {
-    EXPECT_EQ(page->section(), (QStringList{"L", "R", "X", "Y"}));
-    EXPECT_EQ(friendRows(), 4);
-    EXPECT_EQ(page->footerText(), "4位联系人");
+    // Capitals first ("Alicelin"), the small "bobchen" after them, "9527…" last.
+    EXPECT_EQ(page->section(), (QStringList{"A", "B", "G", "J", "L", "R", "W", "X", "Y", "#"}));
+    EXPECT_EQ(friendRows(), 12);
+    EXPECT_EQ(page->footerText(), "12位联系人");
 }
 
 TEST_F(AddressBookPage, AKitErrorPutsTheRowBackAndSendsNothing) {
     kitAnswers("kit error");
     page->deleteFriendAt(0, 0);
     EXPECT_EQ(kitCalls, 1);
-    EXPECT_EQ(friendRows(), 4);
+    EXPECT_EQ(friendRows(), 12);
     EXPECT_EQ(test::currentTipText(), "删除失败!");
     awaitAnswers();
     EXPECT_EQ(deleteCalls(), 0);
@@ -68,25 +69,25 @@ TEST_F(AddressBookPage, ARefusedDeletePutsTheRowBack) {
     kitAnswers(QString());
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, QStringLiteral("yunduo10002"));
     page->deleteFriendAt(0, 0);
-    EXPECT_EQ(friendRows(), 3);
+    EXPECT_EQ(friendRows(), 11);
     awaitAnswers();
-    EXPECT_EQ(friendRows(), 4);
+    EXPECT_EQ(friendRows(), 12);
     EXPECT_FALSE(test::currentTipText().isEmpty());
 }
 
 TEST_F(AddressBookPage, ASuccessfulDeleteDropsTheFriendOnBothSides) {
     kitAnswers(QString());
-    page->deleteFriendAt(1, 0); // 蓉城阿妹
+    page->deleteFriendAt(5, 0); // 蓉城阿妹
     awaitAnswers();
-    EXPECT_EQ(friendRows(), 3);
+    EXPECT_EQ(friendRows(), 11);
     EXPECT_EQ(test::currentTipText(), "删除好友成功!");
     nav->pushViewController(new ui::ViewController, false);
     settle();
     nav->popViewController(false);
     settle();
     awaitAnswers();
-    EXPECT_EQ(page->footerText(), "3位联系人");
-    EXPECT_EQ(page->section(), (QStringList{"L", "X", "Y"}));
+    EXPECT_EQ(page->footerText(), "11位联系人");
+    EXPECT_EQ(page->section(), (QStringList{"A", "B", "G", "J", "L", "W", "X", "Y", "#"}));
 }
 
 } // namespace
