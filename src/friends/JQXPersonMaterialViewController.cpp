@@ -162,6 +162,9 @@ void JQXPersonMaterialViewController::getDataAndUrl(const QJsonValue &data, cons
 
 void JQXPersonMaterialViewController::getPersonMark() {
     m_markName = contacts().cachedDisplayName ? contacts().cachedDisplayName(m_accountId) : QString();
+    // A remark the user gave shows even before the kit has cached the person's profile.
+    if (kits::IMContactService *service = m_markName.isEmpty() ? contactService() : nullptr)
+        m_markName = service->remark(m_accountId);
     // Every appearance builds anew: the old sections go first.
     delete m_sections;
     m_sections = new ui::View(view());
