@@ -174,7 +174,7 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); }, QStringLiteral("全部订单")},
         {"profile", [&] { test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)); }, QStringLiteral("信息设置")},
         {"about", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{2, 1}); }, QStringLiteral("版本检测")},
-        {"collected", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("优惠收藏")},
+        {"collected", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("JQXCollectViewController")},
     };
     for (const Entry &entry : entries) {
         entry.open();

@@ -95,7 +95,7 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     EXPECT_FALSE(shell->isTabBarHidden());
     auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
     ASSERT_TRUE(menu);
-    QWidget *row = menu->cellForRow(ui::IndexPath(1, 0));
+    QWidget *row = menu->cellForRow(ui::IndexPath(1, 1));
     ASSERT_TRUE(row);
     EXPECT_TRUE(test::findByText(row, QStringLiteral("优惠收藏")));
     ASSERT_TRUE(test::tap(row));
