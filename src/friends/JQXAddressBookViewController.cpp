@@ -12,7 +12,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationItem.h"
-#include "messaging/SPSearchContactViewController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -207,11 +206,7 @@ void JQXAddressBookViewController::rightButtonClick() {
     ui::NavigationController *nav = navigationController();
     if (!nav)
         return;
-    const auto &maker = JQXFriendCircleViewController::hostedPages().searchContact;
-    ui::ViewController *search = maker ? maker() : nullptr;
-    if (!search)
-        search = new SPSearchContactViewController;
-    nav->pushViewController(search, true);
+    nav->pushViewController(JQXFriendCircleViewController::searchContactPage(), true);
 }
 
 void JQXAddressBookViewController::commitDelete(ui::TableView *, const ui::IndexPath &indexPath) {

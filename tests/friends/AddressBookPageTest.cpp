@@ -4,6 +4,8 @@
 
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "friends/JQXAddressBookViewController.h"
+#include "friends/JQXInitiateTribeViewController.h"
+#include "messaging/SPSearchContactViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
 
 namespace friends_test {
@@ -53,6 +55,26 @@ TEST_F(AddressBookPage, ListsAndCountsEveryFriendByLetter) {
     EXPECT_EQ(page->section(), (QStringList{"A", "B", "G", "J", "L", "R", "W", "X", "Y", "#"}));
     EXPECT_EQ(friendRows(), 12);
     EXPECT_EQ(page->footerText(), "12位联系人");
+}
+
+TEST_F(AddressBookPage, RowsOpenTheSearchTheTribeCreationAndAConversation) {
+    page->didSelectRow(page->tableView(), ui::IndexPath(0, 0));
+    settle();
+    EXPECT_TRUE(qobject_cast<SPSearchContactViewController *>(top()));
+    nav->popViewController(false);
+    settle();
+    page->didSelectRow(page->tableView(), ui::IndexPath(0, 1));
+    settle();
+    auto *tribe = qobject_cast<JQXInitiateTribeViewController *>(top());
+    ASSERT_TRUE(tribe);
+    EXPECT_TRUE(tribe->viewModel());
+    EXPECT_TRUE(page->hidesBottomBarWhenPushed());
+    nav->popViewController(false);
+    settle();
+    page->didSelectRow(page->tableView(), ui::IndexPath(1, 0));
+    settle();
+    EXPECT_NE(top(), page);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
 }
 
 TEST_F(AddressBookPage, AKitErrorPutsTheRowBackAndSendsNothing) {
