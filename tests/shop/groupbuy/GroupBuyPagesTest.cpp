@@ -132,6 +132,37 @@ TEST_F(GroupBuyPages, AGroupThatRunsOutOnTheClockShowsTheRefundAndPaysEachMember
     EXPECT_EQ(balance(10002), leader + 8800 + 800);
 }
 
+struct BarCase {
+    const char *name;
+    int type;
+    QStringList titles; // "" for the home picture
+    int tapped;
+};
+
+class BottomBar : public GroupBuyPages, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BottomBar, ButtonsByTypeEachLandingOnTheHometownGoods) {
+    const BarCase &c = GetParam();
+    showTasteTab();
+    JQXMyGroupsDetailViewController *page = openDetail(c.type, "2");
+    QStringList titles;
+    for (ui::Button *b : page->bottomButtons())
+        titles << b->title();
+    EXPECT_EQ(titles, c.titles);
+    tabs()->setSelectedIndex(JQXTableBarController::kMineTab);
+    page->backHomeBtn(page->bottomButtons().at(c.tapped)->property("tag").toInt());
+    settle();
+    EXPECT_EQ(tabs()->selectedIndex(), int(JQXTableBarController::kHometasteTab));
+    EXPECT_EQ(tasteNav()->viewControllers().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BottomBar,
+                         ::testing::Values(BarCase{"inProgressHome", 0, {"", "再拼一次"}, 0},
+                                           BarCase{"inProgressAgain", 0, {"", "再拼一次"}, 1},
+                                           BarCase{"succeeded", 1, {"我也开个团，点此回商品列表!"}, 0},
+                                           BarCase{"failedAgain", 2, {"", "再拼一次"}, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(GroupBuyPages, AnothersOrAnUnknownGroupIsRefusedWithTheServersWords) {
     JQXMyGroupsDetailViewController *page = openDetail(0, "999");
     EXPECT_EQ(test::currentTipText(), "拼团不存在");
