@@ -245,14 +245,34 @@ INSTANTIATE_TEST_SUITE_P(Timestamps, WeChatRequestTest,
                                            TimestampCase{"Negative", QJsonValue(-5), 0u}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(JQXPayTest, WeChatDataThatIsNoObjectSendsNothingButKeepsTheActions) {
+// A payment WeChat never receives fails at once, so the paying page stops waiting.
+struct UnsentCase {
+    const char *name;
+    bool objectPayload;
+    bool kitTakesIt;
+    int sent;
+};
+
+class WeChatUnsentTest : public JQXPayTest, public ::testing::WithParamInterface<UnsentCase> {};
+
+TEST_P(WeChatUnsentTest, FailsAtOnceAndOnlyOnce) {
     const FakeKits fakes = Kits::instance().useFakes();
-    pay->WXPay(QJsonValue(QStringLiteral("partnerid=1")), outcome.action(QStringLiteral("success")),
-               outcome.action(QStringLiteral("cancel")), outcome.action(QStringLiteral("fail")));
-    EXPECT_TRUE(fakes.weChatPay->requests.isEmpty());
-    pay->onResp(WXBaseResp{WXBaseResp::Type::Pay, kWXErrCodeUserCancel, {}, {}});
-    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("cancel")});
+    fakes.weChatPay->sendAnswer = GetParam().kitTakesIt;
+    const QJsonValue payload = GetParam().objectPayload
+                                   ? QJsonValue(QJsonObject{{QStringLiteral("prepayid"), QStringLiteral("T1")}})
+                                   : QJsonValue(QStringLiteral("partnerid=1"));
+    pay->WXPay(payload, outcome.action(QStringLiteral("success")), outcome.action(QStringLiteral("cancel")),
+               outcome.action(QStringLiteral("fail")));
+    EXPECT_EQ(fakes.weChatPay->requests.size(), GetParam().sent);
+    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("fail")});
+    pay->onResp(WXBaseResp{WXBaseResp::Type::Pay, kWXSuccess, {}, {}});
+    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("fail")}) << "a late response runs nothing more";
 }
+
+INSTANTIATE_TEST_SUITE_P(Payloads, WeChatUnsentTest,
+                         ::testing::Values(UnsentCase{"NoObject", false, true, 0},
+                                           UnsentCase{"KitRefuses", true, false, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(JQXPayTest, ALocalPaymentComesBackThroughTheProgramsUrlRoad) {
     // The local WeChat kit reopens the program with its outcome; the delegate hands the URL on.

@@ -230,7 +230,8 @@ Reply commonAddress(Call &call) {
     if (!a)
         return success(QString());
     QJsonObject o = addressJson(a);
-    o.insert("address", a->value("address").toString());
+    o.insert("uname", a->value("name").toString());
+    o.insert("address", a->value("full_address").toString());
     return success(o);
 }
 

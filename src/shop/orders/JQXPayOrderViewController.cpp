@@ -4,7 +4,6 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "shop/address/JQXAddAddressViewController.h"
@@ -13,7 +12,6 @@
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
-#include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
 #include "wallet/JQXWalletUI.h"
@@ -78,14 +76,11 @@ void JQXPayOrderViewController::viewWillDisappear(bool animated) {
 }
 
 void JQXPayOrderViewController::leftButtonClick() {
-    auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("便宜不等人，请三思而行~"));
-    alert->addAction(QStringLiteral("我再想想"), ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXPayOrderViewController> self(this);
-    alert->addAction(QStringLiteral("去意已决"), ui::AlertController::ActionStyle::Default, [self] {
+    order_pay::askBeforeLeaving(this, [self] {
         if (self)
             self->JQXBaseViewController::leftButtonClick();
     });
-    alert->present(this);
 }
 
 void JQXPayOrderViewController::http() {
@@ -279,31 +274,6 @@ void JQXPayOrderViewController::httpWithPay(int payWay, const QString &orderID) 
     m_viewModel->requestTraderPay(QStringLiteral("0%1").arg(payWay + 1));
 }
 
-void JQXPayOrderViewController::payWithKit(int payWay) {
-    // The payment object keeps these until the next payment; the page may be gone then.
-    QPointer<JQXPayOrderViewController> self(this);
-    auto success = [self](const QVariant &) {
-        if (!self || !self->m_viewModel)
-            return;
-        // The payment service's word is provisional: the order itself must show paid.
-        JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, self->view());
-        self->m_viewModel->checkPaid();
-    };
-    auto cancel = [self](const QVariant &) {
-        if (self)
-            self->payFailed(QStringLiteral("支付取消"));
-    };
-    auto fail = [self](const QVariant &) {
-        if (self)
-            self->payFailed(kPayFailed);
-    };
-    const QJsonValue payload = m_viewModel->paySuccessModel().resultCode;
-    if (payWay == kWeChatPay)
-        JQXPay::defaultPay().WXPay(payload, success, cancel, fail);
-    else
-        JQXPay::defaultPay().AlipayWithOrderInfo(payload.toString(), success, cancel, fail);
-}
-
 void JQXPayOrderViewController::paySuccessJumpDetail() {
     showMsg(QStringLiteral("支付成功"));
     QPointer<JQXPayOrderViewController> self(this);
@@ -353,16 +323,11 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
         return;
     }
     if (text == JQXPayOrderViewModel::kOrderPayTag) {
-        if (!m_viewModel->paySuccessModel().isSuccess()) {
-            payFailed(kPayFailed);
-            return;
-        }
-        if (m_payType == kBalance) {
-            JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
-            m_viewModel->checkPaid();
-        } else {
-            payWithKit(m_payType);
-        }
+        QPointer<JQXPayOrderViewController> self(this);
+        order_pay::continueAfterTradePay(view(), m_viewModel.get(), m_payType, [self](const QString &failure) {
+            if (self)
+                self->payFailed(failure);
+        });
         return;
     }
     if (text == JQXPayOrderViewModel::kPaidTag) {

@@ -8,6 +8,7 @@
 #include "platform/ui/TableView.h"
 #include "shop/address/JQXOrderMyAddressModel.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
+#include "shop/orders/OrderPayment.h"
 
 #include <QPointer>
 
@@ -21,7 +22,7 @@ class JQXPayOrderViewController : public JQXBaseViewController,
 public:
     static constexpr qint64 kLeaveAfterMs = 1000;
     // The page's pay way: 0 balance (also while none is chosen), 1 WeChat Pay, 2 Alipay.
-    enum PayWay { kBalance = 0, kWeChatPay = 1, kAlipay = 2 };
+    enum PayWay { kBalance = order_pay::kBalance, kWeChatPay = order_pay::kWeChatPay, kAlipay = order_pay::kAlipay };
 
     explicit JQXPayOrderViewController(QObject *parent = nullptr);
     ~JQXPayOrderViewController() override;
@@ -56,7 +57,6 @@ private:
     void gotoPay();
     void httpWithOrderAdd();
     void httpWithPay(int payWay, const QString &orderID);
-    void payWithKit(int payWay);
     void paySuccessJumpDetail();
     void payFailed(const QString &text);
     void contentUpdated(const QVariant &tag);

@@ -40,6 +40,17 @@ void JQXPayOrderViewModel::requestPayOrder() {
         });
 }
 
+void JQXPayOrderViewModel::requestBalance() {
+    m_failedTag = kBalanceTag;
+    request<JQXBalanceMoney, JQXPayOrderViewModel>(
+        m_infoService.serviceSurplusMoney({{QStringLiteral("token"), token()}}), this,
+        [](JQXPayOrderViewModel *self, const JQXBalanceMoney &answer) {
+            if (answer.isSuccess())
+                self->m_balance = answer.money;
+            self->updatedContentSignal().onNext(kBalanceTag);
+        });
+}
+
 bool JQXPayOrderViewModel::requestOrderAdd() {
     const qint64 total = totalCents();
     const QString addressId = m_dataModel.address.aid;
@@ -67,13 +78,15 @@ bool JQXPayOrderViewModel::requestOrderAdd() {
     return true;
 }
 
-void JQXPayOrderViewModel::requestTraderPay(const QString &payWay) {
+void JQXPayOrderViewModel::requestTraderPay(const QString &payWay, bool withMoney) {
     m_failedTag = kOrderPayTag;
+    QVariantMap params{{QStringLiteral("token"), token()},
+                       {QStringLiteral("payType"), payWay},
+                       {QStringLiteral("orderId"), m_orderID}};
+    if (withMoney)
+        params.insert(QStringLiteral("money"), QString());
     request<JQXPaySuccessModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestTradePay({{QStringLiteral("token"), token()},
-                                          {QStringLiteral("payType"), payWay},
-                                          {QStringLiteral("orderId"), m_orderID},
-                                          {QStringLiteral("money"), QString()}}),
+        m_service.serviceRequestTradePay(params),
         this, [](JQXPayOrderViewModel *self, const JQXPaySuccessModel &answer) {
             self->m_paySuccessModel = answer;
             self->updatedContentSignal().onNext(kOrderPayTag);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
+#include "core/user/JQXMyInfoService.h"
 #include "shop/address/JQXOrderCenterService.h"
 #include "shop/orders/JQXOrderAddModel.h"
 #include "shop/orders/JQXPayOrderModel.h"
@@ -15,6 +16,7 @@ public:
     static inline const QString kOrderPayTag = QStringLiteral("orderPay");
     static inline const QString kPaidTag = QStringLiteral("orderPaid");
     static inline const QString kOrderAddTag = QStringLiteral("orderAdd");
+    static inline const QString kBalanceTag = QStringLiteral("balance");
 
     enum PayType { kGroupPurchase = 0, kSinglePurchase = 1 };
 
@@ -51,12 +53,18 @@ public:
     bool isExtraPay() const;
 
     void requestPayOrder();
+    // "user/money": the caller's available balance, for the pay-way page's balance row.
+    void requestBalance();
+    QString balance() const { return m_balance; }
     // "order/add" of the product to the page's address; nothing is sent without a total,
     // an address, a product or a quantity (returns false). A created order is the one
     // paid from then on.
     bool requestOrderAdd();
-    // "trade/pay" with the pay way text ("01", "02", "03") for orderID().
-    void requestTraderPay(const QString &payWay);
+    // "trade/pay" with the pay way text ("01", "02", "03") for orderID(); the pay-way
+    // page sends no "money".
+    void requestTraderPay(const QString &payWay, bool withMoney = true);
+    // The order an opener that made it itself (the confirmation page) hands over.
+    void setOrderID(const QString &orderID) { m_orderID = orderID; }
     // "order/detail": emits kPaidTag, orderPaid() telling whether it is paid.
     void checkPaid();
 
@@ -68,8 +76,10 @@ private:
     bool m_orderPaid = false;
     QString m_groupID;
     QString m_failedTag;
+    QString m_balance;
     JQXOrderAddModel m_orderAdd;
     JQXPayOrderModel m_dataModel;
     JQXPaySuccessModel m_paySuccessModel;
     JQXOrderCenterService m_service;
+    JQXMyInfoService m_infoService;
 };

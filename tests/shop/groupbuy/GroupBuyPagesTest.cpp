@@ -4,6 +4,11 @@
 #include "../goods/GoodsTest.h"
 
 #include "platform/ui/ProgressHUD.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 #include "server/Database.h"
 #include "server/ServerState.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
@@ -127,6 +132,37 @@ TEST_F(GroupBuyPages, AGroupThatRunsOutOnTheClockShowsTheRefundAndPaysEachMember
     EXPECT_EQ(balance(10002), leader + 8800 + 800);
 }
 
+struct BarCase {
+    const char *name;
+    int type;
+    QStringList titles; // "" for the home picture
+    int tapped;
+};
+
+class BottomBar : public GroupBuyPages, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BottomBar, ButtonsByTypeEachLandingOnTheHometownGoods) {
+    const BarCase &c = GetParam();
+    showTasteTab();
+    JQXMyGroupsDetailViewController *page = openDetail(c.type, "2");
+    QStringList titles;
+    for (ui::Button *b : page->bottomButtons())
+        titles << b->title();
+    EXPECT_EQ(titles, c.titles);
+    tabs()->setSelectedIndex(JQXTableBarController::kMineTab);
+    page->backHomeBtn(page->bottomButtons().at(c.tapped)->property("tag").toInt());
+    settle();
+    EXPECT_EQ(tabs()->selectedIndex(), int(JQXTableBarController::kHometasteTab));
+    EXPECT_EQ(tasteNav()->viewControllers().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BottomBar,
+                         ::testing::Values(BarCase{"inProgressHome", 0, {"", "再拼一次"}, 0},
+                                           BarCase{"inProgressAgain", 0, {"", "再拼一次"}, 1},
+                                           BarCase{"succeeded", 1, {"我也开个团，点此回商品列表!"}, 0},
+                                           BarCase{"failedAgain", 2, {"", "再拼一次"}, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(GroupBuyPages, AnothersOrAnUnknownGroupIsRefusedWithTheServersWords) {
     JQXMyGroupsDetailViewController *page = openDetail(0, "999");
     EXPECT_EQ(test::currentTipText(), "拼团不存在");
@@ -163,6 +199,92 @@ TEST_F(GroupBuyPages, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
     EXPECT_EQ(test::currentTipText(), kNetworkTip);
     EXPECT_FALSE(test::isHudShowing(page->view()));
     EXPECT_TRUE(page->dataArr().isEmpty());
+}
+
+// A group purchase made through the service as the pay-order page makes it (order/add,
+// then trade/pay from the balance), then the detail as its openers push it.
+class GroupBuyFlow : public GroupBuyPages {
+protected:
+    QJsonObject post(const QString &url, const QList<QPair<QString, QString>> &form) {
+        QUrlQuery query;
+        for (const auto &[k, v] : form)
+            query.addQueryItem(k, v);
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = m_nam.post(request, query.toString(QUrl::FullyEncoded).toUtf8());
+        EXPECT_TRUE(test::waitUntil([reply] { return reply->isFinished(); }));
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    }
+    // Answers the group id.
+    QString buyAndPay(const QString &phone, const QString &productId) {
+        const QString tokenValue = server().issueTokenForTesting(phone);
+        const auto address = db().selectOne(
+            "SELECT a.id FROM addresses a JOIN users u ON u.id = a.user_id WHERE u.mobile = ? LIMIT 1", {phone});
+        EXPECT_TRUE(address);
+        const QJsonObject added = post(mainHost() + "order/add", {{"token", tokenValue},
+                                                                  {"addressId", address->value("id").toString()},
+                                                                  {"productId", productId},
+                                                                  {"quantity", "1"},
+                                                                  {"buyType", "0"}});
+        const QJsonObject order = added.value("resultCode").toObject();
+        const QJsonObject paid = post(shopHost() + "trade/pay", {{"token", tokenValue},
+                                                                {"orderId", order.value("orderId").toString()},
+                                                                {"payType", "01"}});
+        EXPECT_EQ(paid.value("code").toInt(), 10000) << paid.value("message").toString().toStdString();
+        return order.value("groupId").toString();
+    }
+
+    QNetworkAccessManager m_nam;
+};
+
+TEST_F(GroupBuyFlow, TheBuyerTakesSlotOneOthersJoinUntilItFormsAndAnEndedGroupRefunds) {
+    // Every demo account can order: the ones without an address get one.
+    for (qint64 user : {10003, 10007})
+        db().exec("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id, address,"
+                  " is_default, add_time) SELECT ?, '收货人', '13800000000', province_id, city_id, area_id,"
+                  " address, 1, add_time FROM addresses WHERE user_id = 10001 LIMIT 1",
+                  {user});
+    db().exec("UPDATE wallets SET money_cents = money_cents + 100000");
+    const QString group = buyAndPay(kDemoPhone, "2"); // 会理软籽石榴, three a group
+    ASSERT_FALSE(group.isEmpty());
+    showTasteTab();
+    JQXMyGroupsDetailViewController *page =
+        JQXMyGroupsDetailViewController::openGroup(tasteNav()->topViewController(), 0, group);
+    ASSERT_TRUE(page);
+    settle();
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    EXPECT_EQ(page->dataArr().first().uname, "山城小桃");
+    EXPECT_EQ(cell(page, 2)->noteLabel()->text(), "还差2人,盼你如南方人暖暖气~");
+    EXPECT_EQ(cell(page, 2)->countDownText(), "23 : 59 : 59");
+    EXPECT_EQ(buyAndPay("13900139000", "2"), group);
+    EXPECT_EQ(buyAndPay("15800158000", "2"), group);
+    page->loadList();
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    EXPECT_EQ(cell(page, 2)->noteLabel()->text(), "对于诸位大侠的相助，团长感激涕零");
+    EXPECT_FALSE(cell(page, 2)->downView()->isVisible());
+    EXPECT_EQ(cell(page, 1)->statusImageName(), "order_group_success");
+
+    // A second group of the same goods that runs out with one member.
+    const qint64 before = balance(10003);
+    const QString lonely = buyAndPay("13700137000", "2");
+    EXPECT_NE(lonely, group);
+    EXPECT_EQ(balance(10003), before - 3680);
+    tasteNav()->popViewController(false);
+    settle();
+    advance(24 * kHour);
+    JQXMyGroupsDetailViewController *failed = nullptr;
+    logInAs("13700137000");
+    failed = JQXMyGroupsDetailViewController::openGroup(tasteNav()->topViewController(), 0, lonely);
+    settle();
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    EXPECT_EQ(cell(failed, 1)->statusImageName(), "order_group_failed");
+    EXPECT_EQ(failed->heightForFooter(failed->tableView(), 3), 135);
+    EXPECT_EQ(balance(10003), before);
 }
 
 class MyGroupBuys : public GroupBuyPages {
@@ -222,6 +344,16 @@ TEST_F(MyGroupBuys, ActionsOpenTheDetailByStateAndPayOpensThePayOrderPage) {
     EXPECT_EQ(pay->viewModel()->productID(), "7");
     // The record's group goes with it, so the detail after payment is that group's.
     EXPECT_EQ(pay->viewModel()->groupID(), "4");
+}
+
+TEST_F(MyGroupBuys, TappingACardOpensItsGoodsPage) {
+    JQXMyCustomerViewController *page = openList();
+    ASSERT_TRUE(test::tap(card(page, 1)));
+    settle();
+    auto *web = tastePage<JQXTasteDetailViewController>();
+    ASSERT_TRUE(web);
+    EXPECT_TRUE(web->detailUrlString().endsWith("shop/taste/goods?id=6"));
+    EXPECT_EQ(web->productID(), "6");
 }
 
 TEST_F(MyGroupBuys, ACancelAnswerRemovesTheRecordOfItsGroupWhereverItIsNow) {

@@ -60,5 +60,19 @@ TEST_F(GroupPlayPage, OnlyWebAddressesAreOpened) {
     EXPECT_FALSE(test::currentAlert());
 }
 
+TEST_F(GroupPlayPage, ALinkAwayFromTheWebIsTurnedAwayWithoutAnAlert) {
+    JQXGroupPlayViewController *page = open(rulesPage());
+    ASSERT_TRUE(test::waitUntil([&] { return page->webView()->title() == "玩法介绍"; }, kWebLimitMs));
+    page->webView()->runJavaScript(QStringLiteral("location.href = 'file:///etc/passwd'"));
+    // Two round trips through the page: the navigation has been decided by then.
+    for (int i = 0; i < 2; ++i) {
+        bool done = false;
+        page->webView()->runJavaScript(QStringLiteral("document.title"), [&](const QVariant &) { done = true; });
+        ASSERT_TRUE(test::waitUntil([&] { return done; }, kWebLimitMs));
+    }
+    EXPECT_FALSE(test::currentAlert());
+    EXPECT_TRUE(JQXGroupPlayViewController::isWebAddress(page->webView()->url()));
+}
+
 } // namespace
 } // namespace goods_test

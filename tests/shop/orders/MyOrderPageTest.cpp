@@ -1,6 +1,6 @@
 // The my-orders page in the window: reached from "关于我", its cards by state, and a
 // confirmed receipt that turns the card finished in place.
-#include "../address/AddressTest.h"
+#include "OrderPagesTest.h"
 
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/AlertController.h"
@@ -14,38 +14,8 @@
 
 namespace {
 
-// The page's timed banner (showMsg), over its navigation controller.
-QString bannerText(ui::ViewController *page) {
-    if (!page->navigationController())
-        return QString();
-    const auto huds = page->navigationController()->view()->findChildren<ui::ProgressHUD *>();
-    return huds.isEmpty() ? QString() : huds.last()->title();
-}
-
-class MyOrderPage : public address_test::AddressTest {
-protected:
-    JQXMyOrderViewController *openOrders() {
-        EXPECT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-        settle();
-        auto *mine = topPage<JQXMyAccountViewController>();
-        EXPECT_TRUE(mine);
-        if (!mine)
-            return nullptr;
-        EXPECT_TRUE(test::tap(mine->view()->findChild<ui::View *>(QStringLiteral("orderRowView"))));
-        settle();
-        awaitAnswers();
-        hudGone();
-        return topPage<JQXMyOrderViewController>();
-    }
-    JQXMyOrderCell *cardOf(JQXMyOrderViewController *page, const QString &orderId) {
-        const qsizetype index = page->viewModel()->indexOfOrder(orderId);
-        if (index < 0)
-            return nullptr;
-        page->tableView()->scrollToRow(ui::IndexPath{int(index), 0}, ui::TableView::ScrollPosition::Top, false);
-        test::processEvents();
-        return qobject_cast<JQXMyOrderCell *>(page->tableView()->cellForRow(ui::IndexPath{int(index), 0}));
-    }
-};
+using order_test::bannerText;
+using order_test::MyOrderPage;
 
 TEST_F(MyOrderPage, TheOrderRowAsksForALoginFirst) {
     ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
