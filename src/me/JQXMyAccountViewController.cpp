@@ -26,6 +26,8 @@
 #include "shake/JQXTitledPage.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
+#include "shop/orders/JQXMyOrderViewController.h"
+#include "shop/orders/JQXMyOrderViewModel.h"
 #include "treasure/JQXCollectViewController.h"
 #include "wallet/JQXBalanceViewController.h"
 #include "wallet/JQXBalanceViewModel.h"
@@ -455,8 +457,9 @@ void JQXMyAccountViewController::myOrderClick() {
         showLoginView();
         return;
     }
-    // The orders are still to come: their page shows its title.
-    JQXWalletUI::pushHidingTabBar(this, new JQXTitledPage(QStringLiteral("全部订单")));
+    auto *page = new JQXMyOrderViewController;
+    page->setViewModel(new JQXMyOrderViewModel(0));
+    JQXWalletUI::pushHidingTabBar(this, page);
 }
 
 void JQXMyAccountViewController::myAddressClick() {

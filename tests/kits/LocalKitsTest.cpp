@@ -1,13 +1,18 @@
 #include "KitsFixture.h"
+#include "UiTest.h"
 
 #include "kits/common/AnswerLater.h"
 #include "kits/ecommerce/LocalECommerceKit.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/im/LocalIMService.h"
 #include "kits/pay/AlipayKit.h"
+#include "kits/pay/PaymentWindow.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
+
+#include <QPushButton>
+#include <QUrlQuery>
 
 #include <optional>
 
@@ -208,18 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
         AlipayDecodeCase{"NoResult", "yunduoli://safepay/", false, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(LocalKitsTest, AnAlipayPaymentReturnsToTheProgramWithAPaidResult) {
+// The kits' windows stand in for the payment apps: cancelling and failing tell the
+// service nothing and come back by the return URL with the matching status.
+struct PaymentChoiceCase {
+    const char *name;
+    bool weChat;
+    bool cancel;
+    const char *status; // Alipay's "resultStatus" or WeChat's "ret"
+};
+
+class PaymentChoiceTest : public LocalKitsTest, public ::testing::WithParamInterface<PaymentChoiceCase> {};
+
+TEST_P(PaymentChoiceTest, ComesBackByTheReturnUrlWithItsStatus) {
     SystemEvents::instance().setDelegate(&app);
-    Kits::instance().alipay().payOrder(QStringLiteral("partner=\"2088\"&out_trade_no=\"A1\""), QStringLiteral("yunduoli"),
-                                       nullptr);
-    EXPECT_TRUE(app.urls.isEmpty());
+    if (GetParam().weChat) {
+        WeChatPayKit &wx = Kits::instance().weChatPay();
+        wx.registerApp(QStringLiteral("wx7d3c9a1e5b2f8046"));
+        ASSERT_TRUE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("T1"), QStringLiteral("n"), 1,
+                                        QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    } else {
+        Kits::instance().alipay().payOrder(QStringLiteral("out_trade_no=\"T1\"&total_fee=\"45.80\""),
+                                           QStringLiteral("yunduoli"), nullptr);
+    }
+    PaymentWindow *window = PaymentWindow::current();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->tradeNo(), QStringLiteral("T1"));
+    advance(kLocalKitLatencyMs);
+    EXPECT_TRUE(app.urls.isEmpty()) << "nothing comes back before a choice";
+    ASSERT_TRUE(test::tap(GetParam().cancel ? window->cancelButton() : window->failButton()));
+    EXPECT_FALSE(PaymentWindow::current());
     advance(kLocalKitLatencyMs);
     ASSERT_EQ(app.urls.size(), 1);
-    EXPECT_EQ(app.urls.first().scheme(), QStringLiteral("yunduoli"));
-    EXPECT_EQ(app.urls.first().host(), QStringLiteral("safepay"));
-    std::optional<QVariant> result;
-    Kits::instance().alipay().processOrderWithPaymentResult(app.urls.first(), [&](const QVariant &r) { result = r; });
-    EXPECT_EQ(result->toMap().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
+    const QUrlQuery query(app.urls.first());
+    EXPECT_EQ(query.queryItemValue(GetParam().weChat ? QStringLiteral("ret") : QStringLiteral("resultStatus")),
+              QLatin1String(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PaymentChoiceTest,
+                         ::testing::Values(PaymentChoiceCase{"AlipayCancelled", false, true, "6001"},
+                                           PaymentChoiceCase{"AlipayFailed", false, false, "4000"},
+                                           PaymentChoiceCase{"WeChatCancelled", true, true, "-2"},
+                                           PaymentChoiceCase{"WeChatFailed", true, false, "-1"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, AnAlipayOrderTextGivesItsTradeAndAmount) {
+    const QString order = QStringLiteral("out_trade_no=\"T20261201\"&total_fee=\"79.80\"&subject=\"a%3Db\"");
+    EXPECT_EQ(LocalAlipayKit::orderField(order, QStringLiteral("out_trade_no")), QStringLiteral("T20261201"));
+    EXPECT_EQ(LocalAlipayKit::orderField(order, QStringLiteral("total_fee")), QStringLiteral("79.80"));
+    EXPECT_EQ(LocalAlipayKit::orderField(order, QStringLiteral("seller")), QString());
 }
 
 struct WeChatReturnCase {
@@ -254,14 +295,9 @@ TEST_F(LocalKitsTest, WeChatTakesNoUrlOfAnotherSchemeAndNeedsRegistrationToPay) 
     EXPECT_FALSE(wx.handleOpenURL(QUrl(QStringLiteral("yunduoli://pay/?ret=0")), [&](const WXBaseResp &) { called = true; }));
     EXPECT_FALSE(called);
 
-    SystemEvents::instance().setDelegate(&app);
-    EXPECT_TRUE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("pp"), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
-    advance(kLocalKitLatencyMs);
-    ASSERT_EQ(app.urls.size(), 1);
-    std::optional<WXBaseResp> resp;
-    wx.handleOpenURL(app.urls.first(), [&](const WXBaseResp &r) { resp = r; });
-    ASSERT_TRUE(resp);
-    EXPECT_EQ(resp->errCode, kWXSuccess);
+    // Without a prepay id there is nothing to pay.
+    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QString(), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    EXPECT_FALSE(PaymentWindow::current());
 }
 
 } // namespace

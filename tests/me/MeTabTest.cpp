@@ -213,9 +213,9 @@ TEST_F(MeTabTest, OrderCountsAreAskedOfGroupAllnum) {
     test::processEvents();
     watch.dispose();
     EXPECT_EQ(requestsTo(QStringLiteral("main/group/allnum")), 1);
-    // The stand-in keeps no orders yet and answers no object: nothing is kept or announced.
-    EXPECT_EQ(announced, 0);
-    EXPECT_FALSE(model->dataModel().mapped);
+    // The first demo account's orders are counted, kept and announced once.
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(model->dataModel().mapped);
 }
 
 struct GateCase {

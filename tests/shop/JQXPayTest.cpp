@@ -2,6 +2,7 @@
 
 #include "kits/Kits.h"
 #include "kits/pay/AlipayKit.h"
+#include "kits/pay/PaymentWindow.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/common/AnswerLater.h"
 #include "kits/system/SystemEvents.h"
@@ -244,17 +245,37 @@ INSTANTIATE_TEST_SUITE_P(Timestamps, WeChatRequestTest,
                                            TimestampCase{"Negative", QJsonValue(-5), 0u}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(JQXPayTest, WeChatDataThatIsNoObjectSendsNothingButKeepsTheActions) {
+// A payment WeChat never receives fails at once, so the paying page stops waiting.
+struct UnsentCase {
+    const char *name;
+    bool objectPayload;
+    bool kitTakesIt;
+    int sent;
+};
+
+class WeChatUnsentTest : public JQXPayTest, public ::testing::WithParamInterface<UnsentCase> {};
+
+TEST_P(WeChatUnsentTest, FailsAtOnceAndOnlyOnce) {
     const FakeKits fakes = Kits::instance().useFakes();
-    pay->WXPay(QJsonValue(QStringLiteral("partnerid=1")), outcome.action(QStringLiteral("success")),
-               outcome.action(QStringLiteral("cancel")), outcome.action(QStringLiteral("fail")));
-    EXPECT_TRUE(fakes.weChatPay->requests.isEmpty());
-    pay->onResp(WXBaseResp{WXBaseResp::Type::Pay, kWXErrCodeUserCancel, {}, {}});
-    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("cancel")});
+    fakes.weChatPay->sendAnswer = GetParam().kitTakesIt;
+    const QJsonValue payload = GetParam().objectPayload
+                                   ? QJsonValue(QJsonObject{{QStringLiteral("prepayid"), QStringLiteral("T1")}})
+                                   : QJsonValue(QStringLiteral("partnerid=1"));
+    pay->WXPay(payload, outcome.action(QStringLiteral("success")), outcome.action(QStringLiteral("cancel")),
+               outcome.action(QStringLiteral("fail")));
+    EXPECT_EQ(fakes.weChatPay->requests.size(), GetParam().sent);
+    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("fail")});
+    pay->onResp(WXBaseResp{WXBaseResp::Type::Pay, kWXSuccess, {}, {}});
+    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("fail")}) << "a late response runs nothing more";
 }
 
+INSTANTIATE_TEST_SUITE_P(Payloads, WeChatUnsentTest,
+                         ::testing::Values(UnsentCase{"NoObject", false, true, 0},
+                                           UnsentCase{"KitRefuses", true, false, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(JQXPayTest, ALocalPaymentComesBackThroughTheProgramsUrlRoad) {
-    // The local WeChat kit "pays" and reopens the program; the delegate hands the URL on.
+    // The local WeChat kit reopens the program with its outcome; the delegate hands the URL on.
     struct Delegate : ApplicationEvents {
         JQXPay *pay;
         bool openURL(const QUrl &url, const QString &) override {
@@ -269,9 +290,12 @@ TEST_F(JQXPayTest, ALocalPaymentComesBackThroughTheProgramsUrlRoad) {
     delegate.pay = pay.get();
     SystemEvents::instance().setDelegate(&delegate);
     startWeChat();
+    // The kit's window stands in for WeChat; cancelling there tells the service nothing.
+    ASSERT_TRUE(kits::PaymentWindow::current());
+    kits::PaymentWindow::current()->cancel();
     advance(kLocalKitLatencyMs);
     SystemEvents::instance().setDelegate(nullptr);
-    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("success")});
+    EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("cancel")});
 }
 
 } // namespace

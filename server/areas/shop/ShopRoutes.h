@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace server {
 
 class RouteTable;
@@ -10,5 +12,12 @@ void addAddressRoutes(RouteTable &routes);
 // "product/products", "product/detail", "cart/add", "cart/list" and the goods web
 // pages under "taste/".
 void addGoodsRoutes(RouteTable &routes);
+
+// Orders, their payment, receipt, cancelling and the waybills' traces.
+void addOrderRoutes(RouteTable &routes);
+
+// The signature the payment services put on "trade/notify": hex HMAC-SHA256 of
+// "<first>|<second>" under the payment key (setting "kits/paymentKey", shared with the local kits).
+QString paymentSignature(const QString &tradeNo, const QString &amount);
 
 } // namespace server

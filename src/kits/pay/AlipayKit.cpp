@@ -1,7 +1,7 @@
 #include "kits/pay/AlipayKit.h"
 
+#include "kits/pay/PaymentWindow.h"
 #include "kits/system/SystemEvents.h"
-#include "platform/foundation/Logging.h"
 
 #include <QUrlQuery>
 #include <QVariantMap>
@@ -23,15 +23,37 @@ QUrl LocalAlipayKit::returnUrl(const QString &scheme, const QString &resultStatu
     return url;
 }
 
+QString LocalAlipayKit::orderField(const QString &orderString, const QString &key) {
+    // The order text is key="value" pairs joined by "&".
+    for (const QString &pair : orderString.split(QLatin1Char('&'))) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq < 0 || pair.left(eq).trimmed() != key)
+            continue;
+        QString value = pair.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QString();
+}
+
 void LocalAlipayKit::payOrder(const QString &orderString, const QString &fromScheme,
                               std::function<void(const QVariant &)> callback) {
     Q_UNUSED(callback)
-    // There is no Alipay app here: the order is "paid" and the program is opened with
-    // the return URL, as the app would after paying.
-    const bool ok = !orderString.isEmpty();
-    qCDebug(lcKits) << "alipay: order of" << orderString.size() << "characters, paid:" << ok;
-    const QUrl url = returnUrl(fromScheme, ok ? QStringLiteral("9000") : QStringLiteral("4000"), QString());
-    SystemEvents::instance().openURLLater(url, QStringLiteral("com.alipay.iphoneclient"));
+    // In place of the Alipay app, a window of our own; its outcome comes back to the
+    // program by the return URL, as the app's would.
+    const QString tradeNo = orderField(orderString, QStringLiteral("out_trade_no"));
+    const QString amount = orderField(orderString, QStringLiteral("total_fee"));
+    auto *window = new PaymentWindow(QStringLiteral("支付宝"), tradeNo, amount,
+                                     [fromScheme](PaymentWindow::Outcome outcome) {
+                                         const QString status = outcome == PaymentWindow::Outcome::Paid ? QStringLiteral("9000")
+                                                                : outcome == PaymentWindow::Outcome::Cancelled
+                                                                    ? QStringLiteral("6001")
+                                                                    : QStringLiteral("4000");
+                                         SystemEvents::instance().openURLLater(returnUrl(fromScheme, status, QString()),
+                                                                               QStringLiteral("com.alipay.iphoneclient"));
+                                     });
+    window->show();
 }
 
 void LocalAlipayKit::processOrderWithPaymentResult(const QUrl &resultUrl,

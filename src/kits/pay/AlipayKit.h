@@ -32,6 +32,8 @@ public:
     // The return URL that carries a result back to the program.
     static QUrl returnUrl(const QString &scheme, const QString &resultStatus, const QString &memo,
                           const QString &result = {});
+    // A field of the order text ("out_trade_no", "total_fee"), its quotes taken off.
+    static QString orderField(const QString &orderString, const QString &key);
 };
 
 class FakeAlipayKit : public AlipayKit {

@@ -1,7 +1,7 @@
 #include "kits/pay/WeChatPayKit.h"
 
+#include "kits/pay/PaymentWindow.h"
 #include "kits/system/SystemEvents.h"
-#include "platform/foundation/Logging.h"
 
 #include <QUrlQuery>
 
@@ -25,14 +25,21 @@ QUrl LocalWeChatPayKit::returnUrl(const QString &appId, int errCode) {
 }
 
 bool LocalWeChatPayKit::sendReq(const WXPayReq &request) {
-    if (m_appId.isEmpty())
+    if (m_appId.isEmpty() || request.prepayId.isEmpty())
         return false;
-    // No WeChat here: the payment succeeds when the request is complete, and WeChat's
-    // return opens the program as it would on the phone.
-    const bool complete = !request.partnerId.isEmpty() && !request.prepayId.isEmpty() && !request.sign.isEmpty();
-    qCDebug(lcKits) << "wechat pay: request complete:" << complete;
-    const QUrl url = returnUrl(m_appId, complete ? kWXSuccess : kWXErrCodeCommon);
-    SystemEvents::instance().openURLLater(url, QStringLiteral("com.tencent.xin"));
+    // In place of WeChat, a window of our own; its outcome comes back to the program by
+    // WeChat's return URL.
+    const QString appId = m_appId;
+    auto *window = new PaymentWindow(QStringLiteral("微信支付"), request.prepayId, QString(),
+                                     [appId](PaymentWindow::Outcome outcome) {
+                                         const int code = outcome == PaymentWindow::Outcome::Paid ? kWXSuccess
+                                                          : outcome == PaymentWindow::Outcome::Cancelled
+                                                              ? kWXErrCodeUserCancel
+                                                              : kWXErrCodeCommon;
+                                         SystemEvents::instance().openURLLater(returnUrl(appId, code),
+                                                                               QStringLiteral("com.tencent.xin"));
+                                     });
+    window->show();
     return true;
 }
 

@@ -38,21 +38,26 @@ void JQXPay::keep(Block block, Block success, Block cancel, Block fail) {
     m_failedblock = std::move(fail);
 }
 
-void JQXPay::sendWeChatRequest(const QJsonValue &payData) {
-    if (const auto req = payRequest(payData))
-        kits::Kits::instance().weChatPay().sendReq(*req);
-    else
+bool JQXPay::sendWeChatRequest(const QJsonValue &payData) {
+    const auto req = payRequest(payData);
+    if (!req) {
         qCWarning(lcKits) << "pay: WeChat Pay data is not an object, nothing sent";
+        return false;
+    }
+    return kits::Kits::instance().weChatPay().sendReq(*req);
 }
 
 void JQXPay::WXPay(const QJsonValue &payData, Block callBack, Block failed) {
-    sendWeChatRequest(payData);
     keep(std::move(callBack), nullptr, nullptr, std::move(failed));
+    // A request WeChat never gets has failed; left silent, the paying page would wait.
+    if (!sendWeChatRequest(payData))
+        report(&JQXPay::m_failedblock, QVariant());
 }
 
 void JQXPay::WXPay(const QJsonValue &payData, Block success, Block cancel, Block fail) {
-    sendWeChatRequest(payData);
     keep(nullptr, std::move(success), std::move(cancel), std::move(fail));
+    if (!sendWeChatRequest(payData))
+        report(&JQXPay::m_failedblock, QVariant());
 }
 
 void JQXPay::AlipayWithOrderInfo(const QString &orderInfo, Block callBack) {
@@ -68,6 +73,26 @@ void JQXPay::AlipayWithOrderInfo(const QString &orderInfo, Block success, Block 
     kits::Kits::instance().alipay().payOrder(orderInfo, alipayReturnScheme(),
                                              m_life.guard([this](const QVariant &result) { handleAlipayResult(result); }));
     keep(nullptr, std::move(success), std::move(cancelPay), std::move(fail));
+}
+
+void JQXPay::payByService(bool weChat, const QJsonValue &payload, std::function<void()> onPaid,
+                          std::function<void(const QString &)> onFailed) {
+    Block success = [onPaid](const QVariant &) {
+        if (onPaid)
+            onPaid();
+    };
+    Block cancel = [onFailed](const QVariant &) {
+        if (onFailed)
+            onFailed(QStringLiteral("支付取消"));
+    };
+    Block fail = [onFailed](const QVariant &) {
+        if (onFailed)
+            onFailed(QStringLiteral("支付失败"));
+    };
+    if (weChat)
+        WXPay(payload, success, cancel, fail);
+    else
+        AlipayWithOrderInfo(payload.toString(), success, cancel, fail);
 }
 
 void JQXPay::callBackUrl(const QUrl &url) {

@@ -37,6 +37,11 @@ public:
     void onResp(const kits::WXBaseResp &resp);
     void AlipayWithOrderInfo(const QString &orderInfo, Block callBack);
     void AlipayWithOrderInfo(const QString &orderInfo, Block success, Block cancelPay, Block fail);
+    // The paying pages' road through a payment service: `onPaid` when the service
+    // reports success, else `onFailed` with "支付取消" or "支付失败". `weChat` false:
+    // Alipay with the order text.
+    void payByService(bool weChat, const QJsonValue &payload, std::function<void()> onPaid,
+                      std::function<void(const QString &text)> onFailed);
     // Lets the matching kit read a payment result from a URL that opened the program.
     void callBackUrl(const QUrl &url);
 
@@ -53,7 +58,8 @@ public:
     static std::optional<kits::WXPayReq> payRequest(const QJsonValue &payData);
 
 private:
-    void sendWeChatRequest(const QJsonValue &payData);
+    // Whether WeChat took the request.
+    bool sendWeChatRequest(const QJsonValue &payData);
     void keep(Block block, Block success, Block cancel, Block fail);
     void handleAlipayResult(const QVariant &result);
     // A payment reports once: its actions are forgotten before the chosen one runs.

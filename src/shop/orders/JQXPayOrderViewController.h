@@ -1,33 +1,80 @@
 #pragma once
 
-#include "core/ui/Ownership.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
+#include "app/JQXBaseViewController.h"
+#include "core/ui/ViewModelBinding.h"
+#include "platform/foundation/Clock.h"
+#include "platform/rx/Disposable.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "shop/address/JQXOrderMyAddressModel.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
+#include "shop/orders/OrderPayment.h"
 
 #include <QPointer>
 
-// The pay-order page "支付订单", as far as its openers need it: it takes the view model
-// that says what to pay. Its table and payment come with the orders and payment work.
-class JQXPayOrderViewController : public ui::ViewController {
+// "支付订单": the address, the goods and the balance or the payment services for one
+// product, and "立即支付". A new order is created first when the opener has none; a
+// payment counts only once the order's detail shows it paid.
+class JQXPayOrderViewController : public JQXBaseViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
     Q_OBJECT
 public:
-    explicit JQXPayOrderViewController(QObject *parent = nullptr) : ui::ViewController(parent) {
-        setTitle(QStringLiteral("支付订单"));
-    }
+    static constexpr qint64 kLeaveAfterMs = 1000;
+    // The page's pay way: 0 balance (also while none is chosen), 1 WeChat Pay, 2 Alipay.
+    enum PayWay { kBalance = order_pay::kBalance, kWeChatPay = order_pay::kWeChatPay, kAlipay = order_pay::kAlipay };
 
-    JQXPayOrderViewModel *viewModel() const { return m_viewModel; }
-    // Takes the view model.
-    void setViewModel(JQXPayOrderViewModel *viewModel) { replaceOwned(this, m_viewModel, viewModel); }
+    explicit JQXPayOrderViewController(QObject *parent = nullptr);
+    ~JQXPayOrderViewController() override;
+
+    JQXPayOrderViewModel *viewModel() const { return m_viewModel.get(); }
+    void setViewModel(JQXPayOrderViewModel *viewModel) { m_viewModel.set(this, viewModel); }
+    ui::TableView *tableView() const { return m_tableView; }
+    ui::Button *payButton() const { return m_payButton; }
+    int payType() const { return m_payType; }
+    bool isNullAddress() const { return m_isNullAddress; }
+    bool isPayByOther() const { return m_isPayByOther; }
+
+    // "立即支付".
+    void pay();
+    // Takes an address chosen in the list or saved on the add-address page.
+    void addressModel(const JQXOrderMyAddressModel &address);
+    void leftButtonClick() override;
+
+    int numberOfSections(ui::TableView *tableView) override;
+    int numberOfRows(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
-    // The pages that open it may hide the system bar; this page needs its back button.
-    void viewWillAppear(bool animated) override {
-        Q_UNUSED(animated);
-        if (ui::NavigationController *nav = navigationController())
-            nav->setNavigationBarHidden(false, false);
-    }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
-    QPointer<JQXPayOrderViewModel> m_viewModel;
+    void http();
+    void gotoPay();
+    void httpWithOrderAdd();
+    void httpWithPay(int payWay, const QString &orderID);
+    void paySuccessJumpDetail();
+    void payFailed(const QString &text);
+    void contentUpdated(const QVariant &tag);
+    void requestFailed(const rx::Error &error);
+    void jumpToCommodityViewController(const QString &productID);
+    void jumpToAddAddressViewContorller();
+    void jumpToMyAddressViewController();
+    QWidget *createFooterView();
+
+    ViewModelBinding<JQXPayOrderViewModel> m_viewModel;
+    QPointer<ui::TableView> m_tableView;
+    QPointer<ui::Button> m_payButton;
+    bool m_isNullAddress = true;
+    bool m_isPayByOther = true;
+    bool m_isSelectAddress = false;
+    bool m_hasInfo = false;
+    int m_payType = kBalance;
+    int m_selectedRow = -1;
+    platform::ScopedTimer m_leaveTimer;
+    rx::DisposeBag m_bag; // last: subscriptions end first
 };

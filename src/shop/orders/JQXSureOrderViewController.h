@@ -1,23 +1,34 @@
 #pragma once
 
-#include "platform/ui/NavigationController.h"
+#include "platform/rx/Disposable.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "shop/address/JQXOrderMyAddressModel.h"
 #include "shop/goods/JQXShopCarModel.h"
 #include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/orders/JQXPayAddressModel.h"
 
+#include <QJsonValue>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
-// The order confirmation page "确认订单", as far as its openers need it: the goods
-// detail page's quantity sheet opens it with one article and a count, the cart with
-// the chosen lines, their counts and totals. Its address, rows and order come with the
-// orders and payment work.
-class JQXSureOrderViewController : public ui::ViewController {
+#include <optional>
+
+// "确认订单": the delivery address, one row per article and "提交订单", which creates the
+// order ("order/add" for cart lines, "order/addNowOrder" for one product) and opens the
+// pay-way page on it. The goods detail page's quantity sheet opens it with one article
+// and a count, the cart with the chosen lines, their counts and totals.
+class JQXSureOrderViewController : public ui::ViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate {
     Q_OBJECT
 public:
-    explicit JQXSureOrderViewController(QObject *parent = nullptr) : ui::ViewController(parent) {
-        setTitle(QStringLiteral("确认订单"));
-    }
+    explicit JQXSureOrderViewController(QObject *parent = nullptr);
+    ~JQXSureOrderViewController() override;
 
     // YES: the cart's lines; NO: one article from its detail page.
     bool isCarpush() const { return m_carpush; }
@@ -38,15 +49,49 @@ public:
     qint64 totalprice() const { return m_totalprice; }
     void setTotalprice(qint64 cents) { m_totalprice = cents; }
 
+    const std::optional<JQXPayAddressModel> &addressmodel() const { return m_addressmodel; }
+    QString addressId() const { return m_addressId; }
+    QString orderId() const { return m_orderId; }
+    ui::TableView *tableView() const { return m_tableView; }
+    ui::Label *all() const { return m_all; }
+    ui::Label *allprice() const { return m_allprice; }
+    ui::Label *userLabel() const { return m_userLabel; }
+    ui::Label *addressLabel() const { return m_addressLabel; }
+    ui::Button *submitButton() const { return m_submitButton; }
+    ui::Button *addAddressButton() const { return m_addAddressButton; }
+    QWidget *headerView() const { return m_headerView; }
+
+    void leftButtonClick();
+    void headerBtnClick();
+    void selectedAddress();
+    // "提交订单".
+    void gotoPaywayController();
+
+    int numberOfRows(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
 protected:
-    // The pages that open it may hide the system bar; this page needs its back button.
-    void viewWillAppear(bool animated) override {
-        Q_UNUSED(animated);
-        if (ui::NavigationController *nav = navigationController())
-            nav->setNavigationBarHidden(false, false);
-    }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
+    void setupNavgationBar();
+    void requestUseraddress();
+    void setupTableView();
+    void setupBottomView();
+    void setupTableViewHeader();
+    void orderMyAddress();
+    void setupNulladdress();
+    void chooseAddress(bool fromNoAddress);
+    void showAddress(qint64 type, const QString &name, const QString &mobile, const QString &address);
+    void addressAnswer(const QJsonValue &answer);
+    void orderAnswer(const QJsonValue &answer);
+    void openPayWay();
+    void showTip(const QString &text);
+
     bool m_carpush = false;
     QString m_num;
     QList<JQXTasteDetailModel> m_tasteArray;
@@ -54,4 +99,19 @@ private:
     QStringList m_goodsCounts;
     int m_totalnum = 0;
     qint64 m_totalprice = 0;
+    std::optional<JQXPayAddressModel> m_addressmodel;
+    QString m_addressId;
+    QString m_orderId;
+    bool m_submitting = false;
+    QPointer<ui::TableView> m_tableView;
+    QPointer<QWidget> m_headerView;
+    QPointer<ui::ImageView> m_companyImageView;
+    QPointer<ui::Label> m_userLabel;
+    QPointer<ui::Label> m_addressLabel;
+    QPointer<ui::Button> m_addAddressButton;
+    QPointer<ui::Label> m_all;
+    QPointer<ui::Label> m_allprice;
+    QPointer<ui::Button> m_submitButton;
+    QPointer<QWidget> m_bottomView;
+    rx::DisposeBag m_bag; // last: requests end first
 };

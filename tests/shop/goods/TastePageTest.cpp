@@ -118,7 +118,7 @@ TEST_F(TastePage, HrefBuysInAGroupOrAloneOnThePayOrderPage) {
     EXPECT_EQ(pay->viewModel()->productID(), "3");
     EXPECT_TRUE(pay->viewModel()->orderID().isEmpty());
     EXPECT_EQ(pay->viewModel()->isOrderIDType(), 1);
-    EXPECT_FALSE(tasteNav()->isNavigationBarHidden()) << "the pay page has its back button";
+    EXPECT_TRUE(pay->navigationBarView()) << "the pay page has its back button";
 
     tasteNav()->popViewController(false);
     settle();

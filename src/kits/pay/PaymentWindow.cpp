@@ -1,0 +1,124 @@
+#include "kits/pay/PaymentWindow.h"
+
+#include "platform/foundation/Logging.h"
+#include "platform/foundation/Settings.h"
+
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace kits {
+
+QPointer<PaymentWindow> PaymentWindow::s_current;
+
+PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const QString &amount,
+                             std::function<void(Outcome)> outcome)
+    : QWidget(nullptr, Qt::Dialog), m_tradeNo(tradeNo), m_amount(amount), m_outcome(std::move(outcome)),
+      m_network(std::make_unique<QNetworkAccessManager>()) {
+    // A payment app shows one payment: one left open is dropped without a word.
+    if (s_current) {
+        s_current->m_outcome = nullptr;
+        s_current->hide();
+        s_current->deleteLater();
+    }
+    s_current = this;
+    setObjectName(QStringLiteral("paymentWindow"));
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("titleLabel"));
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    auto *what = new QLabel(amount.isEmpty() ? QStringLiteral("交易 %1").arg(tradeNo)
+                                             : QStringLiteral("交易 %1\n￥%2").arg(tradeNo, amount),
+                            this);
+    what->setObjectName(QStringLiteral("tradeLabel"));
+    what->setAlignment(Qt::AlignCenter);
+    layout->addWidget(what);
+    const auto button = [&](const QString &text, const QString &name, void (PaymentWindow::*action)()) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, action);
+        layout->addWidget(b);
+        return b;
+    };
+    m_payButton = button(QStringLiteral("支付"), QStringLiteral("payButton"), &PaymentWindow::pay);
+    m_cancelButton = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), &PaymentWindow::cancel);
+    m_failButton = button(QStringLiteral("失败"), QStringLiteral("failButton"), &PaymentWindow::fail);
+    resize(240, 200);
+}
+
+PaymentWindow::~PaymentWindow() = default;
+
+PaymentWindow *PaymentWindow::current() {
+    return s_current;
+}
+
+QString PaymentWindow::signature(const QString &tradeNo, const QString &amount) {
+    const QString key = platform::Settings::instance().value(QStringLiteral("kits/paymentKey"));
+    return QString::fromLatin1(QMessageAuthenticationCode::hash((tradeNo + QLatin1Char('|') + amount).toUtf8(),
+                                                                key.toUtf8(), QCryptographicHash::Sha256)
+                                   .toHex());
+}
+
+void PaymentWindow::pay() {
+    if (m_sending || !m_outcome)
+        return;
+    m_sending = true;
+    m_payButton->setEnabled(false);
+    m_cancelButton->setEnabled(false);
+    m_failButton->setEnabled(false);
+    QNetworkRequest request(QUrl(platform::Settings::instance().shopHost() + QStringLiteral("trade/notify")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("tradeNo"), m_tradeNo);
+    form.addQueryItem(QStringLiteral("amount"), m_amount);
+    form.addQueryItem(QStringLiteral("sign"), signature(m_tradeNo, m_amount));
+    QNetworkReply *reply = m_network->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QPointer<PaymentWindow> self(this);
+    connect(reply, &QNetworkReply::finished, this, [self, reply] {
+        reply->deleteLater();
+        if (!self)
+            return;
+        // The payment went through; whether the order shows it paid is the paying
+        // page's check, not the service's word.
+        const bool answered = reply->error() == QNetworkReply::NoError;
+        qCDebug(lcKits) << "payment notification answered:" << answered;
+        self->finish(answered ? Outcome::Paid : Outcome::Failed);
+    });
+}
+
+void PaymentWindow::cancel() {
+    finish(Outcome::Cancelled);
+}
+
+void PaymentWindow::fail() {
+    finish(Outcome::Failed);
+}
+
+void PaymentWindow::closeEvent(QCloseEvent *event) {
+    // Closing the payment app without choosing is a cancel.
+    if (m_outcome)
+        finish(Outcome::Cancelled);
+    event->accept();
+}
+
+void PaymentWindow::finish(Outcome outcome) {
+    auto report = std::move(m_outcome);
+    m_outcome = nullptr;
+    if (s_current == this)
+        s_current = nullptr;
+    hide();
+    deleteLater();
+    if (report)
+        report(outcome);
+}
+
+} // namespace kits

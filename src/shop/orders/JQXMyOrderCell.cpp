@@ -1,0 +1,96 @@
+#include "shop/orders/JQXMyOrderCell.h"
+
+#include "core/ui/ResourceImage.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/View.h"
+#include "shop/orders/JQXMyOrderRules.h"
+#include "shop/orders/OrderUI.h"
+
+namespace {
+
+using order_ui::hex;
+
+ui::Label *makeLabel(qreal size, const char *color, QWidget *parent, const QString &name) {
+    ui::Label *label = order_ui::label(QString(), size, hex(color), parent, QRectF());
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+JQXMyOrderCell::JQXMyOrderCell(QWidget *parent) : ui::TableViewCell(Style::Default, kIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    createUI();
+}
+
+void JQXMyOrderCell::createUI() {
+    const qreal w = ui::Screen::width();
+    ui::View *content = contentView();
+    m_orderNumberLabel = makeLabel(15, "#333333", content, QStringLiteral("orderNumberLabel"));
+    m_orderNumberLabel->setFrame(QRectF(10, 0, w * 0.6, 37.5));
+    m_orderStatusLabel = makeLabel(15, "#ed604f", content, QStringLiteral("orderStatusLabel"));
+    m_orderStatusLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_orderStatusLabel->setFrame(QRectF(w * 0.5, 0, w * 0.5 - 10, 37.5));
+    for (const qreal y : {36.5, 127.5}) {
+        auto *line = new ui::View(content);
+        line->setBackgroundColor(hex("#cecece"));
+        line->setFrame(QRectF(0, y, w, 1));
+    }
+    m_iconImageView = new ui::ImageView(QPixmap(), content);
+    m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
+    m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
+    m_iconImageView->setCornerRadius(5);
+    m_iconImageView->setFrame(QRectF(10, 37.5 + 15, 60, 60));
+    const qreal textLeft = 80;
+    m_titleLabel = makeLabel(14, "#000000", content, QStringLiteral("titleLabel"));
+    m_titleLabel->setNumberOfLines(2);
+    m_titleLabel->setFrame(QRectF(textLeft, 52.5, w - textLeft - 10, 36));
+    m_numLabel = makeLabel(12, "#666666", content, QStringLiteral("numLabel"));
+    m_numLabel->setFrame(QRectF(textLeft, 96.5, 100, 16));
+    m_finalPriceLabel = makeLabel(12, "#666666", content, QStringLiteral("finalPriceLabel"));
+    m_finalPriceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_finalPriceLabel->setFrame(QRectF(w * 0.4, 94.5, w * 0.6 - 10, 18));
+    QPointer<JQXMyOrderCell> self(this);
+    const auto makeButton = [&](int tag, qreal x, qreal fontSize, const QString &name) {
+        auto *button = new ui::Button(content);
+        button->setObjectName(name);
+        button->setTitleColor(Qt::white);
+        button->setFont(ui::Font::systemFont(fontSize));
+        button->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+        button->setCornerRadius(5);
+        button->setFrame(QRectF(x, 127.5 + 5, 85, 27.5));
+        button->addAction([self, tag] {
+            if (self)
+                self->click(tag);
+        });
+        return button;
+    };
+    m_rightBtn = makeButton(1, w - 95, 14, QStringLiteral("rightButton"));
+    m_leftBtn = makeButton(0, w - 190, 13, QStringLiteral("leftButton"));
+}
+
+void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
+    m_model = order;
+    m_iconImageView->setBackgroundColor(hex("#ed604f"));
+    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + order.img,
+                                 resourceImage(QStringLiteral("orderCenter_placeHolder")));
+    m_titleLabel->setText(order.title);
+    m_numLabel->setText(QStringLiteral("数量x%1").arg(order.quantity));
+    m_finalPriceLabel->setText(QStringLiteral("免运费实付：￥%1").arg(order.price));
+    const JQXMyOrderRules::CardLook look = JQXMyOrderRules::look(order);
+    if (look.statusText.isEmpty())
+        return; // an unknown state changes nothing
+    m_orderNumberLabel->setText(look.orderLine);
+    m_orderStatusLabel->setText(look.statusText);
+    m_leftBtn->setVisible(!look.leftTitle.isEmpty());
+    m_leftBtn->setTitle(look.leftTitle);
+    m_rightBtn->setTitle(look.rightTitle);
+    m_rightBtn->setBackgroundColor(look.rightColor, ui::Control::State::Normal);
+    m_rightBtn->setEnabled(true);
+}
+
+void JQXMyOrderCell::click(int tag) {
+    if (m_block)
+        m_block(tag, m_model);
+}

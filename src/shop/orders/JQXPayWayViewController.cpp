@@ -1,0 +1,249 @@
+#include "shop/orders/JQXPayWayViewController.h"
+
+#include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/View.h"
+#include "shop/orders/OrderPayment.h"
+#include "shop/orders/OrderUI.h"
+#include "wallet/JQXWalletUI.h"
+
+namespace {
+using order_ui::hex;
+using W = JQXWalletUI;
+const QString kLoadingTitle = QStringLiteral("正在获取");
+const QString kPayFailed = QStringLiteral("支付失败");
+
+qreal s(qreal designPoints) {
+    return ui::Screen::scaledY(designPoints);
+}
+
+} // namespace
+
+JQXPayWayViewController::JQXPayWayViewController(QObject *parent) : ui::ViewController(parent) {}
+
+JQXPayWayViewController::~JQXPayWayViewController() = default;
+
+void JQXPayWayViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    setupNavgationBar();
+    setupBottomView();
+    setupPaywayList();
+    m_viewModel.bind(this, m_bag, &JQXPayWayViewController::contentUpdated, &JQXPayWayViewController::requestFailed);
+    m_viewModel->setOrderID(m_orderId);
+    m_viewModel->requestBalance();
+}
+
+void JQXPayWayViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(false, false);
+}
+
+void JQXPayWayViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (m_bottomView)
+        m_bottomView->setFrame(QRectF(0, view()->height() - m_bottomView->height(), view()->width(), m_bottomView->height()));
+}
+
+void JQXPayWayViewController::setupNavgationBar() {
+    view()->setBackgroundColor(hex("#f1f0f6"));
+    setTitle(QStringLiteral("选择支付方式"));
+    QPointer<JQXPayWayViewController> self(this);
+    order_pay::setBackItem(this, [self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+}
+
+void JQXPayWayViewController::setupBottomView() {
+    const qreal w = ui::Screen::width();
+    const qreal h = 49;
+    auto *bar = new ui::View(view());
+    bar->setObjectName(QStringLiteral("bottomView"));
+    bar->setBackgroundColor(Qt::white);
+    bar->setFrame(QRectF(0, view()->height() - h, w, h));
+    m_bottomView = bar;
+    W::rule(QRectF(0, 0, w, 0.5), hex("#d8d8d8"), bar);
+    m_payButton = new ui::Button(bar);
+    m_payButton->setObjectName(QStringLiteral("payButton"));
+    m_payButton->setTitle(QStringLiteral("立即支付"));
+    m_payButton->setFont(ui::Font::boldSystemFont(15));
+    m_payButton->setTitleColor(hex("#ffffff"));
+    m_payButton->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+    m_payButton->setFrame(QRectF(w - s(120), 0, s(120), h));
+    QPointer<JQXPayWayViewController> self(this);
+    m_payButton->addAction([self] {
+        if (self)
+            self->payment();
+    });
+    auto *total = order_ui::label(QStringLiteral("总金额"), 15, hex("#000000"), bar, QRectF());
+    total->setFont(ui::Font::boldSystemFont(15));
+    total->sizeToFit();
+    total->move(int(s(10)), int((h - total->height()) / 2));
+    m_priceLabel = order_ui::label(QStringLiteral("¥%1").arg(m_allprice), 15, hex("#ed604f"), bar, QRectF());
+    m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
+    m_priceLabel->setFont(ui::Font::boldSystemFont(15));
+    m_priceLabel->sizeToFit();
+    m_priceLabel->move(int(total->frame().right() + s(5)), int((h - m_priceLabel->height()) / 2));
+}
+
+void JQXPayWayViewController::setupPaywayList() {
+    const qreal w = ui::Screen::width();
+    qreal y = s(15);
+    W::rule(QRectF(0, y, w, 0.5), hex("#d8d8d8"), view());
+    y += 0.5;
+    struct Row {
+        const char *icon;
+        const char *title;
+        int tag;
+        const char *name;
+    };
+    static const Row kRows[] = {{"ling", "我的零钱", 1, "balanceMarkButton"},
+                                {"alipay", "支付宝支付", 2, "alipayMarkButton"},
+                                {"wexin", "微信支付", 3, "weChatMarkButton"}};
+    QPointer<JQXPayWayViewController> self(this);
+    for (const Row &r : kRows) {
+        auto *row = new ui::View(view());
+        row->setBackgroundColor(Qt::white);
+        row->setFrame(QRectF(0, y, w, s(60)));
+        const QPixmap iconImage = resourceImage(QLatin1String(r.icon));
+        const QSizeF iconSize = iconImage.deviceIndependentSize();
+        auto *icon = new ui::ImageView(iconImage, row);
+        icon->setFrame(QRectF(s(10), (row->height() - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
+        auto *title = order_ui::label(QString::fromUtf8(r.title), 15, hex("#000000"), row, QRectF());
+        title->setFont(ui::Font::boldSystemFont(15));
+        title->sizeToFit();
+        const qreal left = icon->frame().right() + s(10);
+        const bool balance = r.tag == 1;
+        title->move(int(left), int(balance ? s(12.5) : (row->height() - title->height()) / 2));
+        if (balance) {
+            auto *available = order_ui::label(QStringLiteral("可用余额"), 12, hex("#888888"), row, QRectF());
+            available->setFont(ui::Font::boldSystemFont(12));
+            available->sizeToFit();
+            available->move(int(left), int(row->height() - s(12) - available->height()));
+            m_balanceLabel = order_ui::label(QString(), 12, hex("#ed604f"), row,
+                                             QRectF(available->frame().right() + s(5), available->frame().top(),
+                                                    w / 2, available->height()));
+            m_balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
+            m_balanceLabel->setFont(ui::Font::boldSystemFont(12));
+        }
+        const QPixmap unselected = resourceImage(QStringLiteral("unselected"));
+        const QSizeF markSize = unselected.deviceIndependentSize();
+        auto *mark = new ui::Button(row);
+        mark->setObjectName(QLatin1String(r.name));
+        mark->setTag(r.tag);
+        mark->setImage(QIcon(unselected));
+        mark->setFrame(QRectF(w - s(15) - markSize.width(), (row->height() - markSize.height()) / 2, markSize.width(),
+                              markSize.height()));
+        QPointer<ui::Button> weakMark(mark);
+        mark->addAction([self, weakMark] {
+            if (self && weakMark)
+                self->selectedBtnClicked(weakMark);
+        });
+        (r.tag == 1 ? m_selectedBtn1 : r.tag == 2 ? m_selectedBtn2 : m_selectedBtn3) = mark;
+        y += row->height();
+        W::rule(QRectF(0, y, w, 0.5), hex("#d8d8d8"), view());
+        y += 0.5;
+    }
+    // The balance is the way until another is chosen, and shows so.
+    m_selectedBtn1->setSelected(true);
+    m_selectedBtn1->setImage(QIcon(resourceImage(QStringLiteral("selected"))));
+}
+
+void JQXPayWayViewController::selectedBtnClicked(ui::Button *mark) {
+    mark->setSelected(!mark->isSelected());
+    mark->setImage(QIcon(resourceImage(mark->isSelected() ? QStringLiteral("selected") : QStringLiteral("unselected"))));
+    switch (mark->tag()) {
+    case 1:
+        m_payType = kBalance;
+        break;
+    case 2:
+        m_payType = kAlipay;
+        break;
+    case 3:
+        m_payType = kWeChatPay;
+        break;
+    default:
+        break;
+    }
+    for (ui::Button *other : {m_selectedBtn1.data(), m_selectedBtn2.data(), m_selectedBtn3.data()}) {
+        if (other && other != mark) {
+            other->setSelected(false);
+            other->setImage(QIcon(resourceImage(QStringLiteral("unselected"))));
+        }
+    }
+}
+
+bool JQXPayWayViewController::hasChosenWay() const {
+    for (ui::Button *mark : {m_selectedBtn1.data(), m_selectedBtn2.data(), m_selectedBtn3.data()}) {
+        if (mark && mark->isSelected())
+            return true;
+    }
+    return false;
+}
+
+void JQXPayWayViewController::payment() {
+    // A cleared mark is no choice: paying by balance unasked would be a surprise.
+    if (!hasChosenWay()) {
+        showMsg(QStringLiteral("请选择支付方式"));
+        return;
+    }
+    // Without an order there is nothing to pay.
+    if (m_orderId.isEmpty()) {
+        showMsg(kPayFailed);
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    m_viewModel->setOrderID(m_orderId);
+    m_viewModel->requestTraderPay(QStringLiteral("0%1").arg(m_payType + 1), false);
+}
+
+void JQXPayWayViewController::contentUpdated(const QVariant &tag) {
+    const QString text = tag.toString();
+    if (text == JQXPayOrderViewModel::kBalanceTag) {
+        if (m_balanceLabel && !m_viewModel->balance().isEmpty())
+            m_balanceLabel->setText(QStringLiteral("¥%1").arg(m_viewModel->balance()));
+        return;
+    }
+    JQXLoading::hideHUDAnimated(true, view());
+    if (text == JQXPayOrderViewModel::kOrderPayTag) {
+        QPointer<JQXPayWayViewController> self(this);
+        order_pay::continueAfterTradePay(view(), m_viewModel.get(), m_payType, [self](const QString &failure) {
+            if (self)
+                self->payFailed(failure);
+        });
+        return;
+    }
+    if (text == JQXPayOrderViewModel::kPaidTag) {
+        if (m_viewModel->orderPaid()) {
+            showMsg(QStringLiteral("支付成功"));
+            m_viewModel->requestBalance();
+        } else {
+            payFailed(kPayFailed);
+        }
+    }
+}
+
+void JQXPayWayViewController::requestFailed(const rx::Error &) {
+    if (m_viewModel->failedTag() == JQXPayOrderViewModel::kBalanceTag)
+        return;
+    payFailed(kPayFailed);
+}
+
+void JQXPayWayViewController::payFailed(const QString &text) {
+    JQXLoading::hideHUDAnimated(true, view());
+    showMsg(text);
+}
+
+void JQXPayWayViewController::showMsg(const QString &text) {
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    ui::ProgressHUD *hud = ui::ProgressHUD::add(host, text);
+    if (!hud)
+        return;
+    hud->setMode(ui::ProgressHUD::Mode::Text);
+    hud->hideAfter(kMessageMs);
+}

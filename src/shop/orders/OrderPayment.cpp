@@ -1,0 +1,56 @@
+#include "shop/orders/OrderPayment.h"
+
+#include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/AlertController.h"
+#include "shop/orders/JQXPay.h"
+#include "shop/orders/JQXPayOrderViewModel.h"
+
+#include <QPointer>
+
+namespace order_pay {
+
+void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int payWay,
+                           std::function<void(const QString &)> failed) {
+    if (!viewModel->paySuccessModel().isSuccess()) {
+        failed(QStringLiteral("支付失败"));
+        return;
+    }
+    QPointer<QWidget> weakView(view);
+    QPointer<JQXPayOrderViewModel> weakModel(viewModel);
+    auto checkPaid = [weakView, weakModel] {
+        if (!weakView || !weakModel)
+            return;
+        // Neither the service's nor a payment app's word is the last one: the order
+        // itself must show paid.
+        JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在获取"), weakView);
+        weakModel->checkPaid();
+    };
+    if (payWay == kBalance) {
+        checkPaid();
+        return;
+    }
+    // The payment object keeps these until the next payment; the page may be gone then.
+    JQXPay::defaultPay().payByService(payWay == kWeChatPay, viewModel->paySuccessModel().resultCode, checkPaid,
+                                      [weakView, failed](const QString &text) {
+                                          if (weakView)
+                                              failed(text);
+                                      });
+}
+
+void setBackItem(ui::ViewController *page, std::function<void()> action) {
+    page->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
+        QIcon(resourceImage(QStringLiteral("returnblack"))), std::move(action), QStringLiteral("backButton")));
+}
+
+void askBeforeLeaving(ui::ViewController *page, std::function<void()> leave) {
+    auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("便宜不等人，请三思而行~"));
+    alert->addAction(QStringLiteral("我再想想"), ui::AlertController::ActionStyle::Cancel);
+    alert->addAction(QStringLiteral("去意已决"), ui::AlertController::ActionStyle::Default, std::move(leave));
+    alert->present(page);
+}
+
+} // namespace order_pay

@@ -1,0 +1,293 @@
+// Orders and payment on the stand-in: totals are the service's own, an order is paid
+// once whatever road pays it, money never goes below zero and a caller reaches only
+// its own orders and waybills.
+#include "ServerHttp.h"
+
+#include "server/areas/shop/ShopRoutes.h"
+
+#include <QJsonArray>
+
+namespace servertest {
+namespace {
+
+// Seeded orders of the first demo account (128.50 on its balance).
+constexpr const char *kUnpaid = "20261201000001";      // 2 × 39.90 = 79.80
+constexpr const char *kUnpaidSmall = "20261205000006"; // 29.70
+constexpr const char *kUnpaidThird = "20261209000012"; // 36.80
+constexpr const char *kShipped = "20261203000003";     // state 3, waybill YT7300001234567
+constexpr const char *kPaid = "20261202000002";        // state 2
+
+class ShopOrders : public StandInTest {
+protected:
+    QJsonObject detail(const QString &orderNo, const QString &who = {}) {
+        return get("main/order/detail", {{"token", who.isEmpty() ? m_token : who}, {"orderId", orderNo}}).object();
+    }
+    QString balance(const QString &who = {}) {
+        return get("main/product/topay", {{"token", who.isEmpty() ? m_token : who}, {"productId", "1"}})
+            .object()
+            .value("member")
+            .toObject()
+            .value("money")
+            .toString();
+    }
+    QString stock(int productId) {
+        return get("shop/product/detail", {{"productId", QString::number(productId)}})
+            .object()
+            .value("product")
+            .toObject()
+            .value("surplus_num")
+            .toString();
+    }
+    Answer pay(const QString &orderNo, const QString &way, const QString &who = {}) {
+        return post("shop/trade/pay", {{"token", who.isEmpty() ? m_token : who}, {"payType", way}, {"orderId", orderNo}});
+    }
+    Answer notify(const QString &tradeNo, const QString &amount, const QString &sign) {
+        return post("shop/trade/notify", {{"tradeNo", tradeNo}, {"amount", amount}, {"sign", sign}});
+    }
+    QStringList listed(const QString &status, int page = 1) {
+        QStringList ids;
+        for (const QJsonValue &v : getAs("main/order/getorders", {{"status", status},
+                                                                 {"pageNumber", QString::number(page)},
+                                                                 {"pageSize", "10"}})
+                                       .array())
+            ids << v.toObject().value("orderId").toString();
+        return ids;
+    }
+};
+
+TEST_F(ShopOrders, ABalancePaymentTakesExactlyTheTotalAndPaysTheOrderOnce) {
+    EXPECT_EQ(balance(), "128.50");
+    const Answer a = pay(kUnpaid, "01");
+    EXPECT_EQ(a.code(), 10000);
+    EXPECT_EQ(a.message(), "支付成功");
+    EXPECT_EQ(balance(), "48.70");
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "2");
+    EXPECT_EQ(detail(kUnpaid).value("supportmethod").toString(), "余额支付");
+    EXPECT_NE(pay(kUnpaid, "01").code(), 10000);
+    EXPECT_EQ(balance(), "48.70");
+}
+
+TEST_F(ShopOrders, BalancePaymentsInTurnNeverGoBelowZero) {
+    EXPECT_EQ(pay(kUnpaid, "01").code(), 10000);
+    EXPECT_EQ(pay(kUnpaidSmall, "01").code(), 10000);
+    const Answer third = pay(kUnpaidThird, "01");
+    EXPECT_EQ(third.message(), "余额不足");
+    EXPECT_EQ(balance(), "19.00");
+    EXPECT_EQ(detail(kUnpaidThird).value("status").toString(), "1");
+}
+
+TEST_F(ShopOrders, ThePayRoadsAnswerTheirPayloadsAndRefuseOtherWays) {
+    const QJsonObject wechat = pay(kUnpaid, "02").object();
+    for (const char *key : {"partnerid", "prepayid", "noncestr", "timestamp", "package", "sign"})
+        EXPECT_FALSE(wechat.value(key).toString().isEmpty()) << key;
+    const QString alipay = pay(kUnpaid, "03").result().toString();
+    EXPECT_TRUE(alipay.contains("total_fee=\"79.80\"")) << alipay.toStdString();
+    EXPECT_TRUE(alipay.contains("out_trade_no=")) << alipay.toStdString();
+    EXPECT_NE(pay(kUnpaid, "04").code(), 10000);
+    EXPECT_NE(pay(kPaid, "02").code(), 10000);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
+}
+
+TEST_F(ShopOrders, ANotificationPaysItsTradeOnceAndOnlyWhenSigned) {
+    const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
+    const QString unknown = QStringLiteral("T000");
+    EXPECT_NE(notify(trade, "79.80", "00").code(), 10000);
+    EXPECT_NE(notify(trade, "0.01", server::paymentSignature(trade, "0.01")).code(), 10000);
+    EXPECT_NE(notify(unknown, "79.80", server::paymentSignature(unknown, "79.80")).code(), 10000);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
+
+    EXPECT_EQ(notify(trade, "79.80", server::paymentSignature(trade, "79.80")).code(), 10000);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "2");
+    EXPECT_EQ(detail(kUnpaid).value("supportmethod").toString(), "微信支付");
+    EXPECT_NE(notify(trade, "79.80", server::paymentSignature(trade, "79.80")).code(), 10000);
+    // Paid by notification: the balance road finds nothing left to pay.
+    EXPECT_NE(pay(kUnpaid, "01").code(), 10000);
+    EXPECT_EQ(balance(), "128.50");
+}
+
+TEST_F(ShopOrders, ASecondTradeOfAPaidOrderIsNeverNotifiedIntoAPayment) {
+    const QString first = pay(kUnpaid, "03").result().toString().section('"', 1, 1);
+    const QString second = pay(kUnpaid, "02").object().value("prepayid").toString();
+    EXPECT_EQ(notify(second, "79.80", server::paymentSignature(second, "79.80")).code(), 10000);
+    EXPECT_NE(notify(first, "79.80", server::paymentSignature(first, "79.80")).code(), 10000);
+}
+
+TEST_F(ShopOrders, ANewOrderCostsTheServicesPriceAndTakesTheStock) {
+    const QString before = stock(1);
+    const Answer a = postAs("main/order/add", {{"addressId", "1"},
+                                               {"orderSumPrice", "0.01"},
+                                               {"productId", "1"},
+                                               {"quantity", "3"},
+                                               {"buyType", "1"}});
+    ASSERT_EQ(a.code(), 10000) << a.message().toStdString();
+    const QString orderNo = a.object().value("orderId").toString();
+    EXPECT_FALSE(a.object().contains("groupId"));
+    const QJsonObject d = detail(orderNo);
+    EXPECT_EQ(d.value("orderSumPrice").toString(), "119.70");
+    EXPECT_EQ(d.value("status").toString(), "1");
+    EXPECT_EQ(d.value("name").toString(), "陈小桃");
+    EXPECT_EQ(stock(1).toInt(), before.toInt() - 3);
+}
+
+TEST_F(ShopOrders, AGroupBuyCostsTheGroupPriceAndOpensAGroup) {
+    const Answer a = postAs("main/order/add",
+                            {{"addressId", "1"}, {"productId", "1"}, {"quantity", "1"}, {"buyType", "0"}});
+    ASSERT_EQ(a.code(), 10000);
+    const QString group = a.object().value("groupId").toString();
+    EXPECT_FALSE(group.isEmpty());
+    const QJsonObject d = detail(a.object().value("orderId").toString());
+    EXPECT_EQ(d.value("orderSumPrice").toString(), "29.90");
+    EXPECT_EQ(d.value("groupId").toString(), group);
+}
+
+struct BadOrder {
+    const char *name;
+    Params params;
+    const char *message;
+};
+
+class ShopOrderRefusals : public ShopOrders, public ::testing::WithParamInterface<BadOrder> {};
+
+TEST_P(ShopOrderRefusals, TakeNothingFromTheStock) {
+    const QString before = stock(22);
+    const Answer a = postAs("main/order/add", GetParam().params);
+    EXPECT_NE(a.code(), 10000);
+    if (*GetParam().message) {
+        EXPECT_EQ(a.message(), GetParam().message);
+    }
+    EXPECT_EQ(stock(22), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ShopOrderRefusals,
+    ::testing::Values(
+        BadOrder{"NoAddress", {{"productId", "22"}, {"quantity", "1"}, {"buyType", "1"}}, "请添加地址"},
+        BadOrder{"AnotherUsersAddress",
+                 {{"addressId", "3"}, {"productId", "22"}, {"quantity", "1"}, {"buyType", "1"}},
+                 "请添加地址"},
+        BadOrder{"OverTheStock", {{"addressId", "1"}, {"productId", "22"}, {"quantity", "4"}, {"buyType", "1"}}, "库存不足"},
+        BadOrder{"OverTheLimit",
+                 {{"addressId", "1"}, {"productId", "22"}, {"quantity", "7"}, {"buyType", "1"}},
+                 "购买数量不正确"},
+        BadOrder{"ZeroPieces", {{"addressId", "1"}, {"productId", "22"}, {"quantity", "0"}, {"buyType", "1"}}, ""},
+        BadOrder{"OffSale", {{"addressId", "1"}, {"productId", "9"}, {"quantity", "1"}, {"buyType", "1"}}, "商品已下架"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ShopOrders, ACartOrderTakesTheCallersLinesOutOfTheCart) {
+    const Answer a = postAs("shop/order/add", {{"cartIds", "1|2,2|1"}, {"addressId", "1"}, {"orderSumPrice", "1"}});
+    ASSERT_EQ(a.code(), 10000) << a.message().toStdString();
+    EXPECT_EQ(detail(a.object().value("orderId").toString()).value("orderSumPrice").toString(), "92.30");
+    EXPECT_TRUE(getAs("shop/cart/list").array().isEmpty());
+    const QString other = token(kOtherPhone);
+    EXPECT_NE(post("shop/order/add", {{"token", other}, {"cartIds", "1|1"}, {"addressId", "3"}}).code(), 10000);
+}
+
+TEST_F(ShopOrders, BuyNowOrdersOneProductAtItsOwnPrice) {
+    const Answer a = postAs("shop/order/addNowOrder",
+                            {{"productId", "1"}, {"num", "3"}, {"addressId", "2"}, {"orderSumPrice", "1.00"}});
+    ASSERT_EQ(a.code(), 10000);
+    EXPECT_EQ(detail(a.object().value("orderId").toString()).value("orderSumPrice").toString(), "119.70");
+}
+
+TEST_F(ShopOrders, TheCommonAddressIsTheDefaultOrEmpty) {
+    const QJsonObject a = getAs("shop/order/getCommonAddress").object();
+    EXPECT_EQ(a.value("id").toInteger(), 1);
+    EXPECT_EQ(a.value("type").toInteger(), 0);
+    const Answer none = get("shop/order/getCommonAddress", {{"token", token("13700137000")}});
+    EXPECT_EQ(none.code(), 10000);
+    EXPECT_EQ(none.result().toString(), "");
+    EXPECT_EQ(get("main/product/topay", {{"token", token("13700137000")}, {"productId", "1"}})
+                  .object()
+                  .value("address")
+                  .toObject()
+                  .value("id")
+                  .toInteger(-1),
+              0);
+}
+
+TEST_F(ShopOrders, ThePayInformationNamesGoodsBalanceAndPage) {
+    const QJsonObject info = getAs("main/product/topay", {{"productId", "1"}, {"type", "1"}}).object();
+    EXPECT_EQ(info.value("number").toString(), "1");
+    EXPECT_EQ(info.value("type").toString(), "1");
+    EXPECT_EQ(info.value("product").toObject().value("group_price").toString(), "29.90");
+    EXPECT_EQ(info.value("product").toObject().value("pref_price").toString(), "39.90");
+    EXPECT_EQ(info.value("url").toString(), baseUrl() + "shop/taste/goods?id=1");
+    EXPECT_EQ(balance(token(kOtherPhone)), "6.80");
+}
+
+TEST_F(ShopOrders, TheListPagesByStateNewestFirst) {
+    EXPECT_EQ(listed("0").size(), 10);
+    EXPECT_EQ(listed("0", 2).size(), 2);
+    EXPECT_EQ(listed("1"), (QStringList{kUnpaidThird, "20261206000008", kUnpaidSmall, kUnpaid}));
+    EXPECT_EQ(listed("3"), (QStringList{"20261207000009", kShipped}));
+    EXPECT_EQ(getAs("main/order/getorders", {{"status", "7"}}).message(), "参数错误");
+    const QJsonObject first = getAs("main/order/getorders", {{"status", "1"}}).array().first().toObject();
+    EXPECT_EQ(first.value("order_sumPrice").toString(), "36.80");
+    EXPECT_EQ(first.value("price").toString(), "36.80");
+    const QJsonObject counts = getAs("main/group/allnum").object();
+    EXPECT_EQ(counts.value("paymentsDue").toString(), "4");
+    EXPECT_EQ(counts.value("collectinggoods").toString(), "2");
+}
+
+TEST_F(ShopOrders, CancellingClosesOnlyAnUnpaidOrderAndGivesTheStockBack) {
+    const QString before = stock(1);
+    EXPECT_EQ(getAs("main/order/cancel", {{"orderId", kUnpaid}}).code(), 10000);
+    EXPECT_EQ(stock(1).toInt(), before.toInt() + 2);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "5");
+    EXPECT_FALSE(listed("0").contains(kUnpaid));
+    EXPECT_NE(pay(kUnpaid, "01").code(), 10000);
+    EXPECT_NE(getAs("main/order/cancel", {{"orderId", kPaid}}).code(), 10000);
+}
+
+TEST_F(ShopOrders, ReceiptMovesOnlyAShippedOrderToFinished) {
+    EXPECT_NE(getAs("main/order/update", {{"orderId", kShipped}, {"status", "2"}}).code(), 10000);
+    EXPECT_NE(getAs("main/order/update", {{"orderId", kPaid}, {"status", "4"}}).code(), 10000);
+    EXPECT_EQ(getAs("main/order/update", {{"orderId", kShipped}, {"status", "4"}}).code(), 10000);
+    EXPECT_EQ(detail(kShipped).value("status").toString(), "4");
+    EXPECT_NE(getAs("main/order/update", {{"orderId", kShipped}, {"status", "4"}}).code(), 10000);
+}
+
+TEST_F(ShopOrders, AWaybillsTraceComesNewestFirstToItsBuyerOnly) {
+    const Params bill{{"expressId", "yuantong"}, {"expressNumber", "YT7300001234567"}};
+    const QJsonObject info = getAs("main/express/info", bill).object();
+    EXPECT_EQ(info.value("expressName").toString(), "圆通速递");
+    EXPECT_EQ(info.value("state").toString(), "2");
+    const QJsonArray lines = info.value("data").toArray();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.first().toObject().value("context").toString().contains("派件"));
+    EXPECT_NE(get("main/express/info", Params{{"token", token(kOtherPhone)}} + bill).code(), 10000);
+}
+
+// Each call made by the second demo account on the first one's unpaid order.
+struct ForeignCall {
+    const char *name;
+    const char *route;
+    bool post;
+    Params extra;
+};
+
+class ShopForeignOrders : public ShopOrders, public ::testing::WithParamInterface<ForeignCall> {};
+
+TEST_P(ShopForeignOrders, AreRefusedAndChangeNothing) {
+    Params p{{"token", token(kOtherPhone)}, {"orderId", kUnpaid}};
+    p += GetParam().extra;
+    const Answer a = GetParam().post ? post(GetParam().route, p) : get(GetParam().route, p);
+    EXPECT_EQ(a.message(), "订单不存在");
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
+    EXPECT_EQ(balance(token(kOtherPhone)), "6.80");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ShopForeignOrders,
+                         ::testing::Values(ForeignCall{"Detail", "main/order/detail", false, {}},
+                                           ForeignCall{"Update", "main/order/update", false, {{"status", "4"}}},
+                                           ForeignCall{"Cancel", "main/order/cancel", false, {}},
+                                           ForeignCall{"Pay", "shop/trade/pay", true, {{"payType", "01"}}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ShopOrders, OrderCallsNeedALiveSession) {
+    EXPECT_EQ(get("main/order/getorders").code(), 40000);
+    EXPECT_EQ(post("shop/trade/pay", {{"orderId", kUnpaid}, {"payType", "01"}}).code(), 40000);
+}
+
+} // namespace
+} // namespace servertest

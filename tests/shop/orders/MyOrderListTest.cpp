@@ -1,0 +1,147 @@
+// My orders: the list in pages by state against the stand-in, receipt and cancelling
+// acting on the order they were asked for, and what each card shows and does by state.
+#include "ServerTest.h"
+#include "UiTest.h"
+
+#include "core/net/NetworkCall.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "shop/orders/JQXMyOrderRules.h"
+#include "shop/orders/JQXMyOrderViewModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using JQXMyOrderRules::Action;
+
+class MyOrderList : public test::ServerTest {
+protected:
+    void SetUp() override {
+        test::ServerTest::SetUp();
+        const QString token = server().issueTokenForTesting(QStringLiteral("13800138000"));
+        ASSERT_FALSE(token.isEmpty());
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, token);
+    }
+    bool settled() {
+        const bool done = test::waitUntil([] { return net::requestsInFlight() == 0; });
+        test::processEvents();
+        return done;
+    }
+    QStringList numbers(const JQXMyOrderViewModel &vm) {
+        QStringList out;
+        for (const JQXMyOrderModel &o : vm.dataArray())
+            out << o.orderId;
+        return out;
+    }
+    QStringList emitted;
+    rx::DisposeBag bag;
+    void watch(JQXMyOrderViewModel &vm) {
+        bag.add(vm.updatedContentSignal().subscribe([this](const QVariant &v) { emitted << v.toString(); }));
+    }
+};
+
+TEST_F(MyOrderList, AllOrdersComeTenThenTwo) {
+    JQXMyOrderViewModel vm(0);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.dataArray().size(), 10);
+    EXPECT_TRUE(vm.loadMore());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.dataArray().size(), 12);
+    EXPECT_FALSE(vm.loadMore());
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.dataArray().size(), 10);
+}
+
+TEST_F(MyOrderList, ReceiptTurnsTheCardFinishedInTheListOfAllOrders) {
+    JQXMyOrderViewModel vm(0);
+    watch(vm);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    const qsizetype index = vm.indexOfOrder(QStringLiteral("20261203000003"));
+    ASSERT_GE(index, 0);
+    const qsizetype size = vm.dataArray().size();
+    vm.requestOrderUpdate(QStringLiteral("20261203000003"));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(vm.orderUpdateModel().isSuccess());
+    EXPECT_EQ(vm.dataArray().at(index).status, "4");
+    EXPECT_EQ(vm.dataArray().size(), size);
+    EXPECT_EQ(emitted.last(), JQXMyOrderViewModel::kUpdateTag);
+}
+
+TEST_F(MyOrderList, ReceiptRemovesTheCardFromTheOrdersAwaitingIt) {
+    JQXMyOrderViewModel vm(3);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(numbers(vm), (QStringList{"20261207000009", "20261203000003"}));
+    vm.requestOrderUpdate(QStringLiteral("20261203000003"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(numbers(vm), (QStringList{"20261207000009"}));
+}
+
+TEST_F(MyOrderList, CancellingRemovesOnlyTheOrderAskedFor) {
+    JQXMyOrderViewModel vm(1);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(vm.dataArray().size(), 4);
+    vm.requestOrderCancel(QStringLiteral("20261205000006"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(numbers(vm), (QStringList{"20261209000012", "20261206000008", "20261201000001"}));
+}
+
+TEST_F(MyOrderList, ARefusalLeavesTheListAndKeepsTheMessage) {
+    JQXMyOrderViewModel vm(0);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    const QStringList before = numbers(vm);
+    vm.requestOrderCancel(QStringLiteral("20261202000002")); // paid: cannot be cancelled
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(vm.orderCancelModel().isSuccess());
+    EXPECT_FALSE(vm.orderCancelModel().message.isEmpty());
+    EXPECT_EQ(numbers(vm), before);
+}
+
+struct CardCase {
+    const char *name;
+    const char *status;
+    const char *statusText;
+    const char *left;
+    const char *right;
+    Action leftAction;
+    Action rightAction;
+};
+
+class MyOrderCard : public ::testing::TestWithParam<CardCase> {};
+
+TEST_P(MyOrderCard, ShowsAndActsByState) {
+    const CardCase &c = GetParam();
+    JQXMyOrderModel order;
+    order.status = QString::fromUtf8(c.status);
+    order.orderId = QStringLiteral("42");
+    order.add_time = QStringLiteral("2026-12-01 09:12:00");
+    const JQXMyOrderRules::CardLook look = JQXMyOrderRules::look(order);
+    EXPECT_EQ(look.statusText, QString::fromUtf8(c.statusText));
+    EXPECT_EQ(look.leftTitle, QString::fromUtf8(c.left));
+    EXPECT_EQ(look.rightTitle, QString::fromUtf8(c.right));
+    EXPECT_EQ(JQXMyOrderRules::action(order.status, 0), c.leftAction);
+    EXPECT_EQ(JQXMyOrderRules::action(order.status, 1), c.rightAction);
+    if (order.status == QLatin1String("1")) {
+        EXPECT_EQ(look.orderLine, order.add_time);
+    } else if (!look.statusText.isEmpty()) {
+        EXPECT_EQ(look.orderLine, QStringLiteral("订单号：42"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MyOrderCard,
+    ::testing::Values(CardCase{"Unpaid", "1", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
+                      CardCase{"Paid", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
+                      CardCase{"Shipped", "3", "待收货", "查看订单详情", "确认收货", Action::OpenDetail,
+                               Action::AskReceipt},
+                      CardCase{"Received", "4", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
+                      CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
+                      CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,443 @@
+// Paying in the window against the stand-in service: the pay-order page from my orders
+// through the local payment kits' windows, a new order from a product, the confirmation
+// page in both modes and the pay-way page.
+#include "OrderPagesTest.h"
+
+#include "kits/common/AnswerLater.h"
+#include "kits/common/KitSettings.h"
+#include "kits/pay/AlipayKit.h"
+#include "kits/pay/PaymentWindow.h"
+#include "kits/pay/WeChatPayKit.h"
+#include "kits/system/SystemEvents.h"
+#include "platform/ui/AlertController.h"
+#include "shop/orders/JQXPay.h"
+#include "shop/orders/JQXPayOrderCell.h"
+#include "shop/orders/JQXPayOrderViewController.h"
+#include "shop/orders/JQXPayWayViewController.h"
+#include "shop/orders/JQXSureOrderCell.h"
+#include "shop/orders/JQXSureOrderViewController.h"
+
+#include <QPushButton>
+
+namespace {
+
+using address_test::fieldOf;
+using order_test::bannerText;
+
+// The program's URL road: what the payment apps' return URLs reach.
+struct PayReturns : kits::ApplicationEvents {
+    bool openURL(const QUrl &url, const QString &) override {
+        JQXPay::defaultPay().callBackUrl(url);
+        return true;
+    }
+    void didReceiveRemoteNotification(const QVariantMap &) override {}
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &) override {}
+    void willEnterForeground() override {}
+    void didBecomeActive() override {}
+};
+
+class PaymentRoads : public order_test::MyOrderPage {
+protected:
+    void SetUp() override {
+        MyOrderPage::SetUp();
+        kits::Kits::instance().setWeChatPay(std::make_unique<kits::LocalWeChatPayKit>());
+        kits::Kits::instance().weChatPay().registerApp(kits::KitSettings::load().weChatAppId);
+        kits::Kits::instance().setAlipay(std::make_unique<kits::LocalAlipayKit>());
+        kits::SystemEvents::instance().setDelegate(&returns);
+    }
+    void TearDown() override {
+        kits::SystemEvents::instance().setDelegate(nullptr);
+        MyOrderPage::TearDown();
+    }
+    void answered() {
+        awaitAnswers();
+        hudGone();
+    }
+    // The second demo account's unpaid 45.80 order, which its 6.80 cannot pay.
+    JQXPayOrderViewController *openShortOrder() {
+        logInAs(QStringLiteral("13900139000"));
+        JQXMyOrderViewController *list = openOrders();
+        if (!list)
+            return nullptr;
+        JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261205000013"));
+        if (!card || !test::tap(card->leftBtn()))
+            return nullptr;
+        settle();
+        answered();
+        return topPage<JQXPayOrderViewController>();
+    }
+    bool chooseWay(JQXPayOrderViewController *pay, int row) {
+        return test::tap(test::cellAt(pay->tableView(), 3, row));
+    }
+    // Waits for the kit's window, as the payment app opens.
+    kits::PaymentWindow *paymentWindow() {
+        test::waitUntil([] { return kits::PaymentWindow::current() != nullptr; });
+        return kits::PaymentWindow::current();
+    }
+    // After a choice in the window: the notification (when paying), the return URL and
+    // the paid check.
+    void returnFromKit() {
+        test::waitUntil([] { return kits::PaymentWindow::current() == nullptr; });
+        test::processEvents();
+        advance(kits::kLocalKitLatencyMs);
+        answered();
+    }
+    // The pay-way page on the first demo account's unpaid 79.80 order, as the
+    // confirmation page opens it.
+    JQXPayWayViewController *openPayWay() {
+        logInAs();
+        if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)))
+            return nullptr;
+        settle();
+        auto *way = new JQXPayWayViewController;
+        way->setOrderId(QStringLiteral("20261201000001"));
+        way->setAllprice(QStringLiteral("79.80"));
+        way->setViewModel(new JQXPayOrderViewModel);
+        way->setHidesBottomBarWhenPushed(true);
+        mineNav()->pushViewController(way, false);
+        answered();
+        return way;
+    }
+    PayReturns returns;
+};
+
+struct KitCase {
+    const char *name;
+    int wayRow; // 0 Alipay, 1 WeChat Pay
+    const char *choice;
+    const char *banner;
+    int notified;
+    bool paid;
+};
+
+class PaymentOutcomes : public PaymentRoads, public ::testing::WithParamInterface<KitCase> {};
+
+TEST_P(PaymentOutcomes, ShowTheBannerOfTheKitsOutcome) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->tableView()->numberOfRows(2), 0) << "no balance row for a short balance";
+    ASSERT_EQ(pay->tableView()->numberOfRows(3), 2);
+    ASSERT_TRUE(chooseWay(pay, GetParam().wayRow));
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    kits::PaymentWindow *window = paymentWindow();
+    ASSERT_TRUE(window);
+    const QString choice = QLatin1String(GetParam().choice);
+    ASSERT_TRUE(test::tap(choice == "pay" ? window->payButton()
+                          : choice == "cancel" ? window->cancelButton()
+                                               : window->failButton()));
+    returnFromKit();
+    EXPECT_EQ(bannerText(pay), QString::fromUtf8(GetParam().banner));
+    const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
+    ASSERT_EQ(trades.size(), 1);
+    EXPECT_EQ(fieldOf(trades[0], QStringLiteral("payType")), GetParam().wayRow == 0 ? "03" : "02");
+    EXPECT_EQ(fieldOf(trades[0], QStringLiteral("orderId")), "20261205000013");
+    EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/notify")).size(), GetParam().notified);
+    EXPECT_EQ(pay->viewModel()->orderPaid(), GetParam().paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kits, PaymentOutcomes,
+    ::testing::Values(KitCase{"WeChatPaid", 1, "pay", "支付成功", 1, true},
+                      KitCase{"WeChatCancelled", 1, "cancel", "支付取消", 0, false},
+                      KitCase{"WeChatFailed", 1, "fail", "支付失败", 0, false},
+                      KitCase{"AlipayPaid", 0, "pay", "支付成功", 1, true},
+                      KitCase{"AlipayCancelled", 0, "cancel", "支付取消", 0, false},
+                      KitCase{"AlipayFailed", 0, "fail", "支付失败", 0, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(chooseWay(pay, 1));
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    ASSERT_TRUE(paymentWindow());
+    ASSERT_TRUE(test::tap(paymentWindow()->cancelButton()));
+    returnFromKit();
+    EXPECT_EQ(bannerText(pay), "支付取消");
+    advance(JQXBaseViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    ASSERT_TRUE(paymentWindow());
+    ASSERT_TRUE(test::tap(paymentWindow()->payButton()));
+    returnFromKit();
+    EXPECT_EQ(bannerText(pay), "支付成功");
+    const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
+    ASSERT_EQ(trades.size(), 2);
+    EXPECT_EQ(fieldOf(trades[1], QStringLiteral("orderId")), "20261205000013");
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/order/add")).isEmpty());
+    EXPECT_TRUE(pay->viewModel()->orderPaid());
+}
+
+// ---- a new order from a product ----
+
+TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
+    logInAs();
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    auto *pay = new JQXPayOrderViewController;
+    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"), QString(), 1));
+    pay->setHidesBottomBarWhenPushed(true);
+    mineNav()->pushViewController(pay, false);
+    answered();
+    ASSERT_FALSE(pay->isNullAddress());
+    ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 0, 0)));
+    settle();
+    answered();
+    auto *list = topPage<JQXMyAddressViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tapRow(list, 1));
+    settle();
+    answered();
+    ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the chosen address stays";
+    const QString chosenId = pay->viewModel()->dataModel().address.aid;
+    EXPECT_EQ(chosenId, "2");
+    auto *addressCell = qobject_cast<JQXPayOrderCell *>(test::cellAt(pay->tableView(), 0, 0));
+    ASSERT_TRUE(addressCell);
+    EXPECT_FALSE(addressCell->editImageView()->isHidden()) << "a new order's address may change";
+
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    answered();
+    const auto adds = requestsTo(QStringLiteral("main/order/add"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("buyType")), "1");
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("orderSumPrice")), "39.90");
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("addressId")), chosenId);
+    const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
+    ASSERT_EQ(trades.size(), 1);
+    EXPECT_EQ(fieldOf(trades[0], QStringLiteral("payType")), "01");
+    EXPECT_EQ(fieldOf(trades[0], QStringLiteral("orderId")), pay->viewModel()->orderID());
+    EXPECT_EQ(bannerText(pay), "支付成功");
+}
+
+// ---- refusals before anything is sent ----
+
+struct RefusalCase {
+    const char *name;
+    const char *phone;
+    const char *banner;
+};
+
+class PayRefusals : public PaymentRoads, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PayRefusals, AreShownAndSendNothing) {
+    logInAs(QLatin1String(GetParam().phone));
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    auto *pay = new JQXPayOrderViewController;
+    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"), QString(), 1));
+    pay->setHidesBottomBarWhenPushed(true);
+    mineNav()->pushViewController(pay, false);
+    answered();
+    ASSERT_TRUE(pay->payButton());
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    EXPECT_EQ(bannerText(pay), QString::fromUtf8(GetParam().banner));
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/order/add")).isEmpty());
+    EXPECT_TRUE(requestsTo(QStringLiteral("shop/trade/pay")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pay, PayRefusals,
+                         ::testing::Values(RefusalCase{"NoAddress", "13700137000", "请添加地址"},
+                                           RefusalCase{"ShortBalanceNoWay", "13900139000", "请选择支付方式"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PaymentRoads, LeavingAsksFirstAndOnlyTheFirmAnswerLeaves) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    pay->leftButtonClick();
+    auto alert = test::currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "便宜不等人，请三思而行~");
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("我再想想")));
+    settle();
+    EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    pay->leftButtonClick();
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("去意已决")));
+    settle();
+    EXPECT_TRUE(topPage<JQXMyOrderViewController>());
+}
+
+// ---- the confirmation page ----
+
+JQXTasteDetailModel goods(const QString &id, const QString &price) {
+    JQXTasteDetailModel m;
+    m.product.aid = id;
+    m.product.title = QStringLiteral("桑葚");
+    m.product.pref_price = price;
+    m.product.price = QStringLiteral("59");
+    return m;
+}
+
+class Confirmation : public PaymentRoads {
+protected:
+    JQXSureOrderViewController *open(JQXSureOrderViewController *page) {
+        EXPECT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+        settle();
+        page->setHidesBottomBarWhenPushed(true);
+        mineNav()->pushViewController(page, false);
+        answered();
+        return page;
+    }
+};
+
+TEST_F(Confirmation, BuyNowSendsTheCountAndTheExactTotalToThePayWayPage) {
+    logInAs();
+    auto *page = new JQXSureOrderViewController;
+    page->setCarpush(false);
+    page->setNum(QStringLiteral("3"));
+    page->setTasteArray({goods(QStringLiteral("1"), QStringLiteral("19.90"))});
+    open(page);
+    EXPECT_EQ(page->addressId(), "1") << "the default address";
+    EXPECT_EQ(page->userLabel()->text(), "陈小桃  13800138000");
+    EXPECT_EQ(page->allprice()->text(), "59.70");
+    auto *row = qobject_cast<JQXSureOrderCell *>(test::cellAt(page->tableView(), 0, 0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->finalPriceLabel()->text(), "¥ 19.90");
+    EXPECT_EQ(row->numLabel()->text(), "X3");
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    answered();
+    settle();
+    const auto adds = requestsTo(QStringLiteral("shop/order/addNowOrder"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("num")), "3");
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("orderSumPrice")), "59.70");
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("productId")), "1");
+    auto *way = topPage<JQXPayWayViewController>();
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->allprice(), "59.70");
+    EXPECT_EQ(way->orderId(), page->orderId());
+    EXPECT_FALSE(way->orderId().isEmpty());
+
+    // A second submit pays the order already made.
+    mineNav()->popViewController(false);
+    settle();
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    answered();
+    settle();
+    EXPECT_EQ(requestsTo(QStringLiteral("shop/order/addNowOrder")).size(), 1);
+    ASSERT_TRUE(topPage<JQXPayWayViewController>());
+    EXPECT_EQ(topPage<JQXPayWayViewController>()->orderId(), page->orderId());
+}
+
+TEST_F(Confirmation, CartLinesTravelAsIdAndCount) {
+    logInAs();
+    JQXShopCarModel first;
+    first.aid = QStringLiteral("1");
+    first.name = QStringLiteral("桑葚");
+    first.price = QStringLiteral("39.90");
+    JQXShopCarModel second;
+    second.aid = QStringLiteral("2");
+    second.name = QStringLiteral("土豆");
+    second.price = QStringLiteral("12.50");
+    auto *page = new JQXSureOrderViewController;
+    page->setCarpush(true);
+    page->setCarpushArray({first, second});
+    page->setGoodsCounts({QStringLiteral("2"), QStringLiteral("1")});
+    page->setTotalnum(3);
+    page->setTotalprice(9230);
+    open(page);
+    EXPECT_EQ(page->all()->text(), "3");
+    EXPECT_EQ(page->allprice()->text(), "92.30");
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 2);
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    answered();
+    settle();
+    const auto adds = requestsTo(QStringLiteral("shop/order/add"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("cartIds")), "1|2,2|1");
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("orderSumPrice")), "92.30");
+    ASSERT_TRUE(topPage<JQXPayWayViewController>());
+}
+
+TEST_F(Confirmation, WithoutAnAddressNothingIsOrdered) {
+    logInAs(QStringLiteral("13700137000"));
+    auto *page = new JQXSureOrderViewController;
+    page->setNum(QStringLiteral("1"));
+    page->setTasteArray({goods(QStringLiteral("1"), QStringLiteral("39.90"))});
+    open(page);
+    ASSERT_TRUE(page->addAddressButton()) << "the no-address header";
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    answered();
+    EXPECT_EQ(test::currentTipText(), "请添加地址");
+    EXPECT_TRUE(requestsTo(QStringLiteral("shop/order/addNowOrder")).isEmpty());
+}
+
+TEST_F(Confirmation, BackAsksFirst) {
+    logInAs();
+    auto *page = new JQXSureOrderViewController;
+    page->setNum(QStringLiteral("1"));
+    page->setTasteArray({goods(QStringLiteral("1"), QStringLiteral("39.90"))});
+    open(page);
+    page->leftButtonClick();
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("我再想想")));
+    settle();
+    EXPECT_EQ(topPage<JQXSureOrderViewController>(), page);
+    page->leftButtonClick();
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("去意已决")));
+    settle();
+    EXPECT_FALSE(topPage<JQXSureOrderViewController>());
+}
+
+// ---- the pay-way page ----
+
+struct MarkCase {
+    const char *name;
+    std::vector<int> taps; // mark tags: 1 balance, 2 Alipay, 3 WeChat Pay
+    const char *sent;      // "payType", or none: nothing sent
+};
+
+class PayWayMarks : public PaymentRoads, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(PayWayMarks, PickThePayTypeSent) {
+    kits::Kits::instance().useFakes();
+    JQXPayWayViewController *way = openPayWay();
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->balanceLabel()->text(), "¥128.50");
+    EXPECT_EQ(way->priceLabel()->text(), "¥79.80");
+    for (int tag : GetParam().taps) {
+        ui::Button *mark = tag == 1 ? way->selectedBtn1() : tag == 2 ? way->selectedBtn2() : way->selectedBtn3();
+        ASSERT_TRUE(test::tap(mark));
+    }
+    ASSERT_TRUE(test::tap(way->payButton()));
+    answered();
+    const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
+    if (!GetParam().sent) {
+        EXPECT_TRUE(trades.isEmpty());
+        EXPECT_EQ(bannerText(way), "请选择支付方式");
+        return;
+    }
+    ASSERT_EQ(trades.size(), 1);
+    EXPECT_EQ(fieldOf(trades[0], QStringLiteral("payType")), QLatin1String(GetParam().sent));
+    EXPECT_EQ(fieldOf(trades[0], QStringLiteral("orderId")), "20261201000001");
+    EXPECT_TRUE(fieldOf(trades[0], QStringLiteral("money")).isNull()) << "the pay-way page sends no amount";
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, PayWayMarks,
+                         ::testing::Values(MarkCase{"Untouched", {}, "01"}, MarkCase{"WeChatPay", {3}, "02"},
+                                           MarkCase{"Alipay", {2}, "03"},
+                                           MarkCase{"AlipayWeChatAlipay", {2, 3, 2}, "03"},
+                                           MarkCase{"BalanceCleared", {1}, nullptr}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PaymentRoads, ThePayWayPagePaysByBalanceOnlyOnceAndStays) {
+    JQXPayWayViewController *way = openPayWay();
+    ASSERT_TRUE(way);
+    ASSERT_TRUE(test::tap(way->payButton()));
+    answered();
+    answered();
+    EXPECT_EQ(bannerText(way), "支付成功");
+    EXPECT_EQ(way->balanceLabel()->text(), "¥48.70") << "exactly the total taken";
+    advance(JQXPayWayViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+    ASSERT_TRUE(test::tap(way->payButton()));
+    answered();
+    answered();
+    EXPECT_EQ(bannerText(way), "支付失败");
+    EXPECT_EQ(topPage<JQXPayWayViewController>(), way);
+}
+
+} // namespace
