@@ -8,6 +8,7 @@
 #include "server/SignCodec.h"
 #include "server/areas/account/Accounts.h"
 #include "server/areas/account/Sessions.h"
+#include "server/areas/groupbuy/GroupRules.h"
 #include "server/areas/wallet/Identity.h"
 
 #include "platform/foundation/Clock.h"
@@ -249,6 +250,8 @@ Reply StandInServer::answer(const RecordedRequest &request) {
     if (!route)
         return withStatus(envelope(405, QStringLiteral("请求方式不支持")), 405);
 
+    // Groups whose time ran out settle before any call reads groups, orders or balances.
+    groupbuy::settle(*m_state);
     Call call(request, *m_state);
     if (route->access == Access::Token) {
         const auto user = userForToken(m_state->db, call.token());

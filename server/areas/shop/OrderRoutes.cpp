@@ -5,6 +5,7 @@
 #include "server/Money.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
+#include "server/areas/groupbuy/GroupRules.h"
 #include "server/areas/shop/ShopRoutes.h"
 
 #include "platform/foundation/Clock.h"
@@ -74,6 +75,7 @@ std::variant<std::pair<QString, qint64>, Reply> placeOrder(Call &call, const QLi
     std::optional<Reply> refused;
     QString orderNo;
     qint64 groupId = 0;
+    std::optional<groupbuy::Place> place;
     const bool done = db.transaction([&] {
         const QString time = now();
         for (const Line &line : lines) {
@@ -96,9 +98,11 @@ std::variant<std::pair<QString, qint64>, Reply> placeOrder(Call &call, const QLi
                 return false;
             }
             if (groupBuy && groupId == 0) {
-                groupId = db.insert(QStringLiteral("INSERT INTO shop_groups (product_id, user_id, size, add_time)"
-                                                   " VALUES (?, ?, ?, ?)"),
-                                    {line.productId, call.userId, goods->value("group_num"), time});
+                // A place in an open group of the product, or a new group.
+                place = groupbuy::takePlace(db, line.productId, call.userId, QString());
+                if (!place)
+                    return false;
+                groupId = place->groupId;
             }
             const qint64 unit = goods->value(groupBuy ? "group_price_cents" : "pref_price_cents").toLongLong();
             const qint64 id = db.insert(
@@ -115,6 +119,8 @@ std::variant<std::pair<QString, qint64>, Reply> placeOrder(Call &call, const QLi
                           QString::number(id).rightJustified(6, QLatin1Char('0'));
                 db.exec(QStringLiteral("UPDATE orders SET order_no = ? WHERE id = ?"), {orderNo, id});
             }
+            if (place)
+                groupbuy::attachOrder(db, place->placeId, orderNo);
             if (line.cartLineId > 0)
                 db.exec(QStringLiteral("DELETE FROM cart_lines WHERE id = ? AND user_id = ?"),
                         {line.cartLineId, call.userId});
@@ -233,16 +239,17 @@ Reply commonAddress(Call &call) {
 struct OrderSum {
     qint64 sumCents = 0;
     int status = 0;
+    qint64 groupId = 0;
 };
 
 std::optional<OrderSum> callerOrder(const Call &call, const QString &orderNo) {
     const auto row = call.db().selectOne(
-        QStringLiteral("SELECT SUM(sum_cents) AS total, MIN(status) AS status, COUNT(*) AS n FROM orders"
-                       " WHERE order_no = ? AND user_id = ?"),
+        QStringLiteral("SELECT SUM(sum_cents) AS total, MIN(status) AS status, COUNT(*) AS n,"
+                       " MAX(group_id) AS grp FROM orders WHERE order_no = ? AND user_id = ?"),
         {orderNo, call.userId});
     if (!row || row->value("n").toInt() == 0)
         return std::nullopt;
-    return OrderSum{row->value("total").toLongLong(), row->value("status").toInt()};
+    return OrderSum{row->value("total").toLongLong(), row->value("status").toInt(), row->value("grp").toLongLong()};
 }
 
 // Shared with the payment services (the local kits): a setting, never built in.
@@ -269,8 +276,12 @@ Reply tradePay(Call &call) {
     if (order->status != 1)
         return refusal(QStringLiteral("订单已支付或已关闭"));
     Database &db = call.db();
+    // A group order's place is paid through the group rules; a closed group takes nothing.
+    if (order->groupId > 0 && !groupbuy::mayPay(db, order->groupId, call.userId))
+        return refusal(QString::fromUtf8(groupbuy::kGroupEnded));
     if (way == QLatin1String("01")) {
         bool shortOfMoney = false;
+        std::optional<QString> groupRefusal;
         const bool paid = db.transaction([&] {
             if (db.exec(QStringLiteral("UPDATE wallets SET money_cents = money_cents - ?"
                                        " WHERE user_id = ? AND money_cents >= ?"),
@@ -278,12 +289,17 @@ Reply tradePay(Call &call) {
                 shortOfMoney = true;
                 return false;
             }
+            if (order->groupId > 0 &&
+                (groupRefusal = groupbuy::payPlace(db, order->groupId, call.userId, order->sumCents)))
+                return false;
             return db.exec(QStringLiteral("UPDATE orders SET status = 2, pay_way = '01'"
                                           " WHERE order_no = ? AND user_id = ? AND status = 1"),
                            {orderNo, call.userId}) > 0;
         });
         if (shortOfMoney)
             return refusal(QStringLiteral("余额不足"));
+        if (groupRefusal)
+            return refusal(*groupRefusal);
         if (!paid)
             return refusal(QStringLiteral("订单已支付或已关闭"));
         return success(QString(), QStringLiteral("支付成功"));
@@ -328,17 +344,26 @@ Reply tradeNotify(Call &call) {
         return refusal(QStringLiteral("签名错误"));
     Database &db = call.db();
     const auto trade = db.selectOne(
-        QStringLiteral("SELECT order_no, way, amount_cents FROM order_trades WHERE trade_no = ? AND status = 0"),
+        QStringLiteral("SELECT t.order_no, t.way, t.amount_cents, t.user_id, MAX(o.group_id) AS grp FROM order_trades t"
+                       " JOIN orders o ON o.order_no = t.order_no WHERE t.trade_no = ? AND t.status = 0"
+                       " GROUP BY t.trade_no"),
         {tradeNo});
     // WeChat's notification names no amount: the trade's own is paid.
     if (!trade || (!amount.isEmpty() && parseYuan(amount) != trade->value("amount_cents").toLongLong()))
         return refusal(QStringLiteral("交易不存在"));
+    std::optional<QString> groupRefusal;
     const bool paid = db.transaction([&] {
+        const qint64 groupId = trade->value("grp").toLongLong();
+        if (groupId > 0 && (groupRefusal = groupbuy::payPlace(db, groupId, trade->value("user_id").toLongLong(),
+                                                               trade->value("amount_cents").toLongLong())))
+            return false;
         return db.exec(QStringLiteral("UPDATE order_trades SET status = 1 WHERE trade_no = ? AND status = 0"),
                        {tradeNo}) == 1 &&
                db.exec(QStringLiteral("UPDATE orders SET status = 2, pay_way = ? WHERE order_no = ? AND status = 1"),
                        {trade->value("way"), trade->value("order_no")}) > 0;
     });
+    if (groupRefusal)
+        return refusal(*groupRefusal);
     if (!paid)
         return refusal(QStringLiteral("订单已支付或已关闭"));
     return success(QString(), QStringLiteral("SUCCESS"));
@@ -448,6 +473,7 @@ Reply orderCancel(Call &call) {
         for (const auto &r : rows)
             db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
                     {r.value("quantity"), r.value("quantity"), r.value("product_id")});
+        groupbuy::releaseOrderPlace(db, orderNo, call.userId);
         return db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0"
                                       " WHERE order_no = ? AND user_id = ? AND status = 1"),
                        {orderNo, call.userId}) == rows.size();

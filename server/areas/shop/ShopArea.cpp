@@ -58,10 +58,6 @@ Area shopArea() {
             {"order_trades", "trade_no TEXT PRIMARY KEY, order_no TEXT NOT NULL,"
                              " user_id INTEGER NOT NULL REFERENCES users (id), way TEXT NOT NULL,"
                              " amount_cents INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0, add_time TEXT NOT NULL"},
-            // The group a group-buy order opened.
-            {"shop_groups", "id INTEGER PRIMARY KEY AUTOINCREMENT, product_id INTEGER NOT NULL REFERENCES goods (id),"
-                            " user_id INTEGER NOT NULL REFERENCES users (id), size INTEGER NOT NULL,"
-                            " add_time TEXT NOT NULL"},
             // Waybills and their trace lines; state 0 to 4 as the carriers report it.
             {"express_waybills", "waybill TEXT PRIMARY KEY, company_id TEXT NOT NULL, company_name TEXT NOT NULL,"
                                  " state INTEGER NOT NULL DEFAULT 0"},

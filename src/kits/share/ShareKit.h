@@ -72,6 +72,8 @@ public:
     virtual bool handleOpenURL(const QUrl &url) = 0;
 
     virtual void setPlatformData(const QString &platformName, const SharePlatformData &data) = 0;
+    // What was last set for the platform (empty when nothing was).
+    virtual SharePlatformData platformDataFor(const QString &platformName) const = 0;
     virtual bool isQQInstalled() const = 0;
     // Posts to one platform; the completion gets a response code (200 success).
     virtual void postShare(const QString &platformName, const ShareContent &content,
@@ -83,5 +85,15 @@ public:
     // Ends the social login of that platform; the completion gets a response code (200 success).
     virtual void unauthorize(const QString &platformName, std::function<void(int responseCode)> completion) = 0;
 };
+
+// Sets the link of one QQ channel; the other keeps its link and only takes the title,
+// so sharing to one never wipes what the other was given.
+inline void setQQChannelData(ShareKit &kit, const QString &platformName, const QString &link, const QString &title) {
+    kit.setPlatformData(platformName, {link, title});
+    const QString other = platformName == kSharePlatformQQ ? kSharePlatformQzone : kSharePlatformQQ;
+    SharePlatformData otherData = kit.platformDataFor(other);
+    otherData.title = title;
+    kit.setPlatformData(other, otherData);
+}
 
 } // namespace kits

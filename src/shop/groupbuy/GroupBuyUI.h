@@ -1,0 +1,48 @@
+#pragma once
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <QFontMetricsF>
+
+// The drawing helpers the group-buy views share.
+namespace groupbuy_ui {
+
+inline QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+
+inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent,
+                        const QString &name = QString()) {
+    auto *l = new ui::Label(text, parent);
+    l->setFont(ui::Font::systemFont(fontSize));
+    l->setTextColor(color);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+// The width a text needs in the system font of that size.
+inline qreal textWidth(const QString &text, qreal fontSize) {
+    return QFontMetricsF(ui::Font::systemFont(fontSize)).horizontalAdvance(text) + 2;
+}
+
+inline ui::View *rule(const QRectF &frame, const char *color, QWidget *parent) {
+    auto *v = new ui::View(parent);
+    v->setBackgroundColor(hex(color));
+    v->setFrame(frame);
+    return v;
+}
+
+// A run of text in one colour and size, for a label's attributed text.
+inline QString span(const QString &text, const char *color, qreal size, bool bold = false) {
+    return QStringLiteral("<span style=\"color:%1;font-size:%2px;%3\">%4</span>")
+        .arg(QLatin1String(color))
+        .arg(size)
+        .arg(bold ? QStringLiteral("font-weight:bold;") : QString())
+        .arg(text.toHtmlEscaped());
+}
+
+} // namespace groupbuy_ui

@@ -1,0 +1,39 @@
+#include "shop/groupbuy/JQXMyCustomerViewModel.h"
+
+#include "core/session/JQXUserInfoManagerShared.h"
+
+namespace {
+QString token() {
+    return JQXUserInfoManagerShared::sharedInstance().readToken();
+}
+} // namespace
+
+rx::Observable<QList<JQXMyCustomerMode>> JQXMyCustomerViewModel::pageStream(int pageNumber, int pageSize) {
+    return m_service.serviceRequestMyCustomerList({{QStringLiteral("token"), token()},
+                                                   {QStringLiteral("pageSize"), QString::number(pageSize)},
+                                                   {QStringLiteral("pageNumber"), pageNumber}});
+}
+
+void JQXMyCustomerViewModel::requestDeleteGroup(const QString &groupId) {
+    request<JQXForgotPasswordModel, JQXMyCustomerViewModel>(
+        m_service.serviceRequestMyCustomerDel({{QStringLiteral("token"), token()}, {QStringLiteral("groupId"), groupId}}),
+        this, [groupId](JQXMyCustomerViewModel *self, const JQXForgotPasswordModel &answer) {
+            if (!answer.mapped) {
+                self->errorSignal().onNext(rx::Error{QStringLiteral("groupbuy"), 0, QStringLiteral("not an object")});
+                return;
+            }
+            self->m_deleteModel = answer;
+            self->m_removedRow = -1;
+            if (answer.isSuccess()) {
+                QList<JQXMyCustomerMode> &rows = self->dataArray();
+                for (qsizetype i = 0; i < rows.size(); ++i) {
+                    if (rows.at(i).aid == groupId) {
+                        rows.removeAt(i);
+                        self->m_removedRow = int(i);
+                        break;
+                    }
+                }
+            }
+            self->updatedContentSignal().onNext(kDeleteTag);
+        });
+}
