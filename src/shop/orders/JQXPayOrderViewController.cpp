@@ -11,6 +11,8 @@
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
@@ -24,9 +26,18 @@ const QString kPayFailed = QStringLiteral("支付失败");
 
 enum Section { kAddressSection = 0, kGoodsSection = 1, kBalanceSection = 2, kWaysSection = 3 };
 
+// The group-buy detail page of a group, unless a test installed another maker.
 JQXPayOrderViewController::GroupDetailOpener &groupDetailOpener() {
     static JQXPayOrderViewController::GroupDetailOpener opener;
     return opener;
+}
+
+ui::ViewController *groupDetailPage(const QString &groupID) {
+    if (groupDetailOpener())
+        return groupDetailOpener()(groupID);
+    auto *page = new JQXMyGroupsDetailViewController;
+    page->setViewModel(new JQXMyGroupsDetailViewModel(0, groupID));
+    return page;
 }
 
 QString token() {
@@ -293,8 +304,8 @@ void JQXPayOrderViewController::paySuccessJumpDetail() {
         // one there is nothing to show, and the page goes back as after a purchase.
         const QString groupID = self->m_viewModel ? self->m_viewModel->groupID() : QString();
         if (self->m_viewModel && self->m_viewModel->payType() == JQXPayOrderViewModel::kGroupPurchase &&
-            !groupID.isEmpty() && groupDetailOpener()) {
-            if (ui::ViewController *group = groupDetailOpener()(groupID)) {
+            !groupID.isEmpty()) {
+            if (ui::ViewController *group = groupDetailPage(groupID)) {
                 W::pushHidingTabBar(self, group);
                 return;
             }

@@ -11,6 +11,8 @@
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
 #include "shop/orders/JQXPay.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/JQXPayOrderViewController.h"
@@ -506,6 +508,31 @@ TEST_F(PaymentRoads, OrderPagesOverAPayOrderPageGoBackPastIt) {
     EXPECT_TRUE(topPage<JQXMyOrderViewController>()) << "the list under the pay page";
     EXPECT_NE(topPage<JQXMyOrderViewController>(), list);
     EXPECT_FALSE(mineNav()->viewControllers().contains(pay));
+}
+
+} // namespace
+
+namespace {
+
+// Without another maker the group's own page opens, on the group the new order joined.
+TEST_F(PaymentRoads, APaidGroupBuyOpensTheGroupBuyDetailPage) {
+    logInAs();
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    auto *pay = new JQXPayOrderViewController;
+    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"), QString(), 1));
+    pay->setHidesBottomBarWhenPushed(true);
+    mineNav()->pushViewController(pay, false);
+    answered();
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    answered();
+    advance(JQXPayOrderViewController::kLeaveAfterMs);
+    settle();
+    answered();
+    auto *group = topPage<JQXMyGroupsDetailViewController>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
 }
 
 } // namespace
