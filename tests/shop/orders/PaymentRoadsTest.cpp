@@ -11,6 +11,7 @@
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
 #include "shop/orders/JQXPay.h"
+#include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
@@ -84,6 +85,23 @@ protected:
         test::processEvents();
         advance(kits::kLocalKitLatencyMs);
         answered();
+    }
+    // A new purchase of a product by the first demo account, paid by balance at once.
+    JQXPayOrderViewController *payNewPurchase(int payType, const QString &productId) {
+        logInAs();
+        if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)))
+            return nullptr;
+        settle();
+        auto *pay = new JQXPayOrderViewController;
+        pay->setViewModel(new JQXPayOrderViewModel(payType, productId, QString(), 1));
+        pay->setHidesBottomBarWhenPushed(true);
+        mineNav()->pushViewController(pay, false);
+        answered();
+        if (!pay->payButton() || !test::tap(pay->payButton()))
+            return nullptr;
+        answered();
+        answered();
+        return pay;
     }
     // The pay-way page on the first demo account's unpaid 79.80 order, as the
     // confirmation page opens it.
@@ -457,17 +475,8 @@ TEST_F(PaymentRoads, APaidGroupBuyOpensItsGroupAndASinglePurchaseGoesBack) {
         page->setTitle(QStringLiteral("拼团详情"));
         return page;
     });
-    logInAs();
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"), QString(), 1));
-    pay->setHidesBottomBarWhenPushed(true);
-    mineNav()->pushViewController(pay, false);
-    answered();
-    ASSERT_TRUE(test::tap(pay->payButton()));
-    answered();
-    answered();
+    JQXPayOrderViewController *pay = payNewPurchase(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"));
+    ASSERT_TRUE(pay);
     const auto adds = requestsTo(QStringLiteral("main/order/add"));
     ASSERT_EQ(adds.size(), 1);
     EXPECT_EQ(fieldOf(adds[0], QStringLiteral("buyType")), "0");
@@ -516,23 +525,37 @@ namespace {
 
 // Without another maker the group's own page opens, on the group the new order joined.
 TEST_F(PaymentRoads, APaidGroupBuyOpensTheGroupBuyDetailPage) {
-    logInAs();
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"), QString(), 1));
-    pay->setHidesBottomBarWhenPushed(true);
-    mineNav()->pushViewController(pay, false);
-    answered();
-    ASSERT_TRUE(test::tap(pay->payButton()));
-    answered();
-    answered();
+    JQXPayOrderViewController *pay = payNewPurchase(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"));
+    ASSERT_TRUE(pay);
     advance(JQXPayOrderViewController::kLeaveAfterMs);
     settle();
     answered();
     auto *group = topPage<JQXMyGroupsDetailViewController>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
+}
+
+} // namespace
+
+namespace {
+
+// From my orders' "去支付": the goods row opens the goods' page; the existing order's
+// address row stays as it is.
+TEST_F(PaymentRoads, AnExistingOrdersPayPageOpensItsGoodsButKeepsItsAddress) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    auto *address = qobject_cast<JQXPayOrderCell *>(test::cellAt(pay->tableView(), 0, 0));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(address->editImageView()->isHidden());
+    pay->didSelectRow(pay->tableView(), ui::IndexPath{0, 0});
+    settle();
+    EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 1, 0)));
+    settle();
+    answered();
+    auto *goods = topPage<JQXHTTasteDetailViewController>();
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->viewModel()->productID(), "2");
 }
 
 } // namespace
