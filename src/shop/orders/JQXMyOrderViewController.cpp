@@ -1,5 +1,4 @@
 #include "shop/orders/JQXMyOrderViewController.h"
-#include "shop/orders/OrderPayment.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "app/NavigatonBarView.h"
@@ -10,10 +9,13 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
+#include "shop/goods/JQXHTTasteViewController.h"
+#include "shop/goods/JQXHTTasteViewModel.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
+#include "shop/orders/OrderPayment.h"
 #include "wallet/JQXWalletUI.h"
 
 namespace {
@@ -124,7 +126,16 @@ void JQXMyOrderViewController::placeNoDataViewIfEmpty() {
     if (m_noDataShown || !m_viewModel->dataArray().isEmpty())
         return;
     m_noDataShown = true;
-    JQXNoDataView::getNoDataViewWithSuperView(view(), false);
+    // The list of all orders offers the goods grid.
+    const bool offerGoods = m_viewModel->eType() == 0;
+    QPointer<JQXMyOrderViewController> self(this);
+    JQXNoDataView::getNoDataViewWithSuperView(view(), offerGoods, [self] {
+        if (!self)
+            return;
+        auto *grid = new JQXHTTasteViewController;
+        grid->setViewModel(new JQXHTTasteViewModel);
+        W::pushHidingTabBar(self, grid);
+    });
 }
 
 int JQXMyOrderViewController::numberOfSections(ui::TableView *) {

@@ -1,5 +1,4 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
-#include "shop/orders/OrderPayment.h"
 
 #include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
@@ -11,8 +10,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "shop/orders/OrderUI.h"
 #include "shop/orders/JQXLogisticViewController.h"
+#include "shop/orders/OrderPayment.h"
+#include "shop/orders/OrderUI.h"
 #include "wallet/JQXWalletUI.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/ui/AlertController.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
@@ -556,6 +557,22 @@ TEST_F(PaymentRoads, AnExistingOrdersPayPageOpensItsGoodsButKeepsItsAddress) {
     auto *goods = topPage<JQXHTTasteDetailViewController>();
     ASSERT_TRUE(goods);
     EXPECT_EQ(goods->viewModel()->productID(), "2");
+}
+
+} // namespace
+
+namespace {
+
+// Without orders, the list of all orders offers the goods grid.
+TEST_F(PaymentRoads, NoOrdersOfferTheGoodsGrid) {
+    logInAs(QStringLiteral("13700137000"));
+    JQXMyOrderViewController *list = openOrders();
+    ASSERT_TRUE(list);
+    auto *buy = test::find<ui::Button>(list->view(), QStringLiteral("noDataBuyButton"));
+    ASSERT_TRUE(buy);
+    ASSERT_TRUE(test::tap(buy));
+    settle();
+    EXPECT_TRUE(topPage<JQXHTTasteViewController>());
 }
 
 } // namespace
