@@ -280,6 +280,11 @@ TEST_F(MeTabTest, SettingsAndAgreementOpenFromTheirEntries) {
     settle();
     auto *settings = top<JQXSettingViewController>();
     ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->type(), QStringLiteral("1"));
+    // The messaging pages' back item takes the user back to the game.
+    ASSERT_TRUE(test::tap(test::find<QWidget>(window.get(), QStringLiteral("backButton"))));
+    settle();
+    EXPECT_EQ(nav->topViewController(), cityGroup);
     nav->popToRootViewController(false);
     settle();
 
