@@ -17,6 +17,8 @@
 #include "me/JQXMyAccountViewModel.h"
 #include "me/JQXMyInfoViewController.h"
 #include "me/JQXMyInfoViewModel.h"
+#include "me/JQXRPViewController.h"
+#include "platform/web/WebView.h"
 #include "me/JQXSettingViewController.h"
 #include "me/JQXUserAgreementViewController.h"
 #include "shake/JQXCityGroupViewController.h"
@@ -265,6 +267,22 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         nav->popToRootViewController(false);
         settle();
     }
+}
+
+TEST_F(MeTabTest, CharacterValuePageShowsTheBarTheTabHid) {
+    ASSERT_TRUE(nav->isNavigationBarHidden());
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))));
+    settle();
+    auto *page = top<JQXRPViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_EQ(page->title(), QStringLiteral("人品值"));
+    EXPECT_EQ(page->url(), communityHost() + QStringLiteral("public/getcredit"));
+    ASSERT_TRUE(page->webView());
+    EXPECT_EQ(page->webView()->geometry(), page->view()->rect());
+    ASSERT_TRUE(test::tap(test::find<QWidget>(window.get(), QStringLiteral("backButton"))));
+    settle();
+    EXPECT_EQ(nav->topViewController(), me);
 }
 
 // Pages of this folder that other tabs open.
