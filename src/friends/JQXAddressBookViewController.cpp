@@ -3,11 +3,18 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
+#include "friends/JQXAddressBookCell.h"
+#include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXFriendsPages.h"
+#include "friends/JQXInitiateTribeViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QLabel>
@@ -40,13 +47,24 @@ void JQXAddressBookViewController::viewDidLoad() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("addressBookTableView"));
     m_tableView->setGeometry(view()->rect());
-    m_tableView->registerClass<ui::TableViewCell>(kCellId);
+    m_tableView->registerClass<JQXAddressBookCell>(kCellId);
+    m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::white);
     m_tableView->setRowHeight(ui::Screen::scaledY(60));
     m_tableView->setSectionHeaderHeight(22);
+    QPointer<JQXAddressBookViewController> self(this);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
+        QStringLiteral("+"),
+        [self] {
+            if (self)
+                self->rightButtonClick();
+        },
+        QStringLiteral("addBarButton")));
     m_footerLabel = new ui::Label;
     m_footerLabel->setObjectName(QStringLiteral("footerLabel"));
     m_footerLabel->setTextAlignment(Qt::AlignCenter);
     m_footerLabel->setTextColor(Qt::gray);
+    m_footerLabel->setBackgroundColor(Qt::white);
     m_footerLabel->resize(ui::Screen::width(), 49);
     m_tableView->setTableFooterView(m_footerLabel);
     m_tableView->setDataSource(this);
@@ -131,16 +149,64 @@ QString JQXAddressBookViewController::titleForHeader(ui::TableView *, int sectio
 }
 
 ui::TableViewCell *JQXAddressBookViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
-    ui::TableViewCell *cell = tableView->dequeueReusableCell(kCellId);
+    auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kCellId));
+    cell->setTopLineStyle(2);
     if (indexPath.section == 0) {
-        cell->textLabel()->setText(indexPath.row == 0 ? QStringLiteral("添加朋友") : QStringLiteral("发起群聊"));
+        const bool add = indexPath.row == 0;
+        cell->setModel(JQXAddressBookModel());
+        cell->logoImgView()->setImage(resourceImage(add ? QStringLiteral("tianjia-pengyou") : QStringLiteral("faqiqunliao")));
+        cell->nameLabel()->setText(add ? QStringLiteral("添加朋友") : QStringLiteral("发起群聊"));
+        cell->nameLabel()->setFont(ui::Font::systemFont(16));
         cell->setAccessoryType(ui::TableViewCell::AccessoryType::DisclosureIndicator);
+        cell->setBottomLineStyle(0);
         return cell;
     }
-    const JQXAddressBookModel &person = m_data.at(indexPath.section - 1).at(indexPath.row);
-    cell->textLabel()->setText(person.nickName);
+    const QList<JQXAddressBookModel> &group = m_data.at(indexPath.section - 1);
+    cell->setModel(group.at(indexPath.row));
+    cell->nameLabel()->setFont(ui::Font::systemFont(14));
     cell->setAccessoryType(ui::TableViewCell::AccessoryType::None);
+    const bool lastOfGroup = indexPath.row == group.size() - 1;
+    const bool lastGroup = indexPath.section == m_data.size();
+    cell->setBottomLineStyle(!lastOfGroup ? 0 : (lastGroup ? 1 : 2));
     return cell;
+}
+
+QWidget *JQXAddressBookViewController::viewForHeader(ui::TableView *, int section) {
+    if (section == 0)
+        return nullptr;
+    auto *label = new ui::Label(QStringLiteral("  %1").arg(m_section.value(section - 1)));
+    label->setFont(ui::Font::systemFont(14.5));
+    label->setTextColor(Qt::black);
+    label->setBackgroundColor(QColor(240, 240, 246));
+    return label;
+}
+
+void JQXAddressBookViewController::didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    tableView->deselectRow(indexPath, false);
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    if (indexPath.section > 0) {
+        const JQXAddressBookModel &person = m_data.at(indexPath.section - 1).at(indexPath.row);
+        if (JQXPersonMaterialViewController::contacts().openConversation)
+            JQXPersonMaterialViewController::contacts().openConversation(person.accountId, nav);
+        return;
+    }
+    if (indexPath.row == 0) {
+        rightButtonClick();
+        return;
+    }
+    auto *tribe = new JQXInitiateTribeViewController;
+    tribe->setViewModel(new JQXAddressBookViewModel);
+    setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(tribe, true);
+}
+
+void JQXAddressBookViewController::rightButtonClick() {
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    nav->pushViewController(JQXFriendCircleViewController::searchContactPage(), true);
 }
 
 void JQXAddressBookViewController::commitDelete(ui::TableView *, const ui::IndexPath &indexPath) {

@@ -40,6 +40,9 @@ public:
     bool canEditRow(ui::TableView *, const ui::IndexPath &indexPath) override { return indexPath.section > 0; }
     void commitDelete(ui::TableView *, const ui::IndexPath &indexPath) override;
     QString titleForHeader(ui::TableView *, int section) override;
+    QWidget *viewForHeader(ui::TableView *, int section) override;
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void rightButtonClick();
 
 protected:
     void viewDidLoad() override;

@@ -1,110 +1,103 @@
 #include "friends/JQXChatInfoViewController.h"
 
-#include "core/ui/JQXLoading.h"
-#include "friends/JQXPersonMaterialViewController.h"
-#include "messaging/SPUtil.h"
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/View.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 
 namespace {
-
-ui::View *row(QWidget *parent, qreal y, const QString &title, const QString &objectName) {
-    auto *r = new ui::View(parent);
-    r->setObjectName(objectName);
-    r->setBackgroundColor(Qt::white);
-    r->setFrame(QRectF(0, y, ui::Screen::width(), 44));
-    auto *label = new ui::Label(title, r);
-    label->setFont(ui::Font::systemFont(15));
-    label->setFrame(QRectF(15, 0, ui::Screen::width() - 100, 44));
-    return r;
+const QString kCellId = QStringLiteral("spContactProfileCell");
 }
-
-} // namespace
 
 JQXChatInfoViewController::JQXChatInfoViewController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
                                                      QObject *parent)
     : JQXIMRootViewController(parent), m_contact(contact), m_kit(kit) {
-    setTitle(QStringLiteral("聊天信息"));
+    setTitle(QStringLiteral("设置"));
     setHidesBottomBarWhenPushed(true);
+}
+
+JQXChatInfoViewController::~JQXChatInfoViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
 }
 
 void JQXChatInfoViewController::viewDidLoad() {
     JQXIMRootViewController::viewDidLoad();
-    QPointer<JQXChatInfoViewController> self(this);
-    auto *header = row(view(), 10, QString(), QStringLiteral("chatInfoPersonRow"));
-    header->setFrame(QRectF(0, 10, ui::Screen::width(), 80));
-    auto *avatar = new ui::ImageView(header);
-    avatar->setFrame(QRectF(15, 10, 60, 60));
-    avatar->setCornerRadius(6);
-    auto *name = new ui::Label(header);
-    name->setObjectName(QStringLiteral("chatInfoNameLabel"));
-    name->setFrame(QRectF(90, 28, ui::Screen::width() - 100, 24));
-    header->setTapAction([self] {
-        if (self)
-            self->openProfile();
-    });
-    SPUtil::sharedInstance().syncGetCachedProfileIfExists(
-        m_contact, [name, avatar, id = m_contact.personId](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
-            name->setText(n.isEmpty() ? id : n);
-            SPUtil::showAvatar(avatar, a);
-        });
-
-    auto *push = row(view(), 110, QStringLiteral("接收消息推送"), QStringLiteral("chatInfoPushRow"));
-    m_push = new ui::Switch(push);
-    m_push->setObjectName(QStringLiteral("chatInfoPushSwitch"));
-    m_push->move(ui::Screen::width() - 66, 6);
-    auto kit = m_kit.lock();
-    m_push->setOn(!kit || kit->settingService().personPush(m_contact.personId));
-    m_push->addAction(
-        [self] {
-            auto k = self ? self->m_kit.lock() : nullptr;
-            if (!k)
-                return;
-            const bool on = self->m_push->isOn();
-            k->settingService().setPersonPush(self->m_contact.personId, on, [self, on](const rx::Error &e) {
-                if (!self)
-                    return;
-                if (e.code != 0)
-                    self->m_push->setOn(!on);
-                JQXLoading::JQXToolTipInWindow(e.code != 0 ? QStringLiteral("失败") : QStringLiteral("成功"), self->view());
-            });
-        },
-        ui::Control::Event::ValueChanged);
-
-    auto *clear = row(view(), 170, QStringLiteral("清空聊天记录"), QStringLiteral("chatInfoClearRow"));
-    clear->setTapAction([self] {
-        if (!self)
-            return;
-        auto *ask = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("确定清空聊天记录吗？"));
-        ask->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
-        ask->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Destructive, [self] {
-            if (self)
-                self->clearHistory();
-        });
-        ask->present(self.data());
-    });
+    navigationItem()->setTitle(QStringLiteral("设置"));
+    const qreal rowHeight = ui::Screen::scaledY(55);
+    m_tableView = new ui::TableView(view());
+    m_tableView->setObjectName(QStringLiteral("chatSettingsTableView"));
+    m_tableView->setGeometry(0, 10, view()->width(), int(2 * rowHeight));
+    m_tableView->registerClass<ui::TableViewCell>(kCellId);
+    m_tableView->setRowHeight(rowHeight);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
 }
 
-void JQXChatInfoViewController::openProfile() {
+bool JQXChatInfoViewController::getMessagePushEnable() const {
     auto kit = m_kit.lock();
-    auto *person = new JQXPersonMaterialViewController;
-    person->setAccountId(m_contact.personId);
-    person->setIsfriend(kit && kit->contactService().isFriend(m_contact.personId));
-    person->setType(QStringLiteral("2"));
-    if (navigationController())
-        navigationController()->pushViewController(person, true);
-    else
-        delete person;
+    return !kit || kit->settingService().personPush(m_contact.personId);
 }
 
-void JQXChatInfoViewController::clearHistory() {
+void JQXChatInfoViewController::setMessagePushEnable(bool enabled) {
+    if (auto kit = m_kit.lock())
+        kit->settingService().setPersonPush(m_contact.personId, enabled, [](const rx::Error &) {});
+}
+
+int JQXChatInfoViewController::numberOfRows(ui::TableView *, int) { return 2; }
+
+ui::TableViewCell *JQXChatInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    ui::TableViewCell *cell = tableView->dequeueReusableCell(kCellId);
+    if (indexPath.row == 0) {
+        cell->textLabel()->setText(QStringLiteral("消息免打扰"));
+        if (!m_push) {
+            m_push = new ui::Switch;
+            m_push->setObjectName(QStringLiteral("doNotDisturbSwitch"));
+            m_push->setOnTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+            QPointer<JQXChatInfoViewController> weak(this);
+            // Only the user's own changes reach the kit; the position set here does not.
+            m_push->addAction(
+                [weak] {
+                    if (weak && weak->m_push)
+                        weak->setMessagePushEnable(!weak->m_push->isOn());
+                },
+                ui::Control::Event::ValueChanged);
+        }
+        m_push->setOn(!getMessagePushEnable());
+        cell->setAccessoryView(m_push);
+    } else {
+        cell->textLabel()->setText(QStringLiteral("清空聊天记录"));
+        cell->setAccessoryView(nullptr);
+    }
+    return cell;
+}
+
+void JQXChatInfoViewController::didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    tableView->deselectRow(indexPath, true);
+    if (indexPath.row != 1)
+        return;
+    auto *sheet = new ui::AlertController(QStringLiteral("删除聊天记录"), QString(), ui::AlertController::Style::ActionSheet);
+    QPointer<JQXChatInfoViewController> weak(this);
+    sheet->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [weak] {
+        if (weak)
+            weak->actionSheetClickedButtonAtIndex(0);
+    });
+    sheet->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel, [weak] {
+        if (weak)
+            weak->actionSheetClickedButtonAtIndex(1);
+    });
+    sheet->present(this);
+}
+
+void JQXChatInfoViewController::actionSheetClickedButtonAtIndex(int index) {
+    if (index != 0)
+        return;
     auto kit = m_kit.lock();
     if (const kits::IMConversationPtr c = kit ? kit->conversationService().fetchConversation(m_contact.longId()) : nullptr)
         c->removeAllLocalMessages();
-    JQXLoading::JQXToolTipInWindow(QStringLiteral("成功"), view());
 }

@@ -2,26 +2,38 @@
 
 #include "kits/im/IMKit.h"
 #include "messaging/JQXIMRootViewController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 
 #include <QPointer>
 
-namespace ui {
-class ImageView;
-class Label;
-class Switch;
-} // namespace ui
+#include <memory>
 
-// The chat settings of a one-to-one conversation (the least the conversation page
-// needs; the friends work builds the rest): the person, their profile, the push
-// switch and clearing the chat.
-class JQXChatInfoViewController : public JQXIMRootViewController {
+// "设置" of a one-to-one chat: do-not-disturb for the partner's messages and clearing
+// the chat history kept here. Both live in the messaging kit; the page keeps nothing.
+class JQXChatInfoViewController : public JQXIMRootViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
     Q_OBJECT
 public:
-    JQXChatInfoViewController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit, QObject *parent = nullptr);
+    JQXChatInfoViewController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
+                              QObject *parent = nullptr);
+    ~JQXChatInfoViewController() override;
 
     kits::IMPerson contact() const { return m_contact; }
-    void openProfile();
-    void clearHistory();
+    ui::TableView *tableView() const { return m_tableView; }
+    ui::Switch *pushSwitch() const { return m_push; }
+
+    bool getMessagePushEnable() const;
+    void setMessagePushEnable(bool enabled);
+    // The action sheet's answer: 0 "确定" clears, anything else keeps the history.
+    void actionSheetClickedButtonAtIndex(int index);
+
+    int numberOfRows(ui::TableView *, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -29,5 +41,6 @@ protected:
 private:
     kits::IMPerson m_contact;
     std::weak_ptr<kits::IMKit> m_kit;
+    QPointer<ui::TableView> m_tableView;
     QPointer<ui::Switch> m_push;
 };

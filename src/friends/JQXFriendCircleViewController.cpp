@@ -57,6 +57,11 @@ JQXFriendCircleViewController::HostedPages &JQXFriendCircleViewController::hoste
     return pages;
 }
 
+ui::ViewController *JQXFriendCircleViewController::searchContactPage() {
+    ui::ViewController *search = hostedPages().searchContact ? hostedPages().searchContact() : nullptr;
+    return search ? search : new SPSearchContactViewController;
+}
+
 JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("diz"));
 }
@@ -270,11 +275,7 @@ void JQXFriendCircleViewController::friendButtonClick() {
 void JQXFriendCircleViewController::circleButtonClick() {
     if (m_popView)
         m_popView->dismiss();
-    ui::ViewController *search = makePage(hostedPages().searchContact, QString());
-    if (!hostedPages().searchContact) {
-        delete search;
-        search = new SPSearchContactViewController;
-    }
+    ui::ViewController *search = searchContactPage();
     if (ui::NavigationController *nav = navigationController())
         nav->pushViewController(search, true);
     else

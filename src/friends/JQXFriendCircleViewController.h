@@ -28,6 +28,8 @@ public:
         std::function<ui::ViewController *()> searchContact;
     };
     static HostedPages &hostedPages();
+    // The person search of "添加老乡", from its maker or the messaging work's page.
+    static ui::ViewController *searchContactPage();
 
     static constexpr int kItemTag = 10000;
     static constexpr int kHighlightTag = 10004;

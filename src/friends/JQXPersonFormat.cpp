@@ -42,4 +42,16 @@ Buttons buttonsFor(const QString &type, bool isfriend) {
     return {{greet, kNone}, {remove, kNone}};
 }
 
+QString sexText(int sex) {
+    if (sex == 1)
+        return QStringLiteral("男");
+    if (sex == 2)
+        return QStringLiteral("女");
+    return QString();
+}
+
+QString regionText(const QString &province, const QString &city, const QString &country) {
+    return QStringLiteral("%1 %2 %3").arg(province, city, country);
+}
+
 } // namespace person_format

@@ -35,6 +35,11 @@ struct Buttons {
     Button first;
     Button second;
 };
+// The search detail's sex row: 1 "男", 2 "女", anything else empty.
+QString sexText(int sex);
+// The region row: province, city and country parted by single spaces.
+QString regionText(const QString &province, const QString &city, const QString &country);
+
 // The buttons by entry kind ("1" to "4") and whether the person is a friend.
 Buttons buttonsFor(const QString &type, bool isfriend);
 

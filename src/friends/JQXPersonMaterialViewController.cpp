@@ -140,7 +140,7 @@ void JQXPersonMaterialViewController::getDataAndUrl(const QJsonValue &data, cons
         m_nickName = text("nickName");
         const QString account = text("accountId");
         m_aid = account.isEmpty() ? QString() : person_format::maskedAccount(account);
-        m_area = QStringLiteral("%1 %2 %3").arg(text("province"), text("city"), text("country"));
+        m_area = person_format::regionText(text("province"), text("city"), text("country"));
         m_uid = text("id");
         m_rpText = text("credit");
         if (m_uid.isEmpty()) {
@@ -162,6 +162,9 @@ void JQXPersonMaterialViewController::getDataAndUrl(const QJsonValue &data, cons
 
 void JQXPersonMaterialViewController::getPersonMark() {
     m_markName = contacts().cachedDisplayName ? contacts().cachedDisplayName(m_accountId) : QString();
+    // A remark the user gave shows even before the kit has cached the person's profile.
+    if (kits::IMContactService *service = m_markName.isEmpty() ? contactService() : nullptr)
+        m_markName = service->remark(m_accountId);
     // Every appearance builds anew: the old sections go first.
     delete m_sections;
     m_sections = new ui::View(view());
@@ -364,26 +367,7 @@ void JQXPersonMaterialViewController::buttonTapped(person_format::Action action)
     }
 }
 
-void JQXPersonMaterialViewController::addPerson() {
-    kits::IMContactService *service = contactService();
-    if (m_accountId.isEmpty() || !service) {
-        tip(QStringLiteral("添加失败!"));
-        return;
-    }
-    JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在添加好友"), view());
-    QPointer<JQXPersonMaterialViewController> weak(this);
-    service->addContact(m_accountId, QString(), [weak](int result) {
-        if (!weak)
-            return;
-        JQXLoading::hideHUDAnimated(true, weak->view());
-        if (result == kits::IMContactService::kAddContactAdded)
-            weak->tip(QStringLiteral("添加好友成功!"));
-        else if (result == kits::IMContactService::kAddContactFailed)
-            weak->tip(QStringLiteral("添加失败!"));
-        else
-            weak->tip(QStringLiteral("请求发送成功，等待对方验证"));
-    });
-}
+void JQXPersonMaterialViewController::addPerson() { JQXFriendsPages::addFriend(this, m_accountId); }
 
 void JQXPersonMaterialViewController::markChage() {
     if (m_accountId == JQXUserInfoManagerShared::sharedInstance().readAccountId()) {

@@ -8,7 +8,8 @@
 class JQXRoarFriendViewModel : public PagedViewModel<JQXAddressBookModel> {
     Q_OBJECT
 public:
-    explicit JQXRoarFriendViewModel(QObject *parent = nullptr) : PagedViewModel(kDefaultPageSize, parent) {}
+    explicit JQXRoarFriendViewModel(QObject *parent = nullptr, int pageSize = kDefaultPageSize)
+        : PagedViewModel(pageSize, parent) {}
 
 protected:
     rx::Observable<QList<JQXAddressBookModel>> pageStream(int pageNumber, int pageSize) override {

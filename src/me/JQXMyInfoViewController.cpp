@@ -3,6 +3,8 @@
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
+#include "circle/JQXPersonalCommunityViewController.h"
+#include "community/JQXCommunityInfoViewModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/Ownership.h"
@@ -24,7 +26,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "shake/JQXTitledPage.h"
 #include "shop/address/JQXAreaViewModel.h"
 #include "shop/address/JQXSelectAreaViewController.h"
 #include "wallet/JQXWalletUI.h"
@@ -175,10 +176,21 @@ void JQXMyInfoViewController::addFootView() {
     m_picsView->setObjectName(QStringLiteral("picsView"));
     m_picsView->setFrame(QRectF(w - 25 - (w - 120), 6, w - 120, 48));
     m_picsView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The personal space is still to come: its page shows its title.
     space->setTapAction([self = QPointer<JQXMyInfoViewController>(this)] {
-        if (self && self->navigationController())
-            JQXWalletUI::pushHidingTabBar(self, new JQXTitledPage(QStringLiteral("空间")));
+        if (!self || !self->navigationController())
+            return;
+        const JQXUserInfoManagerShared &store = JQXUserInfoManagerShared::sharedInstance();
+        auto *page = new JQXPersonalCommunityViewController;
+        page->setViewModel(new JQXCommunityInfoViewModel);
+        page->setUid(store.readUid());
+        page->setAccountId(store.readAccountId());
+        page->setNickName(self->m_nickTF ? self->m_nickTF->text() : store.readNickName());
+        page->setImageUrl(self->m_imageUrl.isEmpty() ? store.readHeaderUrl() : self->m_imageUrl);
+        page->setFriendCount(self->m_friendCount);
+        page->setTopicCount(self->m_topicCount);
+        page->setPeachCount(self->m_peachCount);
+        page->setNavColor(QStringLiteral("3"));
+        JQXWalletUI::pushHidingTabBar(self, page);
     });
     auto *logout = new ui::Button(QStringLiteral("退出登录"), foot);
     logout->setObjectName(QStringLiteral("logoutButton"));

@@ -58,7 +58,14 @@ QString shortCity(const QString &city) {
 } // namespace
 
 JQXSendPostViewController::JQXSendPostViewController(QObject *parent)
-    : JQXPostsPage(QStringLiteral("发帖"), parent) {}
+    : JQXSendPostViewController(QStringLiteral("发帖"), parent) {}
+
+JQXSendPostViewController::JQXSendPostViewController(const QString &title, QObject *parent)
+    : JQXPostsPage(title, parent) {}
+
+ui::ViewController *JQXSendPostViewController::makeRulesPage() {
+    return new JQXRuleViewController;
+}
 
 JQXSendPostViewController::~JQXSendPostViewController() {
     m_uploads.dispose();
@@ -176,7 +183,7 @@ void JQXSendPostViewController::createScrollView() {
     m_rulesBtn->setCornerRadius(P::S(3));
     m_rulesBtn->addAction([self] {
         if (self && self->navigationController())
-            self->navigationController()->pushViewController(new JQXRuleViewController, true);
+            self->navigationController()->pushViewController(self->makeRulesPage(), true);
     });
 }
 
@@ -492,8 +499,10 @@ void JQXSendPostViewController::sendPosts() {
                 if (!self || i >= self->m_picArr.size() || !self->m_picArr.at(i).isEmpty())
                     return;
                 self->m_picArr[i] = url;
-                if (--self->m_uploadsLeft == 0)
+                if (--self->m_uploadsLeft == 0) {
+                    self->m_uploads.dispose();
                     self->sendPost();
+                }
             },
             [self](const rx::Error &) {
                 if (self)

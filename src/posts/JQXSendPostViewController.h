@@ -74,9 +74,15 @@ public:
                                                                    const ui::IndexPath &indexPath) override;
 
 protected:
+    // A composer of another kind: its own title, request and rules page.
+    JQXSendPostViewController(const QString &title, QObject *parent);
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    // Sends the post once every picture has its address (in pictureAddresses()).
+    virtual void sendPost();
+    virtual ui::ViewController *makeRulesPage();
+    const QStringList &pictureAddresses() const { return m_picArr; }
 
 private:
     void setupNavgationBar();
@@ -89,7 +95,6 @@ private:
     void layoutPage();
 
     void sendPosts();
-    void sendPost();
     void endSend();
     void restoreSendButton();
     void contentUpdated(const QVariant &);

@@ -70,7 +70,8 @@ JQXShareBottomView *JQXInviteShare::showSheet(ui::ViewController *page, ShareBot
     return sheet;
 }
 
-void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, int index) {
+void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, int index,
+                           std::function<void()> beforeTip) {
     if (index == JQXShareBottomView::kCancelIndex) {
         if (sheet)
             sheet->deleteLater();
@@ -89,9 +90,11 @@ void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, 
             return;
         }
         kit.setPlatformData(platformName, {link, kAppTitle});
-        // Both QQ titles are set whichever of the two is chosen.
+        // Both QQ titles are set whichever of the two is chosen; the other's link stays.
         const QString other = platformName == kits::kSharePlatformQQ ? kits::kSharePlatformQzone : kits::kSharePlatformQQ;
-        kit.setPlatformData(other, {QString(), kAppTitle});
+        kits::SharePlatformData otherData = kit.platformDataFor(other);
+        otherData.title = kAppTitle;
+        kit.setPlatformData(other, otherData);
     } else if (platformName == kits::kSharePlatformWechatSession || platformName == kits::kSharePlatformWechatTimeline) {
         kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});
@@ -101,10 +104,12 @@ void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, 
     if (platformName != kits::kSharePlatformSms)
         content.image = resourceImage(QStringLiteral("share_vavuzudir")).toImage();
     QPointer<ui::ViewController> weak(page);
-    kit.postShare(platformName, content, [weak](int responseCode) {
+    kit.postShare(platformName, content, [weak, beforeTip](int responseCode) {
         if (responseCode != kits::kShareResponseSuccess)
             return;
-        platform::dispatchMain([weak] {
+        platform::dispatchMain([weak, beforeTip] {
+            if (weak && beforeTip)
+                beforeTip();
             if (weak)
                 JQXLoading::JQXToolTipInWindow(QStringLiteral("分享成功"), weak->view());
         });

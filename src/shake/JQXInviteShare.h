@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace ui {
 class ViewController;
 }
@@ -25,7 +27,9 @@ public:
     // What a tap on the sheet's item `index` does for `page`: 100 removes the sheet;
     // QQ and Qzone without QQ show "您的设备没有安装QQ"; a platform posts the text
     // (and the picture, but to SMS) and a success shows "分享成功".
-    static void share(ui::ViewController *page, JQXShareBottomView *sheet, int index);
+    // `beforeTip`, when given, runs on a success just before the tip.
+    static void share(ui::ViewController *page, JQXShareBottomView *sheet, int index,
+                      std::function<void()> beforeTip = {});
     // The view of the outermost controller holding `page`.
     static QWidget *topView(ui::ViewController *page);
 };

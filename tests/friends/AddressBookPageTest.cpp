@@ -4,6 +4,8 @@
 
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "friends/JQXAddressBookViewController.h"
+#include "friends/JQXInitiateTribeViewController.h"
+#include "messaging/SPSearchContactViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
 
 namespace friends_test {
@@ -31,6 +33,12 @@ protected:
             done(error);
         };
     }
+    int deleteCalls() {
+        int n = 0;
+        for (const auto &r : server().requests())
+            n += r.path == QLatin1String("im/user/delfriend");
+        return n;
+    }
     int friendRows() const {
         int n = 0;
         for (const auto &g : page->data())
@@ -43,45 +51,65 @@ protected:
 };
 
 TEST_F(AddressBookPage, ListsAndCountsEveryFriendByLetter) {
-    EXPECT_EQ(page->section(), (QStringList{"L", "R", "X", "Y"}));
-    EXPECT_EQ(friendRows(), 4);
-    EXPECT_EQ(page->footerText(), "4位联系人");
+    // Capitals first ("Alicelin"), the small "bobchen" after them, "9527…" last.
+    EXPECT_EQ(page->section(), (QStringList{"A", "B", "G", "J", "L", "R", "W", "X", "Y", "#"}));
+    EXPECT_EQ(friendRows(), 12);
+    EXPECT_EQ(page->footerText(), "12位联系人");
+}
+
+TEST_F(AddressBookPage, RowsOpenTheSearchTheTribeCreationAndAConversation) {
+    page->didSelectRow(page->tableView(), ui::IndexPath(0, 0));
+    settle();
+    EXPECT_TRUE(qobject_cast<SPSearchContactViewController *>(top()));
+    nav->popViewController(false);
+    settle();
+    page->didSelectRow(page->tableView(), ui::IndexPath(0, 1));
+    settle();
+    auto *tribe = qobject_cast<JQXInitiateTribeViewController *>(top());
+    ASSERT_TRUE(tribe);
+    EXPECT_TRUE(tribe->viewModel());
+    EXPECT_TRUE(page->hidesBottomBarWhenPushed());
+    nav->popViewController(false);
+    settle();
+    page->didSelectRow(page->tableView(), ui::IndexPath(1, 0));
+    settle();
+    EXPECT_NE(top(), page);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
 }
 
 TEST_F(AddressBookPage, AKitErrorPutsTheRowBackAndSendsNothing) {
     kitAnswers("kit error");
-    const auto before = server().requests().size();
     page->deleteFriendAt(0, 0);
     EXPECT_EQ(kitCalls, 1);
-    EXPECT_EQ(friendRows(), 4);
+    EXPECT_EQ(friendRows(), 12);
     EXPECT_EQ(test::currentTipText(), "删除失败!");
     awaitAnswers();
-    EXPECT_EQ(server().requests().size(), before);
+    EXPECT_EQ(deleteCalls(), 0);
 }
 
 TEST_F(AddressBookPage, ARefusedDeletePutsTheRowBack) {
     kitAnswers(QString());
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, QStringLiteral("yunduo10002"));
     page->deleteFriendAt(0, 0);
-    EXPECT_EQ(friendRows(), 3);
+    EXPECT_EQ(friendRows(), 11);
     awaitAnswers();
-    EXPECT_EQ(friendRows(), 4);
+    EXPECT_EQ(friendRows(), 12);
     EXPECT_FALSE(test::currentTipText().isEmpty());
 }
 
 TEST_F(AddressBookPage, ASuccessfulDeleteDropsTheFriendOnBothSides) {
     kitAnswers(QString());
-    page->deleteFriendAt(1, 0); // 蓉城阿妹
+    page->deleteFriendAt(5, 0); // 蓉城阿妹
     awaitAnswers();
-    EXPECT_EQ(friendRows(), 3);
+    EXPECT_EQ(friendRows(), 11);
     EXPECT_EQ(test::currentTipText(), "删除好友成功!");
     nav->pushViewController(new ui::ViewController, false);
     settle();
     nav->popViewController(false);
     settle();
     awaitAnswers();
-    EXPECT_EQ(page->footerText(), "3位联系人");
-    EXPECT_EQ(page->section(), (QStringList{"L", "X", "Y"}));
+    EXPECT_EQ(page->footerText(), "11位联系人");
+    EXPECT_EQ(page->section(), (QStringList{"A", "B", "G", "J", "L", "W", "X", "Y", "#"}));
 }
 
 } // namespace

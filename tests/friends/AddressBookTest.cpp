@@ -68,11 +68,12 @@ protected:
 };
 
 TEST_F(AddressBookCalls, LoadsEveryPageBeforeAnnouncing) {
-    for (const char *size : {"10", "3", "2"}) {
+    // Twelve friends: a short last page, a full last page then an empty one.
+    for (const char *size : {"10", "5", "4", "6"}) {
         announced.clear();
         vm.requestIMPartnerListData({{"token", token}, {"pageSize", size}, {"pageNumber", 1}});
         ASSERT_TRUE(test::waitUntil([&] { return announced.size() == 1; })) << size;
-        EXPECT_EQ(vm.partnerListArray().size(), 4) << size;
+        EXPECT_EQ(vm.partnerListArray().size(), 12) << size;
         EXPECT_EQ(vm.pageNO(), 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "kits/im/LocalIMService.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
@@ -11,6 +12,8 @@ namespace friends_test {
 void FriendsUiTest::SetUp() {
     ServerTest::SetUp();
     fakes = kits::Kits::instance().useFakes();
+    if (localMessaging)
+        kits::Kits::instance().setIm(std::make_unique<kits::LocalIMService>());
     SPKitFacade::sharedInstance().callThisInDidFinishLaunching();
     window = std::make_unique<ui::Window>();
     tabs = new ui::TabBarController;

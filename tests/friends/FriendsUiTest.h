@@ -31,6 +31,8 @@ protected:
     ui::ViewController *top() const { return nav ? nav->topViewController() : nullptr; }
     ui::ViewController *presentedTop() const;
 
+    // The program's messaging kit talks to the stand-in's service instead of the double.
+    bool localMessaging = false;
     kits::FakeKits fakes;
     std::unique_ptr<ui::Window> window;
     QPointer<ui::TabBarController> tabs;

@@ -84,10 +84,10 @@ TEST_F(PartnerCalls, PartnerListAndItsRefusal) {
     const auto people = await(service.serviceRequestIMPartnerList(
         {{"token", m_token}, {"pageNumber", 1}, {"pageSize", "10"}}));
     ASSERT_TRUE(people);
-    ASSERT_EQ(people->size(), 4);
-    EXPECT_EQ(people->at(0).accountId, "yunduo10005");
-    EXPECT_EQ(people->at(0).pinyin, "laojiefang");
-    EXPECT_TRUE(people->at(0).pic.startsWith("http://"));
+    ASSERT_EQ(people->size(), 10);
+    EXPECT_EQ(people->at(6).accountId, "yunduo10005");
+    EXPECT_EQ(people->at(6).pinyin, "laojiefang");
+    EXPECT_TRUE(people->at(6).pic.startsWith("http://"));
 
     rx::Error error;
     EXPECT_FALSE(await(service.serviceRequestIMPartnerList({{"token", m_token}, {"pageNumber", 0}}), &error));

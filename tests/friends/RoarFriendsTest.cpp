@@ -31,6 +31,23 @@ TEST_F(RoarFriends, AShortFirstPageEndsLoadingMore) {
     EXPECT_FALSE(vm.loadMore());
 }
 
+TEST_F(RoarFriends, PagesForwardUntilAShortPage) {
+    JQXRoarFriendViewModel byOne(nullptr, 1);
+    int arrived = 0;
+    rx::Disposable sub = byOne.updatedContentSignal().subscribe([&](const QVariant &) { ++arrived; });
+    byOne.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return arrived == 1; }));
+    EXPECT_EQ(byOne.dataArray().size(), 1);
+    ASSERT_TRUE(byOne.loadMore());
+    ASSERT_TRUE(test::waitUntil([&] { return arrived == 2; }));
+    EXPECT_EQ(byOne.dataArray().size(), 2);
+    EXPECT_EQ(byOne.pageNO(), 2);
+    ASSERT_TRUE(byOne.loadMore());
+    ASSERT_TRUE(test::waitUntil([&] { return arrived == 3; }));
+    EXPECT_EQ(byOne.dataArray().size(), 2);
+    EXPECT_FALSE(byOne.loadMore());
+}
+
 TEST_F(RoarFriends, AFailedPageKeepsTheRowsAndThePage) {
     vm.refresh();
     ASSERT_TRUE(test::waitUntil([&] { return pages == 1; }));

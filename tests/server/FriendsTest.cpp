@@ -22,16 +22,18 @@ protected:
 TEST_F(Friends, PartnersArePagedWithMaskedMobilesAndFullPictures) {
     const Answer a = partners(m_token);
     ASSERT_EQ(a.code(), 10000);
-    // Ordered by pinyin: laojiefang, rongchengamei, xihubiandefeng, yunduolixiaozhushou.
-    EXPECT_EQ(accounts(a), (QStringList{"yunduo10005", "yunduo10002", "yunduo10003", "yunduo10004"}));
-    const QJsonObject amei = a.array().at(1).toObject();
+    // Ordered by pinyin, character by character: digits, capitals, then small letters.
+    EXPECT_EQ(accounts(a), (QStringList{"yunduo10107", "yunduo10103", "yunduo10105", "yunduo10108", "yunduo10106",
+                                        "yunduo10102", "yunduo10005", "yunduo10104", "yunduo10002", "yunduo10101"}));
+    const QJsonObject amei = a.array().at(8).toObject();
     EXPECT_EQ(amei.value("nickName").toString(), "蓉城阿妹");
     EXPECT_EQ(amei.value("pinyin").toString(), "rongchengamei");
     EXPECT_EQ(amei.value("initial").toString(), "R");
     EXPECT_EQ(amei.value("mobile").toString(), "139****9000");
     EXPECT_TRUE(amei.value("pic").toString().startsWith("http://"));
     EXPECT_TRUE(amei.value("pic").toString().endsWith("avatar/10002.jpg"));
-    EXPECT_EQ(accounts(partners(m_token, "2", "3")), (QStringList{"yunduo10004"}));
+    EXPECT_EQ(accounts(partners(m_token, "2", "3")), (QStringList{"yunduo10108", "yunduo10106", "yunduo10102"}));
+    EXPECT_EQ(accounts(partners(m_token, "2")), (QStringList{"yunduo10003", "yunduo10004"}));
 }
 
 TEST_F(Friends, RefusesBadPagesAndUnknownTokens) {

@@ -18,9 +18,10 @@ std::vector<Table> communityTables() {
         {"community_managers", "user_id INTEGER NOT NULL REFERENCES users (id),"
                                " community_id INTEGER NOT NULL REFERENCES communities (id),"
                                " auth_str TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
-        // A forward keeps its own row; its text and pictures are the source post's.
+        // A forward keeps its own row; its text and pictures are the source post's. A
+        // friend-circle post belongs to no community.
         {"topics",
-         "id INTEGER PRIMARY KEY, community_id INTEGER NOT NULL REFERENCES communities (id),"
+         "id INTEGER PRIMARY KEY, community_id INTEGER REFERENCES communities (id),"
          " user_id INTEGER NOT NULL REFERENCES users (id), title TEXT NOT NULL DEFAULT '',"
          " content TEXT NOT NULL DEFAULT '', create_time TEXT NOT NULL,"
          " location TEXT NOT NULL DEFAULT '', label INTEGER NOT NULL DEFAULT 0,"

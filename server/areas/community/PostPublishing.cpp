@@ -58,6 +58,12 @@ Reply addTopic(Call &call) {
     const auto community = liveCommunity(call, QStringLiteral("communityId"));
     if (!community)
         return refusal(QStringLiteral("社区不存在"));
+    return publishTopic(call, community);
+}
+
+} // namespace
+
+Reply publishTopic(Call &call, std::optional<qint64> community) {
     const QString content = call.text(QStringLiteral("content"));
     const QString location = call.text(QStringLiteral("location")).trimmed();
     const QStringList urls = call.text(QStringLiteral("urls")).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -83,7 +89,7 @@ Reply addTopic(Call &call) {
         id = db.insert(
             QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time, location)"
                            " VALUES (?, ?, COALESCE(?, ''), ?, COALESCE(?, ''))"),
-            {*community, call.userId, content, timeText(now()), location});
+            {community ? QVariant(*community) : QVariant(), call.userId, content, timeText(now()), location});
         if (id <= 0)
             return false;
         // In the order the writer chose them.
@@ -100,6 +106,8 @@ Reply addTopic(Call &call) {
         return refusal(QStringLiteral("操作失败"));
     return success(QJsonObject{{QStringLiteral("id"), QString::number(id)}}, QStringLiteral("发布成功"));
 }
+
+namespace {
 
 // Every community but the post's own, by region.
 Reply shareTargets(Call &call) {

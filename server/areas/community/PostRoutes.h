@@ -48,6 +48,11 @@ std::variant<TopicFacts, Reply> topicParam(const Call &call, const QString &name
 std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted,
                                 qint64 id);
 
+// A new post by the signed-in caller in call.userId, in the community or (nullopt) in
+// the friend circle: "content", "location" and "urls" (the picture store's addresses,
+// in the writer's order) by the posting rules; answers the new "id".
+Reply publishTopic(Call &call, std::optional<qint64> community);
+
 // A text's length as a reader counts it: characters, not UTF-16 units.
 qsizetype characterCount(const QString &text);
 

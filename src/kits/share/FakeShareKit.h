@@ -36,6 +36,10 @@ public:
     void setPlatformData(const QString &platformName, const SharePlatformData &data) override {
         platformData[platformName] = data;
     }
+    SharePlatformData platformDataFor(const QString &platformName) const override {
+        const auto it = platformData.find(platformName);
+        return it == platformData.end() ? SharePlatformData{} : it->second;
+    }
     bool isQQInstalled() const override { return qqInstalled; }
     void postShare(const QString &platformName, const ShareContent &content,
                    std::function<void(int)> completion) override {

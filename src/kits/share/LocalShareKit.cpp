@@ -58,6 +58,11 @@ void LocalShareKit::setPlatformData(const QString &platformName, const SharePlat
     m_platformData[platformName] = data;
 }
 
+SharePlatformData LocalShareKit::platformDataFor(const QString &platformName) const {
+    const auto it = m_platformData.find(platformName);
+    return it == m_platformData.end() ? SharePlatformData{} : it->second;
+}
+
 void LocalShareKit::postShare(const QString &platformName, const ShareContent &content,
                               std::function<void(int)> completion) {
     const int code = isKnownPlatform(platformName) ? kShareResponseSuccess : kShareResponseFailed;

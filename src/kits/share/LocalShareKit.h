@@ -17,6 +17,7 @@ public:
     bool handleOpenURL(const QUrl &url) override;
 
     void setPlatformData(const QString &platformName, const SharePlatformData &data) override;
+    SharePlatformData platformDataFor(const QString &platformName) const override;
     bool isQQInstalled() const override { return false; }
     void postShare(const QString &platformName, const ShareContent &content,
                    std::function<void(int)> completion) override;

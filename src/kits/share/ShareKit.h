@@ -72,6 +72,8 @@ public:
     virtual bool handleOpenURL(const QUrl &url) = 0;
 
     virtual void setPlatformData(const QString &platformName, const SharePlatformData &data) = 0;
+    // What was last set for the platform (empty when nothing was).
+    virtual SharePlatformData platformDataFor(const QString &platformName) const = 0;
     virtual bool isQQInstalled() const = 0;
     // Posts to one platform; the completion gets a response code (200 success).
     virtual void postShare(const QString &platformName, const ShareContent &content,

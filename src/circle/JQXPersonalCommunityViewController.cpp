@@ -1,0 +1,227 @@
+#include "circle/JQXPersonalCommunityViewController.h"
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "app/JQXMyInfoHTML5ViewController.h"
+#include "community/JQXCommunitClient.h"
+#include "community/JQXPictureUrl.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/ResourceImage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
+#include "posts/JQXFlowerDetailViewModel.h"
+#include "posts/JQXFlowerDetailViewcontroller.h"
+#include "posts/JQXPostPages.h"
+
+#include <QIcon>
+
+namespace {
+
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
+
+qreal S(qreal design) {
+    return ui::Screen::height() * design / 568.0;
+}
+
+JQXUserInfoManagerShared &session() {
+    return JQXUserInfoManagerShared::sharedInstance();
+}
+
+} // namespace
+
+JQXPersonalCommunityViewController::JQXPersonalCommunityViewController(QObject *parent)
+    : JQXTimelineViewController(parent) {
+    setTitle(QStringLiteral("空间"));
+}
+
+JQXPersonalCommunityViewController::~JQXPersonalCommunityViewController() {
+    m_barLook.restore();
+}
+
+QString JQXPersonalCommunityViewController::maskedAccount(const QString &accountId) {
+    QString masked = accountId;
+    for (qsizetype i = 3; i < std::min<qsizetype>(7, masked.size()); ++i)
+        masked[i] = QLatin1Char('*');
+    return masked;
+}
+
+QString JQXPersonalCommunityViewController::countHtml(const QString &word, const QString &count) {
+    return QStringLiteral("<span style=\"color:#586b95\">%1</span>&nbsp;&nbsp;%2")
+        .arg(word.toHtmlEscaped(), count.toHtmlEscaped());
+}
+
+void JQXPersonalCommunityViewController::viewDidLoad() {
+    view()->setBackgroundColor(hex("#f1f0f6"));
+    if (m_mark != QLatin1String("1"))
+        creatHeardView();
+    if (m_navColor == QLatin1String("2"))
+        setLeftNavButtonItem();
+    else
+        setupNavgationBar();
+    setupTimeline();
+}
+
+void JQXPersonalCommunityViewController::viewDidLayoutSubviews() {
+    if (!m_tableView)
+        return;
+    const qreal top = (m_heardView ? m_heardView->frame().bottom() : 0) + S(20);
+    m_tableView->setFrame(QRectF(0, top, view()->width(), std::max<qreal>(0, view()->height() - top)));
+}
+
+void JQXPersonalCommunityViewController::setupNavgationBar() {
+    navigationItem()->setLeftBarButtonItem(JQXPostPages::backItem(this));
+}
+
+void JQXPersonalCommunityViewController::setLeftNavButtonItem() {
+    navigationItem()->setLeftBarButtonItem(JQXPostPages::returnItem(this));
+}
+
+void JQXPersonalCommunityViewController::creatHeardView() {
+    const qreal w = ui::Screen::width();
+    m_heardView = new ui::View(view());
+    m_heardView->setObjectName(QStringLiteral("spaceHeaderView"));
+    m_heardView->setBackgroundColor(Qt::white);
+    m_heardView->setFrame(QRectF(0, 0, w, S(120)));
+    auto *top = new ui::View(m_heardView);
+    top->setBackgroundColor(hex("#dedede"));
+    top->setFrame(QRectF(0, 0, w, 1));
+    const QRectF avatarFrame(S(10), 1 + S(10), S(60), S(60));
+    auto *avatar = new ui::ImageView(m_heardView);
+    avatar->setObjectName(QStringLiteral("avatarImageView"));
+    avatar->setCornerRadius(S(5));
+    avatar->setFrame(avatarFrame);
+    avatar->setImageUrl(JQXPictureUrl::urlFor(m_imageUrl), resourceImage(QStringLiteral("CreatTribe-3")));
+    const qreal textX = avatarFrame.right() + 15;
+    auto *name = new ui::Label(m_nickName, m_heardView);
+    name->setObjectName(QStringLiteral("nickNameLabel"));
+    QFont bold = ui::Font::systemFont(16);
+    bold.setBold(true);
+    name->setFont(bold);
+    name->setTextColor(m_type == QLatin1String("110") ? hex("#ed604f") : hex("#000000"));
+    name->setFrame(QRectF(textX, avatarFrame.top() + S(10), w - S(20) - textX, S(16)));
+    auto *account = new ui::Label(QStringLiteral("账号： %1").arg(maskedAccount(m_accountId)), m_heardView);
+    account->setObjectName(QStringLiteral("accountLabel"));
+    account->setFont(ui::Font::systemFont(13));
+    account->setTextColor(hex("#888888"));
+    // Tall enough for its line; its bottom sits 5 above the avatar's.
+    const qreal accountHeight = std::max<qreal>(S(5), 16);
+    account->setFrame(QRectF(textX, avatarFrame.bottom() - S(5) - accountHeight, w - S(20) - textX, accountHeight));
+    auto *line = new ui::View(m_heardView);
+    line->setBackgroundColor(hex("#dedede"));
+    const qreal lineY = avatarFrame.bottom() + 10;
+    line->setFrame(QRectF(0, lineY, w, 1));
+    const std::pair<QString, QString> counts[] = {{QStringLiteral("人脉"), m_friendCount},
+                                                  {QStringLiteral("发帖"), m_topicCount},
+                                                  {QStringLiteral("收桃"), m_peachCount}};
+    const char *names[] = {"friendCountLabel", "topicCountLabel", "peachCountLabel"};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new ui::Label(m_heardView);
+        label->setObjectName(QLatin1String(names[i]));
+        label->setFont(ui::Font::systemFont(14));
+        label->setTextColor(hex("#353535"));
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setAttributedText(countHtml(counts[i].first, counts[i].second));
+        label->setFrame(QRectF(w / 3 * i, lineY + 1, w / 3, S(120) - lineY - 1));
+    }
+    auto *peaches = new ui::Button(m_heardView);
+    peaches->setObjectName(QStringLiteral("peachRecordsButton"));
+    peaches->setFrame(QRectF(w / 3 * 2, lineY + 1, w / 3, S(120) - lineY - 1));
+    QPointer<JQXPersonalCommunityViewController> self(this);
+    peaches->addAction([self] {
+        if (self)
+            self->goFlowerdetailVc();
+    });
+}
+
+void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
+    JQXTimelineViewController::viewWillAppear(animated);
+    if (auto *nav = navigationController()) {
+        nav->setNavigationBarHidden(false);
+        // The dark variant keeps the tint the opener left and writes its title in white.
+        const bool dark = m_navColor == QLatin1String("2");
+        const QColor tint = nav->navigationBar()->barTintColor();
+        m_barLook.apply(nav, !dark);
+        if (dark)
+            nav->navigationBar()->setBarTintColor(tint);
+    }
+    if (m_mark != QLatin1String("1"))
+        requestPersonalCommunityInfo();
+    // Back from the photo browser the list stays where it was.
+    if (!session().isDismiss()) {
+        loadCommunitInfoList();
+        view()->setBackgroundColor(hex("#f1f0f6"));
+    }
+    session().setIsDismiss(false);
+    JQXUserInfoManagerShared::CellAutoLayout();
+}
+
+void JQXPersonalCommunityViewController::viewWillDisappear(bool animated) {
+    JQXTimelineViewController::viewWillDisappear(animated);
+    m_barLook.restore();
+}
+
+void JQXPersonalCommunityViewController::loadCommunitInfoList() {
+    const bool own = m_uid == session().readUid();
+    m_viewModel->requestPersonalCommunitInfoList({{QStringLiteral("token"), session().readToken()},
+                                                  {QStringLiteral("uid"), m_uid},
+                                                  {QStringLiteral("pageSize"), QString::number(kPageSize)},
+                                                  {QStringLiteral("pageNumber"), 1},
+                                                  {QStringLiteral("type"), own ? 1 : 2}});
+}
+
+void JQXPersonalCommunityViewController::requestPersonalCommunityInfo() {
+    m_viewModel->requestPersonalInfo({{QStringLiteral("uid"), m_uid}});
+}
+
+void JQXPersonalCommunityViewController::otherAnswer(const QString &tag) {
+    if (tag != JQXCommunityInfoViewModel::kPersonal)
+        return;
+    // The header keeps the opener's counts; only a refusal speaks.
+    const JQXPersonalModel &answer = m_viewModel->personalInfoModel();
+    if (!answer.isSuccess())
+        tip(answer.message);
+}
+
+void JQXPersonalCommunityViewController::pushFlowerRecords(int type) {
+    if (!navigationController())
+        return;
+    auto *page = new JQXFlowerDetailViewcontroller;
+    page->setViewModel(new JQXFlowerDetailViewModel);
+    page->setType(type);
+    page->setIsLoad(false);
+    page->setUid(m_uid);
+    navigationController()->pushViewController(page, true);
+}
+
+void JQXPersonalCommunityViewController::goFlowerdetailVc() {
+    pushFlowerRecords(2);
+}
+
+void JQXPersonalCommunityViewController::intoGetFlowerlist() {
+    pushFlowerRecords(2);
+}
+
+void JQXPersonalCommunityViewController::intoSendFlowerlist() {
+    pushFlowerRecords(1);
+}
+
+void JQXPersonalCommunityViewController::addFriend() {
+    JQXTimelineViewController::addFriend(m_accountId);
+}
+
+void JQXPersonalCommunityViewController::gotoIntroduce() {
+    if (!navigationController())
+        return;
+    auto *page = new JQXMyInfoHTML5ViewController;
+    page->setHidesBottomBarWhenPushed(true);
+    page->setUrlString(JQXCommunitClient::urlFor("public/getscore"));
+    page->setTitleString(QStringLiteral("等级规则"));
+    navigationController()->pushViewController(page, true);
+}

@@ -1,0 +1,23 @@
+#include "circle/JQXPostedViewController.h"
+
+#include "circle/JQXFRuleViewController.h"
+
+JQXPostedViewController::JQXPostedViewController(QObject *parent)
+    : JQXSendPostViewController(QStringLiteral("人脉圈说说"), parent) {}
+
+JQXPostedViewController::~JQXPostedViewController() = default;
+
+void JQXPostedViewController::sendPost() {
+    const QStringList &urls = pictureAddresses();
+    // The prompt is the box's own, never its text: with pictures an empty box goes as "".
+    QVariantMap params{{QStringLiteral("token"), JQXPostPages::token()},
+                       {QStringLiteral("content"), contentTextView()->text()},
+                       {QStringLiteral("type"), QStringLiteral("1")}};
+    if (!urls.isEmpty())
+        params.insert(QStringLiteral("urls"), urls.join(QLatin1Char(',')));
+    viewModel()->requestPosted(params, urls, QStringLiteral("urls"));
+}
+
+ui::ViewController *JQXPostedViewController::makeRulesPage() {
+    return new JQXFRuleViewController;
+}

@@ -1,0 +1,567 @@
+#include "circle/JQXTimelineViewController.h"
+
+#include "community/JQXCommunitClient.h"
+#include "community/JQXCommunityPages.h"
+#include "community/JQXDirectRequest.h"
+#include "community/JQXHomeFeelViewModel.h"
+#include "community/JQXPictureUrl.h"
+#include "community/JQXRefusal.h"
+#include "core/net/JsonMap.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
+#include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/PagedListBinding.h"
+#include "friends/JQXPersonMaterialViewController.h"
+#include "kits/im/IMKit.h"
+#include "me/JQXRPViewController.h"
+#include "messaging/SPKitFacade.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "posts/JQXCommunityDetailViewController.h"
+#include "posts/JQXCommunityDetailViewModel.h"
+#include "posts/JQXCommunityDetailsViewController.h"
+#include "posts/JQXPostShare.h"
+#include "posts/JQXSendFlowerViewController.h"
+#include "posts/JQXSendFlowerViewModel.h"
+
+namespace {
+
+JQXUserInfoManagerShared &session() {
+    return JQXUserInfoManagerShared::sharedInstance();
+}
+
+const QString kCancel = QStringLiteral("取消");
+const QString kReport = QStringLiteral("举报");
+const QString kDeletePost = QStringLiteral("删贴");
+
+} // namespace
+
+JQXTimelineViewController::JQXTimelineViewController(QObject *parent) : ui::ViewController(parent) {
+    m_share = new JQXPostShare(this);
+}
+
+JQXTimelineViewController::~JQXTimelineViewController() {
+    delete m_personSheet.data();
+    JQXCommunityPages::detachTable(m_tableView);
+    m_bag.dispose();
+}
+
+QString JQXTimelineViewController::token() {
+    return session().readToken();
+}
+
+void JQXTimelineViewController::setupTimeline() {
+    m_viewModel.bind(this, m_bag, &JQXTimelineViewController::contentChanged,
+                     &JQXTimelineViewController::requestFailed);
+    m_tableView = new ui::TableView(view());
+    m_tableView->setObjectName(QStringLiteral("postsTableView"));
+    m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_tableView->registerClass<JQXCommunityInfoCell>(JQXCommunityInfoCell::kIdentifier);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    // Pull-down asks again for page 1 of the list named last; pull-up pages on.
+    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader({}));
+    bindPagedList(m_tableView, m_viewModel.get(), m_bag);
+    m_tableView->show();
+}
+
+void JQXTimelineViewController::refreshHttp() {
+    loadList();
+}
+
+void JQXTimelineViewController::nextPage() {
+    m_viewModel->loadMore();
+}
+
+// --- answers -------------------------------------------------------------------------------
+
+void JQXTimelineViewController::contentChanged(const QVariant &value) {
+    JQXLoading::hideHUDAnimated(true, view());
+    const QString tag = value.toString();
+    if (tag == JQXCommunityInfoViewModel::kPraise) {
+        const JQXPraiseModel &answer = m_viewModel->praiseModel();
+        if (!answer.isSuccess()) {
+            tip(kPraisedTip);
+            return;
+        }
+        const int row = m_viewModel->indexOfPost(m_viewModel->praisedPostId());
+        if (row < 0)
+            return;
+        m_viewModel->dataArray()[row].praise_num = answer.num;
+        m_tableView->reloadRows({ui::IndexPath(0, row)});
+    } else if (tag == JQXCommunityInfoViewModel::kReport) {
+        const auto &answer = m_viewModel->reportSuccessModel();
+        tip(answer.isSuccess() ? QStringLiteral("举报成功!") : answer.message);
+    } else if (tag == JQXCommunityInfoViewModel::kDelete) {
+        const auto &answer = m_viewModel->deleteSuccessModel();
+        tip(answer.isSuccess() ? QStringLiteral("删除成功!") : answer.message);
+        if (answer.isSuccess())
+            loadList();
+    } else if (!tag.isEmpty()) {
+        otherAnswer(tag);
+    } else if (m_viewModel->dataArray().isEmpty()) {
+        // Only an accepted page without posts: a refusal keeps the list and says why.
+        tip(kNoPostsTip);
+    }
+}
+
+void JQXTimelineViewController::requestFailed(const rx::Error &error) {
+    JQXLoading::hideHUDAnimated(true, view());
+    tip(JQXRefusal::tipFor(error));
+}
+
+void JQXTimelineViewController::tip(const QString &text) {
+    JQXCommunityPages::tip(text, view());
+}
+
+void JQXTimelineViewController::showLoginView() {
+    JQXCommunityPages::showLoginView(this);
+}
+
+// --- rows ----------------------------------------------------------------------------------
+
+int JQXTimelineViewController::numberOfRows(ui::TableView *, int) {
+    return m_viewModel ? int(m_viewModel->dataArray().size()) : 0;
+}
+
+ui::TableViewCell *JQXTimelineViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
+    auto *cell =
+        qobject_cast<JQXCommunityInfoCell *>(table->dequeueReusableCell(JQXCommunityInfoCell::kIdentifier));
+    if (!cell)
+        cell = new JQXCommunityInfoCell;
+    configure(cell, path);
+    return cell;
+}
+
+qreal JQXTimelineViewController::heightForRow(ui::TableView *table, const ui::IndexPath &path) {
+    return JQXCommunityInfoCell::whc_CellHeightForIndexPath(path, table) + extraRowHeight();
+}
+
+void JQXTimelineViewController::didSelectRow(ui::TableView *, const ui::IndexPath &path) {
+    gotoCommunityDetailsController(path);
+}
+
+void JQXTimelineViewController::configure(JQXCommunityInfoCell *cell, const ui::IndexPath &path) {
+    cell->setDelegate(opensAuthors() ? this : nullptr);
+    cell->setIndexPath(path);
+    QPointer<JQXTimelineViewController> weak(this);
+    cell->setClickImageBtnBlock([weak](int index, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->showPictures(index, post);
+    });
+    cell->setClickToolBtnBlock([weak](int tag, const ui::IndexPath &at, const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->toolTapped(tag, at, post);
+    });
+    cell->setClickopenBtnBlock([weak](bool, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->openTapped(post);
+    });
+    cell->setClickMoreBtnBlock([weak](int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
+                                      const JQXCommunityInfoModel &post) {
+        if (weak)
+            weak->moreTapped(tag, post);
+    });
+    cell->setClickCreditBtnBlock([weak] {
+        if (weak)
+            weak->creditTapped();
+    });
+    // The timelines give the post alone: the more button is never the manager's here.
+    cell->setModel(m_viewModel->dataArray().at(path.row));
+}
+
+void JQXTimelineViewController::reloadPost(const QString &aid) {
+    const int row = m_viewModel->indexOfPost(aid);
+    if (row >= 0)
+        m_tableView->reloadRows({ui::IndexPath(0, row)});
+}
+
+void JQXTimelineViewController::openTapped(const JQXCommunityInfoModel &post) {
+    const int row = m_viewModel->indexOfPost(post.aid);
+    if (row < 0)
+        return;
+    m_viewModel->dataArray()[row] = post;
+    m_tableView->reloadRows({ui::IndexPath(0, row)});
+}
+
+void JQXTimelineViewController::creditTapped() {
+    if (navigationController())
+        navigationController()->pushViewController(new JQXRPViewController, true);
+}
+
+void JQXTimelineViewController::setImageArrayAndThumArray(const QList<JQXPicModel> &pics) {
+    m_imageArrayAndThumArray = pics;
+    m_imageArray = JQXPictureUrl::fullUrls(pics);
+    m_thumArray = JQXPictureUrl::smallUrls(pics);
+}
+
+void JQXTimelineViewController::showPictures(int index, const JQXCommunityInfoModel &post) {
+    setImageArrayAndThumArray(post.pics);
+    auto *browser = new JQXPhotoBrowser;
+    browser->photoBrowserWithIndex(index, this, QVariantList(m_imageArray.cbegin(), m_imageArray.cend()));
+    if (!browser->parent())
+        delete browser;
+}
+
+void JQXTimelineViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {
+    const auto &posts = m_viewModel->dataArray();
+    if (path.row < 0 || path.row >= posts.size() || !navigationController())
+        return;
+    const JQXCommunityInfoModel post = posts.at(path.row);
+    setImageArrayAndThumArray(post.pics);
+    auto *detail = new JQXCommunityDetailsViewController(m_imageArray, m_thumArray, m_attentModel, post);
+    if (!detailNavColor().isEmpty())
+        detail->setNavColor(detailNavColor());
+    detail->setInfoIndexPath(path);
+    detail->setViewModel(new JQXCommunityDetailViewModel);
+    detail->setType(post.type);
+    detail->setSource_type(post.source_type);
+    QPointer<JQXTimelineViewController> weak(this);
+    const QString aid = post.aid;
+    detail->setPraiseClick([weak, aid](const QString &num, const ui::IndexPath &) {
+        if (!weak)
+            return;
+        const int row = weak->m_viewModel->indexOfPost(aid);
+        if (row < 0)
+            return;
+        weak->m_viewModel->dataArray()[row].praise_num = num;
+        weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
+    });
+    navigationController()->pushViewController(detail, true);
+}
+
+void JQXTimelineViewController::gotoPersonarea(const JQXCommunityInfoModel &post) {
+    if (post.accountId.isEmpty()) {
+        tip(QStringLiteral("该用户不存在"));
+        return;
+    }
+    if (!navigationController())
+        return;
+    auto *person = new JQXPersonMaterialViewController;
+    person->setAccountId(post.accountId);
+    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+    person->setIsfriend(kit && kit->contactService().isFriend(post.accountId));
+    person->setType(QStringLiteral("2"));
+    navigationController()->pushViewController(person, true);
+}
+
+// --- tools ---------------------------------------------------------------------------------
+
+void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post) {
+    switch (tag) {
+    case JQXCommunityInfoCell::kShareTag:
+        if (!session().checkUserIsLogin()) {
+            showLoginView();
+            return;
+        }
+        m_shareUrl = post.outurl;
+        m_sourceModle = post;
+        startShare();
+        break;
+    case JQXCommunityInfoCell::kFlowerTag: {
+        if (!navigationController())
+            return;
+        auto *page = new JQXSendFlowerViewController;
+        page->setViewModel(new JQXSendFlowerViewModel);
+        page->setTopicid(post.aid);
+        page->setNavColor(flowerNavColor());
+        navigationController()->pushViewController(page, true);
+        break;
+    }
+    case JQXCommunityInfoCell::kPraiseTag:
+        if (!session().checkUserIsLogin()) {
+            showLoginView();
+            return;
+        }
+        m_viewModel->requestPraise({{QStringLiteral("token"), token()},
+                                    {QStringLiteral("id"), post.aid},
+                                    {QStringLiteral("type"), QStringLiteral("1")}});
+        break;
+    case JQXCommunityInfoCell::kDetailTag:
+        gotoCommunityDetailsController(path);
+        break;
+    default:
+        break;
+    }
+}
+
+void JQXTimelineViewController::startShare() {
+    QPointer<JQXTimelineViewController> weak(this);
+    m_share->startShare(m_shareUrl, [weak] {
+        if (!weak || !weak->navigationController())
+            return;
+        auto *forward = new JQXCommunityDetailViewController;
+        forward->setSourcemodel(weak->m_sourceModle);
+        forward->setViewModel(new JQXHomeFeelViewModel);
+        weak->navigationController()->pushViewController(forward, true);
+    });
+}
+
+void JQXTimelineViewController::dismissBG() {
+    m_share->dismissBG();
+}
+
+JQXShareBottomView *JQXTimelineViewController::bottomView() const {
+    return m_share->bottomView();
+}
+
+QWidget *JQXTimelineViewController::topView() {
+    ui::ViewController *top = this;
+    while (top->parentViewController())
+        top = top->parentViewController();
+    return top->view();
+}
+
+// --- "more" --------------------------------------------------------------------------------
+
+void JQXTimelineViewController::moreTapped(int tag, const JQXCommunityInfoModel &post) {
+    if (!session().checkUserIsLogin()) {
+        showLoginView();
+        return;
+    }
+    m_cellModel = post;
+    switch (tag) {
+    case JQXCommunityInfoCell::kManagerTag:
+        setupSheetAction();
+        break;
+    case JQXCommunityInfoCell::kOwnPostTag:
+        setupSelfsheetAction();
+        break;
+    case JQXCommunityInfoCell::kOtherPostTag:
+        setupNoMgrSheetAction();
+        break;
+    default:
+        break;
+    }
+}
+
+void JQXTimelineViewController::report(const QString &aid) {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestReportPosts({{QStringLiteral("token"), token()}, {QStringLiteral("topicId"), aid}});
+}
+
+void JQXTimelineViewController::deletePost(const QString &aid) {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_viewModel->requestDeletePosts({{QStringLiteral("token"), token()}, {QStringLiteral("topicid"), aid}});
+}
+
+ui::AlertController *JQXTimelineViewController::setupNoMgrSheetAction() {
+    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
+    QPointer<JQXTimelineViewController> weak(this);
+    const QString aid = m_cellModel.aid;
+    sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, aid] {
+        if (weak)
+            weak->report(aid);
+    });
+    sheet->present(this);
+    return sheet;
+}
+
+ui::AlertController *JQXTimelineViewController::setupSelfsheetAction() {
+    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
+    QPointer<JQXTimelineViewController> weak(this);
+    const QString aid = m_cellModel.aid;
+    sheet->addAction(kDeletePost, ui::AlertController::ActionStyle::Default, [weak, aid] {
+        if (weak)
+            weak->deletePost(aid);
+    });
+    sheet->present(this);
+    return sheet;
+}
+
+ui::AlertController *JQXTimelineViewController::setupSheetAction() {
+    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
+    QPointer<JQXTimelineViewController> weak(this);
+    const QString aid = m_cellModel.aid;
+    sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, aid] {
+        if (weak)
+            weak->report(aid);
+    });
+    const std::pair<QString, ManagerCall> calls[] = {{kDeletePost, ManagerCall::Delete},
+                                                     {QStringLiteral("加精"), ManagerCall::Essence},
+                                                     {QStringLiteral("置顶"), ManagerCall::Top}};
+    for (const auto &[title, call] : calls) {
+        sheet->addAction(title, ui::AlertController::ActionStyle::Default, [weak, call] {
+            if (weak)
+                weak->managerCall(call);
+        });
+    }
+    sheet->present(this);
+    return sheet;
+}
+
+void JQXTimelineViewController::mgrDeletcommuntiy() {
+    managerCall(ManagerCall::Delete);
+}
+
+void JQXTimelineViewController::mgrTotopcommuntiy() {
+    managerCall(ManagerCall::Top);
+}
+
+void JQXTimelineViewController::mgrAddlabelcommuntiy() {
+    managerCall(ManagerCall::Essence);
+}
+
+void JQXTimelineViewController::managerCall(ManagerCall call) {
+    QVariantMap params{{QStringLiteral("token"), token()},
+                       {QStringLiteral("topicid"), m_cellModel.aid.toLongLong()},
+                       {QStringLiteral("source"), QStringLiteral("ios")}};
+    const char *path = "op/topic/deltopic";
+    if (call == ManagerCall::Top) {
+        path = "op/topic/tobeTop";
+    } else if (call == ManagerCall::Essence) {
+        if (m_cellModel.isForward()) {
+            tip(kForwardEssenceTip);
+            return;
+        }
+        path = "op/topic/tobeLabel";
+        params.insert(QStringLiteral("label"), 1);
+    }
+    QPointer<JQXTimelineViewController> weak(this);
+    const QString aid = m_cellModel.aid;
+    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(path), params)
+                  .subscribe(
+                      [weak, call, aid](const QJsonValue &answer) {
+                          if (weak)
+                              weak->managerAnswered(call, aid, answer);
+                      },
+                      [weak](const rx::Error &) {
+                          if (weak)
+                              weak->tip(QStringLiteral("失败"));
+                      }));
+}
+
+// Only an accepted call changes the list, and only for the post it named.
+void JQXTimelineViewController::managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer) {
+    if (!answer.isObject()) {
+        tip(QStringLiteral("失败"));
+        return;
+    }
+    tip(json::text(answer, u"message"));
+    const int row = m_viewModel->indexOfPost(aid);
+    if (!json::isSuccess(answer) || row < 0)
+        return;
+    auto &posts = m_viewModel->dataArray();
+    switch (call) {
+    case ManagerCall::Delete:
+        posts.removeAt(row);
+        m_tableView->reloadData();
+        break;
+    case ManagerCall::Top:
+        posts.move(row, 0);
+        m_tableView->reloadData();
+        break;
+    case ManagerCall::Essence:
+        posts[row].isAdd = true;
+        m_tableView->reloadRows({ui::IndexPath(0, row)});
+        break;
+    }
+}
+
+// --- handlers nothing calls ----------------------------------------------------------------
+
+JQXShareBottomView *JQXTimelineViewController::reportInfo() {
+    delete m_personSheet.data();
+    auto *sheet = new JQXShareBottomView(topView());
+    sheet->setObjectName(QStringLiteral("personSheetView"));
+    sheet->setTag(2);
+    sheet->createShareViewWithTitleArray(
+        {QStringLiteral("添加好友"), QStringLiteral("送桃"), kReport},
+        {QStringLiteral("shop_friend"), QStringLiteral("shop_unSendFlower"), QStringLiteral("shop_report")});
+    sheet->setShareViewHeight(160);
+    sheet->setDelegate(this);
+    m_personSheet = sheet;
+    sheet->show();
+    sheet->raise();
+    return sheet;
+}
+
+void JQXTimelineViewController::sendShareBtnWithView(JQXShareBottomView *, int index) {
+    personSheetChose(index);
+}
+
+void JQXTimelineViewController::personSheetChose(int index) {
+    if (m_personSheet)
+        m_personSheet->deleteLater();
+    m_personSheet = nullptr;
+    switch (index) {
+    case 0:
+        if (!session().checkUserIsLogin()) {
+            showLoginView();
+            return;
+        }
+        addFriend(m_cellModel.accountId);
+        break;
+    case 1: {
+        if (!navigationController())
+            return;
+        auto *page = new JQXSendFlowerViewController;
+        page->setViewModel(new JQXSendFlowerViewModel);
+        page->setTopicid(m_cellModel.aid);
+        navigationController()->pushViewController(page, true);
+        break;
+    }
+    case 2: {
+        auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("是否举报此条帖子？"));
+        QPointer<JQXTimelineViewController> weak(this);
+        const QString aid = m_cellModel.aid;
+        alert->addAction(QStringLiteral("否"), ui::AlertController::ActionStyle::Cancel);
+        alert->addAction(QStringLiteral("是"), ui::AlertController::ActionStyle::Default, [weak, aid] {
+            if (weak)
+                weak->report(aid);
+        });
+        alert->present(this);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void JQXTimelineViewController::addFriend(const QString &accountId) {
+    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+    if (accountId.isEmpty() || !kit) {
+        tip(QStringLiteral("添加失败!"));
+        return;
+    }
+    if (kit->contactService().isFriend(accountId)) {
+        tip(QStringLiteral("你们已经是好友"));
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在添加好友"), view());
+    QPointer<JQXTimelineViewController> weak(this);
+    kit->contactService().addContact(accountId, QString(), [weak](int result) {
+        if (!weak)
+            return;
+        JQXLoading::hideHUDAnimated(true, weak->view());
+        weak->tip(result == 0   ? QStringLiteral("添加好友成功!")
+                  : result == 2 ? QStringLiteral("添加失败!")
+                                : QStringLiteral("请求发送成功，等待对方验证"));
+    });
+}
+
+ui::AlertController *JQXTimelineViewController::deleteInvitation(const JQXCommunityInfoModel &post) {
+    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
+    QPointer<JQXTimelineViewController> weak(this);
+    const QString aid = post.aid;
+    sheet->addAction(QStringLiteral("删除帖子"), ui::AlertController::ActionStyle::Default, [weak, aid] {
+        if (!weak)
+            return;
+        auto *ask = new ui::AlertController(QStringLiteral("温馨提示"), QStringLiteral("确认删除帖子？"));
+        ask->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
+        QPointer<JQXTimelineViewController> again = weak;
+        ask->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [again, aid] {
+            if (again)
+                again->deletePost(aid);
+        });
+        ask->present(weak);
+    });
+    sheet->present(this);
+    return sheet;
+}

@@ -1,0 +1,109 @@
+#include "friends/JQXNewFriendViewController.h"
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "community/JQXCommunityPages.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/ResourceImage.h"
+#include "friends/JQXAddressBookCell.h"
+#include "friends/JQXFriendCircleViewController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "shake/JQXInviteShare.h"
+
+namespace {
+
+const QString kCellId = QStringLiteral("AddressBookCell");
+
+struct Entry {
+    const char *image;
+    const char *title;
+};
+const Entry kEntries[] = {{"pengyouquan", "朋友圈"}, {"xinpengyou", "新朋友"}};
+
+} // namespace
+
+JQXNewFriendViewController::JQXNewFriendViewController(QObject *parent) : JQXIMRootViewController(parent) {
+    setTitle(QStringLiteral("新朋友"));
+}
+
+JQXNewFriendViewController::~JQXNewFriendViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void JQXNewFriendViewController::viewDidLoad() {
+    JQXIMRootViewController::viewDidLoad();
+    navigationItem()->setTitle(QStringLiteral("新朋友"));
+    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    createTableView();
+}
+
+void JQXNewFriendViewController::createTableView() {
+    m_tableView = new ui::TableView(view());
+    m_tableView->setObjectName(QStringLiteral("newFriendTableView"));
+    m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::white);
+    m_tableView->setSectionIndexColor(Qt::gray);
+    m_tableView->registerClass<JQXAddressBookCell>(kCellId);
+    m_tableView->setRowHeight(ui::Screen::height() * 0.0880281690140845);
+    m_tableView->setGeometry(0, 0, view()->width(), int(ui::Screen::height() * 0.176056338028169));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
+}
+
+int JQXNewFriendViewController::numberOfRows(ui::TableView *, int) { return int(std::size(kEntries)); }
+
+ui::TableViewCell *JQXNewFriendViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kCellId));
+    const Entry &entry = kEntries[indexPath.row];
+    cell->setAccessoryType(ui::TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->logoImgView()->setImage(resourceImage(QLatin1String(entry.image)));
+    cell->nameLabel()->setText(QString::fromUtf8(entry.title));
+    cell->nameLabel()->setFont(ui::Font::systemFont(16));
+    cell->setTopLineStyle(2);
+    cell->setBottomLineStyle(0);
+    return cell;
+}
+
+void JQXNewFriendViewController::didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    tableView->deselectRow(indexPath, false);
+    if (indexPath.row != 0 || !navigationController())
+        return;
+    const auto &maker = JQXFriendCircleViewController::hostedPages().circle;
+    ui::ViewController *circle = maker ? maker() : nullptr;
+    if (!circle) {
+        circle = new ui::ViewController;
+        circle->setTitle(QStringLiteral("人脉圈"));
+    }
+    circle->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(circle, true);
+}
+
+void JQXNewFriendViewController::startShare() {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        JQXCommunityPages::showLoginView(this);
+        return;
+    }
+    m_shareView = JQXInviteShare::showSheet(this, this);
+}
+
+void JQXNewFriendViewController::dismissBG() {
+    if (m_shareView)
+        m_shareView->deleteLater();
+}
+
+void JQXNewFriendViewController::sendShareBtnWithView(JQXShareBottomView *view, int index) {
+    QPointer<JQXNewFriendViewController> weak(this);
+    // After a success the sheet goes before the tip shows.
+    JQXInviteShare::share(this, view ? view : m_shareView.data(), index, [weak] {
+        if (weak)
+            weak->dismissBG();
+    });
+}

@@ -1,0 +1,288 @@
+#include "friends/JQXSearchPersonInfoViewController.h"
+
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/net/JsonMap.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
+#include "friends/JQXEditRemarkViewController.h"
+#include "friends/JQXFriendsPages.h"
+#include "friends/JQXPersonFormat.h"
+#include "friends/JQXPersonMaterialViewController.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+
+#include <QJsonObject>
+
+namespace {
+const QString kCellId = QStringLiteral("JQXSearchPresonInfoCell");
+const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+} // namespace
+
+JQXSearchPresonInfoCell::JQXSearchPresonInfoCell(const QString &reuseIdentifier, QWidget *parent)
+    : ui::TableViewCell(reuseIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    m_rule = new ui::View(contentView());
+    m_rule->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_titleLabel = new ui::Label(contentView());
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setTextColor(Qt::black);
+    m_titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+ui::Label *JQXSearchPresonInfoCell::valueLabel() {
+    if (!m_valueLabel) {
+        m_valueLabel = new ui::Label(contentView());
+        m_valueLabel->setObjectName(QStringLiteral("valueLabel"));
+        m_valueLabel->setTextColor(Qt::black);
+        m_valueLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layoutSubviews();
+        m_valueLabel->show();
+    }
+    return m_valueLabel;
+}
+
+void JQXSearchPresonInfoCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    const qreal w = contentView()->width();
+    const qreal h = contentView()->height();
+    const qreal labelW = (ui::Screen::width() - 30) / 2;
+    m_rule->setFrame(QRectF(0, h - 1, w, 1));
+    m_titleLabel->setFrame(QRectF(15, (h - 30) / 2, labelW, 30));
+    if (m_valueLabel)
+        m_valueLabel->setFrame(QRectF(w - 15 - labelW, (h - 30) / 2, labelW, 30));
+}
+
+JQXSearchPersonInfoViewController::JQXSearchPersonInfoViewController(QObject *parent) : JQXIMRootViewController(parent) {
+    setTitle(QStringLiteral("详细资料"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+JQXSearchPersonInfoViewController::~JQXSearchPersonInfoViewController() {
+    for (const auto &r : {m_infoRequest, m_picsRequest})
+        if (r)
+            r->cancel();
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+QString JQXSearchPersonInfoViewController::userInfoUrl() const {
+    return platform::Settings::instance().mainHost() + QStringLiteral("user/getuserinfo");
+}
+
+void JQXSearchPersonInfoViewController::viewDidLoad() {
+    JQXIMRootViewController::viewDidLoad();
+    navigationItem()->setTitle(QStringLiteral("详细资料"));
+    QPointer<JQXSearchPersonInfoViewController> weak(this);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withImage(
+        QIcon(resourceImage(QStringLiteral("more-3"))),
+        [weak] {
+            if (weak)
+                weak->rightButtonClick();
+        },
+        QStringLiteral("remarkBarButton")));
+    requestPresonInfoWithAccountId(m_accountId);
+}
+
+void JQXSearchPersonInfoViewController::requestPresonInfoWithAccountId(const QString &accountId) {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+    m_infoRequest = APIRequset::initWithUrl(userInfoUrl());
+    m_infoRequest->setDelegate(this);
+    m_infoRequest->APIGETRequestWithParameters(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("accountId"), accountId}});
+}
+
+void JQXSearchPersonInfoViewController::requestCommunity(qint64 uid) {
+    m_picsRequest =
+        APIRequset::initWithUrl(platform::Settings::instance().communityHost() + QStringLiteral("topic/usertopicpics"));
+    m_picsRequest->setDelegate(this);
+    m_picsRequest->APIGETRequestWithParameters(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("uid"), uid}});
+}
+
+// A failure ends the overlay and says so rather than leaving the page covered.
+void JQXSearchPersonInfoViewController::getDataError() {
+    JQXLoading::hideHUDAnimated(true, view());
+    JQXLoading::JQXToolTipInWindow(kNetworkTip, view());
+}
+
+void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
+    const QJsonObject answer = data.toObject();
+    JQXLoading::hideHUDAnimated(true, view());
+    if (json::int64(answer.value(QLatin1String("code"))) != 10000) {
+        const QString message = json::text(answer.value(QLatin1String("message")));
+        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? kNetworkTip : message, view());
+        return;
+    }
+    const QJsonObject r = answer.value(QLatin1String("resultCode")).toObject();
+    auto text = [&r](const char *key) { return json::text(r.value(QLatin1String(key))); };
+    if (url == userInfoUrl()) {
+        m_imageUrl = text("imgUrl");
+        m_nickName = text("nickName");
+        const QString account = text("accountId");
+        m_uid = text("id");
+        m_dataArray = {m_imageUrl, m_nickName, account.isEmpty() ? QString() : person_format::maskedAccount(account),
+                       person_format::sexText(int(json::int64(r.value(QLatin1String("sex"))))),
+                       person_format::regionText(text("province"), text("city"), text("country"))};
+        if (!m_uid.isEmpty())
+            requestCommunity(m_uid.toLongLong());
+        createTableView();
+        return;
+    }
+    // Empty pieces ("a,,b", a trailing ",") name no picture.
+    m_pics = text("pics").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    addFootView();
+}
+
+void JQXSearchPersonInfoViewController::createTableView() {
+    if (!m_tableView) {
+        m_tableView = new ui::TableView(view());
+        m_tableView->setObjectName(QStringLiteral("personInfoTableView"));
+        m_tableView->setBackgroundColor(Qt::transparent);
+        m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+        m_tableView->setGeometry(view()->rect());
+        m_tableView->registerClass<JQXSearchPresonInfoCell>(kCellId);
+        m_tableView->setRowHeight(60);
+        m_tableView->setDataSource(this);
+        m_tableView->setDelegate(this);
+        m_tableView->show();
+    }
+    m_titleArray = {QStringLiteral("头像"), QStringLiteral("昵称"), QStringLiteral("账号"), QStringLiteral("性别"),
+                    QStringLiteral("地区")};
+    addFootView();
+    m_tableView->reloadData();
+}
+
+int JQXSearchPersonInfoViewController::numberOfRows(ui::TableView *, int) { return int(m_titleArray.size()); }
+
+ui::TableViewCell *JQXSearchPersonInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    auto *cell = static_cast<JQXSearchPresonInfoCell *>(tableView->dequeueReusableCell(kCellId));
+    cell->titleLabel()->setText(m_titleArray.value(indexPath.row));
+    if (indexPath.row == 0) {
+        auto *avatar = cell->contentView()->findChild<ui::ImageView *>(QStringLiteral("avatarImageView"));
+        if (!avatar) {
+            avatar = new ui::ImageView(cell->contentView());
+            avatar->setObjectName(QStringLiteral("avatarImageView"));
+            avatar->setCornerRadius(5);
+            avatar->setFrame(QRectF(ui::Screen::width() - 15 - 50, 5, 50, 50));
+            avatar->show();
+        }
+        avatar->setImageUrl(QUrl(m_dataArray.value(0)), resourceImage(QStringLiteral("CreatTribe-3")));
+    } else {
+        delete cell->contentView()->findChild<ui::ImageView *>(QStringLiteral("avatarImageView"));
+        cell->valueLabel()->setText(m_dataArray.value(indexPath.row));
+    }
+    return cell;
+}
+
+void JQXSearchPersonInfoViewController::addFootView() {
+    if (!m_tableView)
+        return;
+    const qreal w = ui::Screen::width();
+    auto *foot = new ui::View;
+    foot->setObjectName(QStringLiteral("personInfoFootView"));
+    foot->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    foot->resize(int(w), 170);
+    auto *space = new ui::View(foot);
+    space->setObjectName(QStringLiteral("spaceRowView"));
+    space->setBackgroundColor(Qt::white);
+    space->setFrame(QRectF(0, 0, w, 60));
+    QPointer<JQXSearchPersonInfoViewController> weak(this);
+    space->setTapAction([weak] {
+        if (weak)
+            weak->gotoPersonalCommunity();
+    });
+    auto *rule = new ui::View(foot);
+    rule->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#dedede")));
+    rule->setFrame(QRectF(0, 0, w, 0.5));
+    auto *label = new ui::Label(QStringLiteral("空间"), space);
+    label->setFont(ui::Font::systemFont(16));
+    label->setTextColor(Qt::black);
+    label->setFrame(QRectF(15, 15, 80, 30));
+    const QPixmap arrowImage = resourceImage(QStringLiteral("myInfo_arrow"));
+    const QSizeF as = arrowImage.isNull() ? QSizeF(8, 13) : QSizeF(arrowImage.size());
+    auto *arrow = new ui::ImageView(arrowImage, space);
+    arrow->setFrame(QRectF(w - 2 * as.width(), (60 - as.height()) / 2, as.width(), as.height()));
+    const qreal stripH = 60 * 0.8;
+    for (int i = 0; i < m_pics.size(); ++i) {
+        auto *pic = new ui::ImageView(space);
+        pic->setObjectName(QStringLiteral("spacePicture%1ImageView").arg(i));
+        pic->setFrame(QRectF(label->frame().right() + i * (stripH + 5), (60 - stripH) / 2, stripH, stripH));
+        pic->setImageUrl(QUrl(platform::Settings::instance().imageHost() + m_pics.at(i)),
+                         resourceImage(QStringLiteral("default110x110")));
+    }
+    auto *first = new ui::Button(m_isfriend || m_isMe ? QStringLiteral("发送消息") : QStringLiteral("添加好友"), foot);
+    first->setObjectName(QStringLiteral("firstActionButton"));
+    first->setFont(ui::Font::systemFont(17));
+    first->setTitleColor(Qt::white);
+    first->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")), ui::Control::State::Normal);
+    first->setCornerRadius(5);
+    first->setFrame(QRectF(20, 70, w - 40, 40));
+    first->addAction([weak] {
+        if (weak)
+            weak->buttonClick();
+    });
+    if (m_isfriend) {
+        auto *remove = new ui::Button(QStringLiteral("删除好友"), foot);
+        remove->setObjectName(QStringLiteral("secondActionButton"));
+        remove->setFont(ui::Font::systemFont(17));
+        remove->setTitleColor(Qt::black);
+        remove->setBackgroundColor(Qt::white, ui::Control::State::Normal);
+        remove->setBorder(0.5, Qt::red);
+        remove->setCornerRadius(5);
+        remove->setFrame(QRectF(20, 120, w - 40, 40));
+        remove->addAction([weak] {
+            if (weak)
+                weak->deleteButtonClick();
+        });
+    }
+    m_tableView->setTableFooterView(foot);
+}
+
+void JQXSearchPersonInfoViewController::buttonClick() {
+    if (m_isfriend || m_isMe) {
+        if (JQXPersonMaterialViewController::contacts().openConversation)
+            JQXPersonMaterialViewController::contacts().openConversation(m_accountId, navigationController());
+        return;
+    }
+    JQXFriendsPages::addFriend(this, m_accountId);
+}
+
+void JQXSearchPersonInfoViewController::deleteButtonClick() {
+    QPointer<JQXSearchPersonInfoViewController> weak(this);
+    JQXPersonMaterialViewController::contacts().remove(m_accountId, [weak](const QString &error) {
+        if (weak && error.isEmpty() && weak->navigationController())
+            weak->navigationController()->popViewController(true);
+    });
+}
+
+void JQXSearchPersonInfoViewController::rightButtonClick() {
+    auto *edit = new JQXEditRemarkViewController;
+    edit->setAccountId(m_accountId);
+    if (navigationController())
+        navigationController()->pushViewController(edit, true);
+    else
+        delete edit;
+}
+
+void JQXSearchPersonInfoViewController::gotoPersonalCommunity() {
+    const auto &maker = JQXPersonMaterialViewController::contacts().personalSpace;
+    if (m_uid.isEmpty() || !maker || !navigationController())
+        return;
+    ui::ViewController *space = maker({m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
+    if (!space)
+        return;
+    space->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(space, true);
+}
