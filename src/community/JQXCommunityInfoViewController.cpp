@@ -863,9 +863,9 @@ void JQXCommunityInfoViewController::shareInvitation(int index) {
         if (!qqReady())
             return;
         const bool qq = index == 3;
-        kit.setPlatformData(kits::kSharePlatformQQ, {qq ? link : QString(), kAppTitle});
-        kit.setPlatformData(kits::kSharePlatformQzone, {qq ? QString() : link, kAppTitle});
-        shareTo(qq ? kits::kSharePlatformQQ : kits::kSharePlatformQzone, text, true);
+        const QString platform = qq ? kits::kSharePlatformQQ : kits::kSharePlatformQzone;
+        kits::setQQChannelData(kit, platform, link, kAppTitle);
+        shareTo(platform, text, true);
         break;
     }
     case 5:

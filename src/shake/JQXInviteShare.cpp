@@ -89,12 +89,7 @@ void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, 
             alert->present(page);
             return;
         }
-        kit.setPlatformData(platformName, {link, kAppTitle});
-        // Both QQ titles are set whichever of the two is chosen; the other's link stays.
-        const QString other = platformName == kits::kSharePlatformQQ ? kits::kSharePlatformQzone : kits::kSharePlatformQQ;
-        kits::SharePlatformData otherData = kit.platformDataFor(other);
-        otherData.title = kAppTitle;
-        kit.setPlatformData(other, otherData);
+        kits::setQQChannelData(kit, platformName, link, kAppTitle);
     } else if (platformName == kits::kSharePlatformWechatSession || platformName == kits::kSharePlatformWechatTimeline) {
         kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});

@@ -158,6 +158,17 @@ TEST_F(SharingRoad, TheInvitationLinkCarriesTheUsersId) {
               mainHost() + QStringLiteral("share/register?fromId=10001"));
 }
 
+TEST_F(SharingRoad, SharingToOneQQChannelKeepsTheOthersLink) {
+    fakes.share->qqInstalled = true;
+    const QString link = JQXCommunityInfoViewController::invitationLink();
+    choose(invite(), 3);
+    fakes.share->answerPost(0, kits::kShareResponseSuccess);
+    test::processEvents();
+    choose(invite(), 4);
+    EXPECT_EQ(fakes.share->platformData[kits::kSharePlatformQQ].url, link);
+    EXPECT_EQ(fakes.share->platformData[kits::kSharePlatformQzone].url, link);
+}
+
 TEST_F(SharingRoad, WithoutQQTheAlertShowsAndTheSheetStays) {
     fakes.share->qqInstalled = false;
     JQXShareBottomView *sheet = sharePost(QStringLiteral("28"));

@@ -9,6 +9,7 @@
 #include "messaging/contacts/SPContactManager.h"
 #include "messaging/contacts/SPContactRequestListController.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -275,6 +276,18 @@ TEST_F(ContactPages, RequestsShowTheirStateAndAnOpenOneCanBeAccepted) {
     EXPECT_EQ(page->numberOfRows(table, 0), 3);
 }
 
+TEST_F(ContactPages, ARefusedAcceptanceSaysSoAndKeepsTheButton) {
+    kit().contactService().readRequests({request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0)});
+    auto *page = new SPContactRequestListController;
+    show(page);
+    ui::TableView *table = page->tableView();
+    ASSERT_TRUE(test::tap(test::cellAt(table, 0, 0)->accessoryView()));
+    channel().fail(QStringLiteral("contacts.answer"), 404, QStringLiteral("请求不存在"));
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("接受失败"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("接受"));
+}
+
 TEST_F(ContactPages, ANewRequestShowsOnTopWhileThePageIsOpen) {
     auto *page = new SPContactRequestListController;
     show(page);
@@ -322,6 +335,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, PhoneContactAdds,
                          ::testing::Values(PhoneCase{"Sent", 1, "已添加", ""}, PhoneCase{"Added", IMContactService::kAddContactAdded, "已添加", ""},
                                            PhoneCase{"Failed", IMContactService::kAddContactFailed, "添加", "添加失败!"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ContactPages, ThePhoneBookIsReadLaterAndItsNumbersLoseOnlyTheirHyphens) {
+    QFile book(dataRoot() + QStringLiteral("/book.vcf"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:阿妹\r\nTEL:139-0013-9000\r\nTEL:+86 (158) 0015 8000\r\nEND:VCARD\r\n");
+    book.close();
+    platform::Settings::instance().setOverride(QStringLiteral("device/addressBook"), book.fileName());
+    auto *page = new SPContactRequestListController;
+    show(page);
+    bool done = false;
+    page->getAddressBook([&] { done = true; });
+    EXPECT_FALSE(done) << "the book is read without holding up the page";
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
+    EXPECT_EQ(page->addressBookArray(), (QStringList{QStringLiteral("13900139000"), QStringLiteral("+86 (158) 0015 8000")}));
+    EXPECT_EQ(page->allPhoneNumber(), QStringLiteral("13900139000,+86 (158) 0015 8000"));
+}
 
 // --- the account search ---
 

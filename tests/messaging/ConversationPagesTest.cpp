@@ -8,6 +8,7 @@
 #include "kits/im/ui/IMPictureBrowser.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "kits/im/ui/IMWebViewController.h"
+#include "kits/map/FakeLocationKit.h"
 #include "messaging/chat/SPCustomMessages.h"
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/contacts/SPContactListController.h"
@@ -125,6 +126,76 @@ TEST_F(ConversationPages, AOneToOnePageHasTheChatSettingsAndThePeachPlugIn) {
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->contact().personId, QStringLiteral("yunduo10002"));
 }
+
+TEST_F(ConversationPages, AHeldRecordButtonSendsTheVoiceWithItsLengthOnTheClock) {
+    facade().exampleOpenConversationViewControllerWithPerson(IMPerson(QStringLiteral("yunduo10002")), nav());
+    settle();
+    auto *page = top<IMConversationViewController>();
+    ASSERT_TRUE(page);
+    IMRecordKit *recorder = page->messageInputView()->recordKit();
+    ASSERT_TRUE(recorder);
+    recorder->setRecordingForTesting(QByteArray("voice"));
+    recorder->start();
+    advance(3400);
+    recorder->finish();
+    test::processEvents();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("message.send")), 1);
+    const QJsonObject body = channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
+    EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("voice"));
+    EXPECT_EQ(body.value(QStringLiteral("duration")).toInt(), 3);
+    EXPECT_EQ(QByteArray::fromBase64(body.value(QStringLiteral("data")).toString().toLatin1()), QByteArray("voice"));
+
+    // A recording that holds nothing sends nothing.
+    recorder->setRecordingForTesting(QByteArray());
+    recorder->start();
+    recorder->finish();
+    test::processEvents();
+    EXPECT_EQ(channel().count(QStringLiteral("message.send")), 1);
+}
+
+struct PlaceRow {
+    std::string name;
+    FakeLocationKit::Outcome outcome;
+    QString sentText; // empty: nothing is sent and the failure is told
+};
+
+class LocationPlugIn : public ConversationPages, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(LocationPlugIn, SendsWhereThePhoneIsOrTellsWhyNot) {
+    facade().exampleOpenConversationViewControllerWithPerson(IMPerson(QStringLiteral("yunduo10002")), nav());
+    settle();
+    auto *page = top<IMConversationViewController>();
+    ASSERT_TRUE(page);
+    IMInputPlugin *plugin = nullptr;
+    for (IMInputPlugin *p : page->messageInputView()->plugins())
+        if (p->pluginName() == QStringLiteral("位置"))
+            plugin = p;
+    ASSERT_TRUE(plugin);
+    plugin->pluginDidClicked();
+    ASSERT_FALSE(fakes.location->requests.isEmpty());
+    fakes.location->answerLast(GetParam().outcome);
+    test::processEvents();
+    if (GetParam().sentText.isEmpty()) {
+        EXPECT_EQ(channel().count(QStringLiteral("message.send")), 0);
+        ASSERT_TRUE(IMTopToast::current());
+        EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("定位失败"));
+        return;
+    }
+    ASSERT_EQ(channel().count(QStringLiteral("message.send")), 1);
+    const QJsonObject body = channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
+    EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("location"));
+    EXPECT_DOUBLE_EQ(body.value(QStringLiteral("lat")).toDouble(), 29.56301);
+    EXPECT_DOUBLE_EQ(body.value(QStringLiteral("lon")).toDouble(), 106.55156);
+    EXPECT_EQ(body.value(QStringLiteral("text")).toString(), GetParam().sentText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LocationPlugIn,
+    ::testing::Values(PlaceRow{"Named", FakeLocationKit::success(29.56301, 106.55156, QStringLiteral("重庆市"), QString(), QStringLiteral("渝中区")),
+                               QStringLiteral("重庆市渝中区")},
+                      PlaceRow{"Unnamed", FakeLocationKit::noGeocode(29.56301, 106.55156), QStringLiteral("29.56301, 106.55156")},
+                      PlaceRow{"Failed", FakeLocationKit::failed(), QString()}),
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(ConversationPages, ATribePageHasItsProfileButtonAndNoPeachPlugIn) {
     facade().exampleOpenConversationViewControllerWithConversation(withTribe(QStringLiteral("1001")), nav());

@@ -53,8 +53,13 @@ std::unique_ptr<KitClient> signedInClient(server::StandInServer &server, const Q
     auto client = std::make_unique<KitClient>();
     const rx::Error e = client->signIn(account, messagingPasswordOf(server, account));
     EXPECT_EQ(e.code, 0) << account.toStdString() << ": " << e.message.toStdString();
-    // The kit's start-up requests (conversations, friends, tribes...) come back.
-    test::waitUntil([&] { return client->kit().contactService().friends().size() > 0 || !client->kit().isSignedIn(); }, 2000);
+    // The kit's start-up requests (conversations, friends, tribes...) went out with the
+    // sign-in; the service answers a connection's frames in order, so once a ping sent
+    // after them is answered, so are they.
+    const rx::Error barrier = client->wait([&](auto done) {
+        client->kit().request(QStringLiteral("ping"), {}, [done](const QJsonObject &, const rx::Error &e) { done(e); });
+    });
+    EXPECT_EQ(barrier.code, 0) << account.toStdString() << ": " << barrier.message.toStdString();
     test::processEvents();
     return client;
 }

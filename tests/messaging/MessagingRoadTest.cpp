@@ -5,11 +5,13 @@
 #include "server/areas/messaging/MessagingService.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <QUrlQuery>
 
 using namespace kits;
@@ -125,6 +127,27 @@ TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
     const rx::Error refused = xihu->send(xihu->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("我也来")));
     EXPECT_EQ(refused.code, server::MessagingService::kForbidden);
     EXPECT_EQ(lastOf(xihu->withTribe(QStringLiteral("1002")))->status, IMMessage::Status::Failed);
+}
+
+TEST_F(MessagingRoad, AMemberWhoBlocksATribeGetsNothingOfItAndTheOthersStillDo) {
+    auto amei = signedIn(kAmei);
+    auto xiaotao = signedIn(kXiaotao);
+    auto yehang = signedIn(kYehang);
+    ASSERT_EQ(yehang->wait([&](auto done) { yehang->kit().settingService().setTribeReceiveSetting(QStringLiteral("1002"), 0, done); }).code,
+              0);
+    EXPECT_EQ(yehang->kit().settingService().tribeReceiveSetting(QStringLiteral("1002")), 0);
+    ASSERT_EQ(amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("谁来打麻将"))).code, 0);
+    const IMConversationPtr heard = xiaotao->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+    ASSERT_TRUE(settle([&] { return heard && texts(heard).contains(QStringLiteral("谁来打麻将")); }));
+    // The service answers a connection's frames in order: after a ping, anything for
+    // 珠江夜航 would be here.
+    ASSERT_EQ(yehang->wait([&](auto done) {
+                  yehang->kit().request(QStringLiteral("ping"), {}, [done](const QJsonObject &, const rx::Error &e) { done(e); });
+              }).code,
+              0);
+    test::processEvents();
+    const IMConversationPtr blocked = yehang->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+    EXPECT_FALSE(blocked && texts(blocked).contains(QStringLiteral("谁来打麻将")));
 }
 
 struct TribeAct {
@@ -303,6 +326,20 @@ TEST_F(MessagingRoad, ABlackListedSenderNoLongerReachesTheLister) {
     EXPECT_EQ(xiaotao->send(xiaotao->withPerson(kAmei), IMMessageBody::makeText(QStringLiteral("好啦"))).code, 0);
 }
 
+TEST_F(MessagingRoad, FriendsSeeEachOtherComeAndGo) {
+    auto xiaotao = signedIn(kXiaotao);
+    EXPECT_FALSE(xiaotao->kit().contactService().isOnline(kAmei));
+    auto amei = signedIn(kAmei);
+    ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().isOnline(kAmei); }));
+    EXPECT_TRUE(amei->kit().contactService().isOnline(kXiaotao)) << "the friend list tells who is there";
+    amei->signOut();
+    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); })) << "signing out is going away";
+    auto again = signedIn(kAmei);
+    ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().isOnline(kAmei); }));
+    server().stateForTesting().area<server::MessagingService>().dropConnections(kAmei);
+    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); })) << "so is a dropped connection";
+}
+
 TEST_F(MessagingRoad, AWrongMessagingPasswordIsRefusedAndNothingIsServedBeforeTheSignIn) {
     KitClient client;
     const rx::Error wrong = client.signIn(kXiaotao, QStringLiteral("taozi2026"));
@@ -315,6 +352,37 @@ TEST_F(MessagingRoad, AWrongMessagingPasswordIsRefusedAndNothingIsServedBeforeTh
     ASSERT_TRUE(settle([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->code, kIMErrorNotSignedIn);
 }
+
+// Where nothing answers: a port that refuses, or one that takes the connection and
+// never speaks.
+class UnreachableService : public MessagingRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreachableService, ASignInEndsInAnErrorAndReportsNoConnection) {
+    const bool silent = GetParam();
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const quint16 port = listener.serverPort();
+    if (!silent)
+        listener.close();
+    platform::Settings::instance().setOverride(QStringLiteral("messaging/address"), QStringLiteral("ws://127.0.0.1:%1/im/").arg(port));
+    KitClient client;
+    std::optional<rx::Error> answer;
+    client.kit().loginService().setLoginInfoProvider([this] { return IMLoginInfo{true, kXiaotao, passwordOf(kXiaotao), {}, {}}; });
+    client.kit().loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
+    if (silent) {
+        ASSERT_TRUE(settle([&] { return listener.hasPendingConnections(); }));
+        test::processEvents();
+        EXPECT_FALSE(answer.has_value());
+        advance(IMWebSocketChannel::kRequestTimeoutMs);
+    }
+    ASSERT_TRUE(settle([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->code, kIMErrorCutOff);
+    EXPECT_FALSE(client.kit().isSignedIn());
+    EXPECT_EQ(client.statuses.last(), kIMStatusNoConnection);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, UnreachableService, ::testing::Values(false, true),
+                         [](const auto &info) { return std::string(info.param ? "Silent" : "Refusing"); });
 
 TEST_F(MessagingRoad, ADroppedConnectionReportsNoConnectionAndCutsOffWhatWaits) {
     auto xiaotao = signedIn(kXiaotao);

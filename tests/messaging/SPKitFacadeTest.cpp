@@ -341,7 +341,9 @@ TEST_P(FacadePushTest, OpensThePushedConversationInTheFirstTab) {
     fakes.im->pushService().deliver(
         kits::IMPushResult{c.launching, c.applicationState, QLatin1String(c.conversationId), c.cls});
     EXPECT_EQ(!opened().isEmpty(), c.opensAtOnce);
-    advance(SPKitFacade::kLaunchPushDelayMs);
+    advance(SPKitFacade::kLaunchPushDelayMs - 1);
+    EXPECT_EQ(!opened().isEmpty(), c.opensAtOnce) << "a launching push waits its full time";
+    advance(1);
     EXPECT_EQ(!opened().isEmpty(), c.opensAtOnce || c.opensLater);
     if (!opened().isEmpty()) {
         const QString prefix = c.cls == IMConversationClass::Tribe ? QStringLiteral("tribe:") : QStringLiteral("p2p:");

@@ -2,10 +2,12 @@
 // profiles, the sample persons; and the contact row.
 #include "MessagingUi.h"
 
+#include "messaging/JQXIMRootViewController.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/contacts/SPContactManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <QRegularExpression>
 
@@ -87,6 +89,20 @@ TEST_F(MessagingUiTest, AFetchedProfileIsAskedOnceAndThenComesFromTheCache) {
     SPUtil::sharedInstance().asyncGetProfileWithPerson(IMPerson(QStringLiteral("yunduo10003")), nullptr, nullptr);
     test::processEvents();
     EXPECT_EQ(channel().count(QStringLiteral("profile")), 1);
+
+    // Once it has expired, the kept name comes first and the service is asked again.
+    advance(SPUtil::kProfileExpirySeconds * 1000);
+    QStringList heard;
+    SPUtil::sharedInstance().asyncGetProfileWithPerson(
+        IMPerson(QStringLiteral("yunduo10003")),
+        [&](const IMPerson &, const QString &name, const SPAvatar &) { heard << QStringLiteral("progress ") + name; },
+        [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) { heard << QStringLiteral("done %1 ").arg(ok) + name; });
+    test::processEvents();
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("profile")), 1);
+    channel().answer(QStringLiteral("profile"), {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
+                                                                                         {QStringLiteral("nick"), QStringLiteral("西湖的风")}}}});
+    test::processEvents();
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("progress 西湖边的风"), QStringLiteral("done 1 西湖的风")}));
 }
 
 TEST_F(MessagingUiTest, ASamplePersonsNameComesASecondLaterAndItsPictureAnotherSecondLater) {
@@ -154,6 +170,58 @@ TEST_F(MessagingUiTest, AContactRowCentresItsTitleWithoutASubtitleAndLaysOutOnly
     cell.configureWithAvatar(QImage(), QStringLiteral("西湖边的风"), QString());
     EXPECT_EQ(cell.layoutRequests(), start + 2) << "the same way again asks for no layout";
     EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("西湖边的风"));
+}
+
+// A page of the base that puts a left button of its own while loading.
+class OwnLeftButtonPage : public JQXIMRootViewController {
+protected:
+    void viewDidLoad() override {
+        JQXIMRootViewController::viewDidLoad();
+        navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(QStringLiteral("自己的"), [] {}, QStringLiteral("ownButton")));
+    }
+};
+
+TEST_F(MessagingUiTest, TheBasePageKeepsTheTabBarAndPutsItsBackButtonBackOnEveryAppearance) {
+    auto *page = new OwnLeftButtonPage;
+    EXPECT_FALSE(page->hidesBottomBarWhenPushed());
+    show(page);
+    settle();
+    ASSERT_EQ(page->navigationItem()->leftBarButtonItems().size(), 1);
+    const ui::BarButtonItem back = page->navigationItem()->leftBarButtonItems().first();
+    EXPECT_EQ(back.objectName, QStringLiteral("backButton"));
+    back.action();
+    settle();
+    EXPECT_NE(nav()->topViewController(), page);
+}
+
+TEST_F(MessagingUiTest, TheBackButtonOfARootPageDoesNothing) {
+    auto *page = new JQXIMRootViewController;
+    ui::Window other;
+    auto *own = new ui::NavigationController(page);
+    other.setRootViewController(own);
+    other.makeKeyAndVisible();
+    test::processEvents();
+    ASSERT_EQ(page->navigationItem()->leftBarButtonItems().size(), 1);
+    page->navigationItem()->leftBarButtonItems().first().action();
+    settle();
+    EXPECT_EQ(own->viewControllers(), QList<ui::ViewController *>{page});
+}
+
+TEST_F(MessagingUiTest, AConversationOutlivingItsKitStillAnswersEveryRequest) {
+    auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
+    const IMConversationPtr c = ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    ended.reset();
+    std::optional<bool> more;
+    std::optional<int> onTop, sent;
+    c->loadMoreMessages(10, [&](bool m) { more = m; });
+    c->markOnTop(true, [&](const rx::Error &e) { onTop = e.code; });
+    c->sendMessage(IMMessageBody::makeText(QStringLiteral("在吗")), {}, nullptr,
+                   [&](const rx::Error &e, const IMMessagePtr &) { sent = e.code; });
+    EXPECT_FALSE(more.has_value()) << "never before the call returns";
+    test::processEvents();
+    EXPECT_EQ(more, std::optional<bool>(false));
+    EXPECT_EQ(onTop, std::optional<int>(kIMErrorNotStarted));
+    EXPECT_EQ(sent, std::optional<int>(kIMErrorNotStarted));
 }
 
 TEST(ContactSeed, SeventeenIdsWithTheDemoAccountsFirst) {

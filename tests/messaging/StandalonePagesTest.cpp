@@ -9,6 +9,7 @@
 #include "kits/im/ui/IMWebViewController.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "messaging/standalone/SPContactProfileController.h"
+#include "messaging/SPUtil.h"
 #include "messaging/standalone/SPLoginController.h"
 #include "messaging/standalone/SPSettingController.h"
 #include "messaging/standalone/SPTabBarViewController.h"
@@ -87,6 +88,8 @@ TEST_F(ContactProfile, TheBlackListRowTogglesAndARefusalChangesNothing) {
     channel().fail(QStringLiteral("blacklist.add"), 500);
     test::processEvents();
     EXPECT_EQ(page->textAt(1), QStringLiteral("加入黑名单"));
+    ASSERT_TRUE(IMTopToast::current());
+    EXPECT_EQ(IMTopToast::current()->content(), QStringLiteral("操作失败"));
     page->selectSection(1);
     EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.add")).value(QStringLiteral("person")).toString(), kAmei);
     channel().answer(QStringLiteral("blacklist.add"));
@@ -165,6 +168,21 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
     ASSERT_TRUE(page->tipLabel());
     EXPECT_TRUE(page->tipLabel()->isVisible());
     EXPECT_EQ(page->tipLabel()->text(), SPBlackListViewController::kHint);
+}
+
+TEST_F(MessagingUiTest, ARefusedBlackListSaysSoAndKeepsItsRows) {
+    auto *page = new SPBlackListViewController;
+    show(page);
+    channel().answer(QStringLiteral("blacklist.list"),
+                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kAmei}}}}});
+    test::processEvents();
+    ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
+    page->updateBlackList();
+    channel().fail(QStringLiteral("blacklist.list"), 500);
+    test::processEvents();
+    ASSERT_TRUE(IMTopToast::current());
+    EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("获取黑名单失败"));
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 0), 1);
 }
 
 // --- the login ---
@@ -256,6 +274,38 @@ TEST_F(LoginPage, ARefusedSignInOffersAGuestWhoTypesThePassword) {
     EXPECT_EQ(fakes.im->login().loginCalls, calls) << "no sign-in without a password";
     EXPECT_FALSE(qobject_cast<SPTabBarViewController *>(window()->rootViewController()));
 }
+
+struct FailedSignIn {
+    const char *name;
+    int code;
+    bool offersGuest; // else the failure is told by a tip
+};
+
+class LoginFailures : public LoginPage, public ::testing::WithParamInterface<FailedSignIn> {};
+
+TEST_P(LoginFailures, RefusedCredentialsOfferAGuestAndOtherFailuresAreTold) {
+    SPLoginController *page = open();
+    page->textFieldUserID()->setText(kAmei);
+    page->textFieldPassword()->setText(QStringLiteral("secret-2"));
+    page->actionLogin();
+    fakes.im->login().completeLogin(imError(GetParam().code, QStringLiteral("failed")));
+    test::processEvents();
+    const auto sheet = test::currentAlert();
+    EXPECT_EQ(sheet.has_value(), GetParam().offersGuest);
+    if (!GetParam().offersGuest) {
+        EXPECT_EQ(test::currentTipText(), QStringLiteral("登录失败，请检查网络"));
+    }
+    EXPECT_TRUE(SPUtil::sharedInstance().waitingIndicatorKeys().isEmpty());
+    EXPECT_FALSE(qobject_cast<SPTabBarViewController *>(window()->rootViewController()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, LoginFailures,
+                         ::testing::Values(FailedSignIn{"KitRefusal", 1, true}, FailedSignIn{"NoCredentials", kIMLoginErrorEmptyCredentials, true},
+                                           FailedSignIn{"KitRefusal41", 41, true},
+                                           FailedSignIn{"ServiceRefusal", kIMLoginErrorRefused, true},
+                                           FailedSignIn{"CutOff", kIMErrorCutOff, false},
+                                           FailedSignIn{"TimedOut", kIMErrorTimedOut, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LoginPage, AGuestPasswordOfTheServiceSignsTheGuestInAtOnce) {
     platform::Settings::instance().setOverride(QStringLiteral("messaging/guestPassword"), QStringLiteral("guest-pw"));

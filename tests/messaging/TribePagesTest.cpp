@@ -69,11 +69,11 @@ protected:
 
 TEST_F(TribePages, TheListGroupsOrdinaryAndMultiChatTribesUnderTwoFixedRows) {
     seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1),
-                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0)});
+                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0), tribe(QStringLiteral("1004"), QStringLiteral("别的群"), 2)});
     auto *page = new SPTribeListViewController;
     show(page);
     ui::TableView *table = page->tableView();
-    ASSERT_EQ(page->numberOfSections(table), 3);
+    ASSERT_EQ(page->numberOfSections(table), 3) << "a tribe of another type is never listed";
     EXPECT_EQ(page->numberOfRows(table, 0), 2);
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->titleLabel()->text(), QStringLiteral("创建群"));
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 1))->titleLabel()->text(), QStringLiteral("搜索加入群"));
@@ -161,6 +161,20 @@ TEST_F(TribePages, APullWithoutASignInEndsAtOnceAskingNothing) {
     const int before = channel().count(QStringLiteral("tribes.list"));
     page->requestData();
     EXPECT_EQ(channel().count(QStringLiteral("tribes.list")), before);
+    EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("获取群列表失败"));
+}
+
+TEST_F(TribePages, ARefusedListTipsAndKeepsItsRows) {
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0)});
+    auto *page = new SPTribeListViewController;
+    show(page);
+    page->requestData();
+    ASSERT_GE(channel().pendingCount(QStringLiteral("tribes.list")), 1);
+    channel().failAll(QStringLiteral("tribes.list"), 500);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("获取群列表失败"));
+    EXPECT_EQ(page->numberOfRows(page->tableView(), 1), 1);
     EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
 }
 
@@ -320,6 +334,28 @@ TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
     EXPECT_EQ(page->atSwitch()->isEnabled(), GetParam().atSwitchEnabled) << "@ messages are a choice only when blocked";
 }
 
+TEST_F(TribePages, ARefusedMentionChoiceTipsAndPutsTheSwitchBack) {
+    joinAs(3);
+    kit().settingService().read({{QStringLiteral("tribes"), QJsonObject{{QStringLiteral("1001"), QJsonObject{{QStringLiteral("receive"), 0},
+                                                                                                               {QStringLiteral("at"), true}}}}}});
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    test::cellAt(page->tableView(), 2, 1);
+    ASSERT_TRUE(page->atSwitch());
+    ASSERT_TRUE(page->atSwitch()->isEnabled());
+    ASSERT_TRUE(page->atSwitch()->isOn());
+    ASSERT_TRUE(test::tap(page->atSwitch()));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
+    EXPECT_FALSE(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("at")).toBool());
+    channel().fail(QStringLiteral("settings.tribe"), 500);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("设置失败"));
+    test::cellAt(page->tableView(), 2, 1);
+    ASSERT_TRUE(page->atSwitch());
+    EXPECT_TRUE(page->atSwitch()->isOn()) << "the switch shows what is kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileReceiving,
                          ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false}, ReceiveRow{"接收不推送", 1, "接收不推送", false},
                                            ReceiveRow{"屏蔽", 0, "屏蔽", true}),
@@ -468,6 +504,12 @@ TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("群邀请已发出"));
     EXPECT_EQ(page->members().size(), 3) << "an ordinary tribe's invitee joins only on accepting";
+
+    page->contactListController(picker, {QStringLiteral("yunduo10005")});
+    channel().fail(QStringLiteral("tribe.invite"), 403);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("邀请失败"));
+    EXPECT_EQ(page->members().size(), 3);
 }
 
 TEST_F(MemberManagement, OutsideManagementATapOpensTheMembersConversation) {
@@ -604,7 +646,23 @@ TEST_F(TribePages, AnIgnoreThatFailsTips) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("忽略群邀请失败"));
 }
 
+TEST_F(TribePages, LeavingByTheBackButtonKeepsTheNotices) {
+    fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
+    kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0)});
+    ASSERT_TRUE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()));
+    nav()->pushViewController(new ui::ViewController, false);
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    page->clickLeftItem();
+    settle();
+    EXPECT_NE(nav()->topViewController(), page);
+    EXPECT_EQ(channel().count(QStringLiteral("notices.clear")), 0);
+    EXPECT_EQ(kit().tribeService().tribeSystemConversation()->count(), 2) << "a pending invitation stays";
+    EXPECT_TRUE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()));
+}
+
 TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) {
+    fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
     kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0)});
     nav()->pushViewController(new ui::ViewController, false);
     auto *page = new SPTribeSystemConversationViewController;
@@ -615,6 +673,8 @@ TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) 
     test::processEvents();
     EXPECT_EQ(page->numberOfRows(page->tableView(), 0), 0);
     EXPECT_EQ(kit().tribeService().tribeSystemConversation()->unreadCount(), 0);
+    EXPECT_FALSE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()))
+        << "without notices the conversation list has no entry for them";
     advance(SPTribeSystemConversationViewController::kClearCloseMs - 100);
     EXPECT_EQ(nav()->topViewController(), page);
     advance(100 + ui::ViewController::kTransitionMs + 10);
@@ -704,6 +764,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, TribeLinks,
     ::testing::Values(LinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
                       LinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); }, QStringLiteral("10 0&3")},
+                      LinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
+                              QStringLiteral("123")},
+                      LinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
                       LinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
                       LinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
                       LinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},

@@ -116,11 +116,14 @@ void MessagingService::closed(Session *session) {
     session->socket->disconnect();
     session->socket.release()->deleteLater();
     delete session;
-    if (!person.isEmpty() && !isOnline(person)) {
-        for (const QString &other : friendAccounts(state->db, person))
-            notify(other,
-                   event(QStringLiteral("presence"), {{QStringLiteral("person"), person}, {QStringLiteral("online"), false}}));
-    }
+    wentAway(*state, person);
+}
+
+void MessagingService::wentAway(ServerState &state, const QString &person) {
+    if (person.isEmpty() || isOnline(person))
+        return;
+    for (const QString &other : friendAccounts(state.db, person))
+        notify(other, event(QStringLiteral("presence"), {{QStringLiteral("person"), person}, {QStringLiteral("online"), false}}));
 }
 
 void MessagingService::send(Session &session, const QJsonObject &frame) {
@@ -487,7 +490,8 @@ MessagingService::Answer MessagingService::login(Session &s, const QJsonObject &
 }
 
 MessagingService::Answer MessagingService::logout(Session &s, const QJsonObject &) {
-    s.person.clear();
+    // The connection may stay open: its friends hear now that the person left.
+    wentAway(*s.state, std::exchange(s.person, QString()));
     return Answer::ok();
 }
 

@@ -71,6 +71,8 @@ private:
     // An event to every signed-in connection of the person.
     void notify(const QString &person, const QJsonObject &event);
     void notifyAll(const QStringList &persons, const QJsonObject &event);
+    // Tells the person's friends it is offline, unless another connection still holds it.
+    void wentAway(ServerState &state, const QString &person);
     static const QHash<QString, Op> &operations();
 
     // Reading the store.

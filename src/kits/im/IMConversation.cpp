@@ -143,8 +143,14 @@ void IMConversation::resetMessages(const QList<IMMessagePtr> &messages) {
 }
 
 void IMConversation::loadMoreMessages(int count, std::function<void(bool)> completion) {
-    if (m_kitLife.expired())
+    if (m_kitLife.expired()) {
+        // The kit has ended: nothing more will come, and the page's pull must end.
+        platform::dispatchMain([completion] {
+            if (completion)
+                completion(false);
+        });
         return;
+    }
     const bool stored = m_type == IMConversationType::P2P || m_type == IMConversationType::Tribe ||
                         m_type == IMConversationType::Feedback || m_type == IMConversationType::Custom;
     if (!stored || count <= 0) {
@@ -254,8 +260,13 @@ void IMConversation::markAsRead() {
 }
 
 void IMConversation::markOnTop(bool onTop, IMCompletion completion) {
-    if (m_kitLife.expired())
+    if (m_kitLife.expired()) {
+        platform::dispatchMain([completion] {
+            if (completion)
+                completion(imError(kIMErrorNotStarted, QStringLiteral("no kit")));
+        });
         return;
+    }
     m_onTop = onTop ? std::max<qint64>(1, nowMs()) : 0;
     summaryChanged();
     m_kit.later([completion] {

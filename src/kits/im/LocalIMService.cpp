@@ -33,11 +33,23 @@ void IMWebSocketChannel::connectTo(const QUrl &url, std::function<void(bool)> do
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_connecting = std::move(done);
     connect(m_socket, &QWebSocket::connected, this, [this] {
+        m_connectTimer.reset();
         if (auto done = std::exchange(m_connecting, nullptr))
             done(true);
     });
     connect(m_socket, &QWebSocket::disconnected, this, [this] { lost(); });
+    // A refused or unreachable service ends the attempt: it never connected, so no
+    // disconnected() would follow.
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this](QAbstractSocket::SocketError) {
+        if (m_connecting)
+            lost();
+    });
     connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { received(text); });
+    m_connectTimer = std::make_unique<platform::ScopedTimer>();
+    m_connectTimer->after(kRequestTimeoutMs, m_life.guard([this] {
+        if (m_connecting)
+            lost();
+    }));
     m_socket->open(url);
 }
 

@@ -50,6 +50,7 @@ private:
     };
     QWebSocket *m_socket = nullptr;
     std::function<void(bool)> m_connecting;
+    std::unique_ptr<platform::ScopedTimer> m_connectTimer; // gives up a connection that never stands
     std::map<qint64, Pending> m_pending;
     qint64 m_nextId = 1;
     bool m_signedIn = false;

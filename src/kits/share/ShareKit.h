@@ -86,4 +86,14 @@ public:
     virtual void unauthorize(const QString &platformName, std::function<void(int responseCode)> completion) = 0;
 };
 
+// Sets the link of one QQ channel; the other keeps its link and only takes the title,
+// so sharing to one never wipes what the other was given.
+inline void setQQChannelData(ShareKit &kit, const QString &platformName, const QString &link, const QString &title) {
+    kit.setPlatformData(platformName, {link, title});
+    const QString other = platformName == kSharePlatformQQ ? kSharePlatformQzone : kSharePlatformQQ;
+    SharePlatformData otherData = kit.platformDataFor(other);
+    otherData.title = title;
+    kit.setPlatformData(other, otherData);
+}
+
 } // namespace kits

@@ -154,8 +154,14 @@ void SPContactRequestListController::acceptRequest(int row) {
         return;
     QPointer<SPContactRequestListController> self(this);
     kit->contactService().answerRequest(message->author, true, QString(), [self](const rx::Error &error) {
-        if (self && error.code == 0)
-            self->reload();
+        if (!self)
+            return;
+        // A refusal keeps the row's button, and says so.
+        if (error.code != 0) {
+            JQXLoading::JQXToolTipInWindow(QStringLiteral("接受失败"), self->view());
+            return;
+        }
+        self->reload();
     });
 }
 

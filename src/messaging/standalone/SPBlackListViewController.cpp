@@ -32,12 +32,19 @@ void SPBlackListViewController::viewDidLayoutSubviews() {
 
 void SPBlackListViewController::updateBlackList() {
     kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-    if (!kit)
+    if (!kit) {
+        kits::IMTopToast::show(QStringLiteral("获取黑名单失败"), QString(), 1.5);
         return;
+    }
     QPointer<SPBlackListViewController> self(this);
     kit->contactService().fetchBlackList([self](const rx::Error &e, const QList<kits::IMPerson> &persons) {
-        if (!self || e.code != 0)
+        if (!self)
             return;
+        // A refusal leaves the rows as they were, and says so.
+        if (e.code != 0) {
+            kits::IMTopToast::show(QStringLiteral("获取黑名单失败"), QString(), 1.5);
+            return;
+        }
         self->m_blackList = persons;
         if (self->m_table)
             self->m_table->reloadData();

@@ -148,7 +148,9 @@ void SPContactProfileController::selectSection(int section) {
     switch (kindAt(section)) {
     case Kind::BlackList: {
         auto reload = [self](const rx::Error &e) {
-            if (self && self->m_table && e.code == 0)
+            if (e.code != 0)
+                kits::IMTopToast::show(QString(), QStringLiteral("操作失败"), 1.5);
+            else if (self && self->m_table)
                 self->m_table->reloadData();
         };
         if (kit->contactService().isBlackContact(m_contact.personId))

@@ -1,5 +1,6 @@
 #include "messaging/standalone/SPLoginController.h"
 
+#include "core/ui/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/standalone/SPTabBarViewController.h"
@@ -153,8 +154,14 @@ void SPLoginController::_tryLogin() {
     SPKitFacade::sharedInstance().callThisAfterISVAccountLoginSuccessWithIMLoginId(
         m_id->text(), m_password->text(), done, done, [self, key](const rx::Error &error) {
             SPUtil::sharedInstance().setWaitingIndicatorShown(false, key);
-            if (self && (error.code == 1 || error.code == 2 || error.code == 41))
+            if (!self)
+                return;
+            // Refused credentials (the service's own refusal among them) offer a guest;
+            // a service out of reach is told as such.
+            if (error.code == 1 || error.code == 2 || error.code == 41 || error.code == kits::kIMLoginErrorRefused)
                 self->showGuestSheet();
+            else
+                JQXLoading::JQXToolTipInWindow(QStringLiteral("登录失败，请检查网络"), self->view());
         });
 }
 

@@ -88,17 +88,23 @@ void SPTribeListViewController::requestData() {
         if (self && self->m_table && self->m_table->refreshHeader())
             self->m_table->refreshHeader()->endRefreshing();
     };
-    // Without a signed-in user nothing is asked, and the pull ends at once.
+    auto failed = [self] {
+        if (!self)
+            return;
+        QWidget *over = self->navigationController() ? self->navigationController()->view() : self->view();
+        JQXLoading::JQXToolTipInWindow(QStringLiteral("获取群列表失败"), over);
+    };
+    // Without a signed-in user nothing is asked: the pull ends at once and says so.
     if (!kit || !kit->isSignedIn()) {
         endRefreshing();
+        failed();
         return;
     }
-    kit->tribeService().requestAllTribes([self, endRefreshing](const rx::Error &error, const QList<kits::IMTribe> &tribes) {
+    kit->tribeService().requestAllTribes([self, endRefreshing, failed](const rx::Error &error, const QList<kits::IMTribe> &tribes) {
         if (!self)
             return;
         if (error.code != 0) {
-            QWidget *over = self->navigationController() ? self->navigationController()->view() : self->view();
-            JQXLoading::JQXToolTipInWindow(QStringLiteral("获取群列表失败"), over);
+            failed();
         } else {
             self->configureDataWithTribes(tribes);
             if (self->m_table)

@@ -413,8 +413,12 @@ void SPTribeMemberListViewController::contactListController(SPContactListControl
             persons << kits::IMPerson(id);
     QPointer<SPTribeMemberListViewController> self(this);
     k->tribeService().invite(m_tribe.tribeId, persons, [self](const rx::Error &e, const QList<kits::IMPerson> &invited) {
-        if (!self || e.code != 0)
+        if (!self)
             return;
+        if (e.code != 0) {
+            self->showTip(QStringLiteral("邀请失败"));
+            return;
+        }
         if (self->m_tribe.type == 1) {
             for (const kits::IMPerson &p : invited)
                 if (std::none_of(self->m_members.begin(), self->m_members.end(), [&](const kits::IMTribeMember &m) { return m.person == p; }))

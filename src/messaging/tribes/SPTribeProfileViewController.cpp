@@ -215,8 +215,12 @@ ui::TableViewCell *SPTribeProfileViewController::cellForRow(ui::TableView *, con
                     if (!weak || !kit())
                         return;
                     kit()->settingService().setTribeAtFlag(id, weak->isOn(), [self](const rx::Error &e) {
-                        if (self && self->m_table && e.code == 0)
-                            self->m_table->reloadRows({ui::IndexPath(2, 1)});
+                        if (!self || !self->m_table)
+                            return;
+                        // The row shows what is kept: a refusal puts the switch back.
+                        self->m_table->reloadRows({ui::IndexPath(2, 1)});
+                        if (e.code != 0)
+                            JQXLoading::JQXToolTipInWindow(QStringLiteral("设置失败"), self->tipHost());
                     });
                 },
                 ui::Control::Event::ValueChanged);

@@ -1,6 +1,7 @@
 #include "kits/im/ui/IMInputView.h"
 
 #include "kits/im/ui/IMConversationViewController.h"
+#include "kits/im/ui/IMTopToast.h"
 #include "kits/map/LocationKit.h"
 #include "platform/device/ImagePicker.h"
 #include "platform/foundation/Resources.h"
@@ -97,8 +98,10 @@ void IMLocationPlugin::pluginDidClicked() {
     m_locator->manager.requestLocationWithReGeocode(
         true, [delegate](const std::optional<Location> &location, const std::optional<LocationReGeocode> &names,
                          const std::optional<LocationError> &error) {
-            if (!location || error)
+            if (!location || error) {
+                IMTopToast::show(QStringLiteral("定位失败"), QString(), 1.5);
                 return;
+            }
             QString name;
             if (names)
                 name = names->province + names->city + names->district;

@@ -1,5 +1,6 @@
 #include "kits/im/ui/IMRecordKit.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -74,15 +75,15 @@ void IMRecordKit::setAvailableForTesting(std::optional<bool> available) {
     s_available = available;
 }
 
-void IMRecordKit::setRecordingForTesting(const QByteArray &data, int seconds) {
-    m_simulated = std::make_pair(data, seconds);
+void IMRecordKit::setRecordingForTesting(const QByteArray &data) {
+    m_simulated = data;
 }
 
 void IMRecordKit::start() {
     if (m_recording)
         return;
     m_recording = true;
-    m_elapsed.start();
+    m_startedMs = platform::Clock::current().nowMs();
 #ifdef YD_HAVE_QT_MULTIMEDIA
     if (!m_simulated && isAvailable()) {
         m_capture = std::make_unique<Capture>();
@@ -101,22 +102,46 @@ void IMRecordKit::finish() {
     if (!m_recording)
         return;
     m_recording = false;
-    QByteArray data;
-    int seconds = int(std::max<qint64>(1, (m_elapsed.elapsed() + 500) / 1000));
-    if (m_simulated) {
-        data = m_simulated->first;
-        seconds = m_simulated->second;
-        m_simulated.reset();
-    } else if (m_capture) {
-#ifdef YD_HAVE_QT_MULTIMEDIA
-        m_capture->recorder.stop();
-#endif
-        QFile file(m_capture->file);
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
-        file.remove();
-        m_capture.reset();
+    const int seconds = int(std::max<qint64>(1, (platform::Clock::current().nowMs() - m_startedMs + 500) / 1000));
+    if (m_simulated && !m_simulated->isEmpty()) {
+        const QByteArray data = *std::exchange(m_simulated, std::nullopt);
+        if (m_delegate)
+            m_delegate->recordKitDidEnd(data, seconds);
+        return;
     }
+    m_simulated.reset();
+    if (!m_capture) {
+        qCDebug(lcKits) << "im: nothing was recorded";
+        if (m_delegate)
+            m_delegate->recordKitDidCancel();
+        return;
+    }
+    m_stopping = std::move(m_capture);
+#ifdef YD_HAVE_QT_MULTIMEDIA
+    // The recorder finishes its file after stop() returns: read it once it says so.
+    QMediaRecorder *recorder = &m_stopping->recorder;
+    if (recorder->recorderState() != QMediaRecorder::StoppedState) {
+        const Capture *stopping = m_stopping.get();
+        connect(recorder, &QMediaRecorder::recorderStateChanged, this, [this, stopping, seconds](QMediaRecorder::RecorderState state) {
+            if (state == QMediaRecorder::StoppedState && m_stopping.get() == stopping)
+                deliverStopped(seconds);
+        });
+        recorder->stop();
+        return;
+    }
+#endif
+    deliverStopped(seconds);
+}
+
+void IMRecordKit::deliverStopped(int seconds) {
+    // Ends after the recorder's own signal has returned.
+    std::shared_ptr<Capture> capture(std::move(m_stopping));
+    platform::dispatchMain([capture] {});
+    QByteArray data;
+    QFile file(capture->file);
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    file.remove();
     if (data.isEmpty()) {
         qCDebug(lcKits) << "im: the recording holds nothing";
         if (m_delegate)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -49,7 +48,7 @@ public:
     void finish();
     void cancel();
     // Tests: the next recording ends with these bytes instead of the microphone's.
-    void setRecordingForTesting(const QByteArray &data, int seconds);
+    void setRecordingForTesting(const QByteArray &data);
 
 private:
     struct Capture;
@@ -57,9 +56,13 @@ private:
     QPointer<ui::Button> m_button;
     IMKit *m_kit = nullptr;
     bool m_recording = false;
-    std::optional<std::pair<QByteArray, int>> m_simulated;
+    // Hands the finished file of a stopped capture to the delegate.
+    void deliverStopped(int seconds);
+
+    std::optional<QByteArray> m_simulated;
     std::unique_ptr<Capture> m_capture;
-    QElapsedTimer m_elapsed;
+    std::unique_ptr<Capture> m_stopping; // stopped, its file still being written
+    qint64 m_startedMs = 0;
 };
 
 // Plays a voice message's bytes; silent where the machine has no sound.
