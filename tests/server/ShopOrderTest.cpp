@@ -3,6 +3,7 @@
 // its own orders and waybills.
 #include "ServerHttp.h"
 
+#include "kits/pay/PaymentWindow.h"
 #include "server/areas/shop/ShopRoutes.h"
 
 #include <QJsonArray>
@@ -103,6 +104,17 @@ TEST_F(ShopOrders, ANotificationPaysItsTradeOnceAndOnlyWhenSigned) {
     // Paid by notification: the balance road finds nothing left to pay.
     EXPECT_NE(pay(kUnpaid, "01").code(), 10000);
     EXPECT_EQ(balance(), "128.50");
+}
+
+// WeChat names no amount: the trade's own is paid, and the signature still binds the
+// trade; the key is the one the local payment kits sign with.
+TEST_F(ShopOrders, ANotificationWithoutAnAmountPaysTheTradesOwn) {
+    const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
+    EXPECT_NE(notify(trade, "", server::paymentSignature(QStringLiteral("T000"), "")).code(), 10000);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
+    EXPECT_EQ(server::paymentSignature(trade, ""), kits::PaymentWindow::signature(trade, QString()));
+    EXPECT_EQ(notify(trade, "", kits::PaymentWindow::signature(trade, QString())).code(), 10000);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "2");
 }
 
 TEST_F(ShopOrders, ASecondTradeOfAPaidOrderIsNeverNotifiedIntoAPayment) {

@@ -1,4 +1,5 @@
 #include "shop/orders/JQXMyOrderViewController.h"
+#include "shop/orders/OrderPayment.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "app/NavigatonBarView.h"
@@ -158,4 +159,8 @@ qreal JQXMyOrderViewController::heightForHeader(ui::TableView *, int) {
 
 qreal JQXMyOrderViewController::heightForFooter(ui::TableView *, int) {
     return 10;
+}
+
+void JQXMyOrderViewController::leftButtonClick() {
+    order_pay::goBackPastPayOrder(this);
 }

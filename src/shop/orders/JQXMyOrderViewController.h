@@ -40,6 +40,9 @@ public:
     qreal heightForHeader(ui::TableView *tableView, int section) override;
     qreal heightForFooter(ui::TableView *tableView, int section) override;
 
+    // Back past a pay-order page directly below.
+    void leftButtonClick() override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

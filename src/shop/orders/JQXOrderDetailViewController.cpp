@@ -1,4 +1,5 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/OrderPayment.h"
 
 #include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
@@ -217,4 +218,8 @@ ui::TableViewCell *JQXOrderDetailViewController::goodsCell() {
     smallLabel(d.isSuccess() ? QStringLiteral("￥%1/件").arg(d.price) : QString(), hex("#666666"), cell->contentView(),
                QRectF(80, 50, ui::Screen::width() - 90, 16));
     return cell;
+}
+
+void JQXOrderDetailViewController::leftButtonClick() {
+    order_pay::goBackPastPayOrder(this);
 }

@@ -33,6 +33,9 @@ public:
     ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
     qreal heightForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
+    // Back past a pay-order page directly below.
+    void leftButtonClick() override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

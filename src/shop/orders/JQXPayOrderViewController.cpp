@@ -24,11 +24,20 @@ const QString kPayFailed = QStringLiteral("支付失败");
 
 enum Section { kAddressSection = 0, kGoodsSection = 1, kBalanceSection = 2, kWaysSection = 3 };
 
+JQXPayOrderViewController::GroupDetailOpener &groupDetailOpener() {
+    static JQXPayOrderViewController::GroupDetailOpener opener;
+    return opener;
+}
+
 QString token() {
     return JQXUserInfoManagerShared::sharedInstance().readToken();
 }
 
 } // namespace
+
+void JQXPayOrderViewController::setGroupDetailOpener(GroupDetailOpener opener) {
+    groupDetailOpener() = std::move(opener);
+}
 
 JQXPayOrderViewController::JQXPayOrderViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
@@ -280,8 +289,16 @@ void JQXPayOrderViewController::paySuccessJumpDetail() {
     m_leaveTimer.after(kLeaveAfterMs, [self] {
         if (!self || !self->navigationController() || self->navigationController()->topViewController() != self)
             return;
-        // The group-buy detail belongs to the group-buying pages; until they open it
-        // from here, a paid group buy goes back like a single purchase.
+        // A paid group buy shows its group when one is known for the order; without
+        // one there is nothing to show, and the page goes back as after a purchase.
+        const QString groupID = self->m_viewModel ? self->m_viewModel->groupID() : QString();
+        if (self->m_viewModel && self->m_viewModel->payType() == JQXPayOrderViewModel::kGroupPurchase &&
+            !groupID.isEmpty() && groupDetailOpener()) {
+            if (ui::ViewController *group = groupDetailOpener()(groupID)) {
+                W::pushHidingTabBar(self, group);
+                return;
+            }
+        }
         self->navigationController()->popViewController(true);
     });
 }
@@ -297,7 +314,8 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
     if (text == JQXPayOrderViewModel::kOrderInfoTag) {
         const JQXPayOrderModel &info = m_viewModel->dataModel();
         if (!info.isSuccess()) {
-            JQXLoading::JQXToolTipInWindow(info.message, view());
+            // An answer that is no envelope says nothing: the wait ends with the network tip.
+            JQXLoading::JQXToolTipInWindow(info.message.isEmpty() ? W::kNetworkTip : info.message, view());
             return;
         }
         if (!m_hasInfo)

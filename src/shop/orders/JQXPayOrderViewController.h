@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 // "支付订单": the address, the goods and the balance or the payment services for one
 // product, and "立即支付". A new order is created first when the opener has none; a
 // payment counts only once the order's detail shows it paid.
@@ -23,6 +25,10 @@ public:
     static constexpr qint64 kLeaveAfterMs = 1000;
     // The page's pay way: 0 balance (also while none is chosen), 1 WeChat Pay, 2 Alipay.
     enum PayWay { kBalance = order_pay::kBalance, kWeChatPay = order_pay::kWeChatPay, kAlipay = order_pay::kAlipay };
+
+    // Makes the group-buy detail page of a group; the group-buying pages install it.
+    using GroupDetailOpener = std::function<ui::ViewController *(const QString &groupID)>;
+    static void setGroupDetailOpener(GroupDetailOpener opener);
 
     explicit JQXPayOrderViewController(QObject *parent = nullptr);
     ~JQXPayOrderViewController() override;

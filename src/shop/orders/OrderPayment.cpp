@@ -3,6 +3,7 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/AlertController.h"
@@ -39,6 +40,18 @@ void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int p
                                           if (weakView)
                                               failed(text);
                                       });
+}
+
+void goBackPastPayOrder(ui::ViewController *page) {
+    ui::NavigationController *nav = page->navigationController();
+    if (!nav)
+        return;
+    const QList<ui::ViewController *> stack = nav->viewControllers();
+    const qsizetype index = stack.indexOf(page);
+    if (index >= 2 && stack.at(index - 1)->inherits("JQXPayOrderViewController"))
+        nav->popToViewController(stack.at(index - 2), true);
+    else
+        nav->popViewController(true);
 }
 
 void setBackItem(ui::ViewController *page, std::function<void()> action) {

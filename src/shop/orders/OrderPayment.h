@@ -23,6 +23,10 @@ enum PayWay { kBalance = 0, kWeChatPay = 1, kAlipay = 2 };
 void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int payWay,
                            std::function<void(const QString &)> failed);
 
+// Back from a page opened over a pay-order page: past that page too when it lies
+// directly below, else one page.
+void goBackPastPayOrder(ui::ViewController *page);
+
 // The system bar's back button of the confirmation and pay-way pages ("returnblack").
 void setBackItem(ui::ViewController *page, std::function<void()> action);
 

@@ -11,6 +11,7 @@
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
 #include "shop/orders/JQXPay.h"
+#include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXPayWayViewController.h"
@@ -438,6 +439,73 @@ TEST_F(PaymentRoads, ThePayWayPagePaysByBalanceOnlyOnceAndStays) {
     answered();
     EXPECT_EQ(bannerText(way), "支付失败");
     EXPECT_EQ(topPage<JQXPayWayViewController>(), way);
+}
+
+} // namespace
+
+namespace {
+
+// A group buy paid by balance opens the detail of the group its order opened; the
+// group-buying pages provide that page.
+TEST_F(PaymentRoads, APaidGroupBuyOpensItsGroupAndASinglePurchaseGoesBack) {
+    QStringList opened;
+    JQXPayOrderViewController::setGroupDetailOpener([&](const QString &groupID) {
+        opened << groupID;
+        auto *page = new ui::ViewController;
+        page->setTitle(QStringLiteral("拼团详情"));
+        return page;
+    });
+    logInAs();
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    auto *pay = new JQXPayOrderViewController;
+    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"), QString(), 1));
+    pay->setHidesBottomBarWhenPushed(true);
+    mineNav()->pushViewController(pay, false);
+    answered();
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    answered();
+    const auto adds = requestsTo(QStringLiteral("main/order/add"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("buyType")), "0");
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("orderSumPrice")), "9.90") << "the group price";
+    EXPECT_EQ(bannerText(pay), "支付成功");
+    advance(JQXPayOrderViewController::kLeaveAfterMs);
+    settle();
+    JQXPayOrderViewController::setGroupDetailOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), pay->viewModel()->model_orderAdd().groupId);
+    EXPECT_FALSE(opened.first().isEmpty());
+    ASSERT_TRUE(mineNav()->topViewController());
+    EXPECT_EQ(mineNav()->topViewController()->title(), "拼团详情");
+}
+
+} // namespace
+
+namespace {
+
+// My orders and an order's detail opened over a pay-order page go back past it.
+TEST_F(PaymentRoads, OrderPagesOverAPayOrderPageGoBackPastIt) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    auto *list = new JQXMyOrderViewController;
+    list->setViewModel(new JQXMyOrderViewModel(0));
+    mineNav()->pushViewController(list, false);
+    answered();
+    auto *detail = new JQXOrderDetailViewController;
+    detail->setViewModel(new JQXOrderDetailViewModel(0, QStringLiteral("20261205000013")));
+    mineNav()->pushViewController(detail, false);
+    answered();
+    detail->leftButtonClick();
+    settle();
+    EXPECT_EQ(topPage<JQXMyOrderViewController>(), list) << "one page back";
+    list->leftButtonClick();
+    settle();
+    answered();
+    EXPECT_TRUE(topPage<JQXMyOrderViewController>()) << "the list under the pay page";
+    EXPECT_NE(topPage<JQXMyOrderViewController>(), list);
+    EXPECT_FALSE(mineNav()->viewControllers().contains(pay));
 }
 
 } // namespace
