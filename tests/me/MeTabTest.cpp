@@ -11,6 +11,7 @@
 #include "kits/share/FakeShareKit.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
+#include "me/JQXAboutViewController.h"
 #include "me/JQXAccountIDViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "me/JQXMyAccountViewController.h"
@@ -23,7 +24,9 @@
 #include "me/JQXUserAgreementViewController.h"
 #include "shake/JQXCityGroupViewController.h"
 #include "shake/JQXShakeViewController.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
 #include "wallet/JQXWalletUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
@@ -283,6 +286,20 @@ TEST_F(MeTabTest, CharacterValuePageShowsTheBarTheTabHid) {
     ASSERT_TRUE(test::tap(test::find<QWidget>(window.get(), QStringLiteral("backButton"))));
     settle();
     EXPECT_EQ(nav->topViewController(), me);
+}
+
+TEST_F(MeTabTest, AboutPageShowsTheIconAndTheBuildsVersion) {
+    me->didSelectRow(me->tableView(), ui::IndexPath{2, 1});
+    settle();
+    auto *about = top<JQXAboutViewController>();
+    ASSERT_TRUE(about);
+    auto *version = test::find<ui::Label>(about->view(), QStringLiteral("versionLabel"));
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), QStringLiteral("V") + platform::Settings::instance().value(QStringLiteral("app/shortVersion")));
+    auto *icon = test::find<ui::ImageView>(about->view(), QStringLiteral("companyIconImageView"));
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->image().isNull());
+    EXPECT_EQ(version->frame().top(), icon->frame().bottom() + 20);
 }
 
 // Pages of this folder that other tabs open.
