@@ -18,6 +18,7 @@
 #include "kits/share/ShareKit.h"
 #include "kits/speech/SpeechKit.h"
 #include "circle/JQXCirclePages.h"
+#include "shop/groupbuy/JQXGroupBuyPages.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -88,6 +89,7 @@ ui::NavigationController *AppDelegate::navVC() const {
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions) {
     m_window = std::make_unique<ui::Window>();
     JQXCirclePages::install();
+    JQXGroupBuyPages::install();
     QPointer<AppDelegate> self(this);
     m_facade.hooks().window = [self]() -> ui::Window * { return self ? self->window() : nullptr; };
 

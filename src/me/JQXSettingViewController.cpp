@@ -1,12 +1,11 @@
 #include "me/JQXSettingViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "core/ui/ResourceImage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/View.h"
 
@@ -17,7 +16,7 @@ const QString kOn = QStringLiteral("on");
 const QString kOff = QStringLiteral("off");
 } // namespace
 
-JQXSettingViewController::JQXSettingViewController(QObject *parent) : ui::ViewController(parent) {
+JQXSettingViewController::JQXSettingViewController(QObject *parent) : JQXIMRootViewController(parent) {
     setTitle(QStringLiteral("设置"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -29,6 +28,11 @@ QStringList JQXSettingViewController::keysForType(const QString &type) {
 }
 
 void JQXSettingViewController::viewDidLoad() {
+    JQXIMRootViewController::viewDidLoad();
+    if (ui::NavigationController *nav = navigationController()) {
+        nav->navigationBar()->setTitleFont(ui::Font::boldSystemFont(20));
+        nav->navigationBar()->setTitleColor(Qt::white);
+    }
     view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f0f0f0")));
     const QStringList keys = keysForType(m_type);
     addRow(0, QStringLiteral("声音提醒"), keys[0]);
@@ -37,17 +41,10 @@ void JQXSettingViewController::viewDidLoad() {
 }
 
 void JQXSettingViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
+    // The base puts its back item on the page.
+    JQXIMRootViewController::viewWillAppear(animated);
     if (ui::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(false, false);
-    QPointer<JQXSettingViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
-        QIcon(resourceImage(QStringLiteral("jqx_return"))),
-        [self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        },
-        QStringLiteral("backButton")));
 }
 
 void JQXSettingViewController::addRow(int index, const QString &title, const QString &key) {

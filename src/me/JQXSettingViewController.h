@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "messaging/JQXIMRootViewController.h"
 
 namespace ui {
 class Switch;
@@ -8,7 +8,7 @@ class Switch;
 
 // "设置": reminder switches kept in the user defaults. `type` "1" (the shake page) has
 // the game sounds; any other type (the messaging home page) the message sound and vibration.
-class JQXSettingViewController : public ui::ViewController {
+class JQXSettingViewController : public JQXIMRootViewController {
     Q_OBJECT
 public:
     explicit JQXSettingViewController(QObject *parent = nullptr);

@@ -10,6 +10,7 @@
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
+#include "platform/foundation/Settings.h"
 
 #include <QPushButton>
 #include <QUrlQuery>
@@ -158,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnUrlCase{"Alipay", "yunduoli://safepay/?resultStatus=9000", false},
                       ReturnUrlCase{"Web", "https://www.yunduoli.com/", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LocalKitsTest, QQCountsAsInstalledOnlyWhenTheSettingSaysSo) {
+    LocalShareKit share;
+    auto &settings = platform::Settings::instance();
+    EXPECT_FALSE(share.isQQInstalled());
+    settings.setOverride(QStringLiteral("kits/qqInstalled"), QStringLiteral("1"));
+    EXPECT_TRUE(share.isQQInstalled());
+    settings.setOverride(QStringLiteral("kits/qqInstalled"), QStringLiteral("yes"));
+    EXPECT_FALSE(share.isQQInstalled());
+}
 
 TEST_F(LocalKitsTest, ASocialLoginReportsAStablePartnerAccountAndKeepsIt) {
     ShareKit &share = Kits::instance().share();

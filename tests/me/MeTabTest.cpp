@@ -2,6 +2,8 @@
 #include "ServerTest.h"
 #include "UiTest.h"
 
+#include "account/JQXRegisterViewController.h"
+#include "account/JQXRegisterViewModel.h"
 #include "account/JQXStartLoginViewController.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -9,13 +11,23 @@
 #include "kits/share/FakeShareKit.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
+#include "me/JQXAboutViewController.h"
 #include "me/JQXAccountIDViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "me/JQXMyAccountViewController.h"
 #include "me/JQXMyAccountViewModel.h"
 #include "me/JQXMyInfoViewController.h"
 #include "me/JQXMyInfoViewModel.h"
+#include "me/JQXRPViewController.h"
+#include "platform/web/WebView.h"
+#include "me/JQXSettingViewController.h"
+#include "me/JQXUserAgreementViewController.h"
+#include "shake/JQXCityGroupViewController.h"
+#include "shake/JQXShakeViewController.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "wallet/JQXWalletUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
@@ -83,6 +95,21 @@ protected:
         nav->popViewController(false);
         settle();
     }
+    // Taps "退出登录" on a fresh profile page and lets every answer arrive.
+    JQXMyInfoViewController *logOutFromProfile() {
+        auto *page = new JQXMyInfoViewController;
+        nav->pushViewController(page, false);
+        settle();
+        if (!idle())
+            return nullptr;
+        test::processEvents();
+        page->logoutAccount();
+        test::processEvents();
+        if (!idle())
+            return nullptr;
+        test::processEvents();
+        return page;
+    }
     bool loginPresented() { return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr; }
     template <typename T>
     T *top() {
@@ -104,6 +131,21 @@ TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
     settle();
     EXPECT_TRUE(loginPresented());
     EXPECT_EQ(nav->viewControllers().size(), 1);
+    for (const QString &name : {QStringLiteral("orderRowView"), QStringLiteral("shortcut0Button"),
+                                QStringLiteral("shortcut3Button")}) {
+        me->dismissViewController(false);
+        settle();
+        ASSERT_FALSE(loginPresented()) << name.toStdString();
+        QWidget *entry = test::find<QWidget>(me->view(), name);
+        ASSERT_TRUE(entry) << name.toStdString();
+        ASSERT_TRUE(test::tap(entry)) << name.toStdString();
+        settle();
+        EXPECT_TRUE(loginPresented()) << name.toStdString();
+        EXPECT_FALSE(me->waitView()) << name.toStdString();
+        EXPECT_EQ(nav->viewControllers().size(), 1) << name.toStdString();
+    }
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(kInfoRoute), 0);
 }
 
 TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
@@ -158,6 +200,44 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
     test::processEvents();
     EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
     EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
+    auto *again = new JQXAccountIDViewController;
+    again->setSayState(me->viewModel()->accountModel()->sayState);
+    nav->pushViewController(again, false);
+    settle();
+    ASSERT_TRUE(test::tap(again->liftRow()));
+    EXPECT_FALSE(test::currentAlert());
+    EXPECT_EQ(test::currentTipText(), JQXAccountIDViewController::kNotBanned);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(QStringLiteral("community/credit/solvetosay")), 1);
+}
+
+TEST_F(MeTabTest, AccountRequestsSayWhenTheNetworkFailsAndUnlockLockedAccounts) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    server().setFault(QStringLiteral("community/credit/solvetosay"), server::Fault{server::FaultKind::Html500});
+    auto *page = new JQXAccountIDViewController;
+    page->setSayState(QStringLiteral("0"));
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(test::tap(page->liftRow()));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    EXPECT_FALSE(page->unlockRow()->isEnabled());
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), JQXWalletUI::kNetworkTip);
+    EXPECT_TRUE(page->liftRow()->isEnabled());
+    EXPECT_TRUE(page->unlockRow()->isEnabled());
+
+    advance(3000); // the tip goes
+    ASSERT_TRUE(test::tap(page->unlockRow()));
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("您的账号未被封禁"));
+    logIn(QStringLiteral("13700137000"), QStringLiteral("10003"));
+    advance(3000);
+    ASSERT_TRUE(test::tap(page->unlockRow()));
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("解封申请已提交"));
 }
 
 // What the tab opens, by a click in the window.
@@ -175,6 +255,9 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         {"profile", [&] { test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)); }, QStringLiteral("信息设置")},
         {"about", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{2, 1}); }, QStringLiteral("版本检测")},
         {"collected", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("JQXCollectViewController")},
+        {"balance", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{0, 0}); }, QStringLiteral("JQXBalanceViewController")},
+        {"peaches", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{0, 1}); }, QStringLiteral("JQXMyPeachViewController")},
+        {"addresses", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("addressRowView"))); }, QStringLiteral("JQXMyAddressViewController")},
     };
     for (const Entry &entry : entries) {
         entry.open();
@@ -189,6 +272,66 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
     }
 }
 
+TEST_F(MeTabTest, CharacterValuePageShowsTheBarTheTabHid) {
+    ASSERT_TRUE(nav->isNavigationBarHidden());
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))));
+    settle();
+    auto *page = top<JQXRPViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_EQ(page->title(), QStringLiteral("人品值"));
+    EXPECT_EQ(page->url(), communityHost() + QStringLiteral("public/getcredit"));
+    ASSERT_TRUE(page->webView());
+    EXPECT_EQ(page->webView()->geometry(), page->view()->rect());
+    ASSERT_TRUE(test::tap(test::find<QWidget>(window.get(), QStringLiteral("backButton"))));
+    settle();
+    EXPECT_EQ(nav->topViewController(), me);
+}
+
+TEST_F(MeTabTest, AboutPageShowsTheIconAndTheBuildsVersion) {
+    me->didSelectRow(me->tableView(), ui::IndexPath{2, 1});
+    settle();
+    auto *about = top<JQXAboutViewController>();
+    ASSERT_TRUE(about);
+    auto *version = test::find<ui::Label>(about->view(), QStringLiteral("versionLabel"));
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), QStringLiteral("V") + platform::Settings::instance().value(QStringLiteral("app/shortVersion")));
+    auto *icon = test::find<ui::ImageView>(about->view(), QStringLiteral("companyIconImageView"));
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->image().isNull());
+    EXPECT_EQ(version->frame().top(), icon->frame().bottom() + 20);
+}
+
+// Pages of this folder that other tabs open.
+TEST_F(MeTabTest, SettingsAndAgreementOpenFromTheirEntries) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    auto *cityGroup = new JQXCityGroupViewController;
+    nav->pushViewController(cityGroup, false);
+    settle();
+    JQXShakeViewController *shakePage = cityGroup->shakeViewController();
+    ASSERT_TRUE(shakePage);
+    shakePage->showPullView();
+    ASSERT_TRUE(test::tap(test::find<ui::Label>(window.get(), QStringLiteral("settingLabel"))));
+    settle();
+    auto *settings = top<JQXSettingViewController>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->type(), QStringLiteral("1"));
+    // The messaging pages' back item takes the user back to the game.
+    ASSERT_TRUE(test::tap(test::find<QWidget>(window.get(), QStringLiteral("backButton"))));
+    settle();
+    EXPECT_EQ(nav->topViewController(), cityGroup);
+    nav->popToRootViewController(false);
+    settle();
+
+    auto *registration = new JQXRegisterViewController;
+    registration->setViewModel(new JQXRegisterViewModel);
+    nav->pushViewController(registration, false);
+    settle();
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(registration->view(), QStringLiteral("userAgreementButton"))));
+    settle();
+    EXPECT_TRUE(top<JQXUserAgreementViewController>());
+}
+
 TEST_F(MeTabTest, InvitationPostsTheUserIdLink) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
     me->startShare();
@@ -199,9 +342,51 @@ TEST_F(MeTabTest, InvitationPostsTheUserIdLink) {
     EXPECT_TRUE(fakes.share->posts[0].content.text.endsWith(QStringLiteral("share/register?fromId=10001")));
     EXPECT_TRUE(fakes.share->posts[0].content.image.isNull());
     me->sendShareBtnWithView(me->shareView(), 3);
+    ASSERT_TRUE(test::currentAlert());
+    EXPECT_EQ(test::currentAlert()->title, QStringLiteral("温馨提示"));
     EXPECT_EQ(test::currentAlert()->message, QStringLiteral("您的设备没有安装QQ"));
     EXPECT_EQ(fakes.share->posts.size(), 1);
 }
+
+struct ShareCase {
+    const char *name;
+    int index;
+    QString platform;
+};
+
+class ShareTest : public MeTabTest, public ::testing::WithParamInterface<ShareCase> {};
+
+TEST_P(ShareTest, EachChannelPostsTheUserIdLinkAndThanksOnSuccess) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, QStringLiteral("yunduo10001"));
+    fakes.share->qqInstalled = true;
+    me->startShare();
+    ASSERT_TRUE(me->shareView());
+    me->sendShareBtnWithView(me->shareView(), GetParam().index);
+    ASSERT_EQ(fakes.share->posts.size(), 1);
+    const auto &post = fakes.share->posts[0];
+    EXPECT_EQ(post.platformName, GetParam().platform);
+    EXPECT_TRUE(post.content.text.endsWith(QStringLiteral("share/register?fromId=10001")));
+    EXPECT_FALSE(post.content.text.contains(QStringLiteral("yunduo")));
+    EXPECT_EQ(post.content.image.isNull(), GetParam().platform == kits::kSharePlatformSms);
+    fakes.share->answerPost(0, 500);
+    test::processEvents();
+    EXPECT_NE(test::currentTipText(), QStringLiteral("分享成功"));
+    me->sendShareBtnWithView(me->shareView(), GetParam().index);
+    ASSERT_EQ(fakes.share->posts.size(), 2);
+    fakes.share->answerPost(1, kits::kShareResponseSuccess);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("分享成功"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ShareTest,
+                         ::testing::Values(ShareCase{"wechat", 0, QStringLiteral("wxsession")},
+                                           ShareCase{"moments", 1, QStringLiteral("wxtimeline")},
+                                           ShareCase{"weibo", 2, QStringLiteral("sina")},
+                                           ShareCase{"qq", 3, QStringLiteral("qq")},
+                                           ShareCase{"qzone", 4, QStringLiteral("qzone")},
+                                           ShareCase{"sms", 5, QStringLiteral("sms")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeTabTest, OrderCountsAreAskedOfGroupAllnum) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
@@ -318,6 +503,75 @@ TEST_F(ProfileTest, SavingStoresTheProfileAndGoesBackASecondLater) {
               QStringLiteral("新的名字很长很长"));
 }
 
+TEST_F(ProfileTest, SexAndRegionAreSavedAndStored) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    page->didSelectRow(page->tableView(), ui::IndexPath{1, 0});
+    ASSERT_TRUE(test::find<ui::View>(page->view(), QStringLiteral("sexBoxView")));
+    page->selectSexBtn(444);
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京市"), QStringLiteral("110000"), QStringLiteral("北京市"),
+                                          QStringLiteral("110100"), QStringLiteral("朝阳区"), QStringLiteral("110105")});
+    page->rightButtonClick();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("sex")), QStringLiteral("2"));
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("countryId")), QStringLiteral("110105"));
+    const auto &store = JQXUserInfoManagerShared::sharedInstance();
+    EXPECT_EQ(store.readSex(), QStringLiteral("女"));
+    EXPECT_EQ(store.readCountry(), QStringLiteral("朝阳区"));
+    EXPECT_EQ(store.readCountryId(), QStringLiteral("110105"));
+}
+
+TEST_F(ProfileTest, APickedAvatarIsUploadedSavedAndShownOnTheTab) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 1);
+    const QString url = imageHost() + QStringLiteral("resource/guest/members/headpic/new.jpg");
+    fakes.ecommerce->media.succeed(0, url);
+    test::processEvents();
+    page->rightButtonClick();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("headPic")), url);
+    advance(JQXMyInfoViewController::kBackToTabMs);
+    settle();
+    ASSERT_EQ(nav->topViewController(), me);
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    ASSERT_TRUE(me->viewModel()->accountModel());
+    EXPECT_EQ(ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl), QUrl(url));
+}
+
+// What the profile opens, by a click in the window.
+TEST_F(ProfileTest, OpensTheAccountPagePersonalSpaceAndAreaChooser) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    struct Entry {
+        const char *name;
+        std::function<void()> open;
+        QString kind;
+    };
+    const Entry entries[] = {
+        {"account", [&] { page->didSelectRow(page->tableView(), ui::IndexPath{0, 2}); }, QStringLiteral("JQXAccountIDViewController")},
+        {"region", [&] { page->didSelectRow(page->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("JQXSelectAreaViewController")},
+        {"space", [&] { test::tap(test::find<ui::View>(page->view(), QStringLiteral("spaceRowView"))); }, QStringLiteral("JQXPersonalCommunityViewController")},
+    };
+    for (const Entry &entry : entries) {
+        entry.open();
+        settle();
+        ASSERT_EQ(nav->viewControllers().size(), 3) << entry.name;
+        EXPECT_EQ(QString::fromLatin1(nav->topViewController()->metaObject()->className()), entry.kind) << entry.name;
+        nav->popViewController(false);
+        settle();
+        ASSERT_EQ(nav->topViewController(), page) << entry.name;
+    }
+}
+
 TEST_F(ProfileTest, SaveWaitsForTheAvatarAndNeverSendsAnEmptyOne) {
     JQXMyInfoViewController *page = openProfile();
     ASSERT_TRUE(page);
@@ -394,15 +648,8 @@ class LogoutTest : public MeTabTest, public ::testing::WithParamInterface<Logout
 TEST_P(LogoutTest, EndsTheSessionWhateverThePartnerSays) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"), GetParam().loginType);
     fakes.share->unauthorizeCode = GetParam().unauthorizeCode;
-    auto *page = new JQXMyInfoViewController;
-    nav->pushViewController(page, false);
-    settle();
-    ASSERT_TRUE(idle());
-    test::processEvents();
-    page->logoutAccount();
-    test::processEvents();
-    ASSERT_TRUE(idle());
-    test::processEvents();
+    JQXMyInfoViewController *page = logOutFromProfile();
+    ASSERT_TRUE(page);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("退出成功!"));
     EXPECT_FALSE(JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin());
     EXPECT_EQ(fakes.im->login().logoutCalls, 1);
@@ -416,6 +663,32 @@ TEST_P(LogoutTest, EndsTheSessionWhateverThePartnerSays) {
     settle();
     EXPECT_TRUE(page->presentedViewController() || me->presentedViewController());
 }
+
+struct RefusedLogoutCase {
+    const char *name;
+    server::FaultKind fault;
+};
+
+class RefusedLogoutTest : public MeTabTest, public ::testing::WithParamInterface<RefusedLogoutCase> {};
+
+TEST_P(RefusedLogoutTest, LeavesTheUserWhollyLoggedIn) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"), QStringLiteral("4"));
+    server().setFault(QStringLiteral("main/user/logout"), server::Fault{GetParam().fault});
+    JQXMyInfoViewController *page = logOutFromProfile();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(requestsTo(QStringLiteral("main/user/logout")), 1);
+    EXPECT_NE(test::currentTipText(), QStringLiteral("退出成功!"));
+    EXPECT_TRUE(JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin());
+    EXPECT_EQ(fakes.im->login().logoutCalls, 0);
+    advance(JQXMyInfoViewController::kLoginPageMs);
+    settle();
+    EXPECT_FALSE(page->presentedViewController() || me->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RefusedLogoutTest,
+                         ::testing::Values(RefusedLogoutCase{"refused", server::FaultKind::Refusal},
+                                           RefusedLogoutCase{"serverError", server::FaultKind::Html500}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Types, LogoutTest,

@@ -5,6 +5,7 @@
 #include "kits/common/LocalDevice.h"
 #include "kits/pay/WeChatPayKit.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/Settings.h"
 
 #include <QCryptographicHash>
 #include <QUuid>
@@ -46,6 +47,10 @@ bool LocalShareKit::handleOpenURL(const QUrl &url) {
         return false;
     qCDebug(lcKits) << "share: took a partner return";
     return true;
+}
+
+bool LocalShareKit::isQQInstalled() const {
+    return platform::Settings::instance().value(QStringLiteral("kits/qqInstalled")) == QLatin1String("1");
 }
 
 bool LocalShareKit::isKnownPlatform(const QString &name) {

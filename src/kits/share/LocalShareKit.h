@@ -18,7 +18,8 @@ public:
 
     void setPlatformData(const QString &platformName, const SharePlatformData &data) override;
     SharePlatformData platformDataFor(const QString &platformName) const override;
-    bool isQQInstalled() const override { return false; }
+    // Whether a QQ application counts as present: a setting, as nothing here can look.
+    bool isQQInstalled() const override;
     void postShare(const QString &platformName, const ShareContent &content,
                    std::function<void(int)> completion) override;
     void socialLogin(const QString &platformName, std::function<void(const SocialLoginResponse &)> completion) override;

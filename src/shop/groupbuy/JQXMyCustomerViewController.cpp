@@ -14,6 +14,7 @@
 #include "shop/groupbuy/JQXMyCustomerTableViewCell.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/PayOrderRoad.h"
+#include "shop/orders/OrderPayment.h"
 
 using namespace groupbuy_ui;
 
@@ -199,6 +200,5 @@ void JQXMyCustomerViewController::orderDetailWithOrderID(const QString &orderId,
 }
 
 void JQXMyCustomerViewController::leftButtonClick() {
-    if (!payorder_road::backPastPayOrder(this))
-        JQXBaseViewController::leftButtonClick();
+    order_pay::goBackPastPayOrder(this);
 }

@@ -11,7 +11,7 @@
 #include "shop/groupbuy/JQXGroupShareView.h"
 #include "shop/groupbuy/JQXMyGroupsCell.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
-#include "shop/groupbuy/PayOrderRoad.h"
+#include "shop/orders/OrderPayment.h"
 
 using namespace groupbuy_ui;
 
@@ -264,6 +264,5 @@ void JQXMyGroupsDetailViewController::backHomeBtn(int tag) {
 
 void JQXMyGroupsDetailViewController::leftButtonClick() {
     // A paid pay-order page below is not shown again.
-    if (!payorder_road::backPastPayOrder(this))
-        JQXBaseViewController::leftButtonClick();
+    order_pay::goBackPastPayOrder(this);
 }

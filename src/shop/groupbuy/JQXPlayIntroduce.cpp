@@ -78,7 +78,8 @@ void JQXPlayIntroduce::addCustomViewWithView(ui::View *column, int index) {
     m_steps << number;
     ui::Label *text = label(kStepTexts.at(index), 11, hex("0x666666"), column);
     text->setNumberOfLines(2);
-    text->setFrame(QRectF(25, mid - 5 - 14, column->frame().width() - 25, 28));
+    // Four characters of 11 points run a little into the gap after the column.
+    text->setFrame(QRectF(25, mid - 5 - 14, column->frame().width() - 25 + 8, 28));
 }
 
 void JQXPlayIntroduce::click() {

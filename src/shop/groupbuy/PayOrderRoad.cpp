@@ -1,6 +1,5 @@
 #include "shop/groupbuy/PayOrderRoad.h"
 
-#include "platform/ui/NavigationController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 
@@ -19,18 +18,6 @@ ui::ViewController *orderDetail(const QString &orderId, int status) {
     auto *page = new JQXOrderDetailViewController;
     page->setViewModel(new JQXOrderDetailViewModel(status, orderId));
     return page;
-}
-
-bool backPastPayOrder(ui::ViewController *page) {
-    ui::NavigationController *nav = page ? page->navigationController() : nullptr;
-    if (!nav)
-        return false;
-    const QList<ui::ViewController *> stack = nav->viewControllers();
-    const qsizetype at = stack.indexOf(page);
-    if (at < 2 || !qobject_cast<JQXPayOrderViewController *>(stack.at(at - 1)))
-        return false;
-    nav->popToViewController(stack.at(at - 2), true);
-    return true;
 }
 
 } // namespace payorder_road

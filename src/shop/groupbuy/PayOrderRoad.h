@@ -13,8 +13,5 @@ namespace payorder_road {
 ui::ViewController *payExistingGroupOrder(const QString &productId, const QString &orderId, const QString &groupId);
 // The order detail page of that order.
 ui::ViewController *orderDetail(const QString &orderId, int status);
-// Goes back past a pay-order page lying directly below `page` (it was paid); false,
-// with nothing done, when there is none.
-bool backPastPayOrder(ui::ViewController *page);
 
 } // namespace payorder_road

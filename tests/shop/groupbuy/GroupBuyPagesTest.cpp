@@ -12,6 +12,7 @@
 #include "server/Database.h"
 #include "server/ServerState.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
+#include "shop/groupbuy/JQXGroupBuyPages.h"
 #include "shop/groupbuy/JQXGroupShareView.h"
 #include "shop/groupbuy/JQXMyCustomerTableViewCell.h"
 #include "shop/groupbuy/JQXMyCustomerViewController.h"
@@ -285,6 +286,41 @@ TEST_F(GroupBuyFlow, TheBuyerTakesSlotOneOthersJoinUntilItFormsAndAnEndedGroupRe
     EXPECT_EQ(cell(failed, 1)->statusImageName(), "order_group_failed");
     EXPECT_EQ(failed->heightForFooter(failed->tableView(), 3), 135);
     EXPECT_EQ(balance(10003), before);
+}
+
+// The pay-order page, as the goods web page's group purchase opens it, pays from the
+// balance and one clock second after "支付成功" shows the buyer's group.
+TEST_F(GroupBuyFlow, APaidGroupPurchaseOpensItsGroupOneSecondAfterSuccess) {
+    JQXGroupBuyPages::install();
+    showTasteTab();
+    auto *pay = new JQXPayOrderViewController;
+    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, "2", QString(), 1));
+    push(pay);
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    for (int i = 0; i < 3; ++i) {
+        awaitAnswers();
+        test::processEvents();
+    }
+    EXPECT_EQ(hudTitle(), "支付成功");
+    EXPECT_FALSE(tastePage<JQXMyGroupsDetailViewController>());
+    advance(JQXPayOrderViewController::kLeaveAfterMs);
+    settle();
+    auto *detail = tastePage<JQXMyGroupsDetailViewController>();
+    JQXPayOrderViewController::setGroupDetailOpener(nullptr);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    ASSERT_EQ(detail->dataArr().size(), 1);
+    EXPECT_EQ(detail->dataArr().first().uname, "山城小桃");
+    EXPECT_EQ(cell(detail, 2)->noteLabel()->text(), "还差2人,盼你如南方人暖暖气~");
+    EXPECT_EQ(cell(detail, 2)->countDownText(), "23 : 59 : 59");
+    // Back skips the paid pay-order page.
+    detail->leftButtonClick();
+    settle();
+    EXPECT_EQ(tasteNav()->viewControllers().size(), 1);
 }
 
 class MyGroupBuys : public GroupBuyPages {
