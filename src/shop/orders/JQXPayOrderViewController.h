@@ -26,8 +26,8 @@ public:
     // The page's pay way: 0 balance (also while none is chosen), 1 WeChat Pay, 2 Alipay.
     enum PayWay { kBalance = order_pay::kBalance, kWeChatPay = order_pay::kWeChatPay, kAlipay = order_pay::kAlipay };
 
-    // Makes the group-buy detail page of a group in place of JQXMyGroupsDetailViewController
-    // (tests); none: that page.
+    // Makes the group-buy detail page of a group (the group-buying pages install theirs
+    // at launch); none: JQXMyGroupsDetailViewController of type 0.
     using GroupDetailOpener = std::function<ui::ViewController *(const QString &groupID)>;
     static void setGroupDetailOpener(GroupDetailOpener opener);
 
