@@ -140,10 +140,16 @@ protected:
         return box;
     }
     static constexpr qint64 kOpenedMs = 200;
-    // Scrolls the page's content until `view` shows at its top.
+    // Scrolls the page's content until `view` shows at its top. A picture that arrives
+    // meanwhile moves the blocks below it, so it scrolls again until nothing moves.
     static void reveal(ui::ScrollView *scroll, QWidget *view) {
-        scroll->setContentOffset(QPointF(0, view->mapTo(scroll->contentView(), QPoint(0, 0)).y()));
-        test::processEvents();
+        for (int round = 0; round < 10; ++round) {
+            const int y = view->mapTo(scroll->contentView(), QPoint(0, 0)).y();
+            scroll->setContentOffset(QPointF(0, y));
+            test::processEvents();
+            if (view->mapTo(scroll->contentView(), QPoint(0, 0)).y() == y)
+                break;
+        }
     }
     // Past any tip, so the next tap lands.
     void pastTip() { advance(3000); }
