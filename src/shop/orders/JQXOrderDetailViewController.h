@@ -6,12 +6,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "shop/orders/JQXOrderDetailCell.h"
 #include "shop/orders/JQXOrderDetailViewModel.h"
 
 #include <QPointer>
 
-// One order: the state steps, its information, "查看物流" and "确认收货", and the goods.
-// The detail is loaded afresh each time the page comes into view.
+// One order: the state steps, its information, "查看物流" and "确认收货", and the goods
+// with, for a group buy, the way to its group. The detail is loaded afresh each time
+// the page comes into view.
 class JQXOrderDetailViewController : public JQXBaseViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate {
@@ -24,9 +26,15 @@ public:
     // Takes the view model; set by the opener before the page loads.
     void setViewModel(JQXOrderDetailViewModel *viewModel) { m_viewModel.set(this, viewModel); }
     ui::TableView *tableView() const { return m_tableView; }
-    ui::Button *confirmReceiptButton() const { return m_confirmButton; }
-    ui::Button *logisticsButton() const { return m_logisticsButton; }
-    ui::Label *statusLabel() const { return m_statusLabel; }
+    enum Section { kStatusSection = 0, kInfoSection = 1, kActionSection = 2, kGoodsSection = 3 };
+    // The row of a section while it is on screen.
+    JQXOrderDetailCell *cellOf(Section section) const;
+    ui::Button *confirmReceiptButton() const { return m_currentConfirmReceiptBtn; }
+    ui::Button *logisticsButton() const;
+    ui::Label *statusLabel() const;
+
+    // The group-buy page of a group, with the type it is shown in.
+    void getGroupDetailWithGroupID(const QString &groupId, qint64 status);
 
     int numberOfSections(ui::TableView *tableView) override;
     int numberOfRows(ui::TableView *tableView, int section) override;
@@ -42,17 +50,14 @@ protected:
 
 private:
     void http();
+    void configNavigationBar();
     void confirmReceipt();
+    void logisticWith(const JQXOrderDetailModel &model);
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);
-    ui::TableViewCell *infoCell();
-    ui::TableViewCell *actionCell();
-    ui::TableViewCell *goodsCell();
 
     ViewModelBinding<JQXOrderDetailViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
-    QPointer<ui::Label> m_statusLabel;
-    QPointer<ui::Button> m_confirmButton;
-    QPointer<ui::Button> m_logisticsButton;
+    QPointer<ui::Button> m_currentConfirmReceiptBtn;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };
