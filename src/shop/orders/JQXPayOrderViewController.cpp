@@ -11,8 +11,10 @@
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/goods/JQXTasteDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
+#include "shop/groupbuy/JQXPlayIntroduce.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
@@ -108,6 +110,30 @@ void JQXPayOrderViewController::http() {
         return;
     JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
     m_viewModel->requestPayOrder();
+}
+
+ui::View *JQXPayOrderViewController::createBottomView() {
+    const qreal w = ui::Screen::width();
+    const qreal top = m_tableView ? m_tableView->geometry().bottom() + 1 : ui::Screen::height();
+    auto *bottom = new ui::View(view());
+    bottom->setObjectName(QStringLiteral("payOrderBottomView"));
+    bottom->setBackgroundColor(Qt::white);
+    bottom->setFrame(QRectF(0, top, w, std::max<qreal>(0, ui::Screen::height() - top)));
+    QPointer<JQXPayOrderViewController> self(this);
+    JQXPlayIntroduce::defaultView(bottom)->accessNextVC([self] {
+        if (!self || !self->m_viewModel)
+            return;
+        const JQXPayOrderModel &info = self->m_viewModel->dataModel();
+        // Before the pay information there is no goods page to open.
+        if (info.url.isEmpty())
+            return;
+        auto *page = new JQXTasteDetailViewController;
+        page->setDetailUrlString(info.url);
+        page->setProductID(info.product.aid);
+        W::pushHidingTabBar(self, page);
+    });
+    bottom->show();
+    return bottom;
 }
 
 QWidget *JQXPayOrderViewController::createFooterView() {

@@ -6,6 +6,7 @@
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 #include "shop/address/JQXOrderMyAddressModel.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/OrderPayment.h"
@@ -44,6 +45,10 @@ public:
 
     // "立即支付".
     void pay();
+    // A white strip from the table's bottom to the page's bottom with the group-buy
+    // steps, whose "查看详情" opens the goods web page of the pay information. The
+    // page does not place it itself: its table reaches the page's bottom.
+    ui::View *createBottomView();
     // Takes an address chosen in the list or saved on the add-address page.
     void addressModel(const JQXOrderMyAddressModel &address);
     void leftButtonClick() override;

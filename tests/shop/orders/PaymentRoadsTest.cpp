@@ -13,6 +13,8 @@
 #include "shop/orders/JQXPay.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXHTTasteViewController.h"
+#include "shop/goods/JQXTasteDetailViewController.h"
+#include "shop/groupbuy/JQXPlayIntroduce.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
@@ -573,6 +575,52 @@ TEST_F(PaymentRoads, NoOrdersOfferTheGoodsGrid) {
     ASSERT_TRUE(test::tap(buy));
     settle();
     EXPECT_TRUE(topPage<JQXHTTasteViewController>());
+}
+
+} // namespace
+
+namespace {
+
+// The steps strip is placed by a page that makes room for it; its "查看详情" opens the
+// goods web page of the order being paid, once the pay information is known.
+TEST_F(PaymentRoads, TheStepsStripOpensTheGoodsWebPageOfThePayInformation) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    const JQXPayOrderModel info = pay->viewModel()->dataModel();
+    ASSERT_FALSE(info.url.isEmpty());
+    QRectF table = pay->tableView()->geometry();
+    table.setHeight(table.height() - JQXPlayIntroduce::kHeight);
+    pay->tableView()->setFrame(table);
+    ui::View *bottom = pay->createBottomView();
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->geometry().bottom() + 1, pay->view()->height());
+    auto *steps = bottom->findChild<JQXPlayIntroduce *>();
+    ASSERT_TRUE(steps);
+    ASSERT_TRUE(test::tap(steps->detailButton()));
+    settle();
+    auto *web = topPage<JQXTasteDetailViewController>();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->detailUrlString(), info.url);
+    EXPECT_EQ(web->productID(), info.product.aid);
+    EXPECT_TRUE(web->hidesBottomBarWhenPushed());
+}
+
+TEST_F(PaymentRoads, TheStepsStripOpensNothingBeforeThePayInformation) {
+    logInAs();
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    auto *pay = new JQXPayOrderViewController; // no product: nothing is asked
+    pay->setViewModel(new JQXPayOrderViewModel(0, QString(), QString(), 1));
+    mineNav()->pushViewController(pay, false);
+    settle();
+    QRectF table = pay->tableView()->geometry();
+    table.setHeight(table.height() - JQXPlayIntroduce::kHeight);
+    pay->tableView()->setFrame(table);
+    auto *steps = pay->createBottomView()->findChild<JQXPlayIntroduce *>();
+    ASSERT_TRUE(steps);
+    ASSERT_TRUE(test::tap(steps->detailButton()));
+    settle();
+    EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
 }
 
 } // namespace
