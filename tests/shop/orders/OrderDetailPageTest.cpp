@@ -121,6 +121,38 @@ TEST_F(OrderDetailPage, AFinishedOrdersReceiptCannotBeAskedAgain) {
     EXPECT_FALSE(ui::AlertController::isAlertShowing());
 }
 
+// Answers that are no JSON object end the wait with the network tip and change nothing.
+TEST_F(OrderDetailPage, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
+    logInAs();
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+    settle();
+    answerMainWith({{"order/detail", "[1, 2]"}});
+    auto *page = new JQXOrderDetailViewController;
+    page->setViewModel(new JQXOrderDetailViewModel(0, QStringLiteral("X1")));
+    mineNav()->pushViewController(page, false);
+    ASSERT_TRUE(awaitAnswers());
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_TRUE(page->viewModel()->dataModel().orderId.isEmpty());
+
+    answerMainWith({{"order/detail",
+                     R"({"code":10000,"message":"","resultCode":{"orderId":"X1","status":"3","price":"12.50"}})"},
+                    {"order/update", "\"text\""}});
+    page = new JQXOrderDetailViewController;
+    page->setViewModel(new JQXOrderDetailViewModel(0, QStringLiteral("X1")));
+    mineNav()->pushViewController(page, false);
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    ASSERT_TRUE(page->statusLabel());
+    EXPECT_EQ(page->statusLabel()->text(), "待收货");
+    ASSERT_TRUE(test::tap(page->confirmReceiptButton()));
+    ASSERT_TRUE(test::pressAlertButton("确定"));
+    ASSERT_TRUE(awaitAnswers());
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_EQ(topPage<JQXOrderDetailViewController>(), page) << "the page stays";
+}
+
 } // namespace
 
 namespace {
