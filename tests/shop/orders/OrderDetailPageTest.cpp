@@ -28,6 +28,19 @@ protected:
         hudGone();
         return topPage<JQXOrderDetailViewController>();
     }
+    // The page pushed on the "关于我" stack as its openers push it, its detail answered.
+    JQXOrderDetailViewController *pushDetail(const QString &orderId) {
+        auto *page = new JQXOrderDetailViewController;
+        page->setViewModel(new JQXOrderDetailViewModel(0, orderId));
+        mineNav()->pushViewController(page, false);
+        EXPECT_TRUE(awaitAnswers());
+        return page;
+    }
+    void openMine() {
+        logInAs();
+        ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
+        settle();
+    }
     // Brings a section's row on screen, where the page's accessors find it.
     JQXOrderDetailCell *row(JQXOrderDetailViewController *page, Section section) {
         page->tableView()->scrollToRow(ui::IndexPath{section, 0}, ui::TableView::ScrollPosition::Top, false);
@@ -110,6 +123,24 @@ TEST_F(OrderDetailPage, TheGroupStripOpensTheOrdersGroup) {
     EXPECT_TRUE(group->hidesBottomBarWhenPushed());
 }
 
+// A closed group-buy order counts as finished: its group opens in the finished type.
+TEST_F(OrderDetailPage, AClosedGroupOrdersGroupOpensFinished) {
+    openMine();
+    answerMainWith({{"order/detail",
+                     R"({"code":10000,"message":"","resultCode":{"orderId":"X2","status":5,"groupId":7}})"}});
+    auto *page = pushDetail(QStringLiteral("X2"));
+    hudGone();
+    EXPECT_EQ(page->title(), "已完成");
+    JQXOrderDetailCell *goods = row(page, Section::kGoodsSection);
+    ASSERT_TRUE(goods);
+    ASSERT_TRUE(test::tap(goods->detailBtn()));
+    settle();
+    auto *group = topPage<JQXMyGroupsDetailViewController>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->viewModel()->groupID(), "7");
+    EXPECT_EQ(group->viewModel()->eType(), 1);
+}
+
 TEST_F(OrderDetailPage, AFinishedOrdersReceiptCannotBeAskedAgain) {
     logInAs();
     JQXOrderDetailViewController *page = openDetail(QStringLiteral("20261201000004"));
@@ -123,14 +154,9 @@ TEST_F(OrderDetailPage, AFinishedOrdersReceiptCannotBeAskedAgain) {
 
 // Answers that are no JSON object end the wait with the network tip and change nothing.
 TEST_F(OrderDetailPage, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
-    logInAs();
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
+    openMine();
     answerMainWith({{"order/detail", "[1, 2]"}});
-    auto *page = new JQXOrderDetailViewController;
-    page->setViewModel(new JQXOrderDetailViewModel(0, QStringLiteral("X1")));
-    mineNav()->pushViewController(page, false);
-    ASSERT_TRUE(awaitAnswers());
+    auto *page = pushDetail(QStringLiteral("X1"));
     EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
     EXPECT_FALSE(test::isHudShowing(page->view()));
     EXPECT_TRUE(page->viewModel()->dataModel().orderId.isEmpty());
@@ -138,10 +164,7 @@ TEST_F(OrderDetailPage, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
     answerMainWith({{"order/detail",
                      R"({"code":10000,"message":"","resultCode":{"orderId":"X1","status":"3","price":"12.50"}})"},
                     {"order/update", "\"text\""}});
-    page = new JQXOrderDetailViewController;
-    page->setViewModel(new JQXOrderDetailViewModel(0, QStringLiteral("X1")));
-    mineNav()->pushViewController(page, false);
-    ASSERT_TRUE(awaitAnswers());
+    page = pushDetail(QStringLiteral("X1"));
     hudGone();
     ASSERT_TRUE(page->statusLabel());
     EXPECT_EQ(page->statusLabel()->text(), "待收货");
