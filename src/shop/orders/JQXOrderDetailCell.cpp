@@ -32,7 +32,7 @@ ui::Button *stepButton(const char *normal, const char *selected, QWidget *parent
 }
 
 QString span(const QString &text, const char *color, int pointSize, bool bold = false) {
-    return QStringLiteral("<span style=\"color:%1;font-size:%2pt%3\">%4</span>")
+    return QStringLiteral("<span style=\"color:%1;font-size:%2px%3\">%4</span>")
         .arg(QLatin1String(color))
         .arg(pointSize)
         .arg(bold ? QStringLiteral(";font-weight:bold") : QString())
@@ -160,7 +160,8 @@ void JQXOrderDetailCell::createUI_button() {
         button->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
         setDefaultCornerRadiusWithCustomView(button);
         button->sizeToFit();
-        button->setFrame(QRectF(x, 10, buttonWidth, button->height()));
+        // As high as a phone's button around its title.
+        button->setFrame(QRectF(x, 10, buttonWidth, std::max(button->height(), 28)));
         QPointer<JQXOrderDetailCell> self(this);
         button->addAction([self, tag] {
             if (self)
@@ -207,7 +208,7 @@ void JQXOrderDetailCell::createUI_product() {
     m_detailBtn->setFont(ui::Font::systemFont(11));
     setDefaultCornerRadiusWithCustomView(m_detailBtn, hex("#cecece"));
     m_detailBtn->sizeToFit();
-    const qreal bh = m_detailBtn->height();
+    const qreal bh = std::max(m_detailBtn->height(), 24);
     m_detailBtn->setFrame(QRectF(w - 10 - 70, (kStripHeight - bh) / 2, 70, bh));
     QPointer<JQXOrderDetailCell> self(this);
     m_detailBtn->addAction([self] {

@@ -258,8 +258,8 @@ TEST(OrderDetailCell, TheTotalAndUnitPriceKeepTheirAmountsWhole) {
     EXPECT_EQ(info->orderStatusLabel()->text(), "全部订单 ");
     EXPECT_EQ(info->totalPriceLabel()->text(), "￥50.00(微信)");
     const QString html = info->totalPriceLabel()->attributedText();
-    EXPECT_TRUE(html.contains(QStringLiteral("color:#ed604f;font-size:11pt\">￥50.00<")));
-    EXPECT_TRUE(html.contains(QStringLiteral("color:#666666;font-size:11pt\">(微信)<")));
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#ed604f;font-size:11px\">￥50.00<")));
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#666666;font-size:11px\">(微信)<")));
     EXPECT_EQ(info->userLabel()->text(), "陈小桃 13800138000");
 
     order.price = QStringLiteral("199.9");
