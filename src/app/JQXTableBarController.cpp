@@ -33,7 +33,7 @@ constexpr int kUnreadPriority = 1;
 
 enum class Bar { Shown, Hidden, AsMade };
 
-struct TabSpec {
+struct TabEntry {
     QString title;
     QString image;
     QString selectedImage;
@@ -41,8 +41,8 @@ struct TabSpec {
     std::function<ui::ViewController *()> makeRoot;
 };
 
-const std::vector<TabSpec> &tabSpecs() {
-    static const std::vector<TabSpec> specs{
+const std::vector<TabEntry> &tabEntries() {
+    static const std::vector<TabEntry> entries{
         {QStringLiteral("rez"), QStringLiteral("tabbar_homefeel_unselect"), QStringLiteral("tabbar_homefeel_selectd"),
          Bar::Shown, [] { return new JQXHomeFeelHappyViewController; }},
         {QStringLiteral("diz"), QStringLiteral("tabbar_friendship_unselect"),
@@ -59,14 +59,14 @@ const std::vector<TabSpec> &tabSpecs() {
              return mine;
          }},
     };
-    return specs;
+    return entries;
 }
 
 QIcon image(const QString &name) {
     return QIcon(platform::Resources::imagePath(name));
 }
 
-ui::NavigationController *makeTab(const TabSpec &tab) {
+ui::NavigationController *makeTab(const TabEntry &tab) {
     auto *nav = new ui::NavigationController(tab.makeRoot());
     ui::TabBarItem *item = nav->tabBarItem();
     item->setTitle(tab.title);
@@ -117,7 +117,7 @@ void JQXTableBarController::viewDidLoad() {
 
 void JQXTableBarController::createTabbar() {
     QList<ui::ViewController *> tabs;
-    for (const TabSpec &tab : tabSpecs())
+    for (const TabEntry &tab : tabEntries())
         tabs.append(makeTab(tab));
     auto *rez = static_cast<ui::NavigationController *>(tabs[kRezTab]);
     rez->navigationBar()->setBarTintColor(Qt::white);

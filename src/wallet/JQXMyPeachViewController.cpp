@@ -63,7 +63,7 @@ void JQXMyPeachViewController::configNavigationBar() {
 }
 
 void JQXMyPeachViewController::createUI() {
-    struct RowSpec {
+    struct RowEntry {
         QPointer<JQXRowsView> *field;
         const char *name;
         const char *icon;
@@ -71,7 +71,7 @@ void JQXMyPeachViewController::createUI() {
         const char *price;
         qreal gapAbove;
     };
-    const RowSpec rows[] = {
+    const RowEntry rows[] = {
         {&m_norPeach, "norPeachView", "myAccount_pt_pt", "普通蟠桃", "0.01元/枚", 0},
         {&m_hundredPeach, "hundredPeachView", "myAccount_bn_pt", "百年蟠桃", "0.1元/枚", 0},
         {&m_thousandPeach, "thousandPeachView", "myAccount_qn_pt", "千年蟠桃", "1.0元/枚", kGroupGap},
@@ -82,17 +82,17 @@ void JQXMyPeachViewController::createUI() {
     const qreal rowHeight = W::s(55);
     qreal top = kFirstRowTop;
     QPointer<JQXMyPeachViewController> self(this);
-    for (const RowSpec &spec : rows) {
-        top += spec.gapAbove;
-        JQXRowsView *row = W::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(spec.icon),
-                                      QString::fromUtf8(spec.title), QRectF(0, top, w, rowHeight),
-                                      QLatin1String(spec.name));
-        row->subTitleLabel()->setText(QString::fromUtf8(spec.price));
+    for (const RowEntry &entry : rows) {
+        top += entry.gapAbove;
+        JQXRowsView *row = W::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(entry.icon),
+                                      QString::fromUtf8(entry.title), QRectF(0, top, w, rowHeight),
+                                      QLatin1String(entry.name));
+        row->subTitleLabel()->setText(QString::fromUtf8(entry.price));
         row->setViewClick([self](QObject *) {
             if (self)
                 self->announcementButtonClick();
         });
-        *spec.field = row;
+        *entry.field = row;
         top += rowHeight;
     }
     m_freezePeach->subTitleLabel()->setTextColor(W::hex("#ed604f"));

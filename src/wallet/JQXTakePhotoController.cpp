@@ -105,17 +105,17 @@ void JQXTakePhotoController::setupUI() {
 
     const QColor grey = W::hex("#888888");
     const QColor line = W::hex("#d8d8d8");
-    struct SlotSpec {
+    struct Side {
         const char *caption;
         int tag;
         const char *frameName;
     };
-    const SlotSpec sides[] = {{"身份证正面", kFrontTag, "positiveButton"}, {"身份证反面", kBackTag, "oppositeButton"}};
+    const Side sides[] = {{"身份证正面", kFrontTag, "positiveButton"}, {"身份证反面", kBackTag, "oppositeButton"}};
     qreal top = 0;
     QPointer<JQXTakePhotoController> self(this);
     for (int i = 0; i < 2; ++i) {
-        const SlotSpec &spec = sides[i];
-        ui::Label *caption = W::label(QString::fromUtf8(spec.caption), 16, grey, content);
+        const Side &side = sides[i];
+        ui::Label *caption = W::label(QString::fromUtf8(side.caption), 16, grey, content);
         caption->setFrame(QRectF(QPointF(W::s(10), top + W::s(10)), caption->sizeThatFits(QSizeF(w, 100))));
         ui::View *upper = W::rule(QRectF(0, caption->frame().bottom() + W::s(10), w, 0.5), line, content);
         ui::View *panel = W::rule(QRectF(0, upper->frame().bottom(), w, W::s(235)), Qt::white, content);
@@ -123,7 +123,7 @@ void JQXTakePhotoController::setupUI() {
         top = lower->frame().bottom();
 
         auto *frame = new ui::Button(panel);
-        frame->setObjectName(QLatin1String(spec.frameName));
+        frame->setObjectName(QLatin1String(side.frameName));
         frame->setBorder(0.5, line);
         frame->setFrame(QRectF(W::s(20), W::s(15), w - 2 * W::s(20), W::s(150)));
         auto *imageView = new ui::ImageView(frame);
@@ -142,9 +142,9 @@ void JQXTakePhotoController::setupUI() {
 
         ui::Button *camera = JQXAccountForm::greenButton(QStringLiteral("点此拍照"), 20, W::s(5), panel);
         camera->setObjectName(i == Front ? QStringLiteral("frontPhotoButton") : QStringLiteral("backPhotoButton"));
-        camera->setTag(spec.tag);
+        camera->setTag(side.tag);
         camera->setFrame(QRectF(20, frame->frame().bottom() + 15, w - 40, W::s(47)));
-        camera->addAction([self, tag = spec.tag] {
+        camera->addAction([self, tag = side.tag] {
             if (self)
                 self->photoBtnClick(tag);
         });
