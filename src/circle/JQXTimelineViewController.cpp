@@ -5,6 +5,7 @@
 #include "community/JQXDirectRequest.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPictureUrl.h"
+#include "community/JQXPostListActions.h"
 #include "community/JQXRefusal.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -206,50 +207,22 @@ void JQXTimelineViewController::showPictures(int index, const JQXCommunityInfoMo
 }
 
 void JQXTimelineViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {
-    const auto &posts = m_viewModel->dataArray();
-    if (path.row < 0 || path.row >= posts.size() || !navigationController())
+    if (path.row < 0 || path.row >= m_viewModel->dataArray().size())
         return;
-    const JQXCommunityInfoModel post = posts.at(path.row);
-    setImageArrayAndThumArray(post.pics);
-    auto *detail = new JQXCommunityDetailsViewController(m_imageArray, m_thumArray, m_attentModel, post);
-    if (!detailNavColor().isEmpty())
-        detail->setNavColor(detailNavColor());
-    detail->setInfoIndexPath(path);
-    detail->setViewModel(new JQXCommunityDetailViewModel);
-    detail->setType(post.type);
-    detail->setSource_type(post.source_type);
-    QPointer<JQXTimelineViewController> weak(this);
-    const QString aid = post.aid;
-    detail->setPraiseClick([weak, aid](const QString &num, const ui::IndexPath &) {
-        if (!weak)
-            return;
-        const int row = weak->m_viewModel->indexOfPost(aid);
-        if (row < 0)
-            return;
-        weak->m_viewModel->dataArray()[row].praise_num = num;
-        weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
-    });
-    navigationController()->pushViewController(detail, true);
+    setImageArrayAndThumArray(m_viewModel->dataArray().at(path.row).pics);
+    post_list_actions::openDetail(this, m_viewModel.get(), m_tableView, path, m_imageArray, m_thumArray,
+                                  m_attentModel, detailNavColor());
 }
 
 void JQXTimelineViewController::gotoPersonarea(const JQXCommunityInfoModel &post) {
-    if (post.accountId.isEmpty()) {
+    if (!post_list_actions::openAuthor(this, post, QStringLiteral("2")))
         tip(QStringLiteral("该用户不存在"));
-        return;
-    }
-    if (!navigationController())
-        return;
-    auto *person = new JQXPersonMaterialViewController;
-    person->setAccountId(post.accountId);
-    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-    person->setIsfriend(kit && kit->contactService().isFriend(post.accountId));
-    person->setType(QStringLiteral("2"));
-    navigationController()->pushViewController(person, true);
 }
 
 // --- tools ---------------------------------------------------------------------------------
 
-void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post) {
+void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path,
+                                           const JQXCommunityInfoModel &post) {
     switch (tag) {
     case JQXCommunityInfoCell::kShareTag:
         if (!session().checkUserIsLogin()) {
@@ -408,23 +381,14 @@ void JQXTimelineViewController::mgrAddlabelcommuntiy() {
 }
 
 void JQXTimelineViewController::managerCall(ManagerCall call) {
-    QVariantMap params{{QStringLiteral("token"), token()},
-                       {QStringLiteral("topicid"), m_cellModel.aid.toLongLong()},
-                       {QStringLiteral("source"), QStringLiteral("ios")}};
-    const char *path = "op/topic/deltopic";
-    if (call == ManagerCall::Top) {
-        path = "op/topic/tobeTop";
-    } else if (call == ManagerCall::Essence) {
-        if (m_cellModel.isForward()) {
-            tip(kForwardEssenceTip);
-            return;
-        }
-        path = "op/topic/tobeLabel";
-        params.insert(QStringLiteral("label"), 1);
+    const auto request = post_list_actions::managerRequest(call, m_cellModel, token());
+    if (!request) {
+        tip(kForwardEssenceTip);
+        return;
     }
     QPointer<JQXTimelineViewController> weak(this);
     const QString aid = m_cellModel.aid;
-    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(path), params)
+    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(request->path), request->parameters)
                   .subscribe(
                       [weak, call, aid](const QJsonValue &answer) {
                           if (weak)
@@ -436,31 +400,14 @@ void JQXTimelineViewController::managerCall(ManagerCall call) {
                       }));
 }
 
-// Only an accepted call changes the list, and only for the post it named.
-void JQXTimelineViewController::managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer) {
+void JQXTimelineViewController::managerAnswered(ManagerCall call, const QString &aid,
+                                                const QJsonValue &answer) {
     if (!answer.isObject()) {
         tip(QStringLiteral("失败"));
         return;
     }
     tip(json::text(answer, u"message"));
-    const int row = m_viewModel->indexOfPost(aid);
-    if (!json::isSuccess(answer) || row < 0)
-        return;
-    auto &posts = m_viewModel->dataArray();
-    switch (call) {
-    case ManagerCall::Delete:
-        posts.removeAt(row);
-        m_tableView->reloadData();
-        break;
-    case ManagerCall::Top:
-        posts.move(row, 0);
-        m_tableView->reloadData();
-        break;
-    case ManagerCall::Essence:
-        posts[row].isAdd = true;
-        m_tableView->reloadRows({ui::IndexPath(0, row)});
-        break;
-    }
+    post_list_actions::applyManagerAnswer(call, aid, answer, *m_viewModel.get(), m_tableView);
 }
 
 // --- handlers nothing calls ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
+#include "community/JQXPostListActions.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
@@ -33,7 +34,7 @@ public:
     static inline const QString kNoPostsTip = QStringLiteral("暂无帖子");
     static inline const QString kPraisedTip = QStringLiteral("您已点过赞");
     static inline const QString kForwardEssenceTip = QStringLiteral("转发帖子不可加精");
-    enum class ManagerCall { Delete, Top, Essence };
+    using ManagerCall = post_list_actions::ManagerCall;
 
     ~JQXTimelineViewController() override;
 

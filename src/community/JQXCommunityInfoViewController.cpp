@@ -9,6 +9,7 @@
 #include "community/JQXDirectRequest.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPictureUrl.h"
+#include "community/JQXPostListActions.h"
 #include "community/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/HMPopMenu.h"
@@ -414,45 +415,16 @@ void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &pa
 }
 
 void JQXCommunityInfoViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {
-    const auto &posts = m_viewModel->dataArray();
-    if (path.row < 0 || path.row >= posts.size() || !navigationController())
+    if (path.row < 0 || path.row >= m_viewModel->dataArray().size())
         return;
-    const JQXCommunityInfoModel post = posts.at(path.row);
-    setImageArrayAndThumArray(post.pics);
-    auto *detail = new JQXCommunityDetailsViewController(m_imageArray, m_thumArray, m_attentModel, post);
-    detail->setNavColor(QStringLiteral("1"));
-    detail->setInfoIndexPath(path);
-    detail->setViewModel(new JQXCommunityDetailViewModel);
-    detail->setType(post.type);
-    detail->setSource_type(post.source_type);
-    QPointer<JQXCommunityInfoViewController> weak(this);
-    const QString aid = post.aid;
-    // The row may have moved by then: the count goes to the post of that id.
-    detail->setPraiseClick([weak, aid](const QString &num, const ui::IndexPath &) {
-        if (!weak)
-            return;
-        const int row = weak->m_viewModel->indexOfPost(aid);
-        if (row < 0)
-            return;
-        weak->m_viewModel->dataArray()[row].praise_num = num;
-        weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
-    });
-    navigationController()->pushViewController(detail, true);
+    setImageArrayAndThumArray(m_viewModel->dataArray().at(path.row).pics);
+    post_list_actions::openDetail(this, m_viewModel.get(), m_tableView, path, m_imageArray, m_thumArray,
+                                  m_attentModel, QStringLiteral("1"));
 }
 
 void JQXCommunityInfoViewController::gotoPersonarea(const JQXCommunityInfoModel &post) {
-    if (post.accountId.isEmpty()) {
+    if (!post_list_actions::openAuthor(this, post, QStringLiteral("1")))
         tip(QStringLiteral("该用户不存在"));
-        return;
-    }
-    if (!navigationController())
-        return;
-    auto *person = new JQXPersonMaterialViewController;
-    person->setAccountId(post.accountId);
-    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-    person->setIsfriend(kit && kit->contactService().isFriend(post.accountId));
-    person->setType(QStringLiteral("1"));
-    navigationController()->pushViewController(person, true);
 }
 
 void JQXCommunityInfoViewController::communityIntroduce() {
@@ -589,24 +561,15 @@ void JQXCommunityInfoViewController::mgrAddlabelcommuntiy(const JQXCommunityInfo
 }
 
 void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXCommunityInfoModel &post) {
-    QVariantMap params{{QStringLiteral("token"), token()},
-                       {QStringLiteral("topicid"), post.aid},
-                       {QStringLiteral("source"), QStringLiteral("ios")}};
-    const char *path = "op/topic/deltopic";
-    if (call == ManagerCall::Top) {
-        path = "op/topic/tobeTop";
-    } else if (call == ManagerCall::Essence) {
-        if (post.isForward()) {
-            tip(QStringLiteral("转发帖子不可加精"));
-            return;
-        }
-        path = "op/topic/tobeLabel";
-        params.insert(QStringLiteral("label"), 1);
+    const auto request = post_list_actions::managerRequest(call, post, token());
+    if (!request) {
+        tip(QStringLiteral("转发帖子不可加精"));
+        return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QPointer<JQXCommunityInfoViewController> weak(this);
     const QString aid = post.aid;
-    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(path), params)
+    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(request->path), request->parameters)
                   .subscribe(
                       [weak, call, aid](const QJsonValue &answer) {
                           if (weak)
@@ -623,31 +586,12 @@ void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXComm
 void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid,
                                                      const QJsonValue &answer) {
     JQXLoading::hideHUDAnimated(true, view());
-    const QString message = json::text(answer, u"message");
     if (!answer.isObject()) {
         tip(kFail);
         return;
     }
-    tip(message);
-    // Only an accepted call changes the list, and only for the post it named.
-    const int row = m_viewModel->indexOfPost(aid);
-    if (!json::isSuccess(answer) || row < 0)
-        return;
-    auto &posts = m_viewModel->dataArray();
-    switch (call) {
-    case ManagerCall::Delete:
-        posts.removeAt(row);
-        m_tableView->reloadData();
-        break;
-    case ManagerCall::Top:
-        posts.move(row, 0);
-        m_tableView->reloadData();
-        break;
-    case ManagerCall::Essence:
-        posts[row].isAdd = true;
-        m_tableView->reloadRows({ui::IndexPath(0, row)});
-        break;
-    }
+    tip(json::text(answer, u"message"));
+    post_list_actions::applyManagerAnswer(call, aid, answer, *m_viewModel.get(), m_tableView);
 }
 
 // --- the "+" menu and the sheets -----------------------------------------------------------------

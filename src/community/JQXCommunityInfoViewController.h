@@ -3,6 +3,7 @@
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
+#include "community/JQXPostListActions.h"
 #include "core/ui/JQXSearchBar.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "core/ui/ViewModelBinding.h"
@@ -98,7 +99,7 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    enum class ManagerCall { Delete, Top, Essence };
+    using ManagerCall = post_list_actions::ManagerCall;
 
     void setupNavigationBar();
     void setupHeader();
