@@ -321,26 +321,24 @@ void JQXTimelineViewController::deletePost(const QString &aid) {
 }
 
 ui::AlertController *JQXTimelineViewController::setupNoMgrSheetAction() {
-    auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
-    sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
-    QPointer<JQXTimelineViewController> weak(this);
-    const QString aid = m_cellModel.aid;
-    sheet->addAction(kReport, ui::AlertController::ActionStyle::Default, [weak, aid] {
-        if (weak)
-            weak->report(aid);
-    });
-    sheet->present(this);
-    return sheet;
+    return postSheet(kReport, &JQXTimelineViewController::report);
 }
 
 ui::AlertController *JQXTimelineViewController::setupSelfsheetAction() {
+    return postSheet(kDeletePost, &JQXTimelineViewController::deletePost);
+}
+
+// "取消" and one action on the post the sheet was opened for.
+ui::AlertController *
+JQXTimelineViewController::postSheet(const QString &title,
+                                     void (JQXTimelineViewController::*action)(const QString &)) {
     auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
     sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXTimelineViewController> weak(this);
     const QString aid = m_cellModel.aid;
-    sheet->addAction(kDeletePost, ui::AlertController::ActionStyle::Default, [weak, aid] {
+    sheet->addAction(title, ui::AlertController::ActionStyle::Default, [weak, aid, action] {
         if (weak)
-            weak->deletePost(aid);
+            (weak.data()->*action)(aid);
     });
     sheet->present(this);
     return sheet;

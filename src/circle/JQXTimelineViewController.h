@@ -116,6 +116,8 @@ private:
     void requestFailed(const rx::Error &error);
     void report(const QString &aid);
     void deletePost(const QString &aid);
+    ui::AlertController *postSheet(const QString &title,
+                                   void (JQXTimelineViewController::*action)(const QString &));
     void managerCall(ManagerCall call);
     void managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer);
     void reloadPost(const QString &aid);
