@@ -81,26 +81,14 @@ void JQXTimelineViewController::nextPage() {
 void JQXTimelineViewController::contentChanged(const QVariant &value) {
     JQXLoading::hideHUDAnimated(true, view());
     const QString tag = value.toString();
-    if (tag == JQXCommunityInfoViewModel::kPraise) {
-        const JQXPraiseModel &answer = m_viewModel->praiseModel();
-        if (!answer.isSuccess()) {
-            tip(kPraisedTip);
-            return;
-        }
-        const int row = m_viewModel->indexOfPost(m_viewModel->praisedPostId());
-        if (row < 0)
-            return;
-        m_viewModel->dataArray()[row].praise_num = answer.num;
-        m_tableView->reloadRows({ui::IndexPath(0, row)});
-    } else if (tag == JQXCommunityInfoViewModel::kReport) {
-        const auto &answer = m_viewModel->reportSuccessModel();
-        tip(answer.isSuccess() ? QStringLiteral("举报成功!") : answer.message);
-    } else if (tag == JQXCommunityInfoViewModel::kDelete) {
-        const auto &answer = m_viewModel->deleteSuccessModel();
-        tip(answer.isSuccess() ? QStringLiteral("删除成功!") : answer.message);
-        if (answer.isSuccess())
-            loadList();
-    } else if (!tag.isEmpty()) {
+    QPointer<JQXTimelineViewController> weak(this);
+    if (post_list_actions::answerPostAction(this, tag, *m_viewModel.get(), m_tableView, kPraisedTip, [weak] {
+            if (weak)
+                weak->loadList();
+        })) {
+        return;
+    }
+    if (!tag.isEmpty()) {
         otherAnswer(tag);
     } else if (m_viewModel->dataArray().isEmpty()) {
         // Only an accepted page without posts: a refusal keeps the list and says why.
@@ -223,41 +211,21 @@ void JQXTimelineViewController::gotoPersonarea(const JQXCommunityInfoModel &post
 
 void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path,
                                            const JQXCommunityInfoModel &post) {
-    switch (tag) {
-    case JQXCommunityInfoCell::kShareTag:
-        if (!session().checkUserIsLogin()) {
-            showLoginView();
+    QPointer<JQXTimelineViewController> weak(this);
+    post_list_actions::PostTools tools;
+    tools.share = [weak](const JQXCommunityInfoModel &shared) {
+        if (!weak)
             return;
-        }
-        m_shareUrl = post.outurl;
-        m_sourceModle = post;
-        startShare();
-        break;
-    case JQXCommunityInfoCell::kFlowerTag: {
-        if (!navigationController())
-            return;
-        auto *page = new JQXSendFlowerViewController;
-        page->setViewModel(new JQXSendFlowerViewModel);
-        page->setTopicid(post.aid);
-        page->setNavColor(flowerNavColor());
-        navigationController()->pushViewController(page, true);
-        break;
-    }
-    case JQXCommunityInfoCell::kPraiseTag:
-        if (!session().checkUserIsLogin()) {
-            showLoginView();
-            return;
-        }
-        m_viewModel->requestPraise({{QStringLiteral("token"), token()},
-                                    {QStringLiteral("id"), post.aid},
-                                    {QStringLiteral("type"), QStringLiteral("1")}});
-        break;
-    case JQXCommunityInfoCell::kDetailTag:
-        gotoCommunityDetailsController(path);
-        break;
-    default:
-        break;
-    }
+        weak->m_shareUrl = shared.outurl;
+        weak->m_sourceModle = shared;
+        weak->startShare();
+    };
+    tools.detail = [weak, path] {
+        if (weak)
+            weak->gotoCommunityDetailsController(path);
+    };
+    tools.giftNavColor = flowerNavColor();
+    post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post, tools);
 }
 
 void JQXTimelineViewController::startShare() {
@@ -311,13 +279,11 @@ void JQXTimelineViewController::moreTapped(int tag, const JQXCommunityInfoModel 
 }
 
 void JQXTimelineViewController::report(const QString &aid) {
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestReportPosts({{QStringLiteral("token"), token()}, {QStringLiteral("topicId"), aid}});
+    post_list_actions::requestReport(this, *m_viewModel.get(), aid);
 }
 
 void JQXTimelineViewController::deletePost(const QString &aid) {
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestDeletePosts({{QStringLiteral("token"), token()}, {QStringLiteral("topicid"), aid}});
+    post_list_actions::requestDelete(this, *m_viewModel.get(), aid);
 }
 
 ui::AlertController *JQXTimelineViewController::setupNoMgrSheetAction() {
@@ -442,25 +408,16 @@ void JQXTimelineViewController::personSheetChose(int index) {
         }
         addFriend(m_cellModel.accountId);
         break;
-    case 1: {
-        if (!navigationController())
-            return;
-        auto *page = new JQXSendFlowerViewController;
-        page->setViewModel(new JQXSendFlowerViewModel);
-        page->setTopicid(m_cellModel.aid);
-        navigationController()->pushViewController(page, true);
+    case 1:
+        post_list_actions::openGift(this, m_cellModel.aid);
         break;
-    }
     case 2: {
-        auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("是否举报此条帖子？"));
         QPointer<JQXTimelineViewController> weak(this);
         const QString aid = m_cellModel.aid;
-        alert->addAction(QStringLiteral("否"), ui::AlertController::ActionStyle::Cancel);
-        alert->addAction(QStringLiteral("是"), ui::AlertController::ActionStyle::Default, [weak, aid] {
+        post_list_actions::askReport(this, [weak, aid] {
             if (weak)
                 weak->report(aid);
         });
-        alert->present(this);
         break;
     }
     default:
@@ -469,25 +426,7 @@ void JQXTimelineViewController::personSheetChose(int index) {
 }
 
 void JQXTimelineViewController::addFriend(const QString &accountId) {
-    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-    if (accountId.isEmpty() || !kit) {
-        tip(QStringLiteral("添加失败!"));
-        return;
-    }
-    if (kit->contactService().isFriend(accountId)) {
-        tip(QStringLiteral("你们已经是好友"));
-        return;
-    }
-    JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在添加好友"), view());
-    QPointer<JQXTimelineViewController> weak(this);
-    kit->contactService().addContact(accountId, QString(), [weak](int result) {
-        if (!weak)
-            return;
-        JQXLoading::hideHUDAnimated(true, weak->view());
-        weak->tip(result == 0   ? QStringLiteral("添加好友成功!")
-                  : result == 2 ? QStringLiteral("添加失败!")
-                                : QStringLiteral("请求发送成功，等待对方验证"));
-    });
+    post_list_actions::addFriend(this, accountId, QStringLiteral("正在添加好友"));
 }
 
 ui::AlertController *JQXTimelineViewController::deleteInvitation(const JQXCommunityInfoModel &post) {

@@ -268,25 +268,12 @@ void JQXCommunityInfoViewController::loadCommunitInfoList() {
 void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
     JQXLoading::hideHUDAnimated(true, view());
     const QString tag = value.toString();
-    if (tag == JQXCommunityInfoViewModel::kPraise) {
-        const JQXPraiseModel &answer = m_viewModel->praiseModel();
-        if (!answer.isSuccess()) {
-            tip(answer.message.isEmpty() ? QStringLiteral("您已点过赞") : answer.message);
-            return;
-        }
-        const int row = m_viewModel->indexOfPost(m_viewModel->praisedPostId());
-        if (row < 0)
-            return; // the post left the list meanwhile
-        m_viewModel->dataArray()[row].praise_num = answer.num;
-        m_tableView->reloadRows({ui::IndexPath(0, row)});
-    } else if (tag == JQXCommunityInfoViewModel::kReport) {
-        const auto &answer = m_viewModel->reportSuccessModel();
-        tip(answer.isSuccess() ? QStringLiteral("举报成功!") : answer.message);
-    } else if (tag == JQXCommunityInfoViewModel::kDelete) {
-        const auto &answer = m_viewModel->deleteSuccessModel();
-        tip(answer.isSuccess() ? QStringLiteral("删除成功!") : answer.message);
-        if (answer.isSuccess())
-            refreshHttp();
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    if (post_list_actions::answerPostAction(this, tag, *m_viewModel.get(), m_tableView, QString(), [weak] {
+            if (weak)
+                weak->refreshHttp();
+        })) {
+        return;
     } else if (m_viewModel->dataArray().isEmpty()) {
         // Only an accepted page without posts: a refusal keeps the list and says why.
         tip(kNoPostsTip);
@@ -377,41 +364,21 @@ void JQXCommunityInfoViewController::showPictures(int index, const JQXCommunityI
 
 void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path,
                                                 const JQXCommunityInfoModel &post) {
-    switch (tag) {
-    case JQXCommunityInfoCell::kShareTag:
-        if (!session().checkUserIsLogin()) {
-            showLoginView();
+    QPointer<JQXCommunityInfoViewController> weak(this);
+    post_list_actions::PostTools tools;
+    tools.share = [weak](const JQXCommunityInfoModel &shared) {
+        if (!weak)
             return;
-        }
-        m_shareUrl = post.outurl;
-        m_sourceModle = post;
-        startShare();
-        break;
-    case JQXCommunityInfoCell::kFlowerTag: {
-        if (!navigationController())
-            return;
-        auto *page = new JQXSendFlowerViewController;
-        page->setViewModel(new JQXSendFlowerViewModel);
-        page->setNavColor(QStringLiteral("1"));
-        page->setTopicid(post.aid);
-        navigationController()->pushViewController(page, true);
-        break;
-    }
-    case JQXCommunityInfoCell::kPraiseTag:
-        if (!session().checkUserIsLogin()) {
-            showLoginView();
-            return;
-        }
-        m_viewModel->requestPraise({{QStringLiteral("token"), token()},
-                                    {QStringLiteral("id"), post.aid},
-                                    {QStringLiteral("type"), QStringLiteral("1")}});
-        break;
-    case JQXCommunityInfoCell::kDetailTag:
-        gotoCommunityDetailsController(path);
-        break;
-    default:
-        break;
-    }
+        weak->m_shareUrl = shared.outurl;
+        weak->m_sourceModle = shared;
+        weak->startShare();
+    };
+    tools.detail = [weak, path] {
+        if (weak)
+            weak->gotoCommunityDetailsController(path);
+    };
+    tools.giftNavColor = QStringLiteral("1");
+    post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post, tools);
 }
 
 void JQXCommunityInfoViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {
@@ -533,19 +500,14 @@ void JQXCommunityInfoViewController::setupSelfsheetAction(const JQXCommunityInfo
     ui::AlertController *sheet = moreSheet(post, false);
     QPointer<JQXCommunityInfoViewController> weak(this);
     sheet->addAction(kDeletePost, ui::AlertController::ActionStyle::Default, [weak, post] {
-        if (!weak)
-            return;
-        JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
-        weak->m_viewModel->requestDeletePosts(
-            {{QStringLiteral("token"), token()}, {QStringLiteral("topicid"), post.aid}});
+        if (weak)
+            post_list_actions::requestDelete(weak, *weak->m_viewModel.get(), post.aid);
     });
     sheet->present(this);
 }
 
 void JQXCommunityInfoViewController::report(const JQXCommunityInfoModel &post) {
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestReportPosts(
-        {{QStringLiteral("token"), token()}, {QStringLiteral("topicId"), post.aid}});
+    post_list_actions::requestReport(this, *m_viewModel.get(), post.aid);
 }
 
 void JQXCommunityInfoViewController::mgrDeletcommuntiy(const JQXCommunityInfoModel &post) {
@@ -836,26 +798,17 @@ void JQXCommunityInfoViewController::personAction(int index) {
         dismissBG();
         addFriend(post);
         break;
-    case 1: {
+    case 1:
         dismissBG();
-        if (!navigationController())
-            return;
-        auto *page = new JQXSendFlowerViewController;
-        page->setViewModel(new JQXSendFlowerViewModel);
-        page->setTopicid(post.aid);
-        navigationController()->pushViewController(page, true);
+        post_list_actions::openGift(this, post.aid);
         break;
-    }
     case 2: {
         dismissBG();
-        auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("是否举报此条帖子？"));
         QPointer<JQXCommunityInfoViewController> weak(this);
-        alert->addAction(QStringLiteral("否"), ui::AlertController::ActionStyle::Cancel);
-        alert->addAction(QStringLiteral("是"), ui::AlertController::ActionStyle::Default, [weak, post] {
+        post_list_actions::askReport(this, [weak, post] {
             if (weak)
                 weak->report(post);
         });
-        alert->present(this);
         break;
     }
     default:
@@ -865,26 +818,5 @@ void JQXCommunityInfoViewController::personAction(int index) {
 }
 
 void JQXCommunityInfoViewController::addFriend(const JQXCommunityInfoModel &post) {
-    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-    if (post.accountId.isEmpty() || !kit) {
-        tip(QStringLiteral("添加失败!"));
-        return;
-    }
-    if (kit->contactService().isFriend(post.accountId)) {
-        tip(QStringLiteral("你们已经是好友"));
-        return;
-    }
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    QPointer<JQXCommunityInfoViewController> weak(this);
-    kit->contactService().addContact(post.accountId, QString(), [weak](int result) {
-        if (!weak)
-            return;
-        JQXLoading::hideHUDAnimated(true, weak->view());
-        if (result == kits::IMContactService::kAddContactAdded)
-            weak->tip(QStringLiteral("添加好友成功!"));
-        else if (result == kits::IMContactService::kAddContactFailed)
-            weak->tip(QStringLiteral("添加失败!"));
-        else
-            weak->tip(QStringLiteral("请求发送成功，等待对方验证"));
-    });
+    post_list_actions::addFriend(this, post.accountId);
 }

@@ -1,20 +1,47 @@
 #include "community/JQXPostListActions.h"
 
+#include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
+#include "community/JQXCommunityPages.h"
 #include "community/JQXHomeFeelAttentionModel.h"
 #include "core/net/JsonMap.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXLoading.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "posts/JQXCommunityDetailViewModel.h"
 #include "posts/JQXCommunityDetailsViewController.h"
+#include "posts/JQXSendFlowerViewController.h"
+#include "posts/JQXSendFlowerViewModel.h"
 
 #include <QPointer>
 
 namespace post_list_actions {
+
+namespace {
+
+JQXUserInfoManagerShared &session() {
+    return JQXUserInfoManagerShared::sharedInstance();
+}
+
+// False after opening the login page in place of an action that needs a login.
+bool loggedIn(ui::ViewController *page) {
+    if (session().checkUserIsLogin())
+        return true;
+    JQXCommunityPages::showLoginView(page);
+    return false;
+}
+
+void tip(ui::ViewController *page, const QString &text) {
+    JQXCommunityPages::tip(text, page->view());
+}
+
+} // namespace
 
 std::optional<ManagerRequest> managerRequest(ManagerCall call, const JQXCommunityInfoModel &post,
                                              const QString &token) {
@@ -95,6 +122,117 @@ bool openAuthor(ui::ViewController *page, const JQXCommunityInfoModel &post, con
     person->setIsfriend(kit && kit->contactService().isFriend(post.accountId));
     person->setType(type);
     page->navigationController()->pushViewController(person, true);
+    return true;
+}
+
+void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int tag,
+                const JQXCommunityInfoModel &post, const PostTools &tools) {
+    switch (tag) {
+    case JQXCommunityInfoCell::kShareTag:
+        if (loggedIn(page) && tools.share)
+            tools.share(post);
+        break;
+    case JQXCommunityInfoCell::kFlowerTag:
+        openGift(page, post.aid, tools.giftNavColor);
+        break;
+    case JQXCommunityInfoCell::kPraiseTag:
+        if (loggedIn(page))
+            list.requestPraise({{QStringLiteral("token"), session().readToken()},
+                                {QStringLiteral("id"), post.aid},
+                                {QStringLiteral("type"), QStringLiteral("1")}});
+        break;
+    case JQXCommunityInfoCell::kDetailTag:
+        if (tools.detail)
+            tools.detail();
+        break;
+    default:
+        break;
+    }
+}
+
+void openGift(ui::ViewController *page, const QString &aid, const QString &navColor) {
+    if (!page->navigationController())
+        return;
+    auto *gift = new JQXSendFlowerViewController;
+    gift->setViewModel(new JQXSendFlowerViewModel);
+    if (!navColor.isEmpty())
+        gift->setNavColor(navColor);
+    gift->setTopicid(aid);
+    page->navigationController()->pushViewController(gift, true);
+}
+
+void requestReport(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
+    list.requestReportPosts(
+        {{QStringLiteral("token"), session().readToken()}, {QStringLiteral("topicId"), aid}});
+}
+
+void requestDelete(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
+    list.requestDeletePosts(
+        {{QStringLiteral("token"), session().readToken()}, {QStringLiteral("topicid"), aid}});
+}
+
+void askReport(ui::ViewController *page, std::function<void()> report) {
+    auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("是否举报此条帖子？"));
+    alert->addAction(QStringLiteral("否"), ui::AlertController::ActionStyle::Cancel);
+    alert->addAction(QStringLiteral("是"), ui::AlertController::ActionStyle::Default, std::move(report));
+    alert->present(page);
+}
+
+void addFriend(ui::ViewController *page, const QString &accountId, const QString &waitTitle) {
+    kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+    if (accountId.isEmpty() || !kit) {
+        tip(page, QStringLiteral("添加失败!"));
+        return;
+    }
+    if (kit->contactService().isFriend(accountId)) {
+        tip(page, QStringLiteral("你们已经是好友"));
+        return;
+    }
+    JQXLoading::showActivityViewFromHUDTitle(waitTitle, page->view());
+    QPointer<ui::ViewController> weak(page);
+    kit->contactService().addContact(accountId, QString(), [weak](int result) {
+        if (!weak)
+            return;
+        JQXLoading::hideHUDAnimated(true, weak->view());
+        if (result == kits::IMContactService::kAddContactAdded)
+            tip(weak, QStringLiteral("添加好友成功!"));
+        else if (result == kits::IMContactService::kAddContactFailed)
+            tip(weak, QStringLiteral("添加失败!"));
+        else
+            tip(weak, QStringLiteral("请求发送成功，等待对方验证"));
+    });
+}
+
+bool answerPostAction(ui::ViewController *page, const QString &tag, JQXCommunityInfoViewModel &list,
+                      ui::TableView *table, const QString &praiseRefusal,
+                      const std::function<void()> &reload) {
+    if (tag == JQXCommunityInfoViewModel::kPraise) {
+        const JQXPraiseModel &answer = list.praiseModel();
+        if (!answer.isSuccess()) {
+            const QString fallback = QStringLiteral("您已点过赞");
+            tip(page, !praiseRefusal.isEmpty()   ? praiseRefusal
+                      : answer.message.isEmpty() ? fallback
+                                                 : answer.message);
+            return true;
+        }
+        const int row = list.indexOfPost(list.praisedPostId());
+        if (row < 0 || !table)
+            return true; // the post left the list meanwhile
+        list.dataArray()[row].praise_num = answer.num;
+        table->reloadRows({ui::IndexPath(0, row)});
+    } else if (tag == JQXCommunityInfoViewModel::kReport) {
+        const auto &answer = list.reportSuccessModel();
+        tip(page, answer.isSuccess() ? QStringLiteral("举报成功!") : answer.message);
+    } else if (tag == JQXCommunityInfoViewModel::kDelete) {
+        const auto &answer = list.deleteSuccessModel();
+        tip(page, answer.isSuccess() ? QStringLiteral("删除成功!") : answer.message);
+        if (answer.isSuccess() && reload)
+            reload();
+    } else {
+        return false;
+    }
     return true;
 }
 
