@@ -656,6 +656,9 @@ void JQXNewBoxInfoViewController::cancelWaitHongBao() {
 
 void JQXNewBoxInfoViewController::showLotteryView() {
     closeLotteryView();
+    // Peaches that cannot be claimed are never shown as a credit.
+    if (!canClaim())
+        return;
     QPointer<JQXNewBoxInfoViewController> self(this);
     m_peachView = JQXPeachOverlay::show(detail().money, [self] {
         if (self)
@@ -673,9 +676,8 @@ void JQXNewBoxInfoViewController::closeLotteryView() {
 void JQXNewBoxInfoViewController::getMoney() {
     if (m_claimSent)
         return;
-    if (m_packetId.isEmpty() || detail().aid.isEmpty()) {
+    if (!canClaim()) {
         closeLotteryView();
-        showTip(QStringLiteral("宝箱信息不完整，无法领取"));
         return;
     }
     m_claimSent = true;
@@ -683,4 +685,11 @@ void JQXNewBoxInfoViewController::getMoney() {
         closeLotteryView();
         showTip(message);
     });
+}
+
+bool JQXNewBoxInfoViewController::canClaim() {
+    if (!m_packetId.isEmpty() && !detail().aid.isEmpty())
+        return true;
+    showTip(QStringLiteral("宝箱信息不完整，无法领取"));
+    return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "treasure/JQXCollectViewController.h"
@@ -286,6 +287,24 @@ TEST_F(CollectedOffersTest, ARefusedDeletionStaysInEditingWithDelete) {
     EXPECT_EQ(rightLabel(page), QStringLiteral("删除"));
     EXPECT_TRUE(page->tableView()->isEditing());
     EXPECT_EQ(page->selectedIds(), QStringList{"12"});
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 10);
+}
+
+TEST_F(CollectedOffersTest, ADeletionAnswerThatIsNoObjectLeavesNoOverlayAndKeepsTheChoice) {
+    auto *page = openOffers();
+    server().setFault(QStringLiteral("main/collection/del"), {server::FaultKind::BrokenBody});
+    page->rightButtonClick();
+    choose(page, 2);
+    page->rightButtonClick();
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    test::processEvents();
+    ASSERT_TRUE(ui::ProgressHUD::hudFor(page->view()));
+    settleNetwork();
+    advance(kOpenedMs); // the overlay fades out
+    EXPECT_FALSE(ui::ProgressHUD::hudFor(page->view()));
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("请检查您的网络,稍后再试"));
+    EXPECT_EQ(rightLabel(page), QStringLiteral("删除"));
+    EXPECT_EQ(page->selectedIds(), QStringList{"10"});
     EXPECT_EQ(page->tableView()->numberOfRows(0), 10);
 }
 
