@@ -182,6 +182,22 @@ TEST_F(BoxPageTest, APageWithoutABoxIdSaysSoAndAsksNothing) {
     EXPECT_TRUE(requestsTo(QStringLiteral("main/collection/add")).isEmpty());
 }
 
+TEST_F(BoxPageTest, WithoutPicturesTheSignUpFollowsTheAdvertText) {
+    auto *page = openBox(QStringLiteral("104"), QStringLiteral("1"));
+    EXPECT_TRUE(page->pictureViews().isEmpty());
+    // The line of one point between them; frames land on whole pixels.
+    EXPECT_NEAR(page->detailsRow()->y(), page->contentView()->frame().bottom() + 1, 1);
+}
+
+TEST_F(BoxPageTest, AShakenBoxWithoutPeachesNeverWaits) {
+    auto *page = openBox(QStringLiteral("109"), QStringLiteral("0"));
+    advance(3 * JQXNewBoxInfoViewController::kClaimWaitMs);
+    settleNetwork();
+    EXPECT_FALSE(page->isTime());
+    EXPECT_FALSE(page->peachOverlay());
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/public/getnonce")).isEmpty());
+}
+
 // An answer that is no JSON object ends the wait: no overlay stays, the network tip shows.
 class UnreadableDetailTest : public BoxPageTest, public ::testing::WithParamInterface<server::FaultKind> {};
 
