@@ -182,6 +182,31 @@ TEST_F(BoxPageTest, APageWithoutABoxIdSaysSoAndAsksNothing) {
     EXPECT_TRUE(requestsTo(QStringLiteral("main/collection/add")).isEmpty());
 }
 
+// The second visit finds the pictures in the cache, which answers at once.
+TEST_F(BoxPageTest, ABoxOpenedAgainLaysOutItsCachedPictures) {
+    auto *first = openBox(QStringLiteral("107"), QStringLiteral("1"));
+    ASSERT_EQ(first->pictureViews().size(), 3);
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const auto &picture : first->pictureViews()) {
+            if (!picture || picture->isLoading())
+                return false;
+        }
+        return true;
+    }));
+    nav->popViewController(false);
+    settle();
+
+    auto *again = openBox(QStringLiteral("107"), QStringLiteral("1"));
+    ASSERT_EQ(again->pictureViews().size(), 3);
+    ASSERT_EQ(again->captionLabels().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(again->pictureViews()[i]->isLoading());
+        EXPECT_NEAR(again->captionLabels()[i]->y(), again->pictureViews()[i]->frame().bottom(), 1);
+    }
+    EXPECT_GT(again->detailsRow()->y(), again->captionLabels()[2]->frame().bottom() - 1);
+}
+
 TEST_F(BoxPageTest, WithoutPicturesTheSignUpFollowsTheAdvertText) {
     auto *page = openBox(QStringLiteral("104"), QStringLiteral("1"));
     EXPECT_TRUE(page->pictureViews().isEmpty());

@@ -110,5 +110,46 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     EXPECT_FALSE(shell->isTabBarHidden());
 }
 
+TEST_F(ReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers) {
+    ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
+    auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
+    ASSERT_TRUE(city);
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"))));
+    settle();
+    settleNetwork();
+    auto *list = qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(test::tap(list->tableView()->cellForRow(ui::IndexPath(0, 3))));
+    settle();
+    settleNetwork();
+    advance(kOpenedMs);
+    auto *box = qobject_cast<JQXNewBoxInfoViewController *>(zod->topViewController());
+    ASSERT_TRUE(box);
+    const QString title = box->companyLabel()->text();
+    ASSERT_TRUE(test::tap(box->collectView()));
+    settleNetwork();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("收藏成功"));
+    pastTip();
+
+    ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
+    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(test::tap(menu->cellForRow(ui::IndexPath(1, 1))));
+    settle();
+    settleNetwork();
+    auto *offers = qobject_cast<JQXCollectViewController *>(mine->topViewController());
+    ASSERT_TRUE(offers);
+    auto *newest = qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->nameLabel()->text(), title);
+    ASSERT_TRUE(test::tap(newest));
+    settle();
+    settleNetwork();
+    auto *again = qobject_cast<JQXNewBoxInfoViewController *>(mine->topViewController());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->packetId(), box->packetId());
+    EXPECT_EQ(again->status(), QStringLiteral("1"));
+}
+
 } // namespace
 } // namespace treasure_test
