@@ -30,27 +30,36 @@ protected:
         return qobject_cast<ui::NavigationController *>(shell->viewControllers().value(index));
     }
 
+    // The fourth tab's heart: the nearby offers.
+    JQXTreasureListViewController *nearbyOffers(ui::NavigationController *zod) {
+        auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
+        if (!city || !test::tap(test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"))))
+            return nullptr;
+        settle();
+        settleNetwork();
+        return qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    }
+    // The box page of a tapped row, its detail arrived.
+    JQXNewBoxInfoViewController *openRow(ui::NavigationController *stack, ui::TableView *table, int row) {
+        if (!test::tap(table->cellForRow(ui::IndexPath(0, row))))
+            return nullptr;
+        settle();
+        settleNetwork();
+        advance(kOpenedMs);
+        return qobject_cast<JQXNewBoxInfoViewController *>(stack->topViewController());
+    }
+
     QPointer<JQXTableBarController> shell;
 };
 
 TEST_F(ReachTest, TheHeartOpensTheNearbyOffersWhoseRowOpensTheBoxAndItsDetails) {
     ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
     ASSERT_TRUE(zod);
-    auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
-    ASSERT_TRUE(city);
-    auto *heart = test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"));
-    ASSERT_TRUE(test::tap(heart));
-    settle();
-    settleNetwork();
-    auto *list = qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    auto *list = nearbyOffers(zod);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->tableView()->numberOfRows(0), 10);
 
-    ASSERT_TRUE(test::tap(list->tableView()->cellForRow(ui::IndexPath(0, 0))));
-    settle();
-    settleNetwork();
-    advance(kOpenedMs);
-    auto *box = qobject_cast<JQXNewBoxInfoViewController *>(zod->topViewController());
+    auto *box = openRow(zod, list->tableView(), 0);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->status(), QStringLiteral("1"));
     EXPECT_TRUE(shell->isTabBarHidden());
@@ -112,18 +121,9 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
 
 TEST_F(ReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers) {
     ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
-    auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
-    ASSERT_TRUE(city);
-    ASSERT_TRUE(test::tap(test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"))));
-    settle();
-    settleNetwork();
-    auto *list = qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    auto *list = nearbyOffers(zod);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(test::tap(list->tableView()->cellForRow(ui::IndexPath(0, 3))));
-    settle();
-    settleNetwork();
-    advance(kOpenedMs);
-    auto *box = qobject_cast<JQXNewBoxInfoViewController *>(zod->topViewController());
+    auto *box = openRow(zod, list->tableView(), 3);
     ASSERT_TRUE(box);
     const QString title = box->companyLabel()->text();
     ASSERT_TRUE(test::tap(box->collectView()));
@@ -142,10 +142,7 @@ TEST_F(ReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers)
     auto *newest = qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->nameLabel()->text(), title);
-    ASSERT_TRUE(test::tap(newest));
-    settle();
-    settleNetwork();
-    auto *again = qobject_cast<JQXNewBoxInfoViewController *>(mine->topViewController());
+    auto *again = openRow(mine, offers->tableView(), 0);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->packetId(), box->packetId());
     EXPECT_EQ(again->status(), QStringLiteral("1"));
