@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "server/Database.h"
 #include "treasure/JQXCollectViewController.h"
 #include "treasure/JQXTreasureCell.h"
 #include "treasure/JQXTreasureListViewController.h"
@@ -288,6 +289,26 @@ TEST_F(CollectedOffersTest, ARefusedDeletionStaysInEditingWithDelete) {
     EXPECT_TRUE(page->tableView()->isEditing());
     EXPECT_EQ(page->selectedIds(), QStringList{"12"});
     EXPECT_EQ(page->tableView()->numberOfRows(0), 10);
+}
+
+TEST_F(CollectedOffersTest, DeletingEveryRowLeavesTheHeaderWithoutTheEmptyTip) {
+    ASSERT_GT(server().databaseForTesting().exec(QStringLiteral("DELETE FROM collections WHERE id > 2")), 0);
+    auto *page = openOffers();
+    ASSERT_EQ(page->tableView()->numberOfRows(0), 2);
+    page->rightButtonClick();
+    choose(page, 0);
+    choose(page, 1);
+    page->rightButtonClick();
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    test::processEvents();
+    settleNetwork();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("删除成功"));
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 0);
+    EXPECT_TRUE(page->tableView()->headerViewForSection(0));
+    // Nothing left to edit.
+    page->rightButtonClick();
+    EXPECT_EQ(rightLabel(page), QStringLiteral("编辑"));
+    EXPECT_TRUE(listedIds().isEmpty());
 }
 
 TEST_F(CollectedOffersTest, ADeletionAnswerThatIsNoObjectLeavesNoOverlayAndKeepsTheChoice) {
