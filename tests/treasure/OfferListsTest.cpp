@@ -195,6 +195,13 @@ protected:
             ids << json::text(v, u"id");
         return ids;
     }
+    // "删除" of the chosen rows, confirmed, its answer arrived.
+    void deleteChosen(JQXCollectViewController *page) {
+        page->rightButtonClick();
+        ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+        test::processEvents();
+        settleNetwork();
+    }
     QString rightLabel(JQXCollectViewController *page) { return page->navigationBarView()->rightLabel()->text(); }
 };
 
@@ -280,10 +287,7 @@ TEST_F(CollectedOffersTest, ARefusedDeletionStaysInEditingWithDelete) {
     server().setFault(QStringLiteral("main/collection/del"), {server::FaultKind::Refusal, QStringLiteral("删除失败")});
     page->rightButtonClick();
     choose(page, 0);
-    page->rightButtonClick();
-    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    test::processEvents();
-    settleNetwork();
+    deleteChosen(page);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("删除失败"));
     EXPECT_EQ(rightLabel(page), QStringLiteral("删除"));
     EXPECT_TRUE(page->tableView()->isEditing());
@@ -298,10 +302,7 @@ TEST_F(CollectedOffersTest, DeletingEveryRowLeavesTheHeaderWithoutTheEmptyTip) {
     page->rightButtonClick();
     choose(page, 0);
     choose(page, 1);
-    page->rightButtonClick();
-    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    test::processEvents();
-    settleNetwork();
+    deleteChosen(page);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("删除成功"));
     EXPECT_EQ(page->tableView()->numberOfRows(0), 0);
     EXPECT_TRUE(page->tableView()->headerViewForSection(0));
