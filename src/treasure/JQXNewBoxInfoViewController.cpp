@@ -282,8 +282,15 @@ void JQXNewBoxInfoViewController::createAdvImages() {
         auto *image = new ui::ImageView(m_scrollView->contentView());
         image->setObjectName(QStringLiteral("advImageView"));
         image->show();
+        auto *caption = label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, hex("#000000"));
+        caption->setBackgroundColor(Qt::white);
+        caption->setNumberOfLines(0);
+        caption->setText(pictures[i].content);
         m_pictureViews << image;
         m_pictureHeights << ratioHeight(placeholder);
+        m_captionLabels << caption;
+        m_captionHeights << textHeight(pictures[i].content, ui::Screen::width()) + 20;
+        // Last: a picture already in the cache answers at once and lays the page out.
         QPointer<JQXNewBoxInfoViewController> self(this);
         QPointer<ui::ImageView> weakImage(image);
         image->setImageUrl(imageUrl(pictures[i].pic), placeholder, [self, weakImage, i, placeholder, ratioHeight](bool loaded) {
@@ -292,12 +299,6 @@ void JQXNewBoxInfoViewController::createAdvImages() {
             self->m_pictureHeights[i] = ratioHeight(loaded ? weakImage->image() : placeholder);
             self->layoutContent();
         });
-        auto *caption = label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, hex("#000000"));
-        caption->setBackgroundColor(Qt::white);
-        caption->setNumberOfLines(0);
-        caption->setText(pictures[i].content);
-        m_captionLabels << caption;
-        m_captionHeights << textHeight(pictures[i].content, ui::Screen::width()) + 20;
     }
 }
 
@@ -656,6 +657,9 @@ void JQXNewBoxInfoViewController::cancelWaitHongBao() {
 
 void JQXNewBoxInfoViewController::showLotteryView() {
     closeLotteryView();
+    // Peaches that cannot be claimed are never shown as a credit.
+    if (!canClaim())
+        return;
     QPointer<JQXNewBoxInfoViewController> self(this);
     m_peachView = JQXPeachOverlay::show(detail().money, [self] {
         if (self)
@@ -673,9 +677,8 @@ void JQXNewBoxInfoViewController::closeLotteryView() {
 void JQXNewBoxInfoViewController::getMoney() {
     if (m_claimSent)
         return;
-    if (m_packetId.isEmpty() || detail().aid.isEmpty()) {
+    if (!canClaim()) {
         closeLotteryView();
-        showTip(QStringLiteral("宝箱信息不完整，无法领取"));
         return;
     }
     m_claimSent = true;
@@ -683,4 +686,11 @@ void JQXNewBoxInfoViewController::getMoney() {
         closeLotteryView();
         showTip(message);
     });
+}
+
+bool JQXNewBoxInfoViewController::canClaim() {
+    if (!m_packetId.isEmpty() && !detail().aid.isEmpty())
+        return true;
+    showTip(QStringLiteral("宝箱信息不完整，无法领取"));
+    return false;
 }

@@ -118,6 +118,8 @@ private:
     void layoutContent();
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);
+    // A claim needs the box id and the detail's advert id; without them it says so.
+    bool canClaim();
     bool hasDetail() const;
     const JQXBoxInfoModel &detail() const { return m_viewModel->dataModel(); }
     void showTip(const QString &text);

@@ -8,7 +8,9 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
+#include "server/Database.h"
 #include "shake/JQXPeach.h"
 #include "treasure/JQXBoxRules.h"
 
@@ -179,6 +181,115 @@ TEST_F(BoxPageTest, APageWithoutABoxIdSaysSoAndAsksNothing) {
     page->collectViewClick();
     EXPECT_TRUE(requestsTo(QStringLiteral("main/collection/add")).isEmpty());
 }
+
+// The second visit finds the pictures in the cache, which answers at once.
+TEST_F(BoxPageTest, ABoxOpenedAgainLaysOutItsCachedPictures) {
+    auto *first = openBox(QStringLiteral("107"), QStringLiteral("1"));
+    ASSERT_EQ(first->pictureViews().size(), 3);
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const auto &picture : first->pictureViews()) {
+            if (!picture || picture->isLoading())
+                return false;
+        }
+        return true;
+    }));
+    nav->popViewController(false);
+    settle();
+
+    auto *again = openBox(QStringLiteral("107"), QStringLiteral("1"));
+    ASSERT_EQ(again->pictureViews().size(), 3);
+    ASSERT_EQ(again->captionLabels().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(again->pictureViews()[i]->isLoading());
+        EXPECT_NEAR(again->captionLabels()[i]->y(), again->pictureViews()[i]->frame().bottom(), 1);
+    }
+    EXPECT_GT(again->detailsRow()->y(), again->captionLabels()[2]->frame().bottom() - 1);
+}
+
+TEST_F(BoxPageTest, WithoutPicturesTheSignUpFollowsTheAdvertText) {
+    auto *page = openBox(QStringLiteral("104"), QStringLiteral("1"));
+    EXPECT_TRUE(page->pictureViews().isEmpty());
+    // The line of one point between them; frames land on whole pixels.
+    EXPECT_NEAR(page->detailsRow()->y(), page->contentView()->frame().bottom() + 1, 1);
+}
+
+TEST_F(BoxPageTest, AShakenBoxWithoutPeachesNeverWaits) {
+    auto *page = openBox(QStringLiteral("109"), QStringLiteral("0"));
+    advance(3 * JQXNewBoxInfoViewController::kClaimWaitMs);
+    settleNetwork();
+    EXPECT_FALSE(page->isTime());
+    EXPECT_FALSE(page->peachOverlay());
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/public/getnonce")).isEmpty());
+}
+
+// An answer that is no JSON object ends the wait: no overlay stays, the network tip shows.
+class UnreadableDetailTest : public BoxPageTest, public ::testing::WithParamInterface<server::FaultKind> {};
+
+TEST_P(UnreadableDetailTest, EndsTheLoadingWithTheNetworkTip) {
+    server().setFault(QStringLiteral("main/packet/detail"), {GetParam()});
+    auto *page = openBox(QStringLiteral("101"), QStringLiteral("0"));
+    EXPECT_FALSE(ui::ProgressHUD::hudFor(page->view()));
+    EXPECT_EQ(test::currentTipText(), treasure::kNetworkTip);
+    EXPECT_FALSE(page->companyLabel());
+    EXPECT_FALSE(page->isTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnreadableDetailTest,
+                         ::testing::Values(server::FaultKind::BrokenBody, server::FaultKind::Html500),
+                         [](const auto &info) {
+                             return std::string(info.param == server::FaultKind::BrokenBody ? "BrokenBody" : "Html500");
+                         });
+
+// A detail without an id a call needs: that call says so and sends nothing.
+struct MissingIdCase {
+    const char *name;
+    const char *column; // blanked in the stored box
+    bool collects;
+    bool claims;
+};
+void PrintTo(const MissingIdCase &c, std::ostream *os) { *os << c.name; }
+
+class MissingIdTest : public BoxPageTest, public ::testing::WithParamInterface<MissingIdCase> {};
+
+TEST_P(MissingIdTest, OnlyTheCallsThatHaveTheirIdsAreSent) {
+    const MissingIdCase &c = GetParam();
+    ASSERT_EQ(server().databaseForTesting().exec(
+                  QStringLiteral("UPDATE packets SET %1 = '' WHERE id = 101").arg(QLatin1String(c.column))),
+              1);
+    auto *page = openBox(QStringLiteral("101"), QStringLiteral("0"));
+    qint64 elapsed = kOpenedMs;
+
+    type(page->messgaeField(), QStringLiteral("王先生"));
+    type(page->phoneField(), QStringLiteral("13812345678"));
+    page->submitBox();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("活动信息不完整，暂不能报名"));
+    EXPECT_TRUE(requestsTo(QStringLiteral("main/coupon/add")).isEmpty());
+    pastTip();
+    elapsed += 3000;
+
+    page->collectViewClick();
+    settleNetwork();
+    EXPECT_EQ(test::currentTipText(), c.collects ? QStringLiteral("收藏成功") : QStringLiteral("宝箱信息不完整，无法收藏"));
+    EXPECT_EQ(requestsTo(QStringLiteral("main/collection/add")).size(), c.collects ? 1 : 0);
+    pastTip();
+    elapsed += 3000;
+
+    // No peaches are shown for a claim that cannot be made.
+    advance(JQXNewBoxInfoViewController::kClaimWaitMs - elapsed);
+    EXPECT_EQ(page->peachOverlay() != nullptr, c.claims);
+    EXPECT_EQ(sounds.count(QStringLiteral("get.mp3")), c.claims ? 1 : 0);
+    if (!c.claims) {
+        EXPECT_EQ(test::currentTipText(), QStringLiteral("宝箱信息不完整，无法领取"));
+    }
+    settleNetwork();
+    EXPECT_EQ(requestsTo(QStringLiteral("main/public/getnonce")).isEmpty(), !c.claims);
+}
+
+INSTANTIATE_TEST_SUITE_P(Details, MissingIdTest,
+                         ::testing::Values(MissingIdCase{"NoAdvertId", "advertising_id", false, false},
+                                           MissingIdCase{"NoMerchantId", "mid", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The sign-up form.
 
@@ -388,6 +499,28 @@ TEST_F(ClaimTest, ARefusedNonceSendsNoClaimAndTakesThePeachesAway) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("稍后再试"));
     EXPECT_TRUE(requestsTo(QStringLiteral("main/packet/addpeach")).isEmpty());
 }
+
+// A nonce or a claim lost in transport takes the peaches away with the network tip.
+class LostClaimTest : public ClaimTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(LostClaimTest, CreditsNothingAndShowsNoPeaches) {
+    const qint64 before = peaches();
+    server().setFault(QString::fromUtf8(GetParam()), {server::FaultKind::BrokenBody});
+    auto *page = openBox(QStringLiteral("101"), QStringLiteral("0"));
+    advance(JQXNewBoxInfoViewController::kClaimWaitMs);
+    ASSERT_TRUE(page->peachOverlay());
+    settleNetwork();
+    EXPECT_FALSE(page->peachOverlay());
+    EXPECT_EQ(test::currentTipText(), treasure::kNetworkTip);
+    server().setFault(QString::fromUtf8(GetParam()), {});
+    EXPECT_EQ(peaches(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, LostClaimTest,
+                         ::testing::Values("main/public/getnonce", "main/packet/addpeach"),
+                         [](const auto &info) {
+                             return std::string(QByteArray(info.param).endsWith("getnonce") ? "Nonce" : "Claim");
+                         });
 
 TEST_F(ClaimTest, ABoxFromAListNeverClaims) {
     auto *page = openBox(QStringLiteral("101"), QStringLiteral("1"));

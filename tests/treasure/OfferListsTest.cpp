@@ -6,8 +6,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "server/Database.h"
 #include "treasure/JQXCollectViewController.h"
 #include "treasure/JQXTreasureCell.h"
 #include "treasure/JQXTreasureListViewController.h"
@@ -193,6 +195,13 @@ protected:
             ids << json::text(v, u"id");
         return ids;
     }
+    // "删除" of the chosen rows, confirmed, its answer arrived.
+    void deleteChosen(JQXCollectViewController *page) {
+        page->rightButtonClick();
+        ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+        test::processEvents();
+        settleNetwork();
+    }
     QString rightLabel(JQXCollectViewController *page) { return page->navigationBarView()->rightLabel()->text(); }
 };
 
@@ -278,14 +287,46 @@ TEST_F(CollectedOffersTest, ARefusedDeletionStaysInEditingWithDelete) {
     server().setFault(QStringLiteral("main/collection/del"), {server::FaultKind::Refusal, QStringLiteral("删除失败")});
     page->rightButtonClick();
     choose(page, 0);
-    page->rightButtonClick();
-    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    test::processEvents();
-    settleNetwork();
+    deleteChosen(page);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("删除失败"));
     EXPECT_EQ(rightLabel(page), QStringLiteral("删除"));
     EXPECT_TRUE(page->tableView()->isEditing());
     EXPECT_EQ(page->selectedIds(), QStringList{"12"});
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 10);
+}
+
+TEST_F(CollectedOffersTest, DeletingEveryRowLeavesTheHeaderWithoutTheEmptyTip) {
+    ASSERT_GT(server().databaseForTesting().exec(QStringLiteral("DELETE FROM collections WHERE id > 2")), 0);
+    auto *page = openOffers();
+    ASSERT_EQ(page->tableView()->numberOfRows(0), 2);
+    page->rightButtonClick();
+    choose(page, 0);
+    choose(page, 1);
+    deleteChosen(page);
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("删除成功"));
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 0);
+    EXPECT_TRUE(page->tableView()->headerViewForSection(0));
+    // Nothing left to edit.
+    page->rightButtonClick();
+    EXPECT_EQ(rightLabel(page), QStringLiteral("编辑"));
+    EXPECT_TRUE(listedIds().isEmpty());
+}
+
+TEST_F(CollectedOffersTest, ADeletionAnswerThatIsNoObjectLeavesNoOverlayAndKeepsTheChoice) {
+    auto *page = openOffers();
+    server().setFault(QStringLiteral("main/collection/del"), {server::FaultKind::BrokenBody});
+    page->rightButtonClick();
+    choose(page, 2);
+    page->rightButtonClick();
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    test::processEvents();
+    ASSERT_TRUE(ui::ProgressHUD::hudFor(page->view()));
+    settleNetwork();
+    advance(kOpenedMs); // the overlay fades out
+    EXPECT_FALSE(ui::ProgressHUD::hudFor(page->view()));
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("请检查您的网络,稍后再试"));
+    EXPECT_EQ(rightLabel(page), QStringLiteral("删除"));
+    EXPECT_EQ(page->selectedIds(), QStringList{"10"});
     EXPECT_EQ(page->tableView()->numberOfRows(0), 10);
 }
 

@@ -30,27 +30,36 @@ protected:
         return qobject_cast<ui::NavigationController *>(shell->viewControllers().value(index));
     }
 
+    // The fourth tab's heart: the nearby offers.
+    JQXTreasureListViewController *nearbyOffers(ui::NavigationController *zod) {
+        auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
+        if (!city || !test::tap(test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"))))
+            return nullptr;
+        settle();
+        settleNetwork();
+        return qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    }
+    // The box page of a tapped row, its detail arrived.
+    JQXNewBoxInfoViewController *openRow(ui::NavigationController *stack, ui::TableView *table, int row) {
+        if (!test::tap(table->cellForRow(ui::IndexPath(0, row))))
+            return nullptr;
+        settle();
+        settleNetwork();
+        advance(kOpenedMs);
+        return qobject_cast<JQXNewBoxInfoViewController *>(stack->topViewController());
+    }
+
     QPointer<JQXTableBarController> shell;
 };
 
 TEST_F(ReachTest, TheHeartOpensTheNearbyOffersWhoseRowOpensTheBoxAndItsDetails) {
     ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
     ASSERT_TRUE(zod);
-    auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
-    ASSERT_TRUE(city);
-    auto *heart = test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"));
-    ASSERT_TRUE(test::tap(heart));
-    settle();
-    settleNetwork();
-    auto *list = qobject_cast<JQXTreasureListViewController *>(zod->topViewController());
+    auto *list = nearbyOffers(zod);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->tableView()->numberOfRows(0), 10);
 
-    ASSERT_TRUE(test::tap(list->tableView()->cellForRow(ui::IndexPath(0, 0))));
-    settle();
-    settleNetwork();
-    advance(kOpenedMs);
-    auto *box = qobject_cast<JQXNewBoxInfoViewController *>(zod->topViewController());
+    auto *box = openRow(zod, list->tableView(), 0);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->status(), QStringLiteral("1"));
     EXPECT_TRUE(shell->isTabBarHidden());
@@ -108,6 +117,35 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     offers->leftButtonClick();
     settle();
     EXPECT_FALSE(shell->isTabBarHidden());
+}
+
+TEST_F(ReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers) {
+    ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
+    auto *list = nearbyOffers(zod);
+    ASSERT_TRUE(list);
+    auto *box = openRow(zod, list->tableView(), 3);
+    ASSERT_TRUE(box);
+    const QString title = box->companyLabel()->text();
+    ASSERT_TRUE(test::tap(box->collectView()));
+    settleNetwork();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("收藏成功"));
+    pastTip();
+
+    ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
+    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(test::tap(menu->cellForRow(ui::IndexPath(1, 1))));
+    settle();
+    settleNetwork();
+    auto *offers = qobject_cast<JQXCollectViewController *>(mine->topViewController());
+    ASSERT_TRUE(offers);
+    auto *newest = qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->nameLabel()->text(), title);
+    auto *again = openRow(mine, offers->tableView(), 0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->packetId(), box->packetId());
+    EXPECT_EQ(again->status(), QStringLiteral("1"));
 }
 
 } // namespace

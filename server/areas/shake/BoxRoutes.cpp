@@ -155,7 +155,8 @@ Reply signUp(Call &call) {
     static const QRegularExpression mobilePattern(QStringLiteral("^1[0-9]{10}$"));
     const QString name = call.text(QStringLiteral("name")).trimmed();
     const QString mobile = call.text(QStringLiteral("mobile"));
-    if (name.isEmpty() || name.size() > 20)
+    // Characters, not UTF-16 units: a name of emoji counts each one once.
+    if (name.isEmpty() || name.toUcs4().size() > 20)
         return refusal(QStringLiteral("请输入1到20个字的称呼"));
     if (!mobilePattern.match(mobile).hasMatch())
         return refusal(QStringLiteral("请输入正确的手机号码"));
