@@ -7,6 +7,7 @@
 #include "friends/JQXChatInfoViewController.h"
 #include "friends/JQXInitiateTribeViewController.h"
 #include "friends/JQXNewFriendViewController.h"
+#include "friends/JQXPersonMaterialViewController.h"
 #include "friends/JQXPersonFormat.h"
 #include "friends/JQXRoarFriendViewController.h"
 #include "friends/JQXSearchPersonInfoViewController.h"
@@ -352,6 +353,53 @@ TEST_F(SearchDetail, ARefusalEndsTheOverlayAndSaysWhy) {
     EXPECT_FALSE(test::currentTipText().isEmpty());
     EXPECT_TRUE(p->dataArray().isEmpty());
 }
+
+TEST_F(SearchDetail, EmptyPiecesOfThePicturesNameNoPicture) {
+    auto *p = open(QStringLiteral("yunduo10002"), true, false);
+    p->getDataAndUrl(QJsonObject{{QStringLiteral("code"), 10000},
+                                 {QStringLiteral("resultCode"), QJsonObject{{QStringLiteral("pics"), QStringLiteral(",a.jpg,,b.jpg")}}}},
+                     QStringLiteral("pictures"));
+    EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
+}
+
+// --- adding from the person page, by the kit's answer
+
+struct AddOutcome {
+    std::string name;
+    int result;
+    QString tip;
+};
+class PersonPageAdding : public KitPages, public ::testing::WithParamInterface<AddOutcome> {};
+TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
+    auto *p = new JQXPersonMaterialViewController;
+    p->setAccountId(QStringLiteral("yunduo10007"));
+    p->setType(QStringLiteral("4"));
+    p->setIsfriend(false);
+    showRoot(new ui::ViewController);
+    nav->pushViewController(p, false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    auto *add = test::find<ui::Button>(p->view(), QStringLiteral("firstActionButton"));
+    ASSERT_TRUE(add);
+    ASSERT_EQ(add->title(), "加为好友");
+    ASSERT_TRUE(test::tap(add));
+    EXPECT_TRUE(test::isHudShowing(p->view()));
+    ASSERT_EQ(fakes.im->contactAdds().size(), 1);
+    EXPECT_EQ(fakes.im->contactAdds().first().personId, "yunduo10007");
+    EXPECT_TRUE(fakes.im->contactAdds().first().introduction.isEmpty());
+    fakes.im->answerContactAdd(0, GetParam().result);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), GetParam().tip);
+    advance(1000);
+    EXPECT_FALSE(test::isHudShowing(p->view()));
+    EXPECT_EQ(top(), p);
+}
+INSTANTIATE_TEST_SUITE_P(Answers, PersonPageAdding,
+                         ::testing::Values(AddOutcome{"added", kits::IMContactService::kAddContactAdded, QStringLiteral("添加好友成功!")},
+                                           AddOutcome{"failed", kits::IMContactService::kAddContactFailed, QStringLiteral("添加失败!")},
+                                           AddOutcome{"sent", 1, QStringLiteral("请求发送成功，等待对方验证")}),
+                         [](const auto &info) { return info.param.name; });
 
 // --- tribe creation
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
+#include <QJsonObject>
+
 namespace friends_test {
 namespace {
 
@@ -101,6 +103,31 @@ TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {
     awaitAnswers();
     EXPECT_EQ(top(), p);
     EXPECT_EQ(in<ui::Label>(p, "markNameLabel")->text(), "阿妹");
+}
+
+TEST_F(PersonPage, ARefusedRemarkSaysSoAndStillReturns) {
+    JQXPersonMaterialViewController::contacts().changeNickname =
+        [](const QString &, const QString &, std::function<void(QString)> done) { done("not a friend"); };
+    auto *p = open("yunduo10002", "2", true);
+    p->markChage();
+    settle();
+    auto *edit = qobject_cast<JQXEditRemarkViewController *>(top());
+    ASSERT_TRUE(edit);
+    edit->buttonClick();
+    EXPECT_EQ(test::currentTipText(), "修改失败");
+    settle();
+    EXPECT_EQ(top(), p);
+}
+
+TEST_F(PersonPage, EmptyPiecesOfThePicturesNameNoPicture) {
+    auto *p = open("yunduo10002", "2", true);
+    p->getDataAndUrl(QJsonObject{{"code", 10000},
+                                 {"resultCode", QJsonObject{{"pics", "a.jpg,,b.jpg,"}, {"friendCount", "3"}}}},
+                     p->picturesUrl());
+    EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(in(p, "spacePicture1ImageView"));
+    EXPECT_FALSE(in(p, "spacePicture2ImageView"));
+    EXPECT_EQ(p->view()->findChildren<QWidget *>("sectionsView", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(PersonPage, RemovingAFriendClosesThePageAndAFailureStays) {
