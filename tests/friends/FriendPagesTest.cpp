@@ -362,6 +362,43 @@ TEST_F(SearchDetail, EmptyPiecesOfThePicturesNameNoPicture) {
     EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
 }
 
+// --- both person pages when a host cannot be reached
+
+struct HostDown {
+    std::string name;
+    const char *host;
+    std::function<ui::ViewController *()> page;
+};
+class PersonPagesOffline : public KitPages, public ::testing::WithParamInterface<HostDown> {};
+TEST_P(PersonPagesOffline, EndTheOverlayAndSaySo) {
+    platform::Settings::instance().setOverride(QLatin1String(GetParam().host), QStringLiteral("http://127.0.0.1:1/"));
+    ui::ViewController *p = GetParam().page();
+    showRoot(new ui::ViewController);
+    nav->pushViewController(p, false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_FALSE(test::isHudShowing(p->view()));
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+}
+ui::ViewController *profilePage() {
+    auto *p = new JQXPersonMaterialViewController;
+    p->setAccountId(QStringLiteral("yunduo10002"));
+    p->setType(QStringLiteral("2"));
+    return p;
+}
+ui::ViewController *searchDetailPage() {
+    auto *p = new JQXSearchPersonInfoViewController;
+    p->setAccountId(QStringLiteral("yunduo10002"));
+    return p;
+}
+INSTANTIATE_TEST_SUITE_P(Hosts, PersonPagesOffline,
+                         ::testing::Values(HostDown{"profileInfo", "hosts/main", profilePage},
+                                           HostDown{"profilePictures", "hosts/community", profilePage},
+                                           HostDown{"searchDetailInfo", "hosts/main", searchDetailPage},
+                                           HostDown{"searchDetailPictures", "hosts/community", searchDetailPage}),
+                         [](const auto &info) { return info.param.name; });
+
 // --- adding from the person page, by the kit's answer
 
 struct AddOutcome {
@@ -383,6 +420,7 @@ TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
     auto *add = test::find<ui::Button>(p->view(), QStringLiteral("firstActionButton"));
     ASSERT_TRUE(add);
     ASSERT_EQ(add->title(), "加为好友");
+    EXPECT_EQ(test::find<ui::Button>(p->view(), QStringLiteral("secondActionButton"))->title(), "拉入黑名单");
     ASSERT_TRUE(test::tap(add));
     EXPECT_TRUE(test::isHudShowing(p->view()));
     ASSERT_EQ(fakes.im->contactAdds().size(), 1);
@@ -451,6 +489,7 @@ TEST_F(TribeCreation, MembersAreTheUserThenTheFriendsInTheOrderChecked) {
     EXPECT_TRUE(SPUtil::sharedInstance().isWaitingIndicatorShown());
     EXPECT_EQ(sentMembers(), (QStringList{kDemoAccount, "yunduo10103", "yunduo10102", "yunduo10101"}));
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("name")).toString(), "群聊");
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("type")).toInt(), 1);
 }
 
 TEST_F(TribeCreation, AContactArrivingWhileOpenGetsItsMarkAndChecksStay) {

@@ -38,6 +38,16 @@ TEST_F(Friends, PartnersArePagedWithMaskedMobilesAndFullPictures) {
     EXPECT_EQ(accounts(partners(m_token, "2")), (QStringList{"yunduo10003", "yunduo10004"}));
 }
 
+TEST_F(Friends, PinyinFollowsTheNicknameAsItIsNow) {
+    server().databaseForTesting().exec("UPDATE users SET nick_name = ? WHERE id = 10002", {QStringLiteral("张三")});
+    const Answer a = partners(m_token, "1", "50");
+    ASSERT_EQ(a.code(), 10000);
+    const QJsonObject renamed = a.array().last().toObject();
+    EXPECT_EQ(renamed.value("accountId").toString(), "yunduo10002");
+    EXPECT_EQ(renamed.value("pinyin").toString(), "zhangsan");
+    EXPECT_EQ(renamed.value("initial").toString(), "Z");
+}
+
 TEST_F(Friends, RefusesBadPagesAndUnknownTokens) {
     EXPECT_EQ(partners(m_token, "0").code(), 20001);
     EXPECT_EQ(partners(m_token, "1", "-2").code(), 20001);
