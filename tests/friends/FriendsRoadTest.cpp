@@ -188,10 +188,12 @@ TEST_F(FriendsRoad, FromTheContactListThePersonPageLeadsToRemarkSpaceAndConversa
         return plain.isValid() ? plain.toString() : l->text();
     };
     EXPECT_TRUE(text("accountLabel").endsWith("yun****0001"));
-    EXPECT_FALSE(test::find<ui::Button>(page->view(), QStringLiteral("creditBadgeButton"))->title().isEmpty());
-    EXPECT_TRUE(text("postsLabel").startsWith("发帖 "));
-    EXPECT_FALSE(page->pics().isEmpty());
-    EXPECT_TRUE(test::find(page->view(), QStringLiteral("spacePicture0ImageView")));
+    // Her seeded figures: credit 98, 18 posts, 214 peaches, three pictures.
+    EXPECT_EQ(test::find<ui::Button>(page->view(), QStringLiteral("creditBadgeButton"))->title(), "误入歧途");
+    EXPECT_EQ(text("postsLabel"), "发帖 18");
+    EXPECT_EQ(text("peachesLabel"), "收桃 214");
+    EXPECT_EQ(page->pics().size(), 3);
+    EXPECT_TRUE(test::find(page->view(), QStringLiteral("spacePicture2ImageView")));
 
     ASSERT_TRUE(test::tap(test::find(page->view(), QStringLiteral("remarkRowView"))));
     settle();
