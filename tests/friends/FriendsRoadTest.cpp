@@ -207,6 +207,7 @@ TEST_F(FriendsRoad, FromTheContactListThePersonPageLeadsToRemarkSpaceAndConversa
     auto *space = qobject_cast<JQXPersonalCommunityViewController *>(top());
     ASSERT_TRUE(space);
     EXPECT_EQ(space->uid(), "10001");
+    EXPECT_EQ(space->navColor(), "2"); // the contact list's entry kind: the dark bar
     nav->popViewController(false);
     settle();
     awaitAnswers();
