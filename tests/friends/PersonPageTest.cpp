@@ -130,6 +130,22 @@ TEST_F(PersonPage, EmptyPiecesOfThePicturesNameNoPicture) {
     EXPECT_EQ(p->view()->findChildren<QWidget *>("sectionsView", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
+TEST_F(PersonPage, BlackListingTellsTheKitsAnswerAndStays) {
+    QString error = "kit error";
+    JQXPersonMaterialViewController::contacts().blackList = [&error](const QString &, std::function<void(QString)> done) {
+        done(error);
+    };
+    auto *p = open("yunduo10007", "4", false);
+    ASSERT_TRUE(test::tap(in(p, "secondActionButton")));
+    EXPECT_EQ(test::currentTipText(), "拉入黑名单失败");
+    advance(2500); // the tip's two seconds
+    error.clear();
+    ASSERT_TRUE(test::tap(in(p, "secondActionButton")));
+    EXPECT_EQ(test::currentTipText(), "成功拉入黑名单");
+    settle();
+    EXPECT_EQ(top(), p);
+}
+
 TEST_F(PersonPage, RemovingAFriendClosesThePageAndAFailureStays) {
     JQXPersonMaterialViewController::contacts().remove = [](const QString &, std::function<void(QString)> done) {
         done("kit error");
