@@ -114,6 +114,15 @@ TEST_F(Friends, ARequestIsTheMessagingOnesAndARepeatWhileOpenIsRefused) {
     EXPECT_EQ(openRequests("yunduo10001", "ydl2024"), 1);
 }
 
+TEST_F(Friends, ACallerWithoutAnAccountIdIsRefused) {
+    // 匿名老乡 has no account id; a phone lets it sign in here.
+    ASSERT_EQ(server().databaseForTesting().exec("UPDATE users SET mobile = '13000000006' WHERE id = 10006"), 1);
+    const QString other = token("13000000006");
+    for (const char *route : {"community/im/user/addfriend", "community/im/user/delfriend"})
+        EXPECT_EQ(get(route, {{"token", other}, {"memberId", "yunduo10007"}}).code(), 20001) << route;
+    EXPECT_EQ(server().databaseForTesting().select("SELECT id FROM im_requests WHERE from_person = ''").size(), 0);
+}
+
 TEST_F(Friends, AddingSomeoneWhoAskedAlreadyMakesFriendsAtOnce) {
     EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "yunduo10007"}}).code(), 10000);
     EXPECT_TRUE(accounts(partners(m_token, "1", "50")).contains("yunduo10007"));

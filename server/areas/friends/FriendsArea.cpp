@@ -111,10 +111,11 @@ std::variant<QString, Reply> member(Call &call, const QString &selfRefusal) {
     return named;
 }
 
-// The caller comes from the token alone: an "accountId" naming someone else is refused.
+// The caller comes from the token alone: an "accountId" naming someone else is refused,
+// and so is a caller without an account id of its own (no messaging person).
 std::optional<Reply> foreignAccount(Call &call, const QString &own) {
     const QString named = call.text(QStringLiteral("accountId"));
-    if (named.isEmpty() || named == own)
+    if (!own.isEmpty() && (named.isEmpty() || named == own))
         return std::nullopt;
     return refusal(QStringLiteral("无权操作"));
 }
