@@ -202,6 +202,18 @@ TEST_F(KitPages, AKitErrorOnAcceptingSaysSoAndKeepsTheRowOpen) {
     EXPECT_NE(page->viewModel()->dataArray().at(0).status.toInt(), 2);
 }
 
+TEST_F(KitPages, AFailedRoarPageSaysSoAndKeepsTheRows) {
+    auto *page = new JQXRoarFriendViewController;
+    page->setViewModel(new JQXRoarFriendViewModel);
+    showRoot(page);
+    awaitAnswers();
+    ASSERT_EQ(page->tableView()->numberOfRows(0), 2);
+    reappearOffline("hosts/community");
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 2);
+}
+
 // --- new friends
 
 TEST_F(KitPages, NewFriendsHasTwoRowsAndOnlyTheCircleOpensAPage) {
