@@ -142,6 +142,21 @@ TEST_F(KitPages, ChatSettingsShowTheOppositeOfPushesAndSendOnlyTheUsersChange) {
     EXPECT_TRUE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
 }
 
+TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
+    const kits::IMPerson amei(QStringLiteral("yunduo10002"));
+    auto *first = new JQXChatInfoViewController(amei, fakes.im->kitForApp());
+    showRoot(first);
+    ASSERT_FALSE(first->pushSwitch()->isOn());
+    ASSERT_TRUE(test::tap(first->pushSwitch()));
+    EXPECT_FALSE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
+    channel().answer(QStringLiteral("settings.personPush"));
+    test::processEvents();
+    auto *again = new JQXChatInfoViewController(amei, fakes.im->kitForApp());
+    showRoot(again);
+    ASSERT_TRUE(again->pushSwitch());
+    EXPECT_TRUE(again->pushSwitch()->isOn());
+}
+
 TEST_F(KitPages, ClearingAsksAndRemovesOnlyThisPartnersLocalMessages) {
     message(QStringLiteral("yunduo10002"), QStringLiteral("m1"));
     message(QStringLiteral("yunduo10003"), QStringLiteral("m2"));
