@@ -105,6 +105,30 @@ TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {
     EXPECT_EQ(in<ui::Label>(p, "markNameLabel")->text(), "阿妹");
 }
 
+TEST_F(PersonPage, ReturnKeepsTheRemarkAndOnlySavingSendsItEvenEmpty) {
+    QStringList sent;
+    JQXPersonMaterialViewController::contacts().changeNickname =
+        [&sent](const QString &, const QString &text, std::function<void(QString)> done) {
+            sent << text;
+            done(QString());
+        };
+    auto *edit = new JQXEditRemarkViewController;
+    edit->setAccountId("yunduo10002");
+    edit->setMarkName("阿妹");
+    showRoot(new ui::ViewController);
+    nav->pushViewController(edit, false);
+    settle();
+    EXPECT_EQ(edit->textField()->placeholder(), "阿妹");
+    ASSERT_TRUE(test::typeText(edit->textField(), "小妹"));
+    ASSERT_TRUE(test::pressReturn(edit->textField()));
+    EXPECT_EQ(edit->nickName(), "小妹");
+    EXPECT_EQ(edit->textField()->text(), "小妹");
+    EXPECT_TRUE(sent.isEmpty());
+    edit->textField()->setText(QString());
+    edit->buttonClick();
+    EXPECT_EQ(sent, QStringList{QString()});
+}
+
 TEST_F(PersonPage, ARefusedRemarkSaysSoAndStillReturns) {
     JQXPersonMaterialViewController::contacts().changeNickname =
         [](const QString &, const QString &, std::function<void(QString)> done) { done("not a friend"); };
