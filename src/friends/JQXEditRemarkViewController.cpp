@@ -37,6 +37,14 @@ void JQXEditRemarkViewController::initSubViews() {
     m_textField->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_textField->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#353535")));
     m_textField->setGeometry(int(10 + labelW), 8, int(w - 10 - (10 + labelW)), 44);
+    QPointer<JQXEditRemarkViewController> self(this);
+    // Return keeps the text and closes the keyboard; only "保存" sends it.
+    m_textField->setReturnAction([self] {
+        if (!self || !self->m_textField)
+            return;
+        self->m_nickName = self->m_textField->text();
+        self->m_textField->resignFirstResponder();
+    });
     auto *save = new ui::Button(QStringLiteral("保存"), view());
     save->setObjectName(QStringLiteral("saveButton"));
     save->setFont(ui::Font::systemFont(17));

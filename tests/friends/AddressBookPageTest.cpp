@@ -57,6 +57,14 @@ TEST_F(AddressBookPage, ListsAndCountsEveryFriendByLetter) {
     EXPECT_EQ(page->footerText(), "12位联系人");
 }
 
+TEST_F(AddressBookPage, AFailedReloadSaysSoAndKeepsTheList) {
+    reappearOffline("hosts/community");
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+    EXPECT_EQ(friendRows(), 12);
+    EXPECT_EQ(page->footerText(), "12位联系人");
+}
+
 TEST_F(AddressBookPage, RowsOpenTheSearchTheTribeCreationAndAConversation) {
     page->didSelectRow(page->tableView(), ui::IndexPath(0, 0));
     settle();

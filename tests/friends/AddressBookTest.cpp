@@ -79,7 +79,7 @@ TEST_F(AddressBookCalls, LoadsEveryPageBeforeAnnouncing) {
 }
 
 TEST_F(AddressBookCalls, DeletingPassesTheRefusalAndTheSuccess) {
-    vm.requestDeleteFriend({{"token", token}, {"accountId", "yunduo10001"}, {"memberId", "yunduo10007"}});
+    vm.requestDeleteFriend({{"token", token}, {"accountId", "yunduo10001"}, {"memberId", "nobody"}});
     ASSERT_TRUE(test::waitUntil([&] { return announced.size() == 1; }));
     EXPECT_EQ(announced.at(0).toString(), "IMDelete");
     EXPECT_EQ(vm.successModel().code, 20001);

@@ -116,8 +116,11 @@ TEST_F(FriendCircleTab, PlusMenuOpensWithoutASessionAndOnlyInvitingAsksForOne) {
 
 TEST_F(FriendCircleTab, InvitingWithASessionShowsTheShareSheet) {
     logIn();
-    page->friendButtonClick();
+    ASSERT_TRUE(test::tap(test::find(nav->view(), "addBarButton")));
+    ASSERT_TRUE(page->popView());
+    ASSERT_TRUE(test::tap(test::find(page->popView(), "inviteLabel")));
     ASSERT_TRUE(page->shareView());
+    EXPECT_EQ(page->shareView()->parentWidget(), tabs->view()) << "over the whole window, tab bar included";
     EXPECT_EQ(page->shareView()->tag(), 1);
     page->sendShareBtnWithView(page->shareView(), JQXShareBottomView::kCancelIndex);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

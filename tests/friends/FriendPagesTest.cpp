@@ -7,6 +7,7 @@
 #include "friends/JQXChatInfoViewController.h"
 #include "friends/JQXInitiateTribeViewController.h"
 #include "friends/JQXNewFriendViewController.h"
+#include "friends/JQXPersonMaterialViewController.h"
 #include "friends/JQXPersonFormat.h"
 #include "friends/JQXRoarFriendViewController.h"
 #include "friends/JQXSearchPersonInfoViewController.h"
@@ -141,6 +142,21 @@ TEST_F(KitPages, ChatSettingsShowTheOppositeOfPushesAndSendOnlyTheUsersChange) {
     EXPECT_TRUE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
 }
 
+TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
+    const kits::IMPerson amei(QStringLiteral("yunduo10002"));
+    auto *first = new JQXChatInfoViewController(amei, fakes.im->kitForApp());
+    showRoot(first);
+    ASSERT_FALSE(first->pushSwitch()->isOn());
+    ASSERT_TRUE(test::tap(first->pushSwitch()));
+    EXPECT_FALSE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
+    channel().answer(QStringLiteral("settings.personPush"));
+    test::processEvents();
+    auto *again = new JQXChatInfoViewController(amei, fakes.im->kitForApp());
+    showRoot(again);
+    ASSERT_TRUE(again->pushSwitch());
+    EXPECT_TRUE(again->pushSwitch()->isOn());
+}
+
 TEST_F(KitPages, ClearingAsksAndRemovesOnlyThisPartnersLocalMessages) {
     message(QStringLiteral("yunduo10002"), QStringLiteral("m1"));
     message(QStringLiteral("yunduo10003"), QStringLiteral("m2"));
@@ -199,6 +215,18 @@ TEST_F(KitPages, AKitErrorOnAcceptingSaysSoAndKeepsTheRowOpen) {
     ASSERT_TRUE(test::currentAlert());
     EXPECT_EQ(test::currentAlert()->message, "添加失败");
     EXPECT_NE(page->viewModel()->dataArray().at(0).status.toInt(), 2);
+}
+
+TEST_F(KitPages, AFailedRoarPageSaysSoAndKeepsTheRows) {
+    auto *page = new JQXRoarFriendViewController;
+    page->setViewModel(new JQXRoarFriendViewModel);
+    showRoot(page);
+    awaitAnswers();
+    ASSERT_EQ(page->tableView()->numberOfRows(0), 2);
+    reappearOffline("hosts/community");
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 2);
 }
 
 // --- new friends
@@ -353,6 +381,91 @@ TEST_F(SearchDetail, ARefusalEndsTheOverlayAndSaysWhy) {
     EXPECT_TRUE(p->dataArray().isEmpty());
 }
 
+TEST_F(SearchDetail, EmptyPiecesOfThePicturesNameNoPicture) {
+    auto *p = open(QStringLiteral("yunduo10002"), true, false);
+    p->getDataAndUrl(QJsonObject{{QStringLiteral("code"), 10000},
+                                 {QStringLiteral("resultCode"), QJsonObject{{QStringLiteral("pics"), QStringLiteral(",a.jpg,,b.jpg")}}}},
+                     QStringLiteral("pictures"));
+    EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
+}
+
+// --- both person pages when a host cannot be reached
+
+struct HostDown {
+    std::string name;
+    const char *host;
+    std::function<ui::ViewController *()> page;
+};
+class PersonPagesOffline : public KitPages, public ::testing::WithParamInterface<HostDown> {};
+TEST_P(PersonPagesOffline, EndTheOverlayAndSaySo) {
+    platform::Settings::instance().setOverride(QLatin1String(GetParam().host), QStringLiteral("http://127.0.0.1:1/"));
+    ui::ViewController *p = GetParam().page();
+    showRoot(new ui::ViewController);
+    nav->pushViewController(p, false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_FALSE(test::isHudShowing(p->view()));
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+}
+ui::ViewController *profilePage() {
+    auto *p = new JQXPersonMaterialViewController;
+    p->setAccountId(QStringLiteral("yunduo10002"));
+    p->setType(QStringLiteral("2"));
+    return p;
+}
+ui::ViewController *searchDetailPage() {
+    auto *p = new JQXSearchPersonInfoViewController;
+    p->setAccountId(QStringLiteral("yunduo10002"));
+    return p;
+}
+INSTANTIATE_TEST_SUITE_P(Hosts, PersonPagesOffline,
+                         ::testing::Values(HostDown{"profileInfo", "hosts/main", profilePage},
+                                           HostDown{"profilePictures", "hosts/community", profilePage},
+                                           HostDown{"searchDetailInfo", "hosts/main", searchDetailPage},
+                                           HostDown{"searchDetailPictures", "hosts/community", searchDetailPage}),
+                         [](const auto &info) { return info.param.name; });
+
+// --- adding from the person page, by the kit's answer
+
+struct AddOutcome {
+    std::string name;
+    int result;
+    QString tip;
+};
+class PersonPageAdding : public KitPages, public ::testing::WithParamInterface<AddOutcome> {};
+TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
+    auto *p = new JQXPersonMaterialViewController;
+    p->setAccountId(QStringLiteral("yunduo10007"));
+    p->setType(QStringLiteral("4"));
+    p->setIsfriend(false);
+    showRoot(new ui::ViewController);
+    nav->pushViewController(p, false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    auto *add = test::find<ui::Button>(p->view(), QStringLiteral("firstActionButton"));
+    ASSERT_TRUE(add);
+    ASSERT_EQ(add->title(), "加为好友");
+    EXPECT_EQ(test::find<ui::Button>(p->view(), QStringLiteral("secondActionButton"))->title(), "拉入黑名单");
+    ASSERT_TRUE(test::tap(add));
+    EXPECT_TRUE(test::isHudShowing(p->view()));
+    ASSERT_EQ(fakes.im->contactAdds().size(), 1);
+    EXPECT_EQ(fakes.im->contactAdds().first().personId, "yunduo10007");
+    EXPECT_TRUE(fakes.im->contactAdds().first().introduction.isEmpty());
+    fakes.im->answerContactAdd(0, GetParam().result);
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), GetParam().tip);
+    advance(1000);
+    EXPECT_FALSE(test::isHudShowing(p->view()));
+    EXPECT_EQ(top(), p);
+}
+INSTANTIATE_TEST_SUITE_P(Answers, PersonPageAdding,
+                         ::testing::Values(AddOutcome{"added", kits::IMContactService::kAddContactAdded, QStringLiteral("添加好友成功!")},
+                                           AddOutcome{"failed", kits::IMContactService::kAddContactFailed, QStringLiteral("添加失败!")},
+                                           AddOutcome{"sent", 1, QStringLiteral("请求发送成功，等待对方验证")}),
+                         [](const auto &info) { return info.param.name; });
+
 // --- tribe creation
 
 class TribeCreation : public KitPages {
@@ -403,6 +516,7 @@ TEST_F(TribeCreation, MembersAreTheUserThenTheFriendsInTheOrderChecked) {
     EXPECT_TRUE(SPUtil::sharedInstance().isWaitingIndicatorShown());
     EXPECT_EQ(sentMembers(), (QStringList{kDemoAccount, "yunduo10103", "yunduo10102", "yunduo10101"}));
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("name")).toString(), "群聊");
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("type")).toInt(), 1);
 }
 
 TEST_F(TribeCreation, AContactArrivingWhileOpenGetsItsMarkAndChecksStay) {

@@ -2,11 +2,17 @@
 // stand-in service, the friend actions going through both.
 #include "FriendsUiTest.h"
 
+#include "circle/JQXCirclePages.h"
+#include "circle/JQXPersonalCommunityViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "friends/JQXAddressBookViewController.h"
 #include "friends/JQXEditRemarkViewController.h"
+#include "friends/JQXFriendCircleViewController.h"
+#include "friends/JQXIMViewModel.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/LocalIMService.h"
 #include "messaging/SPKitFacade.h"
+#include "messaging/contacts/SPContactListController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -18,6 +24,7 @@ namespace {
 
 const QString kAmei = QStringLiteral("yunduo10002");   // the program's user here
 const QString kYehang = QStringLiteral("yunduo10007"); // a stranger to her
+const QString kXiaotao = QStringLiteral("yunduo10001"); // her friend
 
 class FriendsRoad : public FriendsUiTest {
 protected:
@@ -41,11 +48,24 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return signedIn.has_value(); }));
         ASSERT_EQ(signedIn->code, 0);
         test::processEvents();
+        savedContacts = JQXPersonMaterialViewController::contacts();
+        savedPages = JQXFriendCircleViewController::hostedPages();
     }
     void TearDown() override {
         otherKit.reset();
         other.reset();
+        JQXPersonMaterialViewController::contacts() = savedContacts;
+        JQXFriendCircleViewController::hostedPages() = savedPages;
         FriendsUiTest::TearDown();
+    }
+    void befriendYehang() {
+        std::optional<int> added;
+        otherKit->contactService().addContact(kAmei, QString(), [&](int r) { added = r; });
+        ASSERT_TRUE(test::waitUntil([&] { return added.has_value(); }));
+        mine().contactService().answerRequest(kits::IMPerson(kYehang), true, QString(), [](const rx::Error &) {});
+        ASSERT_TRUE(test::waitUntil([&] {
+            return otherKit->contactService().isFriend(kAmei) && mine().contactService().isFriend(kYehang);
+        }));
     }
     QString password(const QString &account) {
         server::Database &db = server().databaseForTesting();
@@ -70,6 +90,8 @@ protected:
 
     std::unique_ptr<kits::LocalIMService> other;
     std::shared_ptr<kits::IMKit> otherKit;
+    JQXPersonMaterialViewController::Contacts savedContacts;
+    JQXFriendCircleViewController::HostedPages savedPages;
 };
 
 TEST_F(FriendsRoad, AddingReachesTheOtherAndAfterAcceptingAMessageOpensTheConversation) {
@@ -135,6 +157,118 @@ TEST_F(FriendsRoad, BlackListingStopsTheirMessagesAndRemovingEndsTheFriendshipOn
     test::processEvents();
     const auto theirs = mine().conversationService().fetchConversation(kits::IMPerson(kYehang).longId());
     EXPECT_TRUE(!theirs || theirs->count() == 0);
+}
+
+TEST_F(FriendsRoad, FromTheContactListThePersonPageLeadsToRemarkSpaceAndConversation) {
+    JQXCirclePages::install();
+    auto *home = new JQXFriendCircleViewController;
+    showRoot(home);
+    ASSERT_TRUE(test::tap(test::find(home->view(), QStringLiteral("addressTabButton"))));
+    auto *contacts = qobject_cast<SPContactListController *>(home->addressBookVC());
+    ASSERT_TRUE(contacts);
+    ui::IndexPath row(-1, -1);
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (int section = 1; section < contacts->numberOfSections(contacts->tableView()); ++section)
+            for (int r = 0; r < contacts->numberOfRows(contacts->tableView(), section); ++r)
+                if (contacts->personAt(ui::IndexPath(section, r)).personId == kXiaotao)
+                    row = ui::IndexPath(section, r);
+        return row.section > 0;
+    }));
+    ASSERT_TRUE(test::tap(test::cellAt(contacts->tableView(), row.section, row.row)));
+    settle();
+    auto *page = qobject_cast<JQXPersonMaterialViewController *>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->type(), "2");
+    ASSERT_TRUE(test::waitUntil([page] { return test::find(page->view(), QStringLiteral("sectionsView")) != nullptr; }));
+    auto text = [page](const char *name) {
+        auto *l = test::find<ui::Label>(page->view(), QLatin1String(name));
+        if (!l)
+            return QString();
+        const QVariant plain = l->property("plainText"); // the counts are drawn in two colours
+        return plain.isValid() ? plain.toString() : l->text();
+    };
+    EXPECT_TRUE(text("accountLabel").endsWith("yun****0001"));
+    // Her seeded figures: credit 98, 18 posts, 214 peaches, three pictures.
+    EXPECT_EQ(test::find<ui::Button>(page->view(), QStringLiteral("creditBadgeButton"))->title(), "误入歧途");
+    EXPECT_EQ(text("postsLabel"), "发帖 18");
+    EXPECT_EQ(text("peachesLabel"), "收桃 214");
+    EXPECT_EQ(page->pics().size(), 3);
+    EXPECT_TRUE(test::find(page->view(), QStringLiteral("spacePicture2ImageView")));
+
+    ASSERT_TRUE(test::tap(test::find(page->view(), QStringLiteral("remarkRowView"))));
+    settle();
+    ASSERT_TRUE(qobject_cast<JQXEditRemarkViewController *>(top()));
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    ASSERT_TRUE(test::tap(test::find(page->view(), QStringLiteral("spaceRowView"))));
+    settle();
+    auto *space = qobject_cast<JQXPersonalCommunityViewController *>(top());
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->uid(), "10001");
+    EXPECT_EQ(space->navColor(), "2"); // the contact list's entry kind: the dark bar
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    awaitAnswers();
+    ASSERT_TRUE(test::tap(button(page, "firstActionButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return nav->viewControllers().size() == 2 && top() != page; }));
+    EXPECT_EQ(nav->viewControllers().first(), home);
+}
+
+// The address book removes the friend from the messaging contacts, which ends the
+// friendship in the one store, and then tells the partner call: both succeed.
+TEST_F(FriendsRoad, TheAddressBookDeletesAFriendOnBothSides) {
+    befriendYehang();
+    auto *page = new JQXAddressBookViewController;
+    page->setViewModel(new JQXAddressBookViewModel);
+    showRoot(page);
+    awaitAnswers();
+    auto find = [page]() -> std::pair<int, int> {
+        for (int g = 0; g < page->data().size(); ++g)
+            for (int r = 0; r < page->data().at(g).size(); ++r)
+                if (page->data().at(g).at(r).accountId == kYehang)
+                    return {g, r};
+        return {-1, -1};
+    };
+    const auto [group, row] = find();
+    ASSERT_GE(group, 0);
+    page->deleteFriendAt(group, row);
+    ASSERT_TRUE(test::waitUntil([] { return test::currentTipText() == QStringLiteral("删除好友成功!"); }))
+        << test::currentTipText().toStdString();
+    EXPECT_EQ(find().first, -1);
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return !mine().contactService().isFriend(kYehang) && !otherKit->contactService().isFriend(kAmei); }));
+}
+
+// The partner calls act as the kit would: the request reaches the other's "新的老乡",
+// and a friendship ended over HTTP is heard by both kits.
+TEST_F(FriendsRoad, ThePartnerCallsReachBothKits) {
+    const int before = otherKit->contactService().contactSystemConversation()->count();
+    JQXIMViewModel adding;
+    int added = 0;
+    rx::Disposable a = adding.updatedContentSignal().subscribe([&](const QVariant &) { ++added; });
+    const QString token = JQXUserInfoManagerShared::sharedInstance().readToken();
+    adding.requestAddFriend({{QStringLiteral("token"), token}, {QStringLiteral("memberId"), kYehang}});
+    ASSERT_TRUE(test::waitUntil([&] { return added == 1; }));
+    EXPECT_EQ(adding.successModel().code, 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return otherKit->contactService().contactSystemConversation()->count() > before; }));
+
+    std::optional<rx::Error> accepted;
+    otherKit->contactService().answerRequest(kits::IMPerson(kAmei), true, QString(), [&](const rx::Error &e) { accepted = e; });
+    ASSERT_TRUE(test::waitUntil([&] { return accepted.has_value() && mine().contactService().isFriend(kYehang); }));
+
+    JQXAddressBookViewModel book;
+    QStringList tags;
+    rx::Disposable d = book.updatedContentSignal().subscribe([&](const QVariant &v) { tags << v.toString(); });
+    book.requestDeleteFriend({{QStringLiteral("token"), token},
+                              {QStringLiteral("accountId"), kAmei},
+                              {QStringLiteral("memberId"), kYehang}});
+    ASSERT_TRUE(test::waitUntil([&] { return tags.size() == 1; }));
+    EXPECT_TRUE(book.successModel().isSuccess());
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return !mine().contactService().isFriend(kYehang) && !otherKit->contactService().isFriend(kAmei); }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/im/LocalIMService.h"
 #include "messaging/SPKitFacade.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -50,6 +51,15 @@ void FriendsUiTest::awaitAnswers() {
     EXPECT_TRUE(test::waitUntil([] { return net::requestsInFlight() == 0; }));
     test::processEvents();
     advance(ui::ProgressHUD::kFadeMs + ui::Animation::kFrameMs);
+}
+
+void FriendsUiTest::reappearOffline(const char *hostKey) {
+    platform::Settings::instance().setOverride(QLatin1String(hostKey), QStringLiteral("http://127.0.0.1:1/"));
+    nav->pushViewController(new ui::ViewController, false);
+    settle();
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
 }
 
 ui::ViewController *FriendsUiTest::presentedTop() const {

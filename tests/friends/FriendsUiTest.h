@@ -30,6 +30,8 @@ protected:
     void awaitAnswers();
     ui::ViewController *top() const { return nav ? nav->topViewController() : nullptr; }
     ui::ViewController *presentedTop() const;
+    // Shows the top page again with the host unreachable: its reload fails in transport.
+    void reappearOffline(const char *hostKey);
 
     // The program's messaging kit talks to the stand-in's service instead of the double.
     bool localMessaging = false;

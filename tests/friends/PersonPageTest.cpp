@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
+#include <QJsonObject>
+
 namespace friends_test {
 namespace {
 
@@ -101,6 +103,71 @@ TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {
     awaitAnswers();
     EXPECT_EQ(top(), p);
     EXPECT_EQ(in<ui::Label>(p, "markNameLabel")->text(), "阿妹");
+}
+
+TEST_F(PersonPage, ReturnKeepsTheRemarkAndOnlySavingSendsItEvenEmpty) {
+    QStringList sent;
+    JQXPersonMaterialViewController::contacts().changeNickname =
+        [&sent](const QString &, const QString &text, std::function<void(QString)> done) {
+            sent << text;
+            done(QString());
+        };
+    auto *edit = new JQXEditRemarkViewController;
+    edit->setAccountId("yunduo10002");
+    edit->setMarkName("阿妹");
+    showRoot(new ui::ViewController);
+    nav->pushViewController(edit, false);
+    settle();
+    EXPECT_EQ(edit->textField()->placeholder(), "阿妹");
+    ASSERT_TRUE(test::typeText(edit->textField(), "小妹"));
+    ASSERT_TRUE(test::pressReturn(edit->textField()));
+    EXPECT_EQ(edit->nickName(), "小妹");
+    EXPECT_EQ(edit->textField()->text(), "小妹");
+    EXPECT_TRUE(sent.isEmpty());
+    edit->textField()->setText(QString());
+    edit->buttonClick();
+    EXPECT_EQ(sent, QStringList{QString()});
+}
+
+TEST_F(PersonPage, ARefusedRemarkSaysSoAndStillReturns) {
+    JQXPersonMaterialViewController::contacts().changeNickname =
+        [](const QString &, const QString &, std::function<void(QString)> done) { done("not a friend"); };
+    auto *p = open("yunduo10002", "2", true);
+    p->markChage();
+    settle();
+    auto *edit = qobject_cast<JQXEditRemarkViewController *>(top());
+    ASSERT_TRUE(edit);
+    edit->buttonClick();
+    EXPECT_EQ(test::currentTipText(), "修改失败");
+    settle();
+    EXPECT_EQ(top(), p);
+}
+
+TEST_F(PersonPage, EmptyPiecesOfThePicturesNameNoPicture) {
+    auto *p = open("yunduo10002", "2", true);
+    p->getDataAndUrl(QJsonObject{{"code", 10000},
+                                 {"resultCode", QJsonObject{{"pics", "a.jpg,,b.jpg,"}, {"friendCount", "3"}}}},
+                     p->picturesUrl());
+    EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(in(p, "spacePicture1ImageView"));
+    EXPECT_FALSE(in(p, "spacePicture2ImageView"));
+    EXPECT_EQ(p->view()->findChildren<QWidget *>("sectionsView", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST_F(PersonPage, BlackListingTellsTheKitsAnswerAndStays) {
+    QString error = "kit error";
+    JQXPersonMaterialViewController::contacts().blackList = [&error](const QString &, std::function<void(QString)> done) {
+        done(error);
+    };
+    auto *p = open("yunduo10007", "4", false);
+    ASSERT_TRUE(test::tap(in(p, "secondActionButton")));
+    EXPECT_EQ(test::currentTipText(), "拉入黑名单失败");
+    advance(2500); // the tip's two seconds
+    error.clear();
+    ASSERT_TRUE(test::tap(in(p, "secondActionButton")));
+    EXPECT_EQ(test::currentTipText(), "成功拉入黑名单");
+    settle();
+    EXPECT_EQ(top(), p);
 }
 
 TEST_F(PersonPage, RemovingAFriendClosesThePageAndAFailureStays) {

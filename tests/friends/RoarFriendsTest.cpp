@@ -58,4 +58,24 @@ TEST_F(RoarFriends, AFailedPageKeepsTheRowsAndThePage) {
     EXPECT_EQ(vm.pageNO(), 1);
 }
 
+TEST_F(RoarFriends, AFailedLaterPageIsAskedForAgain) {
+    JQXRoarFriendViewModel byOne(nullptr, 1);
+    int arrived = 0;
+    int failed = 0;
+    rx::Disposable a = byOne.updatedContentSignal().subscribe([&](const QVariant &) { ++arrived; });
+    rx::Disposable f = byOne.errorSignal().subscribe([&](const rx::Error &) { ++failed; });
+    byOne.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return arrived == 1; }));
+    const QString token = JQXUserInfoManagerShared::sharedInstance().readToken();
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, QStringLiteral("expired"));
+    ASSERT_TRUE(byOne.loadMore());
+    ASSERT_TRUE(test::waitUntil([&] { return failed == 1; }));
+    EXPECT_EQ(byOne.dataArray().size(), 1);
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, token);
+    ASSERT_TRUE(byOne.loadMore());
+    ASSERT_TRUE(test::waitUntil([&] { return arrived == 2; }));
+    ASSERT_EQ(byOne.dataArray().size(), 2);
+    EXPECT_EQ(byOne.dataArray().at(1).accountId, "yunduo10002");
+}
+
 } // namespace

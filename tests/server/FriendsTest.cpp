@@ -1,6 +1,8 @@
 // Friends: the partner list, roar friends, deleting and requesting a friend.
 #include "ServerHttp.h"
 
+#include "server/Database.h"
+
 #include <QJsonArray>
 
 namespace servertest {
@@ -36,6 +38,16 @@ TEST_F(Friends, PartnersArePagedWithMaskedMobilesAndFullPictures) {
     EXPECT_EQ(accounts(partners(m_token, "2")), (QStringList{"yunduo10003", "yunduo10004"}));
 }
 
+TEST_F(Friends, PinyinFollowsTheNicknameAsItIsNow) {
+    server().databaseForTesting().exec("UPDATE users SET nick_name = ? WHERE id = 10002", {QStringLiteral("张三")});
+    const Answer a = partners(m_token, "1", "50");
+    ASSERT_EQ(a.code(), 10000);
+    const QJsonObject renamed = a.array().last().toObject();
+    EXPECT_EQ(renamed.value("accountId").toString(), "yunduo10002");
+    EXPECT_EQ(renamed.value("pinyin").toString(), "zhangsan");
+    EXPECT_EQ(renamed.value("initial").toString(), "Z");
+}
+
 TEST_F(Friends, RefusesBadPagesAndUnknownTokens) {
     EXPECT_EQ(partners(m_token, "0").code(), 20001);
     EXPECT_EQ(partners(m_token, "1", "-2").code(), 20001);
@@ -58,12 +70,15 @@ TEST_F(Friends, DeletingEndsTheFriendshipOnBothSides) {
     ASSERT_TRUE(accounts(partners(other)).contains("yunduo10001"));
     EXPECT_EQ(getAs("community/im/user/delfriend", {{"accountId", "yunduo10002"}, {"memberId", "yunduo10003"}}).code(),
               20001);
-    EXPECT_EQ(getAs("community/im/user/delfriend", {{"memberId", "yunduo10007"}}).code(), 20001);
+    for (const char *member : {"", "nobody", "yunduo10001"})
+        EXPECT_EQ(getAs("community/im/user/delfriend", {{"memberId", member}}).code(), 20001) << member;
     EXPECT_EQ(getAs("community/im/user/delfriend", {{"accountId", "yunduo10001"}, {"memberId", "yunduo10002"}}).code(),
               10000);
     EXPECT_FALSE(accounts(partners(m_token)).contains("yunduo10002"));
     EXPECT_FALSE(accounts(partners(other)).contains("yunduo10001"));
-    EXPECT_EQ(getAs("community/im/user/delfriend", {{"memberId", "yunduo10002"}}).code(), 20001);
+    // The messaging contacts (the same store) may have ended it already: still done.
+    EXPECT_EQ(getAs("community/im/user/delfriend", {{"memberId", "yunduo10002"}}).code(), 10000);
+    EXPECT_EQ(accounts(partners(other)).size(), 1);
 }
 
 struct AddRow {
@@ -84,11 +99,35 @@ INSTANTIATE_TEST_SUITE_P(Requests, Adding,
                                            AddRow{"alreadyFriends", "yunduo10002", 20001}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Friends, ARepeatWhileARequestIsOpenIsRefused) {
-    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "yunduo10007"}}).code(), 10000);
-    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "yunduo10007"}}).code(), 20001);
+TEST_F(Friends, ARequestIsTheMessagingOnesAndARepeatWhileOpenIsRefused) {
+    auto openRequests = [this](const char *from, const char *to) {
+        return server()
+            .databaseForTesting()
+            .select("SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = 0", {from, to})
+            .size();
+    };
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "ydl2024"}}).code(), 10000);
+    EXPECT_EQ(openRequests("yunduo10001", "ydl2024"), 1);
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "ydl2024"}}).code(), 20001);
     EXPECT_EQ(getAs("community/im/user/addfriend", {{"accountId", "yunduo10002"}, {"memberId", "yunduo10003"}}).code(),
               20001);
+    EXPECT_EQ(openRequests("yunduo10001", "ydl2024"), 1);
+}
+
+TEST_F(Friends, ACallerWithoutAnAccountIdIsRefused) {
+    // 匿名老乡 has no account id; a phone lets it sign in here.
+    ASSERT_EQ(server().databaseForTesting().exec("UPDATE users SET mobile = '13000000006' WHERE id = 10006"), 1);
+    const QString other = token("13000000006");
+    for (const char *route : {"community/im/user/addfriend", "community/im/user/delfriend"})
+        EXPECT_EQ(get(route, {{"token", other}, {"memberId", "yunduo10007"}}).code(), 20001) << route;
+    EXPECT_EQ(server().databaseForTesting().select("SELECT id FROM im_requests WHERE from_person = ''").size(), 0);
+}
+
+TEST_F(Friends, AddingSomeoneWhoAskedAlreadyMakesFriendsAtOnce) {
+    EXPECT_EQ(getAs("community/im/user/addfriend", {{"memberId", "yunduo10007"}}).code(), 10000);
+    EXPECT_TRUE(accounts(partners(m_token, "1", "50")).contains("yunduo10007"));
+    const Answer roar = getAs("community/im/user/roaringfriend", {{"pageNumber", "1"}, {"pageSize", "10"}});
+    EXPECT_EQ(roar.array().at(0).toObject().value("status").toString(), "2");
 }
 
 } // namespace

@@ -1,13 +1,19 @@
-// Friends: the friendships the messaging service keeps (one row per side), open friend
-// requests, and who came through whose invitation link (roar friends).
+// Friends: the friendships the messaging service keeps (one row per side) and who came
+// through whose invitation link (roar friends); friend requests are the messaging
+// service's own.
 #include "server/Area.h"
 #include "server/Helpers.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
+#include "server/areas/messaging/MessagingAccounts.h"
+#include "server/areas/messaging/MessagingService.h"
 
-#include <QDateTime>
+#include "platform/foundation/Pinyin.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <variant>
 
 namespace server {
 
@@ -30,13 +36,19 @@ QString masked(QString mobile) {
     return mobile;
 }
 
-QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
 // The person columns of `u` (users) with its pinyin; `status` is supplied by the caller.
 QString personColumns() {
     return QStringLiteral("u.nick_name, u.img_path, u.mobile, u.account_id,"
                           " COALESCE(p.pinyin, LOWER(u.nick_name)) AS pinyin,"
                           " UPPER(SUBSTR(COALESCE(p.pinyin, u.nick_name), 1, 1)) AS initial");
+}
+
+// The pinyin of the people a list is about, spelt from their nicknames as they are now
+// (a renamed account sorts by its new name), in the program's own spelling.
+void spellPinyin(Call &call, const QString &peopleSql, qint64 userId) {
+    for (const Database::Row &row : call.db().select(peopleSql, {userId}))
+        call.db().exec(QStringLiteral("INSERT OR REPLACE INTO friend_pinyin (user_id, pinyin) VALUES (?, ?)"),
+                       {row.value(QStringLiteral("id")), platform::pinyin(row.value(QStringLiteral("nick_name")).toString())});
 }
 
 Reply maskedPage(Call &call, const QString &sql, const QVariantList &args) {
@@ -50,6 +62,10 @@ Reply maskedPage(Call &call, const QString &sql, const QVariantList &args) {
 }
 
 Reply partners(Call &call) {
+    spellPinyin(call,
+                QStringLiteral("SELECT u.id, u.nick_name FROM friendships f JOIN users u ON u.id = f.friend_id"
+                               " WHERE f.user_id = ?"),
+                call.userId);
     return maskedPage(call,
                       QStringLiteral("SELECT ") + personColumns() +
                           QStringLiteral(", 2 AS status FROM friendships f JOIN users u ON u.id = f.friend_id"
@@ -58,83 +74,95 @@ Reply partners(Call &call) {
                       {call.userId});
 }
 
-// 2 once friends, 1 while a request between the two is open, else 0.
+// 2 once friends, 1 while a friend request between the two is open (the messaging
+// service's requests, which both kits see), else 0.
 Reply roaringFriends(Call &call) {
+    spellPinyin(call,
+                QStringLiteral("SELECT u.id, u.nick_name FROM invitations i JOIN users u ON u.id = i.invitee_id"
+                               " WHERE i.inviter_id = ?"),
+                call.userId);
     return maskedPage(
         call,
         QStringLiteral("SELECT ") + personColumns() +
             QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM friendships f WHERE f.user_id = i.inviter_id"
-                           " AND f.friend_id = u.id) THEN 2 WHEN EXISTS (SELECT 1 FROM friend_requests r"
-                           " WHERE r.from_id IN (i.inviter_id, u.id) AND r.to_id IN (i.inviter_id, u.id))"
-                           " THEN 1 ELSE 0 END AS status FROM invitations i JOIN users u ON u.id = i.invitee_id"
+                           " AND f.friend_id = u.id) THEN 2 WHEN EXISTS (SELECT 1 FROM im_requests r, users me"
+                           " WHERE me.id = i.inviter_id AND r.status = 0 AND r.from_person IN (me.account_id, u.account_id)"
+                           " AND r.to_person IN (me.account_id, u.account_id)) THEN 1 ELSE 0 END AS status"
+                           " FROM invitations i JOIN users u ON u.id = i.invitee_id"
                            " LEFT JOIN friend_pinyin p ON p.user_id = u.id"
                            " WHERE i.inviter_id = ? ORDER BY i.add_time DESC, u.id"),
         {call.userId});
 }
 
-std::optional<qint64> accountNamed(Call &call, const QString &accountId) {
-    if (accountId.isEmpty())
-        return std::nullopt;
-    const auto row = call.db().selectOne(QStringLiteral("SELECT id FROM users WHERE account_id = ?"), {accountId});
+QString accountOf(Call &call, qint64 userId) {
+    const auto row = call.db().selectOne(QStringLiteral("SELECT account_id FROM users WHERE id = ?"), {userId});
+    return row ? row->value(QStringLiteral("account_id")).toString() : QString();
+}
+
+// Another account named by "memberId", or the refusal.
+std::variant<QString, Reply> member(Call &call, const QString &selfRefusal) {
+    const QString named = call.text(QStringLiteral("memberId"));
+    const auto row = named.isEmpty() ? std::nullopt
+                                     : call.db().selectOne(QStringLiteral("SELECT id FROM users WHERE account_id = ?"), {named});
     if (!row)
-        return std::nullopt;
-    return row->value(QStringLiteral("id")).toLongLong();
+        return refusal(QStringLiteral("用户不存在"));
+    if (row->value(QStringLiteral("id")).toLongLong() == call.userId)
+        return refusal(selfRefusal);
+    return named;
 }
 
-bool areFriends(Call &call, qint64 a, qint64 b) {
-    return call.db()
-        .selectOne(QStringLiteral("SELECT 1 AS x FROM friendships WHERE user_id = ? AND friend_id = ?"), {a, b})
-        .has_value();
-}
-
-// The caller comes from the token alone: an "accountId" naming someone else is refused.
-std::optional<Reply> foreignAccount(Call &call) {
+// The caller comes from the token alone: an "accountId" naming someone else is refused,
+// and so is a caller without an account id of its own (no messaging person).
+std::optional<Reply> foreignAccount(Call &call, const QString &own) {
     const QString named = call.text(QStringLiteral("accountId"));
-    if (named.isEmpty())
-        return std::nullopt;
-    const auto id = accountNamed(call, named);
-    if (id && *id == call.userId)
+    if (!own.isEmpty() && (named.isEmpty() || named == own))
         return std::nullopt;
     return refusal(QStringLiteral("无权操作"));
 }
 
+MessagingService &messaging(Call &call) { return call.state.area<MessagingService>(); }
+
+// Ends the friendship on both sides. A friendship already gone counts as ended: the
+// address book removes the friend from the messaging contacts (the same store) first
+// and tells this call afterwards.
 Reply deleteFriend(Call &call) {
-    if (auto refused = foreignAccount(call))
+    const QString own = accountOf(call, call.userId);
+    if (auto refused = foreignAccount(call, own))
         return *refused;
-    const auto other = accountNamed(call, call.text(QStringLiteral("memberId")));
-    if (!other || !areFriends(call, call.userId, *other))
-        return refusal(QStringLiteral("对方不是您的好友"));
-    Database &db = call.db();
-    const bool done = db.transaction([&] {
-        return db.exec(QStringLiteral("DELETE FROM friendships WHERE (user_id = ? AND friend_id = ?)"
-                                      " OR (user_id = ? AND friend_id = ?)"),
-                       {call.userId, *other, *other, call.userId}) >= 0;
-    });
-    if (!done)
-        return refusal(QStringLiteral("删除失败"));
+    const auto other = member(call, QStringLiteral("不能删除自己"));
+    if (const Reply *refused = std::get_if<Reply>(&other))
+        return *refused;
+    messaging(call).removeContact(call.state, own, std::get<QString>(other));
     return success(QString(), QStringLiteral("删除成功"));
 }
 
+// The same friend request as the messaging kit's add: the other side hears of it, and
+// an open request of theirs makes the two friends at once.
 Reply addFriend(Call &call) {
-    if (auto refused = foreignAccount(call))
+    const QString own = accountOf(call, call.userId);
+    if (auto refused = foreignAccount(call, own))
         return *refused;
-    const auto other = accountNamed(call, call.text(QStringLiteral("memberId")));
-    if (!other)
-        return refusal(QStringLiteral("用户不存在"));
-    if (*other == call.userId)
-        return refusal(QStringLiteral("不能添加自己为好友"));
-    if (areFriends(call, call.userId, *other))
+    const auto other = member(call, QStringLiteral("不能添加自己为好友"));
+    if (const Reply *refused = std::get_if<Reply>(&other))
+        return *refused;
+    const QString person = std::get<QString>(other);
+    if (areFriends(call.db(), own, person))
         return refusal(QStringLiteral("你们已经是好友"));
     const bool open = call.db()
-                          .selectOne(QStringLiteral("SELECT 1 AS x FROM friend_requests WHERE from_id = ? AND to_id = ?"),
-                                     {call.userId, *other})
+                          .selectOne(QStringLiteral("SELECT 1 AS x FROM im_requests WHERE from_person = ? AND to_person = ?"
+                                                    " AND status = 0"),
+                                     {own, person})
                           .has_value();
     if (open)
         return refusal(QStringLiteral("好友请求已发送，请等待对方验证"));
-    if (call.db().exec(QStringLiteral("INSERT INTO friend_requests (from_id, to_id, add_time) VALUES (?, ?, ?)"),
-                       {call.userId, *other, now()}) < 0)
+    switch (messaging(call).addContact(call.state, own, person)) {
+    case 0:
+        return success(QString(), QStringLiteral("添加好友成功"));
+    case 1:
+        return success(QString(), QStringLiteral("请求发送成功"));
+    default:
         return refusal(QStringLiteral("添加失败"));
-    return success(QString(), QStringLiteral("请求发送成功"));
+    }
 }
 
 void addFriendsRoutes(RouteTable &routes) {
@@ -154,9 +182,6 @@ Area friendsArea() {
             {"friendships", "user_id INTEGER NOT NULL REFERENCES users (id),"
                             " friend_id INTEGER NOT NULL REFERENCES users (id), add_time TEXT NOT NULL DEFAULT '',"
                             " PRIMARY KEY (user_id, friend_id)"},
-            {"friend_requests", "id INTEGER PRIMARY KEY, from_id INTEGER NOT NULL REFERENCES users (id),"
-                                " to_id INTEGER NOT NULL REFERENCES users (id), add_time TEXT NOT NULL DEFAULT '',"
-                                " UNIQUE (from_id, to_id)"},
             {"invitations", "inviter_id INTEGER NOT NULL REFERENCES users (id),"
                             " invitee_id INTEGER NOT NULL REFERENCES users (id), add_time TEXT NOT NULL DEFAULT '',"
                             " PRIMARY KEY (inviter_id, invitee_id)"},

@@ -551,7 +551,9 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
     }
     if (blocks(s, person, s.person))
         return result(Sent); // it never reaches them, and the sender is not told why
-    const QString intro = str(args, "intro").left(200);
+    QString intro = str(args, "intro").left(200);
+    if (intro.isNull())
+        intro = QStringLiteral(""); // a request without one has an empty introduction, never NULL
     const auto mine = db(s).selectOne(
         QStringLiteral("SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = ?"),
         {s.person, person, kRequestOpen});
@@ -577,6 +579,16 @@ MessagingService::Answer MessagingService::contactsRemove(Session &s, const QJso
     endFriendship(db(s), s.person, person);
     notifyAll({s.person, person}, event(QStringLiteral("contacts.changed")));
     return Answer::ok();
+}
+
+int MessagingService::addContact(ServerState &state, const QString &person, const QString &other) {
+    Session as{nullptr, person, &state};
+    return contactsAdd(as, {{QStringLiteral("person"), other}}).result.value(QStringLiteral("result")).toInt(2);
+}
+
+bool MessagingService::removeContact(ServerState &state, const QString &person, const QString &other) {
+    Session as{nullptr, person, &state};
+    return contactsRemove(as, {{QStringLiteral("person"), other}}).code == 0;
 }
 
 MessagingService::Answer MessagingService::contactsRequests(Session &s, const QJsonObject &) {

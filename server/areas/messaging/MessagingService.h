@@ -36,6 +36,13 @@ public:
     // Cuts every connection of the person, as a dropped network would (tests).
     void dropConnections(const QString &person);
 
+    // The friend calls over HTTP act as the person's own "contacts.add" (its result:
+    // 0 friends, 1 sent, 2 failed) and "contacts.remove" would, events included, so
+    // the kits of both sides hear of them.
+    int addContact(ServerState &state, const QString &person, const QString &other);
+    // False when the two were not friends.
+    bool removeContact(ServerState &state, const QString &person, const QString &other);
+
     // Error codes of the answers.
     static constexpr int kBadRequest = 400;
     static constexpr int kNotSignedIn = 401;
