@@ -64,12 +64,13 @@ TEST_F(CircleRoad, PagesTenAtATimeAndReloadsPageOneOnEveryAppearance) {
     ASSERT_EQ(m_circle->viewModel()->dataArray().size(), 10);
     EXPECT_EQ(post(0).aid, "212");
     EXPECT_FALSE(m_circle->tableView()->refreshFooter()->isHidden());
+    const QStringList pageOne = ids(m_circle);
 
     m_circle->nextPage();
     awaitAnswers();
     EXPECT_EQ(field(requestsTo(kCircleRoute).last(), "pageNumber"), "2");
     ASSERT_EQ(m_circle->viewModel()->dataArray().size(), 20) << "appended";
-    EXPECT_EQ(ids(m_circle).mid(0, 10), ids(m_circle).mid(0, 10));
+    EXPECT_EQ(ids(m_circle).mid(0, 10), pageOne) << "page 1 stays first";
 
     m_circle->refreshHttp();
     awaitAnswers();
@@ -221,6 +222,33 @@ TEST_F(CircleRoad, PraiseChangesOnlyItsOwnRowAndASecondIsRefused) {
     tapTool(0, JQXCommunityInfoCell::kPraiseTag);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("您已点过赞"));
     EXPECT_EQ(post(0).praise_num, QString::number(firstCount.toInt() + 1));
+}
+
+// The list may change while a praise is on its way: the answer goes to its post
+// wherever that is now, and to nothing once the post has left the list.
+TEST_F(CircleRoad, APraiseAnswerFindsItsPostWhereverItIsNow) {
+    logIn();
+    openCircle();
+    tipGone();
+    auto &posts = m_circle->viewModel()->dataArray();
+    const QString moved = post(0).aid;
+    const QString gone = post(1).aid;
+    const int movedCount = post(0).praise_num.toInt();
+    ASSERT_TRUE(test::tap(row(0)->toolButton(JQXCommunityInfoCell::kPraiseTag)));
+    ASSERT_TRUE(test::tap(row(1)->toolButton(JQXCommunityInfoCell::kPraiseTag)));
+    posts.move(0, int(posts.size()) - 1);
+    posts.removeAt(rowOf(gone));
+    m_circle->tableView()->reloadData();
+    QStringList before;
+    for (const JQXCommunityInfoModel &p : posts)
+        before << p.praise_num;
+    awaitAnswers();
+    ASSERT_EQ(requestsTo(QStringLiteral("community/topic/praise")).size(), 2);
+    EXPECT_EQ(rowOf(gone), -1);
+    ASSERT_EQ(rowOf(moved), int(posts.size()) - 1);
+    EXPECT_EQ(post(rowOf(moved)).praise_num, QString::number(movedCount + 1));
+    for (int r = 0; r < rowOf(moved); ++r)
+        EXPECT_EQ(post(r).praise_num, before.at(r)) << "row " << r;
 }
 
 TEST_F(CircleRoad, CreditFoldAndForwardOpenTheirPages) {

@@ -285,6 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareRow{"sms", 5, kits::kSharePlatformSms, false, QString(), QString()}),
     test::RowName());
 
+TEST_F(ActionsRoad, AQQShareRetitlesQzoneAndLeavesItsLink) {
+    fakes.share->qqInstalled = true;
+    fakes.share->platformData[kits::kSharePlatformQzone] = {QStringLiteral("http://kept.example/space"),
+                                                           QStringLiteral("旧标题")};
+    JQXShareBottomView *sheet = shareSheet();
+    ASSERT_TRUE(sheet);
+    tapAndWait(sheet->itemButtons().value(JQXPostShare::kQQ));
+    const auto &qzone = fakes.share->platformData[kits::kSharePlatformQzone];
+    EXPECT_EQ(qzone.url, QStringLiteral("http://kept.example/space"));
+    EXPECT_EQ(qzone.title, QStringLiteral("云朵狸"));
+}
+
 TEST_F(ActionsRoad, TheSheetGoesOnCancelOrATapBeside) {
     JQXShareBottomView *sheet = shareSheet();
     ASSERT_TRUE(sheet);
