@@ -12,6 +12,7 @@
 #include "posts/JQXCommunityReplayCell.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace posts_test {
@@ -34,6 +35,22 @@ protected:
     }
     JQXCommunityReplayCell *answerRow(const QString &aid) {
         return qobject_cast<JQXCommunityReplayCell *>(replyRow(rowOfReply(aid)));
+    }
+    // A swipe on the reply's row, then its "删除".
+    void swipeDelete(const QString &aid) {
+        const ui::IndexPath path(0, rowOfReply(aid));
+        ui::TableView *table = detail()->tableView();
+        table->scrollToRow(path);
+        test::processEvents();
+        table->showSwipeActions(path);
+        test::processEvents();
+        QPushButton *remove = nullptr;
+        for (QPushButton *b : table->findChildren<QPushButton *>(QStringLiteral("swipeActionButton")))
+            if (b->isVisible() && b->text() == QStringLiteral("删除"))
+                remove = b;
+        ASSERT_TRUE(remove) << "every reply offers 删除";
+        ASSERT_TRUE(test::tap(remove));
+        awaitAnswers();
     }
 };
 
@@ -225,14 +242,12 @@ TEST_F(DetailRoad, PraisingAReplyCountsOnItsRowOnce) {
 }
 
 TEST_F(DetailRoad, OnesOwnReplyGoesAnothersIsRefused) {
-    detail()->commitDelete(detail()->tableView(), ui::IndexPath(0, rowOfReply("77")));
-    awaitAnswers();
+    swipeDelete("77");
     EXPECT_EQ(test::currentTipText(), QStringLiteral("无权删除该评论"));
     EXPECT_GE(rowOfReply("77"), 0);
     tipGone();
 
-    detail()->commitDelete(detail()->tableView(), ui::IndexPath(0, rowOfReply("76")));
-    awaitAnswers();
+    swipeDelete("76");
     EXPECT_EQ(test::currentTipText(), QStringLiteral("删除成功"));
     EXPECT_EQ(rowOfReply("76"), -1);
     EXPECT_EQ(detail()->tableView()->numberOfRows(0), 9);
