@@ -251,6 +251,32 @@ TEST_F(CircleRoad, APraiseAnswerFindsItsPostWhereverItIsNow) {
         EXPECT_EQ(post(r).praise_num, before.at(r)) << "row " << r;
 }
 
+TEST_F(CircleRoad, TheFoldButtonOpensALongPostAndItsRowIsMeasuredAgain) {
+    logIn();
+    openCircle();
+    tipGone();
+    // A long community post of a friend, further down the circle.
+    for (int page = 0; page < 3 && rowOf("7") < 0; ++page) {
+        m_circle->nextPage();
+        awaitAnswers();
+    }
+    const int r = rowOf("7");
+    ASSERT_GE(r, 0);
+    const ui::IndexPath path(0, r);
+    m_circle->tableView()->scrollToRow(path);
+    test::processEvents();
+    JQXCommunityInfoCell *cell = row(r);
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->foldButton()->isHidden()) << "a long text folds";
+    const qreal folded = m_circle->tableView()->rectForRow(path).height();
+    const int before = int(m_circle->viewModel()->dataArray().size());
+    ASSERT_TRUE(test::tap(cell->foldButton()));
+    test::processEvents();
+    EXPECT_TRUE(post(r).isOpen);
+    EXPECT_GT(m_circle->tableView()->rectForRow(path).height(), folded);
+    EXPECT_EQ(m_circle->viewModel()->dataArray().size(), before) << "nothing reloaded from the service";
+}
+
 TEST_F(CircleRoad, CreditFoldAndForwardOpenTheirPages) {
     logIn();
     openCircle();
