@@ -2,6 +2,7 @@
 #include "CircleUiTest.h"
 
 #include "community/JQXCommunityInfoViewModel.h"
+#include "core/ui/PhotoBrowserViewController.h"
 #include "platform/ui/Label.h"
 #include "community/JQXCommunityInfoCell.h"
 #include "posts/JQXCommunityDetailsViewController.h"
@@ -106,6 +107,43 @@ TEST_F(SpaceRoad, BackFromThePhotoBrowserKeepsTheListFromElsewhereReloads) {
     EXPECT_FALSE(JQXUserInfoManagerShared::sharedInstance().isDismiss());
 
     tapAndWait(cellAt(page->tableView(), 0, 0));
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(listRequests(kSpaceRoute), lists + 1);
+    EXPECT_EQ(page->viewModel()->dataArray().size(), 10);
+}
+
+// The real browser over a row's pictures: closing it keeps the list, and the next
+// page that comes and goes still brings page 1 back.
+TEST_F(SpaceRoad, APictureOpensTheBrowserThereAndClosingItKeepsTheList) {
+    auto *page = openSpace(QStringLiteral("10002"));
+    page->nextPage();
+    awaitAnswers();
+    ASSERT_EQ(page->viewModel()->dataArray().size(), 12);
+    const int r = page->viewModel()->indexOfPost("208");
+    ASSERT_GE(r, 0);
+    page->tableView()->scrollToRow(ui::IndexPath(0, r));
+    test::processEvents();
+    auto *row = qobject_cast<JQXCommunityInfoCell *>(cellAt(page->tableView(), 0, r));
+    ASSERT_TRUE(row);
+    const int lists = listRequests(kSpaceRoute);
+    ASSERT_TRUE(test::tap(row->pictureViews().at(1)));
+    settle();
+    auto *browser = qobject_cast<PhotoBrowserViewController *>(tabs->presentedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->currentPhotoIndex(), 1);
+    EXPECT_EQ(browser->photoCount(), 9) << "every picture of that post";
+    browser->close();
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(listRequests(kSpaceRoute), lists);
+    EXPECT_EQ(page->viewModel()->dataArray().size(), 12);
+
+    page->tableView()->setContentOffset(QPointF(0, 0));
+    test::processEvents();
+    tapAndWait(cellAt(page->tableView(), 0, 0));
+    ASSERT_TRUE(topAs<JQXCommunityDetailsViewController>());
     nav->popViewController(false);
     settle();
     awaitAnswers();
