@@ -6,6 +6,8 @@
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/ui/JQXShareBottomView.h"
+#include "friends/JQXPersonMaterialViewController.h"
+#include "kits/im/FakeIMService.h"
 #include "me/JQXRPViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/RefreshFooter.h"
@@ -275,6 +277,31 @@ TEST_F(CircleRoad, TheFoldButtonOpensALongPostAndItsRowIsMeasuredAgain) {
     EXPECT_TRUE(post(r).isOpen);
     EXPECT_GT(m_circle->tableView()->rectForRow(path).height(), folded);
     EXPECT_EQ(m_circle->viewModel()->dataArray().size(), before) << "nothing reloaded from the service";
+}
+
+TEST_F(CircleRoad, AnAuthorsAvatarOpensTheirPageAsAFriendFromTheCircle) {
+    logIn();
+    openCircle();
+    tipGone();
+    const JQXCommunityInfoModel first = post(0);
+    ASSERT_FALSE(first.accountId.isEmpty());
+    fakes.im->kitForApp()->contactService().setFriends({first.accountId});
+    tapAndWait(row(0)->personBtn());
+    auto *person = topAs<JQXPersonMaterialViewController>();
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->accountId(), first.accountId);
+    EXPECT_EQ(person->type(), "2") << "the circle's entry kind";
+    EXPECT_TRUE(person->isfriend());
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+
+    // A post whose author has no account opens nothing.
+    JQXCommunityInfoModel nobody = post(0);
+    nobody.accountId.clear();
+    m_circle->gotoPersonarea(nobody);
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("该用户不存在"));
+    EXPECT_EQ(top(), m_circle.data());
 }
 
 TEST_F(CircleRoad, CreditFoldAndForwardOpenTheirPages) {
