@@ -2,6 +2,7 @@
 // forwarding into another community, and the share sheet's channels.
 #include "PostsUiTest.h"
 
+#include "account/JQXStartLoginViewController.h"
 #include "community/JQXShareCell.h"
 #include "kits/share/FakeShareKit.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -203,6 +204,16 @@ TEST_F(ActionsRoad, AForwardsAnswerIsReadAsTheRequestLayerReadsAnswers) {
                       server::Fault{server::FaultKind::JsonAsTextPlain});
     confirm();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("转发失败!"));
+}
+
+TEST_F(ActionsRoad, LoggedOutAChoiceAsksForALoginAndMarksNothing) {
+    JQXCommunityDetailViewController *page = forwardPage();
+    ASSERT_TRUE(page);
+    JQXUserInfoManagerShared::sharedInstance().removeAllLoginData();
+    choose(page, 0);
+    settle();
+    EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));
+    EXPECT_FALSE(marked(page, 0));
 }
 
 TEST_F(ActionsRoad, AForwardOfAForwardGoesOutAsItsSource) {
