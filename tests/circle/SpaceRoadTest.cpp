@@ -4,6 +4,7 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/ui/PhotoBrowserViewController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "community/JQXCommunityInfoCell.h"
 #include "posts/JQXCommunityDetailsViewController.h"
 #include "posts/JQXFlowerDetailViewcontroller.h"
@@ -170,6 +171,36 @@ TEST_F(SpaceRoad, PeachesTakeTheLightBarTheDetailTooAndAvatarsStayStill) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->navColor(), "1");
 }
+
+// The dark variant writes its title in white: on the opener's dark bar, or on the
+// circle's when the opener left a light one.
+struct DarkBar {
+    const char *name;
+    const char *openerTint;
+    const char *shownTint;
+};
+
+class SpaceDarkBar : public CircleUiTest, public ::testing::WithParamInterface<DarkBar> {};
+
+TEST_P(SpaceDarkBar, KeepsItsWhiteTitleReadable) {
+    nav->navigationBar()->setBarTintColor(QColor(QLatin1String(GetParam().openerTint)));
+    auto *page = new JQXPersonalCommunityViewController;
+    page->setViewModel(new JQXCommunityInfoViewModel);
+    page->setUid(QStringLiteral("10002"));
+    page->setNavColor(QStringLiteral("2"));
+    push(page);
+    ASSERT_TRUE(nav->navigationBar()->titleLabel());
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->textColor(), QColor(Qt::white));
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), QColor(QLatin1String(GetParam().shownTint)));
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), QColor(QLatin1String(GetParam().openerTint)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Space, SpaceDarkBar,
+                         ::testing::Values(DarkBar{"OnADarkOpener", "#123456", "#123456"},
+                                           DarkBar{"OnALightOpener", "#f8f8f8", "#37363b"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SpaceRoad, RefusedFiguresShowTheServersWords) {
     server().setFault(kFiguresRoute, server::Fault{server::FaultKind::Refusal, QStringLiteral("统计繁忙"), 20001});
