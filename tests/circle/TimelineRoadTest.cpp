@@ -92,6 +92,24 @@ TEST_F(CircleRoad, PagesTenAtATimeAndReloadsPageOneOnEveryAppearance) {
     EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 10);
 }
 
+TEST_F(CircleRoad, AFailedPullUpKeepsTheListAndAsksForTheSamePageAgain) {
+    logIn();
+    openCircle();
+    tipGone();
+    server().setFault(kCircleRoute, server::Fault{server::FaultKind::Html500});
+    m_circle->nextPage();
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), community_test::kNetworkTip);
+    EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 10);
+    EXPECT_FALSE(m_circle->tableView()->refreshFooter()->isRefreshing());
+    tipGone();
+    server().clearFaults();
+    m_circle->nextPage();
+    awaitAnswers();
+    EXPECT_EQ(field(requestsTo(kCircleRoute).last(), "pageNumber"), "2");
+    EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 20);
+}
+
 TEST_F(CircleRoad, PushedItDarkensTheBarUntilItGoes) {
     const QColor before = nav->navigationBar()->barTintColor();
     openOwnCircle();
