@@ -4,7 +4,10 @@
 #include "circle/JQXPersonalCommunityViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "friends/JQXFriendCircleViewController.h"
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "friends/JQXPersonMaterialViewController.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QStringList>
 
@@ -32,4 +35,9 @@ ui::ViewController *JQXCirclePages::personalSpace(const QStringList &values) {
     page->setNavColor(values.value(7));
     page->setHidesBottomBarWhenPushed(true);
     return page;
+}
+
+void JQXCirclePages::darkenBar(ui::NavigationController *navigation) {
+    if (navigation)
+        navigation->navigationBar()->setBarTintColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 namespace ui {
+class NavigationController;
 class ViewController;
 }
 
@@ -13,4 +14,6 @@ struct JQXCirclePages {
     // From account id, user id, friend, peach and post counts, nickname, picture and
     // entry kind (the person page's order).
     static ui::ViewController *personalSpace(const QStringList &values);
+    // The circle's pages show under its dark bar.
+    static void darkenBar(ui::NavigationController *navigation);
 };

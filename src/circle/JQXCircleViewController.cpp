@@ -1,6 +1,7 @@
 #include "circle/JQXCircleViewController.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "circle/JQXCirclePages.h"
 #include "circle/JQXPostedViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
@@ -120,7 +121,7 @@ void JQXCircleViewController::viewWillAppear(bool animated) {
     if (!isHosted() && navigationController()) {
         navigationController()->setNavigationBarHidden(false);
         m_barLook.apply(navigationController(), false);
-        navigationController()->navigationBar()->setBarTintColor(hex("#37363b"));
+        JQXCirclePages::darkenBar(navigationController());
     }
     JQXUserInfoManagerShared::sharedInstance().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();

@@ -1,8 +1,6 @@
 #include "circle/JQXFRuleViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
+#include "circle/JQXCirclePages.h"
 #include "platform/ui/NavigationItem.h"
 
 JQXFRuleViewController::JQXFRuleViewController(QObject *parent) : JQXRuleViewController(parent) {}
@@ -16,6 +14,5 @@ void JQXFRuleViewController::viewDidLoad() {
 
 void JQXFRuleViewController::viewWillAppear(bool animated) {
     JQXRuleViewController::viewWillAppear(animated);
-    if (navigationController())
-        navigationController()->navigationBar()->setBarTintColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
+    JQXCirclePages::darkenBar(navigationController());
 }

@@ -2,6 +2,7 @@
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "app/JQXMyInfoHTML5ViewController.h"
+#include "circle/JQXCirclePages.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXPictureUrl.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -144,12 +145,15 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
     JQXTimelineViewController::viewWillAppear(animated);
     if (auto *nav = navigationController()) {
         nav->setNavigationBarHidden(false);
-        // The dark variant keeps the tint the opener left and writes its title in white.
+        // The dark variant writes its title in white: on the tint the opener left when
+        // that is dark, else on the circle's dark bar, so that the title stays readable.
         const bool dark = m_navColor == QLatin1String("2");
         const QColor tint = nav->navigationBar()->barTintColor();
         m_barLook.apply(nav, !dark);
-        if (dark)
+        if (dark && tint.isValid() && tint.lightness() < 128)
             nav->navigationBar()->setBarTintColor(tint);
+        else if (dark)
+            JQXCirclePages::darkenBar(nav);
     }
     if (m_mark != QLatin1String("1"))
         requestPersonalCommunityInfo();

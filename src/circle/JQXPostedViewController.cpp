@@ -1,11 +1,18 @@
 #include "circle/JQXPostedViewController.h"
 
+#include "circle/JQXCirclePages.h"
 #include "circle/JQXFRuleViewController.h"
 
 JQXPostedViewController::JQXPostedViewController(QObject *parent)
     : JQXSendPostViewController(QStringLiteral("人脉圈说说"), parent) {}
 
 JQXPostedViewController::~JQXPostedViewController() = default;
+
+// Under the circle's dark bar, as the rules page it opens.
+void JQXPostedViewController::viewWillAppear(bool animated) {
+    JQXSendPostViewController::viewWillAppear(animated);
+    JQXCirclePages::darkenBar(navigationController());
+}
 
 void JQXPostedViewController::sendPost() {
     const QStringList &urls = pictureAddresses();

@@ -12,6 +12,7 @@ public:
 
 protected:
     bool lightBar() const override { return false; }
+    void viewWillAppear(bool animated) override;
     void sendPost() override;
     ui::ViewController *makeRulesPage() override;
 };

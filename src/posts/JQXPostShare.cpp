@@ -116,7 +116,12 @@ void JQXPostShare::shareToChannel(ui::ViewController *page, int channel, const Q
             return;
         }
         kit.setPlatformData(kits::kSharePlatformQQ, {shareUrl, kRezTitle});
-        kit.setPlatformData(kits::kSharePlatformQzone, {QString(), kAppTitle});
+        {
+            // Qzone takes only its title: the link it was given stays.
+            kits::SharePlatformData qzone = kit.platformDataFor(kits::kSharePlatformQzone);
+            qzone.title = kAppTitle;
+            kit.setPlatformData(kits::kSharePlatformQzone, qzone);
+        }
         post(page, kits::kSharePlatformQQ, text, true);
         break;
     case kSms:

@@ -115,7 +115,8 @@ void JQXSendPostViewController::setupNavgationBar() {
                 self->navigationController()->popViewController(true);
         },
         QStringLiteral("cancelButton"));
-    cancel.tintColor = P::hex("353535");
+    // Dark grey on the white bar, white on a dark one.
+    cancel.tintColor = lightBar() ? P::hex("353535") : QColor(Qt::white);
     navigationItem()->setLeftBarButtonItem(cancel);
     m_imageArray.clear();
     m_thumArray.clear();

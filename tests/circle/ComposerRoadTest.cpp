@@ -9,6 +9,8 @@
 #include "platform/device/FileChooser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextView.h"
 
 #include <QImage>
@@ -142,6 +144,17 @@ TEST_F(ComposerRoad, RefusalsAndAFailedUpload) {
     awaitAnswers();
     EXPECT_FALSE(test::isHudShowing(page->view()));
     EXPECT_TRUE(requestsTo(kPublish).isEmpty());
+}
+
+TEST_F(ComposerRoad, ShowsUnderTheCirclesDarkBarWithAWhiteCancel) {
+    ui::NavigationBar *bar = nav->navigationBar();
+    EXPECT_EQ(bar->barTintColor(), QColor("#37363b"));
+    ASSERT_TRUE(bar->titleLabel());
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::white));
+    const QList<ui::BarButtonItem> left = page->navigationItem()->leftBarButtonItems();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().title, QStringLiteral("取消"));
+    EXPECT_EQ(left.first().tintColor, QColor(Qt::white)) << "readable on the dark bar";
 }
 
 TEST_F(ComposerRoad, TheRulesButtonOpensTheFriendCirclesRules) {

@@ -2,7 +2,9 @@
 #include "CircleUiTest.h"
 
 #include "community/JQXCommunityInfoViewModel.h"
+#include "core/ui/PhotoBrowserViewController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "community/JQXCommunityInfoCell.h"
 #include "posts/JQXCommunityDetailsViewController.h"
 #include "posts/JQXFlowerDetailViewcontroller.h"
@@ -113,6 +115,43 @@ TEST_F(SpaceRoad, BackFromThePhotoBrowserKeepsTheListFromElsewhereReloads) {
     EXPECT_EQ(page->viewModel()->dataArray().size(), 10);
 }
 
+// The real browser over a row's pictures: closing it keeps the list, and the next
+// page that comes and goes still brings page 1 back.
+TEST_F(SpaceRoad, APictureOpensTheBrowserThereAndClosingItKeepsTheList) {
+    auto *page = openSpace(QStringLiteral("10002"));
+    page->nextPage();
+    awaitAnswers();
+    ASSERT_EQ(page->viewModel()->dataArray().size(), 12);
+    const int r = page->viewModel()->indexOfPost("208");
+    ASSERT_GE(r, 0);
+    page->tableView()->scrollToRow(ui::IndexPath(0, r));
+    test::processEvents();
+    auto *row = qobject_cast<JQXCommunityInfoCell *>(cellAt(page->tableView(), 0, r));
+    ASSERT_TRUE(row);
+    const int lists = listRequests(kSpaceRoute);
+    ASSERT_TRUE(test::tap(row->pictureViews().at(1)));
+    settle();
+    auto *browser = qobject_cast<PhotoBrowserViewController *>(tabs->presentedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->currentPhotoIndex(), 1);
+    EXPECT_EQ(browser->photoCount(), 9) << "every picture of that post";
+    browser->close();
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(listRequests(kSpaceRoute), lists);
+    EXPECT_EQ(page->viewModel()->dataArray().size(), 12);
+
+    page->tableView()->setContentOffset(QPointF(0, 0));
+    test::processEvents();
+    tapAndWait(cellAt(page->tableView(), 0, 0));
+    ASSERT_TRUE(topAs<JQXCommunityDetailsViewController>());
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(listRequests(kSpaceRoute), lists + 1);
+    EXPECT_EQ(page->viewModel()->dataArray().size(), 10);
+}
+
 TEST_F(SpaceRoad, PeachesTakeTheLightBarTheDetailTooAndAvatarsStayStill) {
     auto *page = openSpace(QStringLiteral("10002"));
     auto *row = qobject_cast<JQXCommunityInfoCell *>(cellAt(page->tableView(), 0, 0));
@@ -132,6 +171,36 @@ TEST_F(SpaceRoad, PeachesTakeTheLightBarTheDetailTooAndAvatarsStayStill) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->navColor(), "1");
 }
+
+// The dark variant writes its title in white: on the opener's dark bar, or on the
+// circle's when the opener left a light one.
+struct DarkBar {
+    const char *name;
+    const char *openerTint;
+    const char *shownTint;
+};
+
+class SpaceDarkBar : public CircleUiTest, public ::testing::WithParamInterface<DarkBar> {};
+
+TEST_P(SpaceDarkBar, KeepsItsWhiteTitleReadable) {
+    nav->navigationBar()->setBarTintColor(QColor(QLatin1String(GetParam().openerTint)));
+    auto *page = new JQXPersonalCommunityViewController;
+    page->setViewModel(new JQXCommunityInfoViewModel);
+    page->setUid(QStringLiteral("10002"));
+    page->setNavColor(QStringLiteral("2"));
+    push(page);
+    ASSERT_TRUE(nav->navigationBar()->titleLabel());
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->textColor(), QColor(Qt::white));
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), QColor(QLatin1String(GetParam().shownTint)));
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), QColor(QLatin1String(GetParam().openerTint)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Space, SpaceDarkBar,
+                         ::testing::Values(DarkBar{"OnADarkOpener", "#123456", "#123456"},
+                                           DarkBar{"OnALightOpener", "#f8f8f8", "#37363b"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SpaceRoad, RefusedFiguresShowTheServersWords) {
     server().setFault(kFiguresRoute, server::Fault{server::FaultKind::Refusal, QStringLiteral("统计繁忙"), 20001});

@@ -6,6 +6,8 @@
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/ui/JQXShareBottomView.h"
+#include "friends/JQXPersonMaterialViewController.h"
+#include "kits/im/FakeIMService.h"
 #include "me/JQXRPViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/RefreshFooter.h"
@@ -64,12 +66,13 @@ TEST_F(CircleRoad, PagesTenAtATimeAndReloadsPageOneOnEveryAppearance) {
     ASSERT_EQ(m_circle->viewModel()->dataArray().size(), 10);
     EXPECT_EQ(post(0).aid, "212");
     EXPECT_FALSE(m_circle->tableView()->refreshFooter()->isHidden());
+    const QStringList pageOne = ids(m_circle);
 
     m_circle->nextPage();
     awaitAnswers();
     EXPECT_EQ(field(requestsTo(kCircleRoute).last(), "pageNumber"), "2");
     ASSERT_EQ(m_circle->viewModel()->dataArray().size(), 20) << "appended";
-    EXPECT_EQ(ids(m_circle).mid(0, 10), ids(m_circle).mid(0, 10));
+    EXPECT_EQ(ids(m_circle).mid(0, 10), pageOne) << "page 1 stays first";
 
     m_circle->refreshHttp();
     awaitAnswers();
@@ -87,6 +90,24 @@ TEST_F(CircleRoad, PagesTenAtATimeAndReloadsPageOneOnEveryAppearance) {
     awaitAnswers();
     EXPECT_EQ(field(requestsTo(kCircleRoute).last(), "pageNumber"), "1");
     EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 10);
+}
+
+TEST_F(CircleRoad, AFailedPullUpKeepsTheListAndAsksForTheSamePageAgain) {
+    logIn();
+    openCircle();
+    tipGone();
+    server().setFault(kCircleRoute, server::Fault{server::FaultKind::Html500});
+    m_circle->nextPage();
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), community_test::kNetworkTip);
+    EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 10);
+    EXPECT_FALSE(m_circle->tableView()->refreshFooter()->isRefreshing());
+    tipGone();
+    server().clearFaults();
+    m_circle->nextPage();
+    awaitAnswers();
+    EXPECT_EQ(field(requestsTo(kCircleRoute).last(), "pageNumber"), "2");
+    EXPECT_EQ(m_circle->viewModel()->dataArray().size(), 20);
 }
 
 TEST_F(CircleRoad, PushedItDarkensTheBarUntilItGoes) {
@@ -221,6 +242,84 @@ TEST_F(CircleRoad, PraiseChangesOnlyItsOwnRowAndASecondIsRefused) {
     tapTool(0, JQXCommunityInfoCell::kPraiseTag);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("您已点过赞"));
     EXPECT_EQ(post(0).praise_num, QString::number(firstCount.toInt() + 1));
+}
+
+// The list may change while a praise is on its way: the answer goes to its post
+// wherever that is now, and to nothing once the post has left the list.
+TEST_F(CircleRoad, APraiseAnswerFindsItsPostWhereverItIsNow) {
+    logIn();
+    openCircle();
+    tipGone();
+    auto &posts = m_circle->viewModel()->dataArray();
+    const QString moved = post(0).aid;
+    const QString gone = post(1).aid;
+    const int movedCount = post(0).praise_num.toInt();
+    ASSERT_TRUE(test::tap(row(0)->toolButton(JQXCommunityInfoCell::kPraiseTag)));
+    ASSERT_TRUE(test::tap(row(1)->toolButton(JQXCommunityInfoCell::kPraiseTag)));
+    posts.move(0, int(posts.size()) - 1);
+    posts.removeAt(rowOf(gone));
+    m_circle->tableView()->reloadData();
+    QStringList before;
+    for (const JQXCommunityInfoModel &p : posts)
+        before << p.praise_num;
+    awaitAnswers();
+    ASSERT_EQ(requestsTo(QStringLiteral("community/topic/praise")).size(), 2);
+    EXPECT_EQ(rowOf(gone), -1);
+    ASSERT_EQ(rowOf(moved), int(posts.size()) - 1);
+    EXPECT_EQ(post(rowOf(moved)).praise_num, QString::number(movedCount + 1));
+    for (int r = 0; r < rowOf(moved); ++r)
+        EXPECT_EQ(post(r).praise_num, before.at(r)) << "row " << r;
+}
+
+TEST_F(CircleRoad, TheFoldButtonOpensALongPostAndItsRowIsMeasuredAgain) {
+    logIn();
+    openCircle();
+    tipGone();
+    // A long community post of a friend, further down the circle.
+    for (int page = 0; page < 3 && rowOf("7") < 0; ++page) {
+        m_circle->nextPage();
+        awaitAnswers();
+    }
+    const int r = rowOf("7");
+    ASSERT_GE(r, 0);
+    const ui::IndexPath path(0, r);
+    m_circle->tableView()->scrollToRow(path);
+    test::processEvents();
+    JQXCommunityInfoCell *cell = row(r);
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->foldButton()->isHidden()) << "a long text folds";
+    const qreal folded = m_circle->tableView()->rectForRow(path).height();
+    const int before = int(m_circle->viewModel()->dataArray().size());
+    ASSERT_TRUE(test::tap(cell->foldButton()));
+    test::processEvents();
+    EXPECT_TRUE(post(r).isOpen);
+    EXPECT_GT(m_circle->tableView()->rectForRow(path).height(), folded);
+    EXPECT_EQ(m_circle->viewModel()->dataArray().size(), before) << "nothing reloaded from the service";
+}
+
+TEST_F(CircleRoad, AnAuthorsAvatarOpensTheirPageAsAFriendFromTheCircle) {
+    logIn();
+    openCircle();
+    tipGone();
+    const JQXCommunityInfoModel first = post(0);
+    ASSERT_FALSE(first.accountId.isEmpty());
+    fakes.im->kitForApp()->contactService().setFriends({first.accountId});
+    tapAndWait(row(0)->personBtn());
+    auto *person = topAs<JQXPersonMaterialViewController>();
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->accountId(), first.accountId);
+    EXPECT_EQ(person->type(), "2") << "the circle's entry kind";
+    EXPECT_TRUE(person->isfriend());
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+
+    // A post whose author has no account opens nothing.
+    JQXCommunityInfoModel nobody = post(0);
+    nobody.accountId.clear();
+    m_circle->gotoPersonarea(nobody);
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("该用户不存在"));
+    EXPECT_EQ(top(), m_circle.data());
 }
 
 TEST_F(CircleRoad, CreditFoldAndForwardOpenTheirPages) {

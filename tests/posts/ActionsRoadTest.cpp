@@ -2,6 +2,7 @@
 // forwarding into another community, and the share sheet's channels.
 #include "PostsUiTest.h"
 
+#include "account/JQXStartLoginViewController.h"
 #include "community/JQXShareCell.h"
 #include "kits/share/FakeShareKit.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -11,6 +12,9 @@
 #include "posts/JQXCommunityDetailViewController.h"
 #include "posts/JQXPostShare.h"
 #include "posts/JQXSendFlowerViewController.h"
+#include "posts/JQXSendFlowerViewModel.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Label.h"
 #include "tests/core/TableRows.h"
 
 #include <QJsonArray>
@@ -205,6 +209,16 @@ TEST_F(ActionsRoad, AForwardsAnswerIsReadAsTheRequestLayerReadsAnswers) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("转发失败!"));
 }
 
+TEST_F(ActionsRoad, LoggedOutAChoiceAsksForALoginAndMarksNothing) {
+    JQXCommunityDetailViewController *page = forwardPage();
+    ASSERT_TRUE(page);
+    JQXUserInfoManagerShared::sharedInstance().removeAllLoginData();
+    choose(page, 0);
+    settle();
+    EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));
+    EXPECT_FALSE(marked(page, 0));
+}
+
 TEST_F(ActionsRoad, AForwardOfAForwardGoesOutAsItsSource) {
     auto *page = new JQXCommunityDetailViewController;
     JQXCommunityInfoModel post;
@@ -285,6 +299,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareRow{"sms", 5, kits::kSharePlatformSms, false, QString(), QString()}),
     test::RowName());
 
+TEST_F(ActionsRoad, AQQShareRetitlesQzoneAndLeavesItsLink) {
+    fakes.share->qqInstalled = true;
+    fakes.share->platformData[kits::kSharePlatformQzone] = {QStringLiteral("http://kept.example/space"),
+                                                           QStringLiteral("旧标题")};
+    JQXShareBottomView *sheet = shareSheet();
+    ASSERT_TRUE(sheet);
+    tapAndWait(sheet->itemButtons().value(JQXPostShare::kQQ));
+    const auto &qzone = fakes.share->platformData[kits::kSharePlatformQzone];
+    EXPECT_EQ(qzone.url, QStringLiteral("http://kept.example/space"));
+    EXPECT_EQ(qzone.title, QStringLiteral("云朵狸"));
+}
+
 TEST_F(ActionsRoad, TheSheetGoesOnCancelOrATapBeside) {
     JQXShareBottomView *sheet = shareSheet();
     ASSERT_TRUE(sheet);
@@ -296,6 +322,55 @@ TEST_F(ActionsRoad, TheSheetGoesOnCancelOrATapBeside) {
     test::processEvents();
     EXPECT_FALSE(detail()->share()->bottomView());
 }
+
+// The bar each page takes from its opener's navColor.
+struct BarLookRow {
+    std::string name;
+    bool detail; // else the give-peaches page
+    QString navColor;
+    QColor title;
+    QString leftTitle; // empty: the back picture
+};
+
+class BarLooks : public PostsUiTest, public ::testing::WithParamInterface<BarLookRow> {};
+
+TEST_P(BarLooks, FollowTheOpenersNavColor) {
+    const BarLookRow &row = GetParam();
+    showRoot(new ui::ViewController);
+    ui::ViewController *page = nullptr;
+    if (row.detail) {
+        JQXCommunityInfoModel post;
+        post.aid = QStringLiteral("28");
+        auto *detail = new JQXCommunityDetailsViewController({}, {}, JQXHomeFeelAttentionModel(), post);
+        detail->setViewModel(new JQXCommunityDetailViewModel);
+        detail->setNavColor(row.navColor);
+        page = detail;
+    } else {
+        auto *peaches = new JQXSendFlowerViewController;
+        peaches->setViewModel(new JQXSendFlowerViewModel);
+        peaches->setTopicid(QStringLiteral("28"));
+        peaches->setNavColor(row.navColor);
+        page = peaches;
+    }
+    push(page);
+    awaitAnswers();
+    ASSERT_TRUE(nav->navigationBar()->titleLabel());
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->textColor(), row.title);
+    const QList<ui::BarButtonItem> left = page->navigationItem()->leftBarButtonItems();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().title, row.leftTitle);
+    const QColor light = QColor(Qt::white);
+    EXPECT_EQ(page->view()->backgroundColor(),
+              row.detail && row.title == QColor(Qt::black) ? light : QColor("#f1f0f6"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posts, BarLooks,
+    ::testing::Values(BarLookRow{"detail_light", true, "1", Qt::black, QString()},
+                      BarLookRow{"detail_default", true, QString(), Qt::white, QString()},
+                      BarLookRow{"peaches_light", false, "1", Qt::black, QStringLiteral("取消")},
+                      BarLookRow{"peaches_from_the_circle", false, "2", Qt::white, QString()}),
+    test::RowName());
 
 } // namespace
 } // namespace posts_test

@@ -159,6 +159,39 @@ TEST_F(ComposeRoad, WithoutPicturesThePostGoesAtOnceWithoutUrlsAndNoPlace) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("发布成功!"));
 }
 
+TEST_F(ComposeRoad, ARefusedPostKeepsTheDraftAndALaterOneWithoutPicturesHasNoUrls) {
+    kits::Kits::instance().setECommerce(std::make_unique<kits::LocalECommerceKit>());
+    pick({pictureFile("a.png", QSize(20, 20), Qt::red), pictureFile("b.png", QSize(20, 20), Qt::blue)});
+    ASSERT_EQ(page->imageArray().size(), 2);
+    ASSERT_TRUE(test::typeText(page->contentTextView(), QStringLiteral("再试一次")));
+    const QString route = QStringLiteral("community/topic/add");
+    server().setFault(route, server::Fault{server::FaultKind::Refusal, QStringLiteral("发帖太频繁"), 20001});
+    ASSERT_TRUE(test::tap(page->sendBtn()));
+    ASSERT_TRUE(test::waitUntil([&] { return !requestsTo(route).isEmpty(); }));
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("发帖太频繁"));
+    EXPECT_NE(field(requestsTo(route).last(), "urls"), "<absent>");
+    EXPECT_TRUE(page->sendBtn()->isEnabled());
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_EQ(page->imageArray().size(), 2);
+    EXPECT_EQ(page->contentTextView()->text(), QStringLiteral("再试一次"));
+    advance(JQXSendPostViewController::kCloseDelayMs + 1000);
+    settle();
+    EXPECT_EQ(top(), page) << "a refusal keeps the page";
+
+    tipGone();
+    server().clearFaults();
+    while (!cells(QStringLiteral("deleteBadgeButton")).isEmpty()) {
+        ASSERT_TRUE(test::tap(cells(QStringLiteral("deleteBadgeButton")).first()));
+        test::processEvents();
+    }
+    ASSERT_TRUE(page->imageArray().isEmpty());
+    send();
+    ASSERT_EQ(requestsTo(route).size(), 2);
+    EXPECT_EQ(field(requestsTo(route).last(), "urls"), "<absent>");
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("发布成功!"));
+}
+
 TEST_F(ComposeRoad, TheCameraPhotoJoinsATenthOfASecondLater) {
     device::FileChooser::queueAnswerForTesting({pictureFile("photo.png", QSize(30, 30), Qt::yellow)});
     const qsizetype answered = device::FileChooser::answeredRequestsForTesting().size();

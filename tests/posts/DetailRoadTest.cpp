@@ -6,12 +6,14 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/ui/PhotoBrowserViewController.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TextField.h"
 #include "posts/JQXCommunityDetailCell.h"
 #include "posts/JQXCommunityReplayCell.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace posts_test {
@@ -34,6 +36,22 @@ protected:
     }
     JQXCommunityReplayCell *answerRow(const QString &aid) {
         return qobject_cast<JQXCommunityReplayCell *>(replyRow(rowOfReply(aid)));
+    }
+    // A swipe on the reply's row, then its "删除".
+    void swipeDelete(const QString &aid) {
+        const ui::IndexPath path(0, rowOfReply(aid));
+        ui::TableView *table = detail()->tableView();
+        table->scrollToRow(path);
+        test::processEvents();
+        table->showSwipeActions(path);
+        test::processEvents();
+        QPushButton *remove = nullptr;
+        for (QPushButton *b : table->findChildren<QPushButton *>(QStringLiteral("swipeActionButton")))
+            if (b->isVisible() && b->text() == QStringLiteral("删除"))
+                remove = b;
+        ASSERT_TRUE(remove) << "every reply offers 删除";
+        ASSERT_TRUE(test::tap(remove));
+        awaitAnswers();
     }
 };
 
@@ -225,14 +243,12 @@ TEST_F(DetailRoad, PraisingAReplyCountsOnItsRowOnce) {
 }
 
 TEST_F(DetailRoad, OnesOwnReplyGoesAnothersIsRefused) {
-    detail()->commitDelete(detail()->tableView(), ui::IndexPath(0, rowOfReply("77")));
-    awaitAnswers();
+    swipeDelete("77");
     EXPECT_EQ(test::currentTipText(), QStringLiteral("无权删除该评论"));
     EXPECT_GE(rowOfReply("77"), 0);
     tipGone();
 
-    detail()->commitDelete(detail()->tableView(), ui::IndexPath(0, rowOfReply("76")));
-    awaitAnswers();
+    swipeDelete("76");
     EXPECT_EQ(test::currentTipText(), QStringLiteral("删除成功"));
     EXPECT_EQ(rowOfReply("76"), -1);
     EXPECT_EQ(detail()->tableView()->numberOfRows(0), 9);
@@ -284,6 +300,94 @@ TEST_F(DetailRoad, APictureOpensTheBrowserAtItsPlace) {
     EXPECT_EQ(browser->currentPhotoIndex(), 2);
     EXPECT_EQ(browser->photoCount(), 4);
 }
+
+// What the header shows for the kinds of post a list can open.
+struct HeaderRow {
+    std::string name;
+    std::function<void(JQXCommunityInfoModel &, QString &type, QString &sourceType)> make;
+    QString author;
+    QString date;
+    QColor colour;   // of the author's name and of the text
+    QString content; // empty: no text block
+    QString place;   // empty: no place row
+};
+
+class DetailHeaders : public PostsUiTest, public ::testing::WithParamInterface<HeaderRow> {};
+
+TEST_P(DetailHeaders, ShowTheRightAuthorColourAndBlocks) {
+    const HeaderRow &row = GetParam();
+    JQXCommunityInfoModel post;
+    post.aid = QStringLiteral("28");
+    post.nickname = QStringLiteral("转发的人");
+    post.create_time = QStringLiteral("2026-03-02 08:00");
+    post.praise_num = QStringLiteral("0");
+    QString type;
+    QString sourceType;
+    row.make(post, type, sourceType);
+    showRoot(new ui::ViewController);
+    auto *page = new JQXCommunityDetailsViewController({}, {}, JQXHomeFeelAttentionModel(), post);
+    page->setViewModel(new JQXCommunityDetailViewModel);
+    page->setType(type);
+    page->setSource_type(sourceType);
+    push(page);
+    awaitAnswers();
+    QWidget *header = page->scrollView();
+    auto *name = test::find<ui::Label>(header, QStringLiteral("authorNameLabel"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), row.author);
+    EXPECT_EQ(name->textColor(), row.colour);
+    EXPECT_EQ(test::find<ui::Label>(header, QStringLiteral("dateLabel"))->text(), row.date);
+    auto *text = test::find<ui::Label>(header, QStringLiteral("postContentLabel"));
+    EXPECT_EQ(text != nullptr, !row.content.isEmpty());
+    if (text) {
+        EXPECT_EQ(text->text(), row.content);
+        EXPECT_EQ(text->textColor(), row.colour == QColor("#586b95") ? QColor(Qt::black) : row.colour);
+    }
+    auto *place = test::find<ui::Label>(header, QStringLiteral("locationLabel"));
+    EXPECT_EQ(place != nullptr, !row.place.isEmpty());
+    if (place) {
+        EXPECT_EQ(place->text(), row.place);
+        EXPECT_GT(page->praiseView()->y(), place->mapTo(header, QPoint(0, 0)).y()) << "the bar under the place";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posts, DetailHeaders,
+    ::testing::Values(
+        HeaderRow{"plain_with_place",
+                  [](JQXCommunityInfoModel &p, QString &, QString &) {
+                      p.content = QStringLiteral("今天的小面真香！");
+                      p.location = QStringLiteral("重庆渝中区");
+                  },
+                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#586b95"),
+                  QStringLiteral("今天的小面真香！"), QStringLiteral("重庆渝中区")},
+        HeaderRow{"forward_shows_its_source_author",
+                  [](JQXCommunityInfoModel &p, QString &, QString &) {
+                      p.isshare = QStringLiteral("1");
+                      p.source_nickname = QStringLiteral("原作者");
+                      p.source_create_time = QStringLiteral("2026-01-02 09:41");
+                      p.content = QStringLiteral("原文");
+                  },
+                  QStringLiteral("原作者"), QStringLiteral("2026-01-02 09:41"), QColor("#586b95"),
+                  QStringLiteral("原文"), QString()},
+        HeaderRow{"author_of_kind_110",
+                  [](JQXCommunityInfoModel &p, QString &type, QString &) {
+                      type = QStringLiteral("110");
+                      p.content = QStringLiteral("公告");
+                  },
+                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#ed604f"),
+                  QStringLiteral("公告"), QString()},
+        HeaderRow{"source_of_kind_110",
+                  [](JQXCommunityInfoModel &p, QString &, QString &sourceType) {
+                      sourceType = QStringLiteral("110");
+                      p.content = QStringLiteral("转发的公告");
+                  },
+                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#ed604f"),
+                  QStringLiteral("转发的公告"), QString()},
+        HeaderRow{"no_text_no_place", [](JQXCommunityInfoModel &, QString &, QString &) {},
+                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#586b95"), QString(),
+                  QString()}),
+    [](const auto &info) { return info.param.name; });
 
 } // namespace
 } // namespace posts_test

@@ -81,8 +81,17 @@ TEST_F(Circle, APersonsPostsAndFigures) {
 }
 
 TEST_F(Circle, AFriendCirclePostBelongsToNoCommunityAndReachesFriends) {
+    const auto postCount = [this] {
+        return get("community/topic/usertopicpics", {{"uid", "10001"}, {"token", m_token}})
+            .object()
+            .value("topicCount")
+            .toString()
+            .toInt();
+    };
+    const int before = postCount();
     const Answer added = postAs("community/friends/publishtopic", {{"content", "今天很开心"}, {"type", "1"}});
     ASSERT_EQ(added.code(), 10000) << added.message().toStdString();
+    EXPECT_EQ(postCount(), before + 1) << "the author's post count";
     const QString id = added.object().value("id").toString();
     EXPECT_FALSE(id.isEmpty());
     const QJsonObject top = circle(token(kOtherPhone)).array()[0].toObject();
@@ -95,6 +104,7 @@ TEST_F(Circle, AFriendCirclePostBelongsToNoCommunityAndReachesFriends) {
                   .message(),
               QStringLiteral("图片地址无效"));
     EXPECT_EQ(post("community/friends/publishtopic", {{"content", "x"}}).code(), 40000);
+    EXPECT_EQ(postCount(), before + 1) << "a refused post counts for nothing";
 }
 
 struct Search {
