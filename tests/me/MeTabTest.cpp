@@ -30,6 +30,7 @@
 #include "wallet/JQXWalletUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -131,8 +132,8 @@ TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
     settle();
     EXPECT_TRUE(loginPresented());
     EXPECT_EQ(nav->viewControllers().size(), 1);
-    for (const QString &name : {QStringLiteral("orderRowView"), QStringLiteral("shortcut0Button"),
-                                QStringLiteral("shortcut3Button")}) {
+    for (const QString &name : {QStringLiteral("orderRowView"), QStringLiteral("addressRowView"),
+                                QStringLiteral("shortcut0Button"), QStringLiteral("shortcut3Button")}) {
         me->dismissViewController(false);
         settle();
         ASSERT_FALSE(loginPresented()) << name.toStdString();
@@ -154,6 +155,11 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     ASSERT_TRUE(idle());
     test::processEvents();
     EXPECT_EQ(requestsTo(kInfoRoute), 1);
+    // The tab draws its own bar; the header starts under it.
+    ASSERT_TRUE(me->navigationBarView());
+    EXPECT_EQ(me->navigationBarView()->titleLabel()->text(), QStringLiteral("关于我"));
+    EXPECT_FALSE(me->navigationBarView()->leftButton()->isVisible());
+    EXPECT_GE(me->tableView()->geometry().top(), me->navigationBarView()->geometry().bottom());
     auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
     ASSERT_TRUE(nick);
     EXPECT_EQ(nick->text(), QStringLiteral("山城小桃"));
@@ -445,10 +451,19 @@ TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, QStringLiteral("确定清除缓存？"));
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    test::processEvents();
-    EXPECT_EQ(test::currentTipText(), QStringLiteral("清除完成"));
+    // The overlay covers the tab's navigation controller while the stores are emptied.
+    ui::ProgressHUD *running = ui::ProgressHUD::hudFor(nav->view());
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->title(), QStringLiteral("清除缓存中.."));
+    const auto shows = [&](const QString &text) {
+        ui::ProgressHUD *hud = ui::ProgressHUD::hudFor(nav->view());
+        return hud && hud->title() == text;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return shows(QStringLiteral("清除完成")); }));
     EXPECT_TRUE(loader.cachedImage(avatar).isNull());
     EXPECT_FALSE(loader.isOnDisk(avatar));
+    advance(JQXBaseViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+    EXPECT_FALSE(test::isHudShowing(nav->view()));
 }
 
 class ProfileTest : public MeTabTest {
@@ -545,6 +560,23 @@ TEST_F(ProfileTest, APickedAvatarIsUploadedSavedAndShownOnTheTab) {
     test::processEvents();
     ASSERT_TRUE(me->viewModel()->accountModel());
     EXPECT_EQ(ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl), QUrl(url));
+    EXPECT_EQ(JQXUserInfoManagerShared::sharedInstance().readHeaderUrl(), url);
+    EXPECT_EQ(test::find<ui::ImageView>(me->view(), QStringLiteral("logoImageView"))->imageUrl(), QUrl(url));
+}
+
+// The "空间" row: the user's post pictures from the image host, right to left.
+TEST_F(ProfileTest, TheSpaceRowShowsTheUsersPicturesRightToLeft) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(requestsTo(QStringLiteral("community/topic/usertopicpics")), 1);
+    auto *strip = test::find<ui::View>(page->view(), QStringLiteral("picsView"));
+    ASSERT_TRUE(strip);
+    const auto pictures = strip->findChildren<ui::ImageView *>(QStringLiteral("stripImageView"));
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_EQ(pictures[0]->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/1.jpg")));
+    EXPECT_EQ(pictures[0]->geometry().right() + 1, strip->width() - 5);
+    EXPECT_EQ(pictures[1]->geometry().right() + 1, pictures[0]->geometry().left() - 5);
+    EXPECT_EQ(pictures[2]->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/3.jpg")));
 }
 
 // What the profile opens, by a click in the window.
@@ -648,8 +680,11 @@ class LogoutTest : public MeTabTest, public ::testing::WithParamInterface<Logout
 TEST_P(LogoutTest, EndsTheSessionWhateverThePartnerSays) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"), GetParam().loginType);
     fakes.share->unauthorizeCode = GetParam().unauthorizeCode;
+    fakes.ecommerce->login.loggedIn = true;
     JQXMyInfoViewController *page = logOutFromProfile();
     ASSERT_TRUE(page);
+    // Only a Taobao login ends the e-commerce sign-in.
+    EXPECT_EQ(fakes.ecommerce->login.loggedIn, GetParam().loginType != QStringLiteral("3"));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("退出成功!"));
     EXPECT_FALSE(JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin());
     EXPECT_EQ(fakes.im->login().logoutCalls, 1);
