@@ -24,6 +24,10 @@
 #include "me/JQXUserAgreementViewController.h"
 #include "shake/JQXCityGroupViewController.h"
 #include "shake/JQXShakeViewController.h"
+#include "shop/address/JQXAreaChoosePopView.h"
+#include "shop/address/JQXSelectAreaViewController.h"
+#include "shop/address/JQXSelectField.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
@@ -577,6 +581,53 @@ TEST_F(ProfileTest, TheSpaceRowShowsTheUsersPicturesRightToLeft) {
     EXPECT_EQ(pictures[0]->geometry().right() + 1, strip->width() - 5);
     EXPECT_EQ(pictures[1]->geometry().right() + 1, pictures[0]->geometry().left() - 5);
     EXPECT_EQ(pictures[2]->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/3.jpg")));
+}
+
+// A back-out of the region chooser does not hide a region confirmed on a later visit.
+TEST_F(ProfileTest, ARegionConfirmedAfterABackOutShows) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    const auto regionField = [&] {
+        auto *cell = qobject_cast<JQXMyInfoCell *>(page->tableView()->cellForRow(ui::IndexPath{1, 1}));
+        return cell ? cell->contentTF() : nullptr;
+    };
+    const auto openChooser = [&] {
+        page->didSelectRow(page->tableView(), ui::IndexPath{1, 1});
+        settle();
+        return top<JQXSelectAreaViewController>();
+    };
+    JQXSelectAreaViewController *chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(test::tap(chooser->navigationBarView()->leftButton()));
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
+    ASSERT_TRUE(regionField());
+    EXPECT_EQ(regionField()->text(), JQXMyInfoViewModel::storedRegion().text());
+
+    chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    using Tag = JQXSelectAreaViewController::Tag;
+    for (Tag tag : {Tag::kProvinceTag, Tag::kCityTag, Tag::kAreaTag}) {
+        ASSERT_TRUE(chooser->field(tag)) << tag;
+        ASSERT_TRUE(test::tap(chooser->field(tag)->button())) << tag;
+        ASSERT_TRUE(idle());
+        test::processEvents();
+        advance(ui::ProgressHUD::kFadeMs + 50);
+        JQXAreaChoosePopView *pop = nullptr;
+        for (auto *candidate : window->findChildren<JQXAreaChoosePopView *>())
+            if (candidate->isVisible())
+                pop = candidate;
+        ASSERT_TRUE(pop) << tag;
+        ASSERT_TRUE(test::tap(pop->sureButton())) << tag; // the first entry of the level
+        settle();
+    }
+    ASSERT_TRUE(test::tap(chooser->navigationBarView()->rightButton()));
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
+    const std::optional<JQXRegion> chosen = JQXMyInfoViewModel::chosenRegion();
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(chosen->text(), JQXMyInfoViewModel::storedRegion().text());
+    EXPECT_EQ(regionField()->text(), chosen->text());
 }
 
 // What the profile opens, by a click in the window.
