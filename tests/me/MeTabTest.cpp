@@ -173,6 +173,41 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")), QStringLiteral("0"));
 }
 
+struct InfoFaultCase {
+    const char *name;
+    server::FaultKind kind;
+    QString tip;
+};
+
+class InfoFaultTest : public MeTabTest, public ::testing::WithParamInterface<InfoFaultCase> {};
+
+// A refused or failed refresh says so and leaves the header as the last answer filled it.
+TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    ASSERT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
+    advance(3000); // the first tips go
+    server::Fault fault{GetParam().kind};
+    fault.message = QStringLiteral("用户信息维护中");
+    server().setFault(kInfoRoute, fault);
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(requestsTo(kInfoRoute), 2);
+    EXPECT_EQ(test::currentTipText(), GetParam().tip);
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InfoFaultTest,
+                         ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal,
+                                                         QStringLiteral("用户信息维护中")},
+                                           InfoFaultCase{"serverError", server::FaultKind::Html500,
+                                                         JQXWalletUI::kNetworkTip}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(MeTabTest, ShortcutNoticeBlocksForTwoVirtualSeconds) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(me->view(), QStringLiteral("shortcut1Button"))));
