@@ -312,6 +312,9 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         ui::ViewController *page = nav->topViewController();
         const QString kind = QString::fromLatin1(page->metaObject()->className());
         EXPECT_TRUE(page->title() == entry.title || kind == entry.title) << entry.name;
+        // Each page hides the tab bar; the tab does not, so the bar is back on return.
+        EXPECT_TRUE(page->hidesBottomBarWhenPushed()) << entry.name;
+        EXPECT_FALSE(me->hidesBottomBarWhenPushed()) << entry.name;
         nav->popToRootViewController(false);
         settle();
     }
