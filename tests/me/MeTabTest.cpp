@@ -717,6 +717,27 @@ TEST_F(ProfileTest, SaveWaitsForTheAvatarAndNeverSendsAnEmptyOne) {
               QStringLiteral("http://img.example/old.jpg"));
 }
 
+// The picker's editing keeps the centred square: the sides of a wide picture go.
+TEST_F(ProfileTest, TheAvatarIsTheCentredSquareOfThePicture) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int x = 100; x < 200; ++x)
+        for (int y = 0; y < 100; ++y)
+            picture.setPixel(x, y, qRgb(0, 255, 0));
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 1);
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(fakes.ecommerce->media.pending[0].upload.data, "JPEG"));
+    ASSERT_EQ(sent.size(), QSize(160, 160));
+    for (const QPoint at : {QPoint(3, 80), QPoint(80, 80), QPoint(156, 80)}) {
+        const QColor colour = sent.pixelColor(at);
+        EXPECT_GT(colour.green(), 200) << at.x();
+        EXPECT_LT(colour.blue(), 60) << at.x();
+    }
+}
+
 TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
     JQXMyInfoViewController *page = openProfile();
     ASSERT_TRUE(page);
