@@ -91,8 +91,14 @@ void JQXSecondhandViewController::requestList(const QString &city) {
          {QStringLiteral("pageSize"), kPageSize},
          {QStringLiteral("cityName"), city}},
         [self](const QList<JQXSecondHandModel> &offers, const SuccessBaseModel &answer) {
-            if (!self || classifieds::tipRefusal(answer, self->view()))
+            if (!self)
                 return;
+            // A refusal keeps no rows, not even those of the city asked for before.
+            if (classifieds::tipRefusal(answer, self->view())) {
+                self->m_seconLists.clear();
+                self->tableView()->reloadData();
+                return;
+            }
             self->m_seconLists = offers;
             self->tableView()->reloadData();
         },

@@ -68,8 +68,14 @@ void JQXSeekWorkViewController::requestList(const QString &city) {
         {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
          {QStringLiteral("cityName"), city}},
         [self](const QList<JQXSeekWorkModel> &jobs, const SuccessBaseModel &answer) {
-            if (!self || classifieds::tipRefusal(answer, self->view()))
+            if (!self)
                 return;
+            // A refusal keeps no rows, not even those of the city asked for before.
+            if (classifieds::tipRefusal(answer, self->view())) {
+                self->m_jobLists.clear();
+                self->tableView()->reloadData();
+                return;
+            }
             self->m_jobLists = jobs;
             self->tableView()->reloadData();
         },

@@ -57,7 +57,7 @@ bool loggedIn() {
 }
 } // namespace
 
-JQXMyAccountViewController::JQXMyAccountViewController(QObject *parent) : ui::ViewController(parent) {
+JQXMyAccountViewController::JQXMyAccountViewController(QObject *parent) : JQXBaseViewController(parent) {
     setTitle(QStringLiteral("关于我"));
 }
 
@@ -75,16 +75,29 @@ void JQXMyAccountViewController::setViewModel(JQXMyAccountViewModel *viewModel) 
 }
 
 void JQXMyAccountViewController::viewDidLoad() {
+    JQXBaseViewController::viewDidLoad();
     m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated, &JQXMyAccountViewController::requestFailed);
     view()->setBackgroundColor(hex("#f1f0f6"));
+    JQXWalletUI::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), hex("#b2b2b2"), view())
+        ->setObjectName(QStringLiteral("hairlineView"));
+    configNavigationBar();
     createTableView();
     createUserInfo();
     createMyOrderView();
     m_tableView->setTableHeaderView(m_headerView);
 }
 
+void JQXMyAccountViewController::configNavigationBar() {
+    NavigatonBarView *bar = navigationBarView();
+    if (!bar)
+        return;
+    bar->setNavagationBarStyle(0);
+    bar->titleLabel()->setText(QStringLiteral("关于我"));
+    bar->titleLabel()->setFont(ui::Font::systemFont(20));
+}
+
 void JQXMyAccountViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
+    JQXBaseViewController::viewWillAppear(animated);
     if (ui::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(true, false);
     requsetPersonalInfo();
@@ -136,7 +149,8 @@ void JQXMyAccountViewController::createTableView() {
     m_tableView->setObjectName(QStringLiteral("accountTableView"));
     m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setFrame(QRectF(0, 0.5, ui::Screen::width(), ui::Screen::height() - 50 - 0.5));
+    const qreal top = NavigatonBarView::kHeight + 0.5;
+    m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - 50 - top));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 }
@@ -427,10 +441,15 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
 }
 
 void JQXMyAccountViewController::clearCache() {
-    JQXLoading::JQXToolTipInWindow(QStringLiteral("清除缓存中.."), view());
-    ui::ImageLoader::shared().clearDisk();
-    ui::ImageLoader::shared().clearMemory();
-    JQXLoading::JQXToolTipInWindow(QStringLiteral("清除完成"), view());
+    QPointer<JQXMyAccountViewController> self(this);
+    // The loader's stores belong to the main thread: they are emptied in the finish
+    // step, while the overlay still covers the page.
+    showMsg(QStringLiteral("清除缓存中.."), [] {}, [self] {
+        ui::ImageLoader::shared().clearDisk();
+        ui::ImageLoader::shared().clearMemory();
+        if (self)
+            self->showMsg(QStringLiteral("清除完成"));
+    });
 }
 
 void JQXMyAccountViewController::startShare() {

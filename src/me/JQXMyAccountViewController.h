@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/JQXBaseViewController.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "core/ui/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
@@ -17,8 +18,9 @@ class ImageView;
 class Label;
 } // namespace ui
 
-// The root page of the "关于我" tab: the user header, the order block and the menu.
-class JQXMyAccountViewController : public ui::ViewController,
+// The root page of the "关于我" tab: its own title bar, the user header, the order block
+// and the menu.
+class JQXMyAccountViewController : public JQXBaseViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
                                    public ShareBottomViewDelegate {
@@ -67,6 +69,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void configNavigationBar();
     void createTableView();
     void createUserInfo();
     void createMyOrderView();

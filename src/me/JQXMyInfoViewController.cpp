@@ -396,7 +396,7 @@ void JQXMyInfoViewController::takeAvatar(const QImage &picture) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     avatar.save(&buffer, "JPEG", 80);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::current().currentDateTime();
     kits::MediaUpload upload;
     upload.data = jpeg;
     upload.space = kits::kMediaSpacePublic;

@@ -81,6 +81,18 @@ protected:
         fill(form->phoneField(), "13800138000");
         form->pressSelectBtn(ClassifiedsPublishForm::kLeftSelectTag);
     }
+    // A house form the service takes, with the one photo a house needs.
+    void fillHouse(ClassifiedsPublishForm *form) {
+        auto *house = static_cast<JQXPublishHouseInfoController *>(form);
+        addPhotosFromAlbum(form, {Qt::red});
+        fill(house->titleField(), "曲江南向两室");
+        fill(house->addressField(), "曲江花园");
+        fill(house->rentField(), "2300");
+        describe(form, "家电齐全");
+        fill(form->contactField(), "陈小桃");
+        fill(form->phoneField(), "13800138000");
+        form->pressSelectBtn(ClassifiedsPublishForm::kLeftSelectTag);
+    }
     kits::FakeECMediaStore &store() { return fakes.ecommerce->media; }
 };
 
@@ -411,22 +423,31 @@ TEST_P(BothForms, WithoutASessionTheLoginPageOpensAndNothingIsSent) {
 
 struct ServiceRefusalRow {
     const char *name;
+    Kind kind;
     const char *field; // titleField, rentField, phoneField
     QString value;
     QString message;
 };
 
-class OfferRefusals : public FormsTest, public ::testing::WithParamInterface<ServiceRefusalRow> {};
+class ServiceRefusals : public FormsTest, public ::testing::WithParamInterface<ServiceRefusalRow> {};
 
-TEST_P(OfferRefusals, ShowTheServicesMessageAndKeepTheForm) {
-    ClassifiedsPublishForm *form = openForm(Kind::SecondHand);
+TEST_P(ServiceRefusals, ShowTheServicesMessageAndKeepTheForm) {
+    ClassifiedsPublishForm *form = openForm(GetParam().kind);
     ASSERT_TRUE(form);
-    fillOffer(form);
+    if (GetParam().kind == Kind::SecondHand) {
+        fillOffer(form);
+    } else {
+        fillHouse(form);
+    }
     auto *field = test::find<ui::TextField>(form->view(), QString::fromLatin1(GetParam().field));
     ASSERT_TRUE(field);
     fill(field, GetParam().value);
     ASSERT_TRUE(tapInForm(form, form->sureButton()));
     EXPECT_FALSE(form->sureButton()->isEnabled()) << "one send at a time";
+    if (GetParam().kind == Kind::House) {
+        ASSERT_EQ(store().pending.size(), 1);
+        store().succeed(0, imageHost() + "resource/t/red.jpg");
+    }
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), GetParam().message);
     EXPECT_TRUE(form->sureButton()->isEnabled());
@@ -436,13 +457,16 @@ TEST_P(OfferRefusals, ShowTheServicesMessageAndKeepTheForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, OfferRefusals,
+    Forms, ServiceRefusals,
     ::testing::Values(
-        ServiceRefusalRow{"emptyTitle", "titleField", "", "标题不能为空"},
-        ServiceRefusalRow{"longTitle", "titleField", QString(31, QChar(u'好')), "标题不能超过30个字"},
-        ServiceRefusalRow{"priceInWords", "rentField", "三十", "价格请填写金额，最多两位小数"},
-        ServiceRefusalRow{"threeDecimals", "rentField", "3.005", "价格请填写金额，最多两位小数"},
-        ServiceRefusalRow{"shortMobile", "phoneField", "1380013", "请填写11位手机号"}),
+        ServiceRefusalRow{"emptyTitle", Kind::SecondHand, "titleField", "", "标题不能为空"},
+        ServiceRefusalRow{"longTitle", Kind::SecondHand, "titleField", QString(31, QChar(u'好')), "标题不能超过30个字"},
+        ServiceRefusalRow{"priceInWords", Kind::SecondHand, "rentField", "三十", "价格请填写金额，最多两位小数"},
+        ServiceRefusalRow{"threeDecimals", Kind::SecondHand, "rentField", "3.005", "价格请填写金额，最多两位小数"},
+        ServiceRefusalRow{"shortMobile", Kind::SecondHand, "phoneField", "1380013", "请填写11位手机号"},
+        ServiceRefusalRow{"houseEmptyTitle", Kind::House, "titleField", "", "标题不能为空"},
+        ServiceRefusalRow{"houseRentInWords", Kind::House, "rentField", "两千", "价格请填写金额，最多两位小数"},
+        ServiceRefusalRow{"houseShortMobile", Kind::House, "phoneField", "1380013", "请填写11位手机号"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FormsTest, PhotosKeepTheirPlacesWhateverOrderTheUploadsFinishIn) {

@@ -90,6 +90,31 @@ TEST_F(ListsTest, ACityChosenInTheChooserRefreshesHeadersAndRows) {
     EXPECT_EQ(requestsTo("main/companyJob/list").size(), asked);
 }
 
+// Rows of the city asked for before must not stay under the new city's header.
+TEST_F(ListsTest, ARefusalForAnotherCityLeavesNoRowsOfTheLastOne) {
+    ASSERT_TRUE(openShakeTab());
+    ASSERT_FALSE(jobsPage()->jobLists().isEmpty());
+    ASSERT_FALSE(secondhandPage()->seconLists().isEmpty());
+    ASSERT_FALSE(rentPage()->dataArr().isEmpty());
+    server::Fault fault{server::FaultKind::Refusal};
+    fault.message = QStringLiteral("城市未开通");
+    for (const char *route : {"main/companyJob/list", "test/shopUsed/list", "main/renthouse/gethouses"})
+        server().setFault(QString::fromLatin1(route), fault);
+    chooseSegment(1);
+    ASSERT_TRUE(test::tap(jobsPage()->selectBtn()));
+    settle();
+    chooseCity("成都市");
+    ASSERT_TRUE(tapBack());
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), "城市未开通");
+    EXPECT_EQ(jobsPage()->address()->text(), "成都市");
+    EXPECT_TRUE(jobsPage()->jobLists().isEmpty());
+    EXPECT_EQ(jobsPage()->tableView()->numberOfRows(0), 0);
+    EXPECT_TRUE(secondhandPage()->seconLists().isEmpty());
+    EXPECT_EQ(secondhandPage()->tableView()->numberOfRows(0), 0);
+    EXPECT_TRUE(rentPage()->dataArr().isEmpty());
+}
+
 struct ListRow {
     const char *name;
     int segment;

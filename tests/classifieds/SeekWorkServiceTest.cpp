@@ -164,6 +164,23 @@ TEST_F(SeekWorkService, AnUnreachableServerReachesTheFailureBlock) {
     EXPECT_TRUE(out.error);
 }
 
+// A silent server ends the call on the platform's clock, not the wall's.
+TEST_F(SeekWorkService, ASilentServerTimesOutOnTheVirtualClock) {
+    server().setFault(QStringLiteral("test/shopUsed/findShopUsedDetail"), {server::FaultKind::Slow});
+    Outcome<JQXSecondDetail> out;
+    JQXSeekWorkService::secondhanddatelsWithparam({{QStringLiteral("suId"), 1}}, out.success(), out.failure());
+    ASSERT_TRUE(test::waitUntil([&] { return server().heldAnswerCount() == 1; }));
+    advance(JQXSeekWorkClient::kTimeoutMs - 1);
+    test::processEvents();
+    EXPECT_EQ(out.calls, 0);
+    advance(1);
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_TRUE(out.error);
+    EXPECT_FALSE(out.value);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(out.calls, 1) << "the held answer that follows is nobody's";
+}
+
 TEST_F(SeekWorkService, ADisposedCallHandsNothingBack) {
     Outcome<QList<JQXSeekWorkModel>> out;
     rx::Disposable call = JQXSeekWorkService::seekworkpostWithparam({}, out.success(), out.failure());

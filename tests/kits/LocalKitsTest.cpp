@@ -190,6 +190,21 @@ TEST_F(LocalKitsTest, ASocialLoginReportsAStablePartnerAccountAndKeepsIt) {
     EXPECT_NE(unknown->responseCode, kShareResponseSuccess);
 }
 
+// The logout's un-authorisation: that platform's account goes, the others stay.
+TEST_F(LocalKitsTest, UnauthorisingForgetsOnlyThatPlatformsAccount) {
+    ShareKit &share = Kits::instance().share();
+    share.socialLogin(kSharePlatformQQ, {});
+    share.socialLogin(kSharePlatformSina, {});
+    advance(kLocalKitLatencyMs);
+    ASSERT_EQ(share.accounts().count(kSharePlatformQQ), 1u);
+    std::optional<int> code;
+    share.unauthorize(kSharePlatformQQ, [&](int c) { code = c; });
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, kShareResponseSuccess);
+    EXPECT_EQ(share.accounts().count(kSharePlatformQQ), 0u);
+    EXPECT_EQ(share.accounts().count(kSharePlatformSina), 1u);
+}
+
 // Payments: the local kits pay at once and come back through the system's URL road.
 
 struct AlipayDecodeCase {

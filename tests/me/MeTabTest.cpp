@@ -24,12 +24,17 @@
 #include "me/JQXUserAgreementViewController.h"
 #include "shake/JQXCityGroupViewController.h"
 #include "shake/JQXShakeViewController.h"
+#include "shop/address/JQXAreaChoosePopView.h"
+#include "shop/address/JQXSelectAreaViewController.h"
+#include "shop/address/JQXSelectField.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "wallet/JQXWalletUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -131,8 +136,8 @@ TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
     settle();
     EXPECT_TRUE(loginPresented());
     EXPECT_EQ(nav->viewControllers().size(), 1);
-    for (const QString &name : {QStringLiteral("orderRowView"), QStringLiteral("shortcut0Button"),
-                                QStringLiteral("shortcut3Button")}) {
+    for (const QString &name : {QStringLiteral("orderRowView"), QStringLiteral("addressRowView"),
+                                QStringLiteral("shortcut0Button"), QStringLiteral("shortcut3Button")}) {
         me->dismissViewController(false);
         settle();
         ASSERT_FALSE(loginPresented()) << name.toStdString();
@@ -154,6 +159,11 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     ASSERT_TRUE(idle());
     test::processEvents();
     EXPECT_EQ(requestsTo(kInfoRoute), 1);
+    // The tab draws its own bar; the header starts under it.
+    ASSERT_TRUE(me->navigationBarView());
+    EXPECT_EQ(me->navigationBarView()->titleLabel()->text(), QStringLiteral("关于我"));
+    EXPECT_FALSE(me->navigationBarView()->leftButton()->isVisible());
+    EXPECT_GE(me->tableView()->geometry().top(), me->navigationBarView()->geometry().bottom());
     auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
     ASSERT_TRUE(nick);
     EXPECT_EQ(nick->text(), QStringLiteral("山城小桃"));
@@ -162,6 +172,41 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")), QStringLiteral("0"));
 }
+
+struct InfoFaultCase {
+    const char *name;
+    server::FaultKind kind;
+    QString tip;
+};
+
+class InfoFaultTest : public MeTabTest, public ::testing::WithParamInterface<InfoFaultCase> {};
+
+// A refused or failed refresh says so and leaves the header as the last answer filled it.
+TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    ASSERT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
+    advance(3000); // the first tips go
+    server::Fault fault{GetParam().kind};
+    fault.message = QStringLiteral("用户信息维护中");
+    server().setFault(kInfoRoute, fault);
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(requestsTo(kInfoRoute), 2);
+    EXPECT_EQ(test::currentTipText(), GetParam().tip);
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InfoFaultTest,
+                         ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal,
+                                                         QStringLiteral("用户信息维护中")},
+                                           InfoFaultCase{"serverError", server::FaultKind::Html500,
+                                                         JQXWalletUI::kNetworkTip}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeTabTest, ShortcutNoticeBlocksForTwoVirtualSeconds) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
@@ -267,6 +312,9 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         ui::ViewController *page = nav->topViewController();
         const QString kind = QString::fromLatin1(page->metaObject()->className());
         EXPECT_TRUE(page->title() == entry.title || kind == entry.title) << entry.name;
+        // Each page hides the tab bar; the tab does not, so the bar is back on return.
+        EXPECT_TRUE(page->hidesBottomBarWhenPushed()) << entry.name;
+        EXPECT_FALSE(me->hidesBottomBarWhenPushed()) << entry.name;
         nav->popToRootViewController(false);
         settle();
     }
@@ -445,10 +493,19 @@ TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, QStringLiteral("确定清除缓存？"));
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    test::processEvents();
-    EXPECT_EQ(test::currentTipText(), QStringLiteral("清除完成"));
+    // The overlay covers the tab's navigation controller while the stores are emptied.
+    ui::ProgressHUD *running = ui::ProgressHUD::hudFor(nav->view());
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->title(), QStringLiteral("清除缓存中.."));
+    const auto shows = [&](const QString &text) {
+        ui::ProgressHUD *hud = ui::ProgressHUD::hudFor(nav->view());
+        return hud && hud->title() == text;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return shows(QStringLiteral("清除完成")); }));
     EXPECT_TRUE(loader.cachedImage(avatar).isNull());
     EXPECT_FALSE(loader.isOnDisk(avatar));
+    advance(JQXBaseViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+    EXPECT_FALSE(test::isHudShowing(nav->view()));
 }
 
 class ProfileTest : public MeTabTest {
@@ -545,6 +602,70 @@ TEST_F(ProfileTest, APickedAvatarIsUploadedSavedAndShownOnTheTab) {
     test::processEvents();
     ASSERT_TRUE(me->viewModel()->accountModel());
     EXPECT_EQ(ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl), QUrl(url));
+    EXPECT_EQ(JQXUserInfoManagerShared::sharedInstance().readHeaderUrl(), url);
+    EXPECT_EQ(test::find<ui::ImageView>(me->view(), QStringLiteral("logoImageView"))->imageUrl(), QUrl(url));
+}
+
+// The "空间" row: the user's post pictures from the image host, right to left.
+TEST_F(ProfileTest, TheSpaceRowShowsTheUsersPicturesRightToLeft) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(requestsTo(QStringLiteral("community/topic/usertopicpics")), 1);
+    auto *strip = test::find<ui::View>(page->view(), QStringLiteral("picsView"));
+    ASSERT_TRUE(strip);
+    const auto pictures = strip->findChildren<ui::ImageView *>(QStringLiteral("stripImageView"));
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_EQ(pictures[0]->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/1.jpg")));
+    EXPECT_EQ(pictures[0]->geometry().right() + 1, strip->width() - 5);
+    EXPECT_EQ(pictures[1]->geometry().right() + 1, pictures[0]->geometry().left() - 5);
+    EXPECT_EQ(pictures[2]->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/3.jpg")));
+}
+
+// A back-out of the region chooser does not hide a region confirmed on a later visit.
+TEST_F(ProfileTest, ARegionConfirmedAfterABackOutShows) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    const auto regionField = [&] {
+        auto *cell = qobject_cast<JQXMyInfoCell *>(page->tableView()->cellForRow(ui::IndexPath{1, 1}));
+        return cell ? cell->contentTF() : nullptr;
+    };
+    const auto openChooser = [&] {
+        page->didSelectRow(page->tableView(), ui::IndexPath{1, 1});
+        settle();
+        return top<JQXSelectAreaViewController>();
+    };
+    JQXSelectAreaViewController *chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(test::tap(chooser->navigationBarView()->leftButton()));
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
+    ASSERT_TRUE(regionField());
+    EXPECT_EQ(regionField()->text(), JQXMyInfoViewModel::storedRegion().text());
+
+    chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    using Tag = JQXSelectAreaViewController::Tag;
+    for (Tag tag : {Tag::kProvinceTag, Tag::kCityTag, Tag::kAreaTag}) {
+        ASSERT_TRUE(chooser->field(tag)) << tag;
+        ASSERT_TRUE(test::tap(chooser->field(tag)->button())) << tag;
+        ASSERT_TRUE(idle());
+        test::processEvents();
+        advance(ui::ProgressHUD::kFadeMs + 50);
+        JQXAreaChoosePopView *pop = nullptr;
+        for (auto *candidate : window->findChildren<JQXAreaChoosePopView *>())
+            if (candidate->isVisible())
+                pop = candidate;
+        ASSERT_TRUE(pop) << tag;
+        ASSERT_TRUE(test::tap(pop->sureButton())) << tag; // the first entry of the level
+        settle();
+    }
+    ASSERT_TRUE(test::tap(chooser->navigationBarView()->rightButton()));
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
+    const std::optional<JQXRegion> chosen = JQXMyInfoViewModel::chosenRegion();
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(chosen->text(), JQXMyInfoViewModel::storedRegion().text());
+    EXPECT_EQ(regionField()->text(), chosen->text());
 }
 
 // What the profile opens, by a click in the window.
@@ -594,6 +715,27 @@ TEST_F(ProfileTest, SaveWaitsForTheAvatarAndNeverSendsAnEmptyOne) {
     EXPECT_EQ(requestsTo(QStringLiteral("main/user/update")), 1);
     EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("headPic")),
               QStringLiteral("http://img.example/old.jpg"));
+}
+
+// The picker's editing keeps the centred square: the sides of a wide picture go.
+TEST_F(ProfileTest, TheAvatarIsTheCentredSquareOfThePicture) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int x = 100; x < 200; ++x)
+        for (int y = 0; y < 100; ++y)
+            picture.setPixel(x, y, qRgb(0, 255, 0));
+    page->takeAvatar(picture);
+    ASSERT_EQ(fakes.ecommerce->media.pending.size(), 1);
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(fakes.ecommerce->media.pending[0].upload.data, "JPEG"));
+    ASSERT_EQ(sent.size(), QSize(160, 160));
+    for (const QPoint at : {QPoint(3, 80), QPoint(80, 80), QPoint(156, 80)}) {
+        const QColor colour = sent.pixelColor(at);
+        EXPECT_GT(colour.green(), 200) << at.x();
+        EXPECT_LT(colour.blue(), 60) << at.x();
+    }
 }
 
 TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
@@ -648,8 +790,11 @@ class LogoutTest : public MeTabTest, public ::testing::WithParamInterface<Logout
 TEST_P(LogoutTest, EndsTheSessionWhateverThePartnerSays) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"), GetParam().loginType);
     fakes.share->unauthorizeCode = GetParam().unauthorizeCode;
+    fakes.ecommerce->login.loggedIn = true;
     JQXMyInfoViewController *page = logOutFromProfile();
     ASSERT_TRUE(page);
+    // Only a Taobao login ends the e-commerce sign-in.
+    EXPECT_EQ(fakes.ecommerce->login.loggedIn, GetParam().loginType != QStringLiteral("3"));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("退出成功!"));
     EXPECT_FALSE(JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin());
     EXPECT_EQ(fakes.im->login().logoutCalls, 1);

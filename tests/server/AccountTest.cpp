@@ -47,6 +47,8 @@ TEST_F(Accounts, ProfileUpdatesShowInTheInformation) {
                                                  {"countryId", "510703"},
                                                  {"province", QStringLiteral("乱写的")}});
     ASSERT_EQ(a.code(), 10000) << a.message().toStdString();
+    // The answer names the picture as the information will, for the client's session.
+    EXPECT_EQ(a.object().value("headPic").toString(), baseUrl() + "images/avatar/new.jpg");
     const QJsonObject info = getAs("main/user/getuserinfo").object();
     EXPECT_EQ(info.value("nickName").toString(), QStringLiteral("桃花源里人"));
     EXPECT_EQ(info.value("sex").toString(), "2");

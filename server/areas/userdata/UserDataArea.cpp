@@ -72,7 +72,12 @@ Reply updateProfile(Call &call) {
                            values) < 0)
             return refusal(QStringLiteral("修改失败，请稍后再试"));
     }
-    return success(QString(), QStringLiteral("修改成功"));
+    // The picture as it now stands, so the client's session keeps the address it shows.
+    static const Key kSavedKeys[] = {{"headPic", "img_path", As::Picture}};
+    const auto saved = call.db().selectOne(QStringLiteral("SELECT img_path FROM users WHERE id = ?"), {call.userId});
+    if (!saved)
+        return refusal(QStringLiteral("用户不存在"));
+    return success(rowJson(call, *saved, kSavedKeys), QStringLiteral("修改成功"));
 }
 
 Reply userInformation(Call &call) {
