@@ -111,7 +111,8 @@ void JQXMyInfoViewController::tip(const QString &text) {
 }
 
 void JQXMyInfoViewController::viewDidLoad() {
-    m_viewModel.bind(this, m_bag, &JQXMyInfoViewController::contentUpdated, &JQXMyInfoViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXMyInfoViewController::contentUpdated,
+                     &JQXMyInfoViewController::requestFailed);
     // A region chosen on an earlier visit, or by another user, is not this visit's choice.
     JQXMyInfoViewModel::clearChosenRegion();
     m_viewModel->clearMyInfoArray();
@@ -135,10 +136,15 @@ void JQXMyInfoViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (ui::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(false, false);
+    // A reload meanwhile may have put another cell in the region's row.
+    if (m_tableView)
+        if (auto *cell = qobject_cast<JQXMyInfoCell *>(m_tableView->cellForRow(ui::IndexPath{1, 1})))
+            m_addressTF = cell->contentTF();
     if (!m_addressTF)
         return;
     const std::optional<JQXRegion> chosen = JQXMyInfoViewModel::chosenRegion();
-    m_addressTF->setText(m_showChosenRegion && chosen ? chosen->text() : JQXMyInfoViewModel::storedRegion().text());
+    m_addressTF->setText(m_showChosenRegion && chosen ? chosen->text()
+                                                      : JQXMyInfoViewModel::storedRegion().text());
 }
 
 void JQXMyInfoViewController::setupNavgationBar() {
@@ -215,12 +221,20 @@ int JQXMyInfoViewController::numberOfRows(ui::TableView *, int section) {
     return int(m_viewModel->myInfoArray().value(section).size());
 }
 
-ui::TableViewCell *JQXMyInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXMyInfoViewController::cellForRow(ui::TableView *tableView,
+                                                       const ui::IndexPath &indexPath) {
     auto *cell = qobject_cast<JQXMyInfoCell *>(tableView->dequeueReusableCell(JQXMyInfoCell::kIdentifier));
     if (!cell)
         cell = new JQXMyInfoCell;
     cell->setCellData(m_viewModel->myInfoArray().value(indexPath.section).value(indexPath.row));
-    if (indexPath.section == 0 && indexPath.row == 1 && m_nickTF != cell->contentTF()) {
+    // Cells are reused across rows: only the nickname's field keeps the nickname's limit.
+    const bool nickRow = indexPath.section == 0 && indexPath.row == 1;
+    if (!nickRow) {
+        cell->contentTF()->setTextChangedAction({});
+        if (m_nickTF == cell->contentTF())
+            m_nickTF = nullptr;
+    }
+    if (nickRow && m_nickTF != cell->contentTF()) {
         m_nickTF = cell->contentTF();
         QPointer<ui::TextField> field = m_nickTF;
         // Qt applies the edit where the cursor stands; the rest is cut whole characters at a time.
@@ -230,7 +244,14 @@ ui::TableViewCell *JQXMyInfoViewController::cellForRow(ui::TableView *tableView,
                 field->setText(limited);
         });
     }
-    if (indexPath.section == 0 && indexPath.row == 0 && m_headImageView != cell->headImageView() && m_isUpdateImage) {
+    // A reload answered late must not put back the stored region over a confirmed choice.
+    if (indexPath.section == 1 && indexPath.row == 1) {
+        const std::optional<JQXRegion> chosen = JQXMyInfoViewModel::chosenRegion();
+        if (m_showChosenRegion && chosen)
+            cell->contentTF()->setText(chosen->text());
+    }
+    if (indexPath.section == 0 && indexPath.row == 0 && m_headImageView != cell->headImageView() &&
+        m_isUpdateImage) {
         cell->headImageView()->setImage(m_headImageView ? m_headImageView->image() : QPixmap());
     }
     return cell;
@@ -341,15 +362,18 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
         });
         JQXWalletUI::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), hex("#dedede"), box);
     }
-    (current == kMan ? m_topImageView : m_bottomImageView)->setImage(resourceImage(QStringLiteral("Chat_select_1")));
+    (current == kMan ? m_topImageView : m_bottomImageView)
+        ->setImage(resourceImage(QStringLiteral("Chat_select_1")));
     m_bottomView->show();
     m_bottomView->raise();
 }
 
 void JQXMyInfoViewController::selectSexBtn(int tag) {
     const bool man = tag == kManTag;
-    m_topImageView->setImage(resourceImage(man ? QStringLiteral("Chat_select_1") : QStringLiteral("Chat_unSelect_1")));
-    m_bottomImageView->setImage(resourceImage(man ? QStringLiteral("Chat_unSelect_1") : QStringLiteral("Chat_select_1")));
+    m_topImageView->setImage(
+        resourceImage(man ? QStringLiteral("Chat_select_1") : QStringLiteral("Chat_unSelect_1")));
+    m_bottomImageView->setImage(
+        resourceImage(man ? QStringLiteral("Chat_unSelect_1") : QStringLiteral("Chat_select_1")));
     if (m_sexTF)
         m_sexTF->setText(man ? kMan : kWoman);
     QPointer<ui::View> overlay = m_bottomView;
@@ -363,10 +387,11 @@ void JQXMyInfoViewController::selectHeaderImage() {
     auto pick = [self](device::ImagePicker::SourceType source) {
         if (!self)
             return;
-        device::ImagePicker::pickImage(self->view(), source, [self](const std::optional<device::PickedImage> &picked) {
-            if (self && picked)
-                self->takeAvatar(picked->image);
-        });
+        device::ImagePicker::pickImage(self->view(), source,
+                                       [self](const std::optional<device::PickedImage> &picked) {
+                                           if (self && picked)
+                                               self->takeAvatar(picked->image);
+                                       });
     };
     if (!device::ImagePicker::isSourceTypeAvailable(device::ImagePicker::SourceType::Camera)) {
         pick(device::ImagePicker::SourceType::PhotoLibrary);
@@ -387,9 +412,11 @@ void JQXMyInfoViewController::takeAvatar(const QImage &picture) {
         return;
     // The picker's editing: the centred square, then 160×160.
     const int side = qMin(picture.width(), picture.height());
-    const QImage square = picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+    const QImage square =
+        picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
     const QImage avatar =
-        square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
     if (m_headImageView)
         m_headImageView->setImage(QPixmap::fromImage(avatar));
     QByteArray jpeg;
@@ -400,7 +427,8 @@ void JQXMyInfoViewController::takeAvatar(const QImage &picture) {
     kits::MediaUpload upload;
     upload.data = jpeg;
     upload.space = kits::kMediaSpacePublic;
-    upload.directory = QStringLiteral("resource/guest/members/headpic/") + now.toString(QStringLiteral("yyyy-MM-dd"));
+    upload.directory =
+        QStringLiteral("resource/guest/members/headpic/") + now.toString(QStringLiteral("yyyy-MM-dd"));
     // Two pictures in one second must not share a name.
     upload.fileName = QStringLiteral("%1-%2.jpg")
                           .arg(now.toString(QStringLiteral("yyyyMMddHHmmss")))
@@ -455,17 +483,18 @@ void JQXMyInfoViewController::sendSave() {
     QList<QImage> images;
     if (m_headImageView && !m_headImageView->image().isNull())
         images << m_headImageView->image().toImage();
-    m_viewModel->requestUpdateInfo({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                    {QStringLiteral("nickname"), m_nickTF->text()},
-                                    {QStringLiteral("sex"), sexCode()},
-                                    {QStringLiteral("province"), region.province},
-                                    {QStringLiteral("provinceId"), region.provinceId},
-                                    {QStringLiteral("city"), region.city},
-                                    {QStringLiteral("cityId"), region.cityId},
-                                    {QStringLiteral("country"), region.country},
-                                    {QStringLiteral("countryId"), region.countryId},
-                                    {QStringLiteral("headPic"), headPic}},
-                                   images);
+    m_viewModel->requestUpdateInfo(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("nickname"), m_nickTF->text()},
+         {QStringLiteral("sex"), sexCode()},
+         {QStringLiteral("province"), region.province},
+         {QStringLiteral("provinceId"), region.provinceId},
+         {QStringLiteral("city"), region.city},
+         {QStringLiteral("cityId"), region.cityId},
+         {QStringLiteral("country"), region.country},
+         {QStringLiteral("countryId"), region.countryId},
+         {QStringLiteral("headPic"), headPic}},
+        images);
 }
 
 void JQXMyInfoViewController::contentUpdated(const QVariant &tag) {

@@ -8,42 +8,41 @@
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/Kits.h"
-#include "kits/share/FakeShareKit.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
+#include "kits/share/FakeShareKit.h"
 #include "me/JQXAboutViewController.h"
 #include "me/JQXAccountIDViewController.h"
-#include "messaging/SPKitFacade.h"
 #include "me/JQXMyAccountViewController.h"
 #include "me/JQXMyAccountViewModel.h"
 #include "me/JQXMyInfoViewController.h"
 #include "me/JQXMyInfoViewModel.h"
 #include "me/JQXRPViewController.h"
-#include "platform/web/WebView.h"
 #include "me/JQXSettingViewController.h"
 #include "me/JQXUserAgreementViewController.h"
+#include "messaging/SPKitFacade.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 #include "shake/JQXCityGroupViewController.h"
 #include "shake/JQXShakeViewController.h"
 #include "shop/address/JQXAreaChoosePopView.h"
 #include "shop/address/JQXSelectAreaViewController.h"
 #include "shop/address/JQXSelectField.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/foundation/Settings.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ImageView.h"
 #include "wallet/JQXWalletUI.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/View.h"
 
-#include <functional>
 #include "server/StandInServer.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,11 +114,10 @@ protected:
         test::processEvents();
         return page;
     }
-    bool loginPresented() { return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr; }
-    template <typename T>
-    T *top() {
-        return qobject_cast<T *>(nav->topViewController());
+    bool loginPresented() {
+        return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr;
     }
+    template <typename T> T *top() { return qobject_cast<T *>(nav->topViewController()); }
 
     kits::FakeKits fakes;
     std::unique_ptr<ui::Window> window;
@@ -132,7 +130,8 @@ TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
     ASSERT_TRUE(idle());
     EXPECT_EQ(requestsTo(kInfoRoute), 0);
     // Beside the avatar: the grade and verdict buttons inside the header keep their own taps.
-    ASSERT_TRUE(test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)));
+    ASSERT_TRUE(
+        test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)));
     settle();
     EXPECT_TRUE(loginPresented());
     EXPECT_EQ(nav->viewControllers().size(), 1);
@@ -167,10 +166,14 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
     ASSERT_TRUE(nick);
     EXPECT_EQ(nick->text(), QStringLiteral("山城小桃"));
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"))->text(), QStringLiteral("人品值：98"));
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：320"));
-    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
-    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")), QStringLiteral("0"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"))->text(),
+              QStringLiteral("人品值：98"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(),
+              QStringLiteral("家乡豆：320"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(),
+              QStringLiteral("误入歧途"));
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")),
+              QStringLiteral("0"));
 }
 
 struct InfoFaultCase {
@@ -187,7 +190,8 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
     reappear();
     ASSERT_TRUE(idle());
     test::processEvents();
-    ASSERT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
+    ASSERT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(),
+              QStringLiteral("山城小桃"));
     advance(3000); // the first tips go
     server::Fault fault{GetParam().kind};
     fault.message = QStringLiteral("用户信息维护中");
@@ -197,16 +201,17 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
     test::processEvents();
     EXPECT_EQ(requestsTo(kInfoRoute), 2);
     EXPECT_EQ(test::currentTipText(), GetParam().tip);
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
-    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(),
+              QStringLiteral("山城小桃"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(),
+              QStringLiteral("误入歧途"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, InfoFaultTest,
-                         ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal,
-                                                         QStringLiteral("用户信息维护中")},
-                                           InfoFaultCase{"serverError", server::FaultKind::Html500,
-                                                         JQXWalletUI::kNetworkTip}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, InfoFaultTest,
+    ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
+                      InfoFaultCase{"serverError", server::FaultKind::Html500, JQXWalletUI::kNetworkTip}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeTabTest, ShortcutNoticeBlocksForTwoVirtualSeconds) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
@@ -243,7 +248,8 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
     settle();
     ASSERT_TRUE(idle());
     test::processEvents();
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(),
+              QStringLiteral("家乡豆：120"));
     EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
     auto *again = new JQXAccountIDViewController;
     again->setSayState(me->viewModel()->accountModel()->sayState);
@@ -258,7 +264,8 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
 
 TEST_F(MeTabTest, AccountRequestsSayWhenTheNetworkFailsAndUnlockLockedAccounts) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
-    server().setFault(QStringLiteral("community/credit/solvetosay"), server::Fault{server::FaultKind::Html500});
+    server().setFault(QStringLiteral("community/credit/solvetosay"),
+                      server::Fault{server::FaultKind::Html500});
     auto *page = new JQXAccountIDViewController;
     page->setSayState(QStringLiteral("0"));
     nav->pushViewController(page, false);
@@ -294,15 +301,39 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         QString title;
     };
     const Entry entries[] = {
-        {"grade", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("gradeButton"))); }, QStringLiteral("JQXMyInfoHTML5ViewController")},
-        {"verdict", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))); }, QStringLiteral("JQXRPViewController")},
-        {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); }, QStringLiteral("全部订单")},
-        {"profile", [&] { test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)); }, QStringLiteral("信息设置")},
-        {"about", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{2, 1}); }, QStringLiteral("版本检测")},
-        {"collected", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("JQXCollectViewController")},
-        {"balance", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{0, 0}); }, QStringLiteral("JQXBalanceViewController")},
-        {"peaches", [&] { me->didSelectRow(me->tableView(), ui::IndexPath{0, 1}); }, QStringLiteral("JQXMyPeachViewController")},
-        {"addresses", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("addressRowView"))); }, QStringLiteral("JQXMyAddressViewController")},
+        {"grade", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("gradeButton"))); },
+         QStringLiteral("JQXMyInfoHTML5ViewController")},
+        {"verdict", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))); },
+         QStringLiteral("JQXRPViewController")},
+        {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); },
+         QStringLiteral("全部订单")},
+        {"profile",
+         [&] {
+             test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5));
+         },
+         QStringLiteral("信息设置")},
+        {"about",
+         [&] {
+             me->didSelectRow(me->tableView(), ui::IndexPath{2, 1});
+         },
+         QStringLiteral("版本检测")},
+        {"collected",
+         [&] {
+             me->didSelectRow(me->tableView(), ui::IndexPath{1, 1});
+         },
+         QStringLiteral("JQXCollectViewController")},
+        {"balance",
+         [&] {
+             me->didSelectRow(me->tableView(), ui::IndexPath{0, 0});
+         },
+         QStringLiteral("JQXBalanceViewController")},
+        {"peaches",
+         [&] {
+             me->didSelectRow(me->tableView(), ui::IndexPath{0, 1});
+         },
+         QStringLiteral("JQXMyPeachViewController")},
+        {"addresses", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("addressRowView"))); },
+         QStringLiteral("JQXMyAddressViewController")},
     };
     for (const Entry &entry : entries) {
         entry.open();
@@ -343,7 +374,8 @@ TEST_F(MeTabTest, AboutPageShowsTheIconAndTheBuildsVersion) {
     ASSERT_TRUE(about);
     auto *version = test::find<ui::Label>(about->view(), QStringLiteral("versionLabel"));
     ASSERT_TRUE(version);
-    EXPECT_EQ(version->text(), QStringLiteral("V") + platform::Settings::instance().value(QStringLiteral("app/shortVersion")));
+    EXPECT_EQ(version->text(),
+              QStringLiteral("V") + platform::Settings::instance().value(QStringLiteral("app/shortVersion")));
     auto *icon = test::find<ui::ImageView>(about->view(), QStringLiteral("companyIconImageView"));
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->image().isNull());
@@ -375,7 +407,8 @@ TEST_F(MeTabTest, SettingsAndAgreementOpenFromTheirEntries) {
     registration->setViewModel(new JQXRegisterViewModel);
     nav->pushViewController(registration, false);
     settle();
-    ASSERT_TRUE(test::tap(test::find<ui::Button>(registration->view(), QStringLiteral("userAgreementButton"))));
+    ASSERT_TRUE(
+        test::tap(test::find<ui::Button>(registration->view(), QStringLiteral("userAgreementButton"))));
     settle();
     EXPECT_TRUE(top<JQXUserAgreementViewController>());
 }
@@ -441,7 +474,8 @@ TEST_F(MeTabTest, OrderCountsAreAskedOfGroupAllnum) {
     JQXMyAccountViewModel *model = me->viewModel();
     int announced = 0;
     rx::Disposable watch = model->updatedContentSignal().subscribe([&](const QVariant &) { ++announced; });
-    model->requestOrderNum({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+    model->requestOrderNum(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
     ASSERT_TRUE(idle());
     test::processEvents();
     watch.dispose();
@@ -471,7 +505,8 @@ TEST_P(GateTest, MenuRowsGateOnlyWhereTheyNeedAUser) {
 INSTANTIATE_TEST_SUITE_P(Rows, GateTest,
                          ::testing::Values(GateCase{"change", 0, 0, true}, GateCase{"peaches", 0, 1, true},
                                            GateCase{"invite", 1, 0, true}, GateCase{"collected", 1, 1, false},
-                                           GateCase{"clearCache", 2, 0, false}, GateCase{"about", 2, 1, false}),
+                                           GateCase{"clearCache", 2, 0, false},
+                                           GateCase{"about", 2, 1, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
@@ -482,8 +517,9 @@ TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
     ASSERT_TRUE(me->viewModel()->accountModel());
     const QUrl avatar = ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl);
     auto &loader = ui::ImageLoader::shared();
-    ASSERT_TRUE(test::waitUntil([&] { return !loader.cachedImage(avatar).isNull() && loader.isOnDisk(avatar); }))
-        << avatar.toString().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !loader.cachedImage(avatar).isNull() && loader.isOnDisk(avatar);
+    })) << avatar.toString().toStdString();
     // Cancelling clears nothing.
     me->didSelectRow(me->tableView(), ui::IndexPath{2, 0});
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("取消")));
@@ -566,14 +602,16 @@ TEST_F(ProfileTest, SexAndRegionAreSavedAndStored) {
     page->didSelectRow(page->tableView(), ui::IndexPath{1, 0});
     ASSERT_TRUE(test::find<ui::View>(page->view(), QStringLiteral("sexBoxView")));
     page->selectSexBtn(444);
-    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京市"), QStringLiteral("110000"), QStringLiteral("北京市"),
-                                          QStringLiteral("110100"), QStringLiteral("朝阳区"), QStringLiteral("110105")});
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京市"), QStringLiteral("110000"),
+                                          QStringLiteral("北京市"), QStringLiteral("110100"),
+                                          QStringLiteral("朝阳区"), QStringLiteral("110105")});
     page->rightButtonClick();
     ASSERT_TRUE(idle());
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("保存成功!"));
     EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("sex")), QStringLiteral("2"));
-    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("countryId")), QStringLiteral("110105"));
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("countryId")),
+              QStringLiteral("110105"));
     const auto &store = JQXUserInfoManagerShared::sharedInstance();
     EXPECT_EQ(store.readSex(), QStringLiteral("女"));
     EXPECT_EQ(store.readCountry(), QStringLiteral("朝阳区"));
@@ -668,6 +706,28 @@ TEST_F(ProfileTest, ARegionConfirmedAfterABackOutShows) {
     EXPECT_EQ(regionField()->text(), chosen->text());
 }
 
+// Rows trade cells on a reload: only the nickname's field keeps the eight-character limit,
+// and the nickname read for saving is the one in the nickname's row.
+TEST_F(ProfileTest, AReloadKeepsTheNicknameLimitOnTheNicknameRowAlone) {
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    const QString longText = QStringLiteral("北京市 北京市 东城区");
+    for (int round = 0; round < 3; ++round) {
+        page->tableView()->reloadData();
+        test::processEvents();
+        for (const ui::IndexPath path : {ui::IndexPath{0, 2}, ui::IndexPath{1, 0}, ui::IndexPath{1, 1}}) {
+            auto *cell = qobject_cast<JQXMyInfoCell *>(page->tableView()->cellForRow(path));
+            ASSERT_TRUE(cell) << round;
+            cell->contentTF()->setText(longText);
+            EXPECT_EQ(cell->contentTF()->text(), longText) << round << " " << path.section << "," << path.row;
+        }
+        auto *nick = qobject_cast<JQXMyInfoCell *>(page->tableView()->cellForRow(ui::IndexPath{0, 1}));
+        ASSERT_TRUE(nick);
+        nick->contentTF()->setText(longText);
+        EXPECT_EQ(nick->contentTF()->text(), longText.left(JQXMyInfoViewModel::kNickNameLimit)) << round;
+    }
+}
+
 // What the profile opens, by a click in the window.
 TEST_F(ProfileTest, OpensTheAccountPagePersonalSpaceAndAreaChooser) {
     JQXMyInfoViewController *page = openProfile();
@@ -678,15 +738,25 @@ TEST_F(ProfileTest, OpensTheAccountPagePersonalSpaceAndAreaChooser) {
         QString kind;
     };
     const Entry entries[] = {
-        {"account", [&] { page->didSelectRow(page->tableView(), ui::IndexPath{0, 2}); }, QStringLiteral("JQXAccountIDViewController")},
-        {"region", [&] { page->didSelectRow(page->tableView(), ui::IndexPath{1, 1}); }, QStringLiteral("JQXSelectAreaViewController")},
-        {"space", [&] { test::tap(test::find<ui::View>(page->view(), QStringLiteral("spaceRowView"))); }, QStringLiteral("JQXPersonalCommunityViewController")},
+        {"account",
+         [&] {
+             page->didSelectRow(page->tableView(), ui::IndexPath{0, 2});
+         },
+         QStringLiteral("JQXAccountIDViewController")},
+        {"region",
+         [&] {
+             page->didSelectRow(page->tableView(), ui::IndexPath{1, 1});
+         },
+         QStringLiteral("JQXSelectAreaViewController")},
+        {"space", [&] { test::tap(test::find<ui::View>(page->view(), QStringLiteral("spaceRowView"))); },
+         QStringLiteral("JQXPersonalCommunityViewController")},
     };
     for (const Entry &entry : entries) {
         entry.open();
         settle();
         ASSERT_EQ(nav->viewControllers().size(), 3) << entry.name;
-        EXPECT_EQ(QString::fromLatin1(nav->topViewController()->metaObject()->className()), entry.kind) << entry.name;
+        EXPECT_EQ(QString::fromLatin1(nav->topViewController()->metaObject()->className()), entry.kind)
+            << entry.name;
         nav->popViewController(false);
         settle();
         ASSERT_EQ(nav->topViewController(), page) << entry.name;
@@ -746,7 +816,8 @@ TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
     page->takeAvatar(picture);
     page->takeAvatar(picture);
     ASSERT_EQ(fakes.ecommerce->media.pending.size(), 2);
-    EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName, fakes.ecommerce->media.pending[1].upload.fileName);
+    EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName,
+              fakes.ecommerce->media.pending[1].upload.fileName);
 }
 
 TEST_F(ProfileTest, TheChosenRegionBelongsToOneVisit) {

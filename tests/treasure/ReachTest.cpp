@@ -33,7 +33,8 @@ protected:
     // The fourth tab's heart: the nearby offers.
     JQXTreasureListViewController *nearbyOffers(ui::NavigationController *zod) {
         auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
-        if (!city || !test::tap(test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"))))
+        if (!city || !test::tap(test::find<ui::Button>(city->shakeViewController()->view(),
+                                                       QStringLiteral("heartButton"))))
             return nullptr;
         settle();
         settleNetwork();
@@ -102,8 +103,11 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
     ASSERT_TRUE(mine);
     EXPECT_FALSE(shell->isTabBarHidden());
-    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    auto *menu =
+        test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
     ASSERT_TRUE(menu);
+    menu->scrollToRow(ui::IndexPath(1, 1));
+    test::processEvents();
     QWidget *row = menu->cellForRow(ui::IndexPath(1, 1));
     ASSERT_TRUE(row);
     EXPECT_TRUE(test::findByText(row, QStringLiteral("优惠收藏")));
@@ -132,14 +136,18 @@ TEST_F(ReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers)
     pastTip();
 
     ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
-    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    auto *menu =
+        test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
     ASSERT_TRUE(menu);
+    menu->scrollToRow(ui::IndexPath(1, 1));
+    test::processEvents();
     ASSERT_TRUE(test::tap(menu->cellForRow(ui::IndexPath(1, 1))));
     settle();
     settleNetwork();
     auto *offers = qobject_cast<JQXCollectViewController *>(mine->topViewController());
     ASSERT_TRUE(offers);
-    auto *newest = qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
+    auto *newest =
+        qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->nameLabel()->text(), title);
     auto *again = openRow(mine, offers->tableView(), 0);
