@@ -1,12 +1,14 @@
 // Two programs' messaging kits against the stand-in service.
 #include "KitClient.h"
 
+#include "kits/im/IMStore.h"
 #include "server/ServerState.h"
 #include "server/areas/messaging/MessagingService.h"
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -110,6 +112,36 @@ TEST_F(MessagingRoad, MessagesForAnAbsentAccountWaitAndArriveOnceInOrderCountedU
     ASSERT_TRUE(settle([&] { return again->count() >= 3; }));
     test::processEvents();
     EXPECT_EQ(texts(again), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+}
+
+TEST_F(MessagingRoad, WhatStaysOnThePhoneIsKeptPerAccountForItsOwnerOnly) {
+    const QString note = QStringLiteral("只在手机上");
+    {
+        auto xiaotao = signedIn(kXiaotao);
+        const IMConversationPtr c = xiaotao->withPerson(kAmei);
+        ASSERT_EQ(xiaotao->wait([&](auto done) {
+            c->sendMessage(IMMessageBody::makeSystemNote(note), IMControl::localOnly(), nullptr,
+                           [done](const rx::Error &e, const IMMessagePtr &) { done(e); });
+        }).code,
+                  0);
+    }
+    const QString file = IMStore::fileFor(LocalIMService::storeDir(), kXiaotao);
+    ASSERT_TRUE(QFile::exists(file));
+    const auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(file) & othersMay);
+    EXPECT_FALSE(QFile::permissions(LocalIMService::storeDir()) & othersMay);
+    EXPECT_NE(IMStore::fileFor(LocalIMService::storeDir(), kAmei), file);
+
+    // The next sign-in of the account finds the note again; another account on the
+    // same phone never sees it.
+    for (const QString &account : {kAmei, kXiaotao}) {
+        auto client = signedIn(account);
+        const IMConversationPtr c = client->withPerson(account == kXiaotao ? kAmei : kXiaotao);
+        std::optional<bool> more;
+        c->loadMoreMessages(20, [&](bool m) { more = m; });
+        ASSERT_TRUE(settle([&] { return more.has_value(); }));
+        EXPECT_EQ(texts(c).contains(note), account == kXiaotao) << account.toStdString();
+    }
 }
 
 TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
@@ -255,6 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
         Right{"MemberCannotInviteToAnOrdinaryTribe", kXihu,
               [](IMTribeService &t, auto done) {
                   t.invite(QStringLiteral("1001"), {IMPerson(kYehang)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        // 西湖边的风 is no member of the multi-chat 1002.
+        Right{"OutsiderCannotListMembers", kXihu,
+              [](IMTribeService &t, auto done) {
+                  t.requestMembers(QStringLiteral("1002"), [done](const rx::Error &e, const QList<IMTribeMember> &) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        Right{"OutsiderCannotRename", kXihu,
+              [](IMTribeService &t, auto done) { t.modify(QStringLiteral("1002"), QStringLiteral("我的群"), std::nullopt, done); },
+              server::MessagingService::kForbidden},
+        Right{"OutsiderCannotInvite", kXihu,
+              [](IMTribeService &t, auto done) {
+                  t.invite(QStringLiteral("1002"), {IMPerson(kAmei)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
               },
               server::MessagingService::kForbidden},
         Right{"AnyMemberInvitesToAMultiChat", kXiaotao,

@@ -308,6 +308,32 @@ TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
 }
 
+// An outsider has no nickname to change; a member's change can be refused.
+class NicknameFailures : public TribePages, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NicknameFailures, TipTheFailureAndKeepTheNickname) {
+    const int role = GetParam();
+    joinAs(role);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    const QString before = page->detailOf(SPTribeProfileViewController::Row::Nickname);
+    page->selectRow(2, 2);
+    ASSERT_TRUE(ui::AlertController::current());
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
+    if (role != 0) {
+        ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
+        channel().fail(QStringLiteral("tribe.nickname"), 403);
+    }
+    test::processEvents();
+    EXPECT_EQ(channel().count(QStringLiteral("tribe.nickname")), role == 0 ? 0 : 1);
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称失败"));
+    EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Nickname), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standings, NicknameFailures, ::testing::Values(0, 3),
+                         [](const auto &info) { return info.param == 0 ? std::string("Outsider") : std::string("RefusedMember"); });
+
 struct ReceiveRow {
     const char *choice;
     int setting;
