@@ -339,6 +339,7 @@ struct ReceiveRow {
     int setting;
     const char *detail;
     bool atSwitchEnabled;
+    bool refused = false; // the service keeps the setting it had
 };
 
 class ProfileReceiving : public TribePages, public ::testing::WithParamInterface<ReceiveRow> {};
@@ -352,9 +353,13 @@ TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
     ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(GetParam().choice)));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
     EXPECT_EQ(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("receive")).toInt(), GetParam().setting);
-    channel().answer(QStringLiteral("settings.tribe"));
+    if (GetParam().refused)
+        channel().fail(QStringLiteral("settings.tribe"), 403);
+    else
+        channel().answer(QStringLiteral("settings.tribe"));
     test::processEvents();
     EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::MessageState), QString::fromUtf8(GetParam().detail));
+    EXPECT_EQ(test::currentTipText(), GetParam().refused ? QStringLiteral("设置失败") : QString());
     test::cellAt(page->tableView(), 2, 1);
     ASSERT_TRUE(page->atSwitch());
     EXPECT_EQ(page->atSwitch()->isEnabled(), GetParam().atSwitchEnabled) << "@ messages are a choice only when blocked";
@@ -384,8 +389,9 @@ TEST_F(TribePages, ARefusedMentionChoiceTipsAndPutsTheSwitchBack) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileReceiving,
                          ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false}, ReceiveRow{"接收不推送", 1, "接收不推送", false},
-                                           ReceiveRow{"屏蔽", 0, "屏蔽", true}),
-                         [](const auto &info) { return std::to_string(info.param.setting); });
+                                           ReceiveRow{"屏蔽", 0, "屏蔽", true},
+                                           ReceiveRow{"屏蔽", 0, "接收并推送", false, true}),
+                         [](const auto &info) { return std::to_string(info.param.setting) + (info.param.refused ? "Refused" : ""); });
 
 TEST_F(TribePages, ManagingRowsOpenTheirPagesForThisTribe) {
     joinAs(1);

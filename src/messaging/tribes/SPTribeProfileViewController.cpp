@@ -301,9 +301,13 @@ void SPTribeProfileViewController::showMessageStateSheet() {
         sheet->addAction(titles[i], ui::AlertController::ActionStyle::Default, [self, i] {
             if (!self || !kit())
                 return;
-            kit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &) {
-                if (self && self->m_table)
-                    self->m_table->reloadData();
+            kit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &e) {
+                if (!self || !self->m_table)
+                    return;
+                // The rows show what is kept; a refusal is told.
+                self->m_table->reloadData();
+                if (e.code != 0)
+                    JQXLoading::JQXToolTipInWindow(QStringLiteral("设置失败"), self->tipHost());
             });
         });
     sheet->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
