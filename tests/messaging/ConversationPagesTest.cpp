@@ -56,6 +56,19 @@ protected:
         c->insertMessage(m, true);
         return m;
     }
+    // A text of 蓉城阿妹 as the service delivers it.
+    void hear(const QString &id, const QString &text) {
+        channel().inject({{QStringLiteral("event"), QStringLiteral("message")},
+                          {QStringLiteral("message"),
+                           QJsonObject{{QStringLiteral("id"), id},
+                                       {QStringLiteral("conversation"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
+                                                                                    {QStringLiteral("target"), QStringLiteral("yunduo10002")}}},
+                                       {QStringLiteral("sender"), QStringLiteral("yunduo10002")},
+                                       {QStringLiteral("time"), 5},
+                                       {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                                            {QStringLiteral("text"), text}}}}}});
+        test::processEvents();
+    }
 };
 
 struct StackRow {
@@ -341,6 +354,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"FileScheme", QStringLiteral("file:///etc/passwd"), QString(), QString()}),
     [](const auto &info) { return info.param.name; });
 
+TEST_F(ConversationPages, AMessageArrivingWhileItsPageShowsIsReadEvenAfterAnotherPageOfItWent) {
+    const IMConversationPtr c = withPerson(QStringLiteral("yunduo10002"));
+    auto *page = chatPage(facade().exampleMakeConversationViewControllerWithConversation(c));
+    show(page);
+    settle();
+    hear(QStringLiteral("77"), QStringLiteral("在吗"));
+    EXPECT_EQ(c->unreadCount(), 0) << "read while on screen";
+    // A preview of the same conversation loads a page of its own and drops it.
+    {
+        std::unique_ptr<ui::ViewController> preview(facade().exampleMakeConversationViewControllerWithConversation(c));
+        ASSERT_TRUE(preview);
+        preview->view();
+    }
+    hear(QStringLiteral("78"), QStringLiteral("人呢"));
+    EXPECT_EQ(c->unreadCount(), 0) << "the page on screen still marks what arrives";
+    nav()->popViewController(false);
+    settle();
+    hear(QStringLiteral("79"), QStringLiteral("走了？"));
+    EXPECT_EQ(c->unreadCount(), 1) << "no page shows it now";
+}
+
 TEST_F(ConversationPages, ATappedAvatarOpensThePersonPageAsKindFour) {
     seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")}});
     const IMConversationPtr c = withPerson(QStringLiteral("yunduo10002"));
@@ -405,16 +439,7 @@ TEST_P(NewMessageSounds, FollowTheSwitchesExactly) {
     auto &defaults = platform::UserDefaults::standard();
     defaults.setString(row.voice, QStringLiteral("Voice"));
     defaults.setString(row.shock, QStringLiteral("Shock"));
-    channel().inject({{QStringLiteral("event"), QStringLiteral("message")},
-                      {QStringLiteral("message"), QJsonObject{{QStringLiteral("id"), QStringLiteral("77")},
-                                                              {QStringLiteral("conversation"),
-                                                               QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
-                                                                           {QStringLiteral("target"), QStringLiteral("yunduo10002")}}},
-                                                              {QStringLiteral("sender"), QStringLiteral("yunduo10002")},
-                                                              {QStringLiteral("time"), 5},
-                                                              {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                                                                   {QStringLiteral("text"), QStringLiteral("在吗")}}}}}});
-    test::processEvents();
+    hear(QStringLiteral("77"), QStringLiteral("在吗"));
     EXPECT_EQ(played, row.sounds);
     EXPECT_EQ(device::Vibration::count(), quint64(row.vibrations));
     LZAudioTool::setPlayerFactoryForTesting({});
