@@ -15,12 +15,15 @@
 #include "messaging/tribes/SPTribeProfileViewController.h"
 #include "messaging/tribes/SPTribeQRCodeViewController.h"
 #include "messaging/tribes/SPTribeSystemConversationViewController.h"
+#include "platform/device/FileChooser.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+
+#include <QTemporaryDir>
 
 using namespace kits;
 
@@ -768,7 +771,14 @@ TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
     reader = top<SPQRCodeReaderViewController>();
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->isScanning());
-    reader->readImage(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")), QSize(300, 300)));
+    // The desktop's camera: a picture of the tribe's code, chosen from the disk.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("tribe-code.png"));
+    ASSERT_TRUE(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")), QSize(300, 300))
+                    .save(picture));
+    device::FileChooser::queueAnswerForTesting({picture});
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(reader->view(), QStringLiteral("chooseQRCodeButton"))));
+    test::processEvents(); // the chooser answers on a later turn
     settle();
     EXPECT_EQ(nav()->topViewController(), page);
     EXPECT_EQ(page->searchTextField()->text(), QStringLiteral("1003"));
