@@ -241,6 +241,38 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto &info) { return info.param.name; });
 
+TEST_F(MessagingRoad, AMultiChatGoesOnUnderItsEarliestMemberWhenTheOwnerLeaves) {
+    // 周末火锅局 (1002): 阿妹 owns it, 小桃 joined before 珠江夜航.
+    auto amei = signedIn(kAmei);
+    auto xiaotao = signedIn(kXiaotao);
+    auto yehang = signedIn(kYehang);
+    QList<std::pair<IMTribeEvent, QVariantMap>> heard;
+    for (auto e : {IMTribeEvent::MemberLeft, IMTribeEvent::RoleChanged, IMTribeEvent::MemberExpelled, IMTribeEvent::Dissolved})
+        xiaotao->kit().tribeService().eventHandlers(e).add(QStringLiteral("t"), 1, [&heard, e](const QVariantMap &info) {
+            heard << std::make_pair(e, info);
+        });
+    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().tribeService().quit(QStringLiteral("1002"), done); }).code, 0);
+    ASSERT_TRUE(settle([&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard[0].first, IMTribeEvent::MemberLeft);
+    EXPECT_EQ(heard[0].second.value(QStringLiteral("person")).toString(), kAmei);
+    EXPECT_EQ(heard[1].first, IMTribeEvent::RoleChanged);
+    EXPECT_EQ(heard[1].second.value(QStringLiteral("person")).toString(), kXiaotao);
+    EXPECT_EQ(heard[1].second.value(QStringLiteral("role")).toInt(), 1);
+
+    // The new owner's rights are the owner's: it expels, then dissolves what is left.
+    ASSERT_EQ(xiaotao->wait([&](auto done) {
+                  xiaotao->kit().tribeService().expel(QStringLiteral("1002"), IMPerson(kYehang),
+                                                      [done](const rx::Error &e, const IMPerson &) { done(e); });
+              }).code,
+              0);
+    ASSERT_TRUE(settle([&] { return !yehang->kit().tribeService().tribeById(QStringLiteral("1002")).has_value(); }))
+        << "the expelled member's phone lets the tribe go";
+    ASSERT_EQ(xiaotao->wait([&](auto done) { xiaotao->kit().tribeService().dissolve(QStringLiteral("1002"), done); }).code, 0);
+    ASSERT_TRUE(settle([&] { return !heard.isEmpty() && heard.last().first == IMTribeEvent::Dissolved; }));
+    const rx::Error gone = amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("还在吗")));
+    EXPECT_EQ(gone.code, server::MessagingService::kForbidden);
+}
+
 struct Right {
     std::string name;
     QString who;
