@@ -547,6 +547,31 @@ TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
     EXPECT_EQ(page->members().size(), 3);
 }
 
+TEST_F(MemberManagement, ThePickerSuspendsManagementOnceAndDoneEndsIt) {
+    SPTribeMemberListViewController *page = openAsOwner();
+    ASSERT_TRUE(page->isManagementMode());
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 0)));
+    settle();
+    auto *picker = qobject_cast<SPContactListController *>(presented());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(page->isManagementMode()) << "the full-screen picker covers the page";
+    EXPECT_FALSE(page->isToolbarShown());
+    picker->cancelBarButtonItemPressed();
+    settle();
+    EXPECT_TRUE(page->isManagementMode()) << "back as the user left it";
+    EXPECT_EQ(page->manageButtonTitle(), QStringLiteral("完成"));
+
+    page->toggleTableViewEdit(); // "完成"
+    settle();
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
+    settle();
+    ASSERT_TRUE(qobject_cast<IMConversationViewController *>(nav()->topViewController()));
+    nav()->popViewController(false);
+    settle();
+    EXPECT_FALSE(page->isManagementMode()) << "nothing owed after 完成";
+    EXPECT_EQ(page->manageButtonTitle(), QStringLiteral("管理"));
+}
+
 TEST_F(MemberManagement, OutsideManagementATapOpensTheMembersConversation) {
     SPTribeMemberListViewController *page = openAsOwner();
     page->toggleTableViewEdit();
