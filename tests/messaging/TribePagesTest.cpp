@@ -287,6 +287,71 @@ TEST_F(TribePages, AnotherTribesEventsLeaveTheProfileAlone) {
     EXPECT_EQ(page->countOfMembers(), 2u) << "the other member went";
 }
 
+struct ProfileEventRow {
+    const char *name;
+    QJsonObject event;
+    bool backToRoot;  // the user's own leaving
+    uint count;       // members shown afterwards (three before)
+    QString tribeName;
+    QString notice;
+};
+
+class ProfileEvents : public TribePages, public ::testing::WithParamInterface<ProfileEventRow> {};
+
+TEST_P(ProfileEvents, ThePushedProfileFollowsItsTribesEvents) {
+    const ProfileEventRow &row = GetParam();
+    joinAs(3);
+    QPointer<SPTribeProfileViewController> page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    settle();
+    ASSERT_EQ(page->countOfMembers(), 3u);
+    channel().inject(row.event);
+    test::processEvents();
+    settle();
+    EXPECT_EQ(nav()->viewControllers().size(), row.backToRoot ? 1 : 2);
+    if (row.backToRoot)
+        return;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->countOfMembers(), row.count);
+    EXPECT_EQ(page->tribeNameLabel()->text(), row.tribeName);
+    EXPECT_EQ(page->textOf(SPTribeProfileViewController::Row::Notice), row.notice);
+}
+
+QJsonObject tribeUpdate(const QJsonObject &fields) {
+    QJsonObject e = fields;
+    e.insert(QStringLiteral("event"), QStringLiteral("tribe.updated"));
+    e.insert(QStringLiteral("tribeId"), kOurs);
+    return e;
+}
+
+QJsonObject memberEvent(const QString &name, const QString &person) {
+    return {{QStringLiteral("event"), name}, {QStringLiteral("tribeId"), kOurs}, {QStringLiteral("person"), person}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ProfileEvents,
+    ::testing::Values(
+        ProfileEventRow{"IWasExpelled", memberEvent(QStringLiteral("tribe.expelled"), kMe), true, 0, {}, {}},
+        ProfileEventRow{"ILeft", memberEvent(QStringLiteral("tribe.left"), kMe), true, 0, {}, {}},
+        ProfileEventRow{"AnotherLeft", memberEvent(QStringLiteral("tribe.left"), QStringLiteral("yunduo10003")), false, 2,
+                        QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
+        ProfileEventRow{"AnotherJoined",
+                        [] {
+                            QJsonObject e = memberEvent(QStringLiteral("tribe.joined"), QStringLiteral("yunduo10007"));
+                            e.insert(QStringLiteral("tribe"), QJsonObject{{QStringLiteral("id"), kOurs},
+                                                                          {QStringLiteral("name"), QStringLiteral("山城老乡群")},
+                                                                          {QStringLiteral("notice"), QStringLiteral("周六洪崖洞集合")},
+                                                                          {QStringLiteral("type"), 0}});
+                            return e;
+                        }(),
+                        false, 4, QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
+        ProfileEventRow{"OnlyTheNotice", tribeUpdate({{QStringLiteral("notice"), QStringLiteral("改到周日")}}), false, 3,
+                        QStringLiteral("山城老乡群"), QStringLiteral("改到周日")},
+        ProfileEventRow{"TheName", tribeUpdate({{QStringLiteral("name"), QStringLiteral("山城老乡会")}}), false, 3,
+                        QStringLiteral("山城老乡会"), QStringLiteral("周六洪崖洞集合")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     joinAs(3);
     auto *page = new SPTribeProfileViewController;
