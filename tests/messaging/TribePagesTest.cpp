@@ -758,6 +758,46 @@ TEST_F(TribePages, NoticesShowAsCardsAndAnInvitationIsAnsweredThere) {
     EXPECT_FALSE(card->operationsContentView()->isVisibleTo(card));
 }
 
+TEST_F(TribePages, ANoticeCallsItsSenderByName) {
+    seedFriends({{QStringLiteral("yunduo10004"), QStringLiteral("云朵狸小助手")}});
+    auto from = [](const QString &id, const QString &sender, const QString &description) {
+        return QJsonObject{{QStringLiteral("id"), id},          {QStringLiteral("sender"), sender},
+                           {QStringLiteral("description"), description}, {QStringLiteral("status"), 0},
+                           {QStringLiteral("tribeName"), QStringLiteral("珠江夜航群")}, {QStringLiteral("tribeId"), QStringLiteral("1003")},
+                           {QStringLiteral("time"), id.toInt()}};
+    };
+    kit().tribeService().readNotices({from(QStringLiteral("1"), QStringLiteral("yunduo10004"), QStringLiteral("yunduo10004邀请你加入群")),
+                                      from(QStringLiteral("2"), QStringLiteral("yunduo10005"), QStringLiteral("yunduo10005把你移出了群")),
+                                      from(QStringLiteral("3"), QStringLiteral("yunduo10003"), QStringLiteral("群已解散"))});
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    ui::TableView *table = page->tableView();
+    auto description = [&](const QString &id) {
+        for (int i = 0; i < page->numberOfRows(table, 0); ++i) {
+            auto *cell = qobject_cast<SPTribeSystemMessageCell *>(test::cellAt(table, 0, i));
+            if (cell && cell->message()->messageId == QStringLiteral("notice-") + id)
+                return cell->typeDescriptionLabel()->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(description(QStringLiteral("1")), QStringLiteral("云朵狸小助手邀请你加入群")) << "a cached name at once";
+    EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("yunduo10005把你移出了群")) << "the id until the name comes";
+    EXPECT_EQ(description(QStringLiteral("3")), QStringLiteral("群已解散"));
+    QStringList asked;
+    for (const auto &r : channel().requests)
+        if (r.op == QStringLiteral("profile"))
+            asked << r.args.value(QStringLiteral("person")).toString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("yunduo10005")));
+    EXPECT_FALSE(asked.contains(QStringLiteral("yunduo10003"))) << "a text without the sender asks for no name";
+    EXPECT_FALSE(asked.contains(QStringLiteral("yunduo10004")));
+    while (channel().answer(QStringLiteral("profile"),
+                            {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
+                                                                    {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
+    }
+    test::processEvents();
+    EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("老街坊把你移出了群"));
+}
+
 TEST_F(TribePages, AnIgnoreThatFailsTips) {
     kit().tribeService().readNotices({notice(QStringLiteral("7"), 3)});
     auto *page = new SPTribeSystemConversationViewController;
