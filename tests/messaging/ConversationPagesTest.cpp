@@ -375,6 +375,28 @@ TEST_F(ConversationPages, AMessageArrivingWhileItsPageShowsIsReadEvenAfterAnothe
     EXPECT_EQ(c->unreadCount(), 1) << "no page shows it now";
 }
 
+TEST_F(ConversationPages, TheCustomConversationHeadsTheListWithACountAndItsText) {
+    // A chat newer than the custom conversation will be.
+    withPerson(QStringLiteral("yunduo10002"))->setLatestTime(platform::Clock::current().currentDateTime().toMSecsSinceEpoch() + 60'000);
+    facade().exampleAddOrUpdateCustomConversation();
+    test::processEvents();
+    const IMConversationPtr c = kit().conversationService().fetchConversation(SPKitFacade::customConversationId());
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->isCustom());
+    const int n = c->unreadCount();
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 100);
+    // The count picks the text: a welcome line, then three fixed ones.
+    const QStringList fixed{QString(), QStringLiteral("新的开始"), QStringLiteral("完美的APP"), QStringLiteral("请点击我")};
+    if (n % 4)
+        EXPECT_EQ(c->latestContent(), fixed.at(n % 4));
+    else
+        EXPECT_FALSE(c->latestContent().isEmpty());
+    EXPECT_EQ(c->latestTime(), platform::Clock::current().currentDateTime().toMSecsSinceEpoch());
+    EXPECT_GE(c->onTopTime(), 1);
+    EXPECT_EQ(kit().conversationService().conversations().value(0), c) << "on top of the list";
+}
+
 TEST_F(ConversationPages, ATappedAvatarOpensThePersonPageAsKindFour) {
     seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")}});
     const IMConversationPtr c = withPerson(QStringLiteral("yunduo10002"));

@@ -826,6 +826,31 @@ TEST_F(TribePages, LeavingByTheBackButtonKeepsTheNotices) {
     EXPECT_TRUE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()));
 }
 
+TEST_F(TribePages, OneListEntryStandsForTheNoticesAndFollowsThem) {
+    fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
+    const IMConversationPtr system = kit().tribeService().tribeSystemConversation();
+    EXPECT_FALSE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId())) << "no notices, no entry";
+    kit().tribeService().readNotices({notice(QStringLiteral("6"), 0)});
+    test::processEvents();
+    const IMConversationPtr entry = kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId());
+    ASSERT_TRUE(entry);
+    auto mirrors = [&] {
+        const IMMessagePtr latest = system->objectAt(system->count() - 1);
+        EXPECT_EQ(entry->unreadCount(), system->unreadCount());
+        EXPECT_EQ(entry->latestContent(), latest->body.summary());
+        EXPECT_EQ(entry->latestTime(), latest->time);
+    };
+    mirrors();
+    QJsonObject invitation = notice(QStringLiteral("8"), 3, QStringLiteral("江北老乡群"));
+    invitation.insert(QStringLiteral("description"), QStringLiteral("yunduo10004邀请你加入群“江北老乡群”"));
+    invitation.insert(QStringLiteral("time"), 2000);
+    channel().inject({{QStringLiteral("event"), QStringLiteral("notice")}, {QStringLiteral("notice"), invitation}});
+    test::processEvents();
+    ASSERT_EQ(system->count(), 2);
+    mirrors();
+    EXPECT_TRUE(entry->latestContent().contains(QStringLiteral("江北老乡群"))) << entry->latestContent().toStdString();
+}
+
 TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) {
     fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
     kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0)});
