@@ -397,6 +397,17 @@ TEST_F(ConversationPages, TheCustomConversationHeadsTheListWithACountAndItsText)
     EXPECT_EQ(kit().conversationService().conversations().value(0), c) << "on top of the list";
 }
 
+TEST_F(ConversationPages, PinningThatFailsShowsTheBanner) {
+    // A conversation whose kit has ended cannot be pinned.
+    auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
+    const IMConversationPtr c = ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    ended.reset();
+    facade().exampleMarkConversationOnTop(c, true);
+    test::processEvents();
+    ASSERT_TRUE(IMTopToast::current());
+    EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("自定义消息置顶失败"));
+}
+
 TEST_F(ConversationPages, ATappedAvatarOpensThePersonPageAsKindFour) {
     seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")}});
     const IMConversationPtr c = withPerson(QStringLiteral("yunduo10002"));
