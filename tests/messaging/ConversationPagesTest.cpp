@@ -397,6 +397,56 @@ TEST_F(ConversationPages, TheCustomConversationHeadsTheListWithACountAndItsText)
     EXPECT_EQ(kit().conversationService().conversations().value(0), c) << "on top of the list";
 }
 
+struct FeedbackRow {
+    std::string name;
+    bool inStack;  // the page asking has a navigation controller
+    bool signedIn; // else the desk's conversation cannot be made
+};
+
+class FeedbackOpening : public ConversationPages, public ::testing::WithParamInterface<FeedbackRow> {};
+
+TEST_P(FeedbackOpening, ThePageComesWhereTheAskerIsOrTheFailureIsTold) {
+    const FeedbackRow &row = GetParam();
+    if (!row.signedIn)
+        fakes.im->login().asyncLogout(nullptr);
+    auto *from = new ui::ViewController;
+    if (row.inStack)
+        show(from);
+    else
+        nav()->presentViewController(from, false);
+    settle();
+    facade().exampleOpenFeedbackViewController(false, from);
+    test::processEvents();
+    settle();
+    if (!row.signedIn) {
+        EXPECT_EQ(test::currentTipText(), QStringLiteral("反馈页面打开出错"));
+        ASSERT_TRUE(IMTopToast::current());
+        EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("反馈页面打开出错"));
+        EXPECT_EQ(nav()->topViewController(), row.inStack ? from : nav()->viewControllers().first());
+        return;
+    }
+    EXPECT_EQ(kit().feedbackService().extraInfo().value(QStringLiteral("visitPath")).toString(), QStringLiteral("登陆->关于->反馈"));
+    if (row.inStack) {
+        EXPECT_TRUE(top<IMFeedbackViewController>());
+        return;
+    }
+    // Without a stack of its own, the asker gets one presented with "关闭".
+    auto *presentedNav = qobject_cast<ui::NavigationController *>(from->presentedViewController());
+    ASSERT_TRUE(presentedNav);
+    ASSERT_TRUE(qobject_cast<IMFeedbackViewController *>(presentedNav->topViewController()));
+    const auto right = presentedNav->topViewController()->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(right.size(), 1);
+    EXPECT_EQ(right.first().title, QStringLiteral("关闭"));
+    right.first().action();
+    settle();
+    EXPECT_FALSE(from->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, FeedbackOpening,
+                         ::testing::Values(FeedbackRow{"InAStack", true, true}, FeedbackRow{"Alone", false, true},
+                                           FeedbackRow{"SignedOut", true, false}),
+                         [](const auto &info) { return info.param.name; });
+
 TEST_F(ConversationPages, PinningThatFailsShowsTheBanner) {
     // A conversation whose kit has ended cannot be pinned.
     auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
