@@ -1,5 +1,6 @@
 // The contact pages against the fake kit: the kept id list, the contact list and its
-// pickers, friend requests, the account search.
+// pickers, friend requests, the account search; the phone's contacts over the stand-in.
+#include "KitClient.h"
 #include "MessagingUi.h"
 
 #include "kits/im/ui/IMConversationViewController.h"
@@ -453,6 +454,47 @@ TEST_F(ContactSearch, TheStandingResultListMarksSelfAndFriendsAndOffersToAddOthe
     auto *chat = top<IMConversationViewController>();
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:yunduo10006"));
+}
+
+// --- the phone's contacts over the stand-in ---
+
+using PhoneContactsRoad = ProgramRoad;
+
+TEST_F(PhoneContactsRoad, TheBooksOtherAccountsShowAndAddingOneReachesTheService) {
+    QFile book(dataRoot() + QStringLiteral("/book.vcf"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:阿妹\r\nTEL:139-0013-9000\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:夜航\r\nTEL:158-0015-8000\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:我\r\nTEL:138-0013-8000\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:陌生人\r\nTEL:130-0000-0000\r\nEND:VCARD\r\n");
+    book.close();
+    platform::Settings::instance().setOverride(QStringLiteral("device/addressBook"), book.fileName());
+    auto *page = new SPContactRequestListController;
+    nav->pushViewController(page, false);
+    animate();
+    bool read = false;
+    page->getAddressBook([&] { read = true; });
+    ASSERT_TRUE(settle([&] { return read; }));
+    page->requestAddressBookFriend();
+    ui::TableView *table = page->tableView();
+    ASSERT_TRUE(settle([&] { return page->numberOfSections(table) == 2; })) << "the service's answer fills the second section";
+    // Only other accounts: oneself and a number nobody has are left out.
+    ASSERT_EQ(page->numberOfRows(table, 1), 2);
+    auto title = [&](int row) {
+        auto *cell = qobject_cast<SPContactCell *>(test::cellAt(table, 1, row));
+        return cell ? cell->titleLabel()->text() : QString();
+    };
+    EXPECT_EQ(title(0), QStringLiteral("蓉城阿妹"));
+    EXPECT_EQ(accessoryText(test::cellAt(table, 1, 0)), QStringLiteral("已添加")) << "friends already";
+    EXPECT_EQ(title(1), QStringLiteral("珠江夜航"));
+    ASSERT_EQ(accessoryText(test::cellAt(table, 1, 1)), QStringLiteral("添加"));
+
+    // 珠江夜航 asked 小桃 earlier: adding answers that, and both are friends.
+    auto yehang = signedIn(kYehang);
+    ASSERT_FALSE(yehang->kit().contactService().isFriend(kXiaotao));
+    ASSERT_TRUE(test::tap(test::cellAt(table, 1, 1)->accessoryView()));
+    ASSERT_TRUE(settle([&] { return accessoryText(test::cellAt(table, 1, 1)) == QStringLiteral("已添加"); }));
+    ASSERT_TRUE(settle([&] { return yehang->kit().contactService().isFriend(kXiaotao); })) << "the service made the friendship";
 }
 
 } // namespace

@@ -56,6 +56,19 @@ protected:
         c->insertMessage(m, true);
         return m;
     }
+    // A text of 蓉城阿妹 as the service delivers it.
+    void hear(const QString &id, const QString &text) {
+        channel().inject({{QStringLiteral("event"), QStringLiteral("message")},
+                          {QStringLiteral("message"),
+                           QJsonObject{{QStringLiteral("id"), id},
+                                       {QStringLiteral("conversation"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
+                                                                                    {QStringLiteral("target"), QStringLiteral("yunduo10002")}}},
+                                       {QStringLiteral("sender"), QStringLiteral("yunduo10002")},
+                                       {QStringLiteral("time"), 5},
+                                       {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                                            {QStringLiteral("text"), text}}}}}});
+        test::processEvents();
+    }
 };
 
 struct StackRow {
@@ -341,6 +354,110 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"FileScheme", QStringLiteral("file:///etc/passwd"), QString(), QString()}),
     [](const auto &info) { return info.param.name; });
 
+TEST_F(ConversationPages, AMessageArrivingWhileItsPageShowsIsReadEvenAfterAnotherPageOfItWent) {
+    const IMConversationPtr c = withPerson(QStringLiteral("yunduo10002"));
+    auto *page = chatPage(facade().exampleMakeConversationViewControllerWithConversation(c));
+    show(page);
+    settle();
+    hear(QStringLiteral("77"), QStringLiteral("在吗"));
+    EXPECT_EQ(c->unreadCount(), 0) << "read while on screen";
+    // A preview of the same conversation loads a page of its own and drops it.
+    {
+        std::unique_ptr<ui::ViewController> preview(facade().exampleMakeConversationViewControllerWithConversation(c));
+        ASSERT_TRUE(preview);
+        preview->view();
+    }
+    hear(QStringLiteral("78"), QStringLiteral("人呢"));
+    EXPECT_EQ(c->unreadCount(), 0) << "the page on screen still marks what arrives";
+    nav()->popViewController(false);
+    settle();
+    hear(QStringLiteral("79"), QStringLiteral("走了？"));
+    EXPECT_EQ(c->unreadCount(), 1) << "no page shows it now";
+}
+
+TEST_F(ConversationPages, TheCustomConversationHeadsTheListWithACountAndItsText) {
+    // A chat newer than the custom conversation will be.
+    withPerson(QStringLiteral("yunduo10002"))->setLatestTime(platform::Clock::current().currentDateTime().toMSecsSinceEpoch() + 60'000);
+    facade().exampleAddOrUpdateCustomConversation();
+    test::processEvents();
+    const IMConversationPtr c = kit().conversationService().fetchConversation(SPKitFacade::customConversationId());
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->isCustom());
+    const int n = c->unreadCount();
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 100);
+    // The count picks the text: a welcome line, then three fixed ones.
+    const QStringList fixed{QString(), QStringLiteral("新的开始"), QStringLiteral("完美的APP"), QStringLiteral("请点击我")};
+    if (n % 4)
+        EXPECT_EQ(c->latestContent(), fixed.at(n % 4));
+    else
+        EXPECT_FALSE(c->latestContent().isEmpty());
+    EXPECT_EQ(c->latestTime(), platform::Clock::current().currentDateTime().toMSecsSinceEpoch());
+    EXPECT_GE(c->onTopTime(), 1);
+    EXPECT_EQ(kit().conversationService().conversations().value(0), c) << "on top of the list";
+}
+
+struct FeedbackRow {
+    std::string name;
+    bool inStack;  // the page asking has a navigation controller
+    bool signedIn; // else the desk's conversation cannot be made
+};
+
+class FeedbackOpening : public ConversationPages, public ::testing::WithParamInterface<FeedbackRow> {};
+
+TEST_P(FeedbackOpening, ThePageComesWhereTheAskerIsOrTheFailureIsTold) {
+    const FeedbackRow &row = GetParam();
+    if (!row.signedIn)
+        fakes.im->login().asyncLogout(nullptr);
+    auto *from = new ui::ViewController;
+    if (row.inStack)
+        show(from);
+    else
+        nav()->presentViewController(from, false);
+    settle();
+    facade().exampleOpenFeedbackViewController(false, from);
+    test::processEvents();
+    settle();
+    if (!row.signedIn) {
+        EXPECT_EQ(test::currentTipText(), QStringLiteral("反馈页面打开出错"));
+        ASSERT_TRUE(IMTopToast::current());
+        EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("反馈页面打开出错"));
+        EXPECT_EQ(nav()->topViewController(), row.inStack ? from : nav()->viewControllers().first());
+        return;
+    }
+    EXPECT_EQ(kit().feedbackService().extraInfo().value(QStringLiteral("visitPath")).toString(), QStringLiteral("登陆->关于->反馈"));
+    if (row.inStack) {
+        EXPECT_TRUE(top<IMFeedbackViewController>());
+        return;
+    }
+    // Without a stack of its own, the asker gets one presented with "关闭".
+    auto *presentedNav = qobject_cast<ui::NavigationController *>(from->presentedViewController());
+    ASSERT_TRUE(presentedNav);
+    ASSERT_TRUE(qobject_cast<IMFeedbackViewController *>(presentedNav->topViewController()));
+    const auto right = presentedNav->topViewController()->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(right.size(), 1);
+    EXPECT_EQ(right.first().title, QStringLiteral("关闭"));
+    right.first().action();
+    settle();
+    EXPECT_FALSE(from->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, FeedbackOpening,
+                         ::testing::Values(FeedbackRow{"InAStack", true, true}, FeedbackRow{"Alone", false, true},
+                                           FeedbackRow{"SignedOut", true, false}),
+                         [](const auto &info) { return info.param.name; });
+
+TEST_F(ConversationPages, PinningThatFailsShowsTheBanner) {
+    // A conversation whose kit has ended cannot be pinned.
+    auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
+    const IMConversationPtr c = ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    ended.reset();
+    facade().exampleMarkConversationOnTop(c, true);
+    test::processEvents();
+    ASSERT_TRUE(IMTopToast::current());
+    EXPECT_EQ(IMTopToast::current()->title(), QStringLiteral("自定义消息置顶失败"));
+}
+
 TEST_F(ConversationPages, ATappedAvatarOpensThePersonPageAsKindFour) {
     seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")}});
     const IMConversationPtr c = withPerson(QStringLiteral("yunduo10002"));
@@ -405,16 +522,7 @@ TEST_P(NewMessageSounds, FollowTheSwitchesExactly) {
     auto &defaults = platform::UserDefaults::standard();
     defaults.setString(row.voice, QStringLiteral("Voice"));
     defaults.setString(row.shock, QStringLiteral("Shock"));
-    channel().inject({{QStringLiteral("event"), QStringLiteral("message")},
-                      {QStringLiteral("message"), QJsonObject{{QStringLiteral("id"), QStringLiteral("77")},
-                                                              {QStringLiteral("conversation"),
-                                                               QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
-                                                                           {QStringLiteral("target"), QStringLiteral("yunduo10002")}}},
-                                                              {QStringLiteral("sender"), QStringLiteral("yunduo10002")},
-                                                              {QStringLiteral("time"), 5},
-                                                              {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                                                                   {QStringLiteral("text"), QStringLiteral("在吗")}}}}}});
-    test::processEvents();
+    hear(QStringLiteral("77"), QStringLiteral("在吗"));
     EXPECT_EQ(played, row.sounds);
     EXPECT_EQ(device::Vibration::count(), quint64(row.vibrations));
     LZAudioTool::setPlayerFactoryForTesting({});

@@ -1,5 +1,8 @@
 #include "KitClient.h"
 
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "kits/Kits.h"
+#include "messaging/SPKitFacade.h"
 #include "server/ServerState.h"
 #include "server/areas/messaging/MessagingAccounts.h"
 
@@ -70,6 +73,32 @@ QString MessagingRoad::passwordOf(const QString &account) {
 
 std::unique_ptr<KitClient> MessagingRoad::signedIn(const QString &account) {
     return signedInClient(server(), account);
+}
+
+void ProgramRoad::SetUp() {
+    MessagingRoad::SetUp();
+    kits::Kits::instance().setIm(std::make_unique<kits::LocalIMService>());
+    window = std::make_unique<ui::Window>();
+    nav = new ui::NavigationController(new ui::ViewController);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    SPKitFacade &facade = SPKitFacade::sharedInstance();
+    facade.hooks().window = [this] { return window.get(); };
+    facade.callThisInDidFinishLaunching();
+    ASSERT_TRUE(facade.imKit());
+    bool done = false;
+    facade.callThisAfterISVAccountLoginSuccessWithIMLoginId(kXiaotao, passwordOf(kXiaotao), {}, [&] { done = true; });
+    ASSERT_TRUE(settle([&] { return done; }));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kXiaotao);
+}
+
+void ProgramRoad::TearDown() {
+    window.reset();
+    SPKitFacade::sharedInstance().hooks().window = nullptr;
+    kits::Kits::instance().reset();
+    test::processEvents();
+    MessagingRoad::TearDown();
 }
 
 } // namespace messaging_test

@@ -3,8 +3,12 @@
 #include "ServerTest.h"
 
 #include "kits/im/LocalIMService.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -58,6 +62,19 @@ protected:
     std::unique_ptr<KitClient> signedIn(const QString &account);
     // Until the condition holds or the wait gives up.
     static bool settle(const std::function<bool()> &pred) { return test::waitUntil(pred); }
+};
+
+// The program itself against the stand-in: the shared facade on the local kit, signed
+// in as 山城小桃 (with the program's own session of 13800138000), and a window whose
+// root is a navigation controller.
+class ProgramRoad : public MessagingRoad {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void animate() { advance(ui::ViewController::kTransitionMs + 10); }
+
+    std::unique_ptr<ui::Window> window;
+    QPointer<ui::NavigationController> nav;
 };
 
 inline const QString kXiaotao = QStringLiteral("yunduo10001"); // 山城小桃, 13800138000

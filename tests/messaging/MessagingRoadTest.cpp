@@ -1,12 +1,14 @@
 // Two programs' messaging kits against the stand-in service.
 #include "KitClient.h"
 
+#include "kits/im/IMStore.h"
 #include "server/ServerState.h"
 #include "server/areas/messaging/MessagingService.h"
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -112,6 +114,36 @@ TEST_F(MessagingRoad, MessagesForAnAbsentAccountWaitAndArriveOnceInOrderCountedU
     EXPECT_EQ(texts(again), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
 }
 
+TEST_F(MessagingRoad, WhatStaysOnThePhoneIsKeptPerAccountForItsOwnerOnly) {
+    const QString note = QStringLiteral("只在手机上");
+    {
+        auto xiaotao = signedIn(kXiaotao);
+        const IMConversationPtr c = xiaotao->withPerson(kAmei);
+        ASSERT_EQ(xiaotao->wait([&](auto done) {
+            c->sendMessage(IMMessageBody::makeSystemNote(note), IMControl::localOnly(), nullptr,
+                           [done](const rx::Error &e, const IMMessagePtr &) { done(e); });
+        }).code,
+                  0);
+    }
+    const QString file = IMStore::fileFor(LocalIMService::storeDir(), kXiaotao);
+    ASSERT_TRUE(QFile::exists(file));
+    const auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(file) & othersMay);
+    EXPECT_FALSE(QFile::permissions(LocalIMService::storeDir()) & othersMay);
+    EXPECT_NE(IMStore::fileFor(LocalIMService::storeDir(), kAmei), file);
+
+    // The next sign-in of the account finds the note again; another account on the
+    // same phone never sees it.
+    for (const QString &account : {kAmei, kXiaotao}) {
+        auto client = signedIn(account);
+        const IMConversationPtr c = client->withPerson(account == kXiaotao ? kAmei : kXiaotao);
+        std::optional<bool> more;
+        c->loadMoreMessages(20, [&](bool m) { more = m; });
+        ASSERT_TRUE(settle([&] { return more.has_value(); }));
+        EXPECT_EQ(texts(c).contains(note), account == kXiaotao) << account.toStdString();
+    }
+}
+
 TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
     auto amei = signedIn(kAmei);
     auto xiaotao = signedIn(kXiaotao);
@@ -209,6 +241,38 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto &info) { return info.param.name; });
 
+TEST_F(MessagingRoad, AMultiChatGoesOnUnderItsEarliestMemberWhenTheOwnerLeaves) {
+    // 周末火锅局 (1002): 阿妹 owns it, 小桃 joined before 珠江夜航.
+    auto amei = signedIn(kAmei);
+    auto xiaotao = signedIn(kXiaotao);
+    auto yehang = signedIn(kYehang);
+    QList<std::pair<IMTribeEvent, QVariantMap>> heard;
+    for (auto e : {IMTribeEvent::MemberLeft, IMTribeEvent::RoleChanged, IMTribeEvent::MemberExpelled, IMTribeEvent::Dissolved})
+        xiaotao->kit().tribeService().eventHandlers(e).add(QStringLiteral("t"), 1, [&heard, e](const QVariantMap &info) {
+            heard << std::make_pair(e, info);
+        });
+    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().tribeService().quit(QStringLiteral("1002"), done); }).code, 0);
+    ASSERT_TRUE(settle([&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard[0].first, IMTribeEvent::MemberLeft);
+    EXPECT_EQ(heard[0].second.value(QStringLiteral("person")).toString(), kAmei);
+    EXPECT_EQ(heard[1].first, IMTribeEvent::RoleChanged);
+    EXPECT_EQ(heard[1].second.value(QStringLiteral("person")).toString(), kXiaotao);
+    EXPECT_EQ(heard[1].second.value(QStringLiteral("role")).toInt(), 1);
+
+    // The new owner's rights are the owner's: it expels, then dissolves what is left.
+    ASSERT_EQ(xiaotao->wait([&](auto done) {
+                  xiaotao->kit().tribeService().expel(QStringLiteral("1002"), IMPerson(kYehang),
+                                                      [done](const rx::Error &e, const IMPerson &) { done(e); });
+              }).code,
+              0);
+    ASSERT_TRUE(settle([&] { return !yehang->kit().tribeService().tribeById(QStringLiteral("1002")).has_value(); }))
+        << "the expelled member's phone lets the tribe go";
+    ASSERT_EQ(xiaotao->wait([&](auto done) { xiaotao->kit().tribeService().dissolve(QStringLiteral("1002"), done); }).code, 0);
+    ASSERT_TRUE(settle([&] { return !heard.isEmpty() && heard.last().first == IMTribeEvent::Dissolved; }));
+    const rx::Error gone = amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("还在吗")));
+    EXPECT_EQ(gone.code, server::MessagingService::kForbidden);
+}
+
 struct Right {
     std::string name;
     QString who;
@@ -255,6 +319,20 @@ INSTANTIATE_TEST_SUITE_P(
         Right{"MemberCannotInviteToAnOrdinaryTribe", kXihu,
               [](IMTribeService &t, auto done) {
                   t.invite(QStringLiteral("1001"), {IMPerson(kYehang)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        // 西湖边的风 is no member of the multi-chat 1002.
+        Right{"OutsiderCannotListMembers", kXihu,
+              [](IMTribeService &t, auto done) {
+                  t.requestMembers(QStringLiteral("1002"), [done](const rx::Error &e, const QList<IMTribeMember> &) { done(e); });
+              },
+              server::MessagingService::kForbidden},
+        Right{"OutsiderCannotRename", kXihu,
+              [](IMTribeService &t, auto done) { t.modify(QStringLiteral("1002"), QStringLiteral("我的群"), std::nullopt, done); },
+              server::MessagingService::kForbidden},
+        Right{"OutsiderCannotInvite", kXihu,
+              [](IMTribeService &t, auto done) {
+                  t.invite(QStringLiteral("1002"), {IMPerson(kAmei)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
               },
               server::MessagingService::kForbidden},
         Right{"AnyMemberInvitesToAMultiChat", kXiaotao,

@@ -27,36 +27,16 @@ using namespace kits;
 namespace messaging_test {
 namespace {
 
-class PeachRoad : public MessagingRoad {
+class PeachRoad : public ProgramRoad {
 protected:
     void SetUp() override {
-        MessagingRoad::SetUp();
-        Kits::instance().setIm(std::make_unique<LocalIMService>());
-        window = std::make_unique<ui::Window>();
-        nav = new ui::NavigationController(new ui::ViewController);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        SPKitFacade &facade = SPKitFacade::sharedInstance();
-        facade.hooks().window = [this] { return window.get(); };
-        facade.callThisInDidFinishLaunching();
-        ASSERT_TRUE(facade.imKit());
-        bool done = false;
-        facade.callThisAfterISVAccountLoginSuccessWithIMLoginId(kXiaotao, passwordOf(kXiaotao), {}, [&] { done = true; });
-        ASSERT_TRUE(settle([&] { return done; }));
-        // The program's own session of 13800138000, whose token the gift carries.
-        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
-        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kXiaotao);
+        ProgramRoad::SetUp();
         amei = signedIn(kAmei);
     }
     void TearDown() override {
         amei.reset();
-        window.reset();
-        SPKitFacade::sharedInstance().hooks().window = nullptr;
-        Kits::instance().reset();
-        test::processEvents();
-        MessagingRoad::TearDown();
+        ProgramRoad::TearDown();
     }
-    void animate() { advance(ui::ViewController::kTransitionMs + 10); }
     // The text of the newest message of the page's conversation.
     static QString newestText(IMConversationViewController *page) {
         const IMConversationPtr c = page->conversation();
@@ -83,8 +63,6 @@ protected:
         return qobject_cast<JQXSendPeachViewController *>(nav->topViewController());
     }
 
-    std::unique_ptr<ui::Window> window;
-    QPointer<ui::NavigationController> nav;
     std::unique_ptr<KitClient> amei;
 };
 

@@ -364,6 +364,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"NoTabFrame", false, 2, "u1", IMConversationClass::P2P, false, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The feedback desk's answers.
+
+struct DeskCase {
+    const char *name;
+    int applicationState; // 0 active
+    int answers;          // how often the desk speaks
+    int feedbackPages;    // on the first tab afterwards
+};
+
+class FacadeDeskTest : public SPKitFacadeTest, public ::testing::WithParamInterface<DeskCase> {};
+
+TEST_P(FacadeDeskTest, TheDesksAnswerOpensOneFeedbackPageInTheFirstTabUnlessTheProgramIsActive) {
+    const DeskCase &c = GetParam();
+    ui::NavigationController *firstTab = showTabFrame();
+    start();
+    login().signInAs(QStringLiteral("13800000000"));
+    for (int i = 0; i < c.answers; ++i) {
+        facade->imKit()->feedbackService().deskSpoke(c.applicationState);
+        test::processEvents();
+        advance(ui::ViewController::kTransitionMs + 10);
+    }
+    int pages = 0;
+    for (ui::ViewController *page : firstTab->viewControllers())
+        pages += qobject_cast<kits::IMFeedbackViewController *>(page) ? 1 : 0;
+    EXPECT_EQ(pages, c.feedbackPages);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FacadeDeskTest,
+                         ::testing::Values(DeskCase{"Active", 0, 1, 0}, DeskCase{"Inactive", 1, 1, 1}, DeskCase{"Background", 2, 1, 1},
+                                           DeskCase{"AgainWhileItShows", 2, 2, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SPKitFacadeTest, RegisteringThePushHandlerAgainReplacesIt) {
     ui::NavigationController *firstTab = showTabFrame();
     start();                        // registers it once

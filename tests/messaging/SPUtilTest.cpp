@@ -224,6 +224,19 @@ TEST_F(MessagingUiTest, AConversationOutlivingItsKitStillAnswersEveryRequest) {
     EXPECT_EQ(sent, std::optional<int>(kIMErrorNotStarted));
 }
 
+TEST_F(MessagingUiTest, LoadingMoreOfAConversationRemovedMeanwhileStillEnds) {
+    std::optional<bool> more;
+    {
+        IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+        c->loadMoreMessages(10, [&](bool m) { more = m; });
+        ASSERT_EQ(channel().pendingCount(QStringLiteral("messages.history")), 1);
+        kit().conversationService().removeConversation(c->conversationId());
+    }
+    channel().answer(QStringLiteral("messages.history"), {{QStringLiteral("messages"), QJsonArray{}}, {QStringLiteral("more"), true}});
+    test::processEvents();
+    EXPECT_EQ(more, std::optional<bool>(false));
+}
+
 TEST(ContactSeed, SeventeenIdsWithTheDemoAccountsFirst) {
     const QStringList seed = SPContactManager::seedIDs();
     EXPECT_EQ(seed.size(), 17);

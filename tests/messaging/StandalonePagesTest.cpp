@@ -7,6 +7,7 @@
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "kits/im/ui/IMWebViewController.h"
+#include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "messaging/standalone/SPContactProfileController.h"
 #include "messaging/SPUtil.h"
@@ -527,6 +528,27 @@ TEST_F(Previews, PressingThePreviewOpensThePageWithItsInput) {
     settle();
     EXPECT_EQ(tabAt(tabs, 0)->topViewController(), page);
     EXPECT_FALSE(page->isInputViewHidden());
+}
+
+TEST_F(Previews, ATribeGetsItsOwnPageAndNothingIsPreviewedWhileSearching) {
+    kit().tribeService().readTribes({QJsonObject{{QStringLiteral("id"), QStringLiteral("1001")},
+                                                 {QStringLiteral("name"), QStringLiteral("山城老乡群")},
+                                                 {QStringLiteral("type"), 0}}});
+    const IMConversationPtr tribe = kit().conversationService().conversationForId(QStringLiteral("tribe:1001"));
+    tribe->setLatestTime(2000);
+    test::processEvents();
+    ASSERT_GE(rowOf(tribe), 0);
+    auto *page = qobject_cast<SPTribeConversationViewController *>(longPress(rowOf(tribe)));
+    ASSERT_TRUE(page) << "a tribe's preview is its tribe page";
+    EXPECT_TRUE(page->isInputViewHidden());
+    list->dismissPreview();
+    test::processEvents();
+
+    // The search field has words in it: a long press previews nothing.
+    ASSERT_TRUE(test::typeText(list->searchField(), QStringLiteral("山城")));
+    test::processEvents();
+    ASSERT_GE(rowOf(tribe), 0) << "the search still lists the tribe";
+    EXPECT_FALSE(longPress(rowOf(tribe)));
 }
 
 TEST_F(Previews, CustomConversationsHaveNoPreview) {

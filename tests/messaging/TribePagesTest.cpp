@@ -15,12 +15,15 @@
 #include "messaging/tribes/SPTribeProfileViewController.h"
 #include "messaging/tribes/SPTribeQRCodeViewController.h"
 #include "messaging/tribes/SPTribeSystemConversationViewController.h"
+#include "platform/device/FileChooser.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+
+#include <QTemporaryDir>
 
 using namespace kits;
 
@@ -284,6 +287,71 @@ TEST_F(TribePages, AnotherTribesEventsLeaveTheProfileAlone) {
     EXPECT_EQ(page->countOfMembers(), 2u) << "the other member went";
 }
 
+struct ProfileEventRow {
+    const char *name;
+    QJsonObject event;
+    bool backToRoot;  // the user's own leaving
+    uint count;       // members shown afterwards (three before)
+    QString tribeName;
+    QString notice;
+};
+
+class ProfileEvents : public TribePages, public ::testing::WithParamInterface<ProfileEventRow> {};
+
+TEST_P(ProfileEvents, ThePushedProfileFollowsItsTribesEvents) {
+    const ProfileEventRow &row = GetParam();
+    joinAs(3);
+    QPointer<SPTribeProfileViewController> page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    settle();
+    ASSERT_EQ(page->countOfMembers(), 3u);
+    channel().inject(row.event);
+    test::processEvents();
+    settle();
+    EXPECT_EQ(nav()->viewControllers().size(), row.backToRoot ? 1 : 2);
+    if (row.backToRoot)
+        return;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->countOfMembers(), row.count);
+    EXPECT_EQ(page->tribeNameLabel()->text(), row.tribeName);
+    EXPECT_EQ(page->textOf(SPTribeProfileViewController::Row::Notice), row.notice);
+}
+
+QJsonObject tribeUpdate(const QJsonObject &fields) {
+    QJsonObject e = fields;
+    e.insert(QStringLiteral("event"), QStringLiteral("tribe.updated"));
+    e.insert(QStringLiteral("tribeId"), kOurs);
+    return e;
+}
+
+QJsonObject memberEvent(const QString &name, const QString &person) {
+    return {{QStringLiteral("event"), name}, {QStringLiteral("tribeId"), kOurs}, {QStringLiteral("person"), person}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ProfileEvents,
+    ::testing::Values(
+        ProfileEventRow{"IWasExpelled", memberEvent(QStringLiteral("tribe.expelled"), kMe), true, 0, {}, {}},
+        ProfileEventRow{"ILeft", memberEvent(QStringLiteral("tribe.left"), kMe), true, 0, {}, {}},
+        ProfileEventRow{"AnotherLeft", memberEvent(QStringLiteral("tribe.left"), QStringLiteral("yunduo10003")), false, 2,
+                        QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
+        ProfileEventRow{"AnotherJoined",
+                        [] {
+                            QJsonObject e = memberEvent(QStringLiteral("tribe.joined"), QStringLiteral("yunduo10007"));
+                            e.insert(QStringLiteral("tribe"), QJsonObject{{QStringLiteral("id"), kOurs},
+                                                                          {QStringLiteral("name"), QStringLiteral("山城老乡群")},
+                                                                          {QStringLiteral("notice"), QStringLiteral("周六洪崖洞集合")},
+                                                                          {QStringLiteral("type"), 0}});
+                            return e;
+                        }(),
+                        false, 4, QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
+        ProfileEventRow{"OnlyTheNotice", tribeUpdate({{QStringLiteral("notice"), QStringLiteral("改到周日")}}), false, 3,
+                        QStringLiteral("山城老乡群"), QStringLiteral("改到周日")},
+        ProfileEventRow{"TheName", tribeUpdate({{QStringLiteral("name"), QStringLiteral("山城老乡会")}}), false, 3,
+                        QStringLiteral("山城老乡会"), QStringLiteral("周六洪崖洞集合")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     joinAs(3);
     auto *page = new SPTribeProfileViewController;
@@ -308,11 +376,38 @@ TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
 }
 
+// An outsider has no nickname to change; a member's change can be refused.
+class NicknameFailures : public TribePages, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NicknameFailures, TipTheFailureAndKeepTheNickname) {
+    const int role = GetParam();
+    joinAs(role);
+    auto *page = new SPTribeProfileViewController;
+    page->setTribe(ours());
+    show(page);
+    const QString before = page->detailOf(SPTribeProfileViewController::Row::Nickname);
+    page->selectRow(2, 2);
+    ASSERT_TRUE(ui::AlertController::current());
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
+    if (role != 0) {
+        ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
+        channel().fail(QStringLiteral("tribe.nickname"), 403);
+    }
+    test::processEvents();
+    EXPECT_EQ(channel().count(QStringLiteral("tribe.nickname")), role == 0 ? 0 : 1);
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称失败"));
+    EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Nickname), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standings, NicknameFailures, ::testing::Values(0, 3),
+                         [](const auto &info) { return info.param == 0 ? std::string("Outsider") : std::string("RefusedMember"); });
+
 struct ReceiveRow {
     const char *choice;
     int setting;
     const char *detail;
     bool atSwitchEnabled;
+    bool refused = false; // the service keeps the setting it had
 };
 
 class ProfileReceiving : public TribePages, public ::testing::WithParamInterface<ReceiveRow> {};
@@ -326,9 +421,13 @@ TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
     ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(GetParam().choice)));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
     EXPECT_EQ(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("receive")).toInt(), GetParam().setting);
-    channel().answer(QStringLiteral("settings.tribe"));
+    if (GetParam().refused)
+        channel().fail(QStringLiteral("settings.tribe"), 403);
+    else
+        channel().answer(QStringLiteral("settings.tribe"));
     test::processEvents();
     EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::MessageState), QString::fromUtf8(GetParam().detail));
+    EXPECT_EQ(test::currentTipText(), GetParam().refused ? QStringLiteral("设置失败") : QString());
     test::cellAt(page->tableView(), 2, 1);
     ASSERT_TRUE(page->atSwitch());
     EXPECT_EQ(page->atSwitch()->isEnabled(), GetParam().atSwitchEnabled) << "@ messages are a choice only when blocked";
@@ -358,8 +457,9 @@ TEST_F(TribePages, ARefusedMentionChoiceTipsAndPutsTheSwitchBack) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileReceiving,
                          ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false}, ReceiveRow{"接收不推送", 1, "接收不推送", false},
-                                           ReceiveRow{"屏蔽", 0, "屏蔽", true}),
-                         [](const auto &info) { return std::to_string(info.param.setting); });
+                                           ReceiveRow{"屏蔽", 0, "屏蔽", true},
+                                           ReceiveRow{"屏蔽", 0, "接收并推送", false, true}),
+                         [](const auto &info) { return std::to_string(info.param.setting) + (info.param.refused ? "Refused" : ""); });
 
 TEST_F(TribePages, ManagingRowsOpenTheirPagesForThisTribe) {
     joinAs(1);
@@ -512,6 +612,31 @@ TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
     EXPECT_EQ(page->members().size(), 3);
 }
 
+TEST_F(MemberManagement, ThePickerSuspendsManagementOnceAndDoneEndsIt) {
+    SPTribeMemberListViewController *page = openAsOwner();
+    ASSERT_TRUE(page->isManagementMode());
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 0)));
+    settle();
+    auto *picker = qobject_cast<SPContactListController *>(presented());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(page->isManagementMode()) << "the full-screen picker covers the page";
+    EXPECT_FALSE(page->isToolbarShown());
+    picker->cancelBarButtonItemPressed();
+    settle();
+    EXPECT_TRUE(page->isManagementMode()) << "back as the user left it";
+    EXPECT_EQ(page->manageButtonTitle(), QStringLiteral("完成"));
+
+    page->toggleTableViewEdit(); // "完成"
+    settle();
+    ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
+    settle();
+    ASSERT_TRUE(qobject_cast<IMConversationViewController *>(nav()->topViewController()));
+    nav()->popViewController(false);
+    settle();
+    EXPECT_FALSE(page->isManagementMode()) << "nothing owed after 完成";
+    EXPECT_EQ(page->manageButtonTitle(), QStringLiteral("管理"));
+}
+
 TEST_F(MemberManagement, OutsideManagementATapOpensTheMembersConversation) {
     SPTribeMemberListViewController *page = openAsOwner();
     page->toggleTableViewEdit();
@@ -633,6 +758,46 @@ TEST_F(TribePages, NoticesShowAsCardsAndAnInvitationIsAnsweredThere) {
     EXPECT_FALSE(card->operationsContentView()->isVisibleTo(card));
 }
 
+TEST_F(TribePages, ANoticeCallsItsSenderByName) {
+    seedFriends({{QStringLiteral("yunduo10004"), QStringLiteral("云朵狸小助手")}});
+    auto from = [](const QString &id, const QString &sender, const QString &description) {
+        return QJsonObject{{QStringLiteral("id"), id},          {QStringLiteral("sender"), sender},
+                           {QStringLiteral("description"), description}, {QStringLiteral("status"), 0},
+                           {QStringLiteral("tribeName"), QStringLiteral("珠江夜航群")}, {QStringLiteral("tribeId"), QStringLiteral("1003")},
+                           {QStringLiteral("time"), id.toInt()}};
+    };
+    kit().tribeService().readNotices({from(QStringLiteral("1"), QStringLiteral("yunduo10004"), QStringLiteral("yunduo10004邀请你加入群")),
+                                      from(QStringLiteral("2"), QStringLiteral("yunduo10005"), QStringLiteral("yunduo10005把你移出了群")),
+                                      from(QStringLiteral("3"), QStringLiteral("yunduo10003"), QStringLiteral("群已解散"))});
+    auto *page = new SPTribeSystemConversationViewController;
+    show(page);
+    ui::TableView *table = page->tableView();
+    auto description = [&](const QString &id) {
+        for (int i = 0; i < page->numberOfRows(table, 0); ++i) {
+            auto *cell = qobject_cast<SPTribeSystemMessageCell *>(test::cellAt(table, 0, i));
+            if (cell && cell->message()->messageId == QStringLiteral("notice-") + id)
+                return cell->typeDescriptionLabel()->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(description(QStringLiteral("1")), QStringLiteral("云朵狸小助手邀请你加入群")) << "a cached name at once";
+    EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("yunduo10005把你移出了群")) << "the id until the name comes";
+    EXPECT_EQ(description(QStringLiteral("3")), QStringLiteral("群已解散"));
+    QStringList asked;
+    for (const auto &r : channel().requests)
+        if (r.op == QStringLiteral("profile"))
+            asked << r.args.value(QStringLiteral("person")).toString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("yunduo10005")));
+    EXPECT_FALSE(asked.contains(QStringLiteral("yunduo10003"))) << "a text without the sender asks for no name";
+    EXPECT_FALSE(asked.contains(QStringLiteral("yunduo10004")));
+    while (channel().answer(QStringLiteral("profile"),
+                            {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
+                                                                    {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
+    }
+    test::processEvents();
+    EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("老街坊把你移出了群"));
+}
+
 TEST_F(TribePages, AnIgnoreThatFailsTips) {
     kit().tribeService().readNotices({notice(QStringLiteral("7"), 3)});
     auto *page = new SPTribeSystemConversationViewController;
@@ -659,6 +824,31 @@ TEST_F(TribePages, LeavingByTheBackButtonKeepsTheNotices) {
     EXPECT_EQ(channel().count(QStringLiteral("notices.clear")), 0);
     EXPECT_EQ(kit().tribeService().tribeSystemConversation()->count(), 2) << "a pending invitation stays";
     EXPECT_TRUE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()));
+}
+
+TEST_F(TribePages, OneListEntryStandsForTheNoticesAndFollowsThem) {
+    fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
+    const IMConversationPtr system = kit().tribeService().tribeSystemConversation();
+    EXPECT_FALSE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId())) << "no notices, no entry";
+    kit().tribeService().readNotices({notice(QStringLiteral("6"), 0)});
+    test::processEvents();
+    const IMConversationPtr entry = kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId());
+    ASSERT_TRUE(entry);
+    auto mirrors = [&] {
+        const IMMessagePtr latest = system->objectAt(system->count() - 1);
+        EXPECT_EQ(entry->unreadCount(), system->unreadCount());
+        EXPECT_EQ(entry->latestContent(), latest->body.summary());
+        EXPECT_EQ(entry->latestTime(), latest->time);
+    };
+    mirrors();
+    QJsonObject invitation = notice(QStringLiteral("8"), 3, QStringLiteral("江北老乡群"));
+    invitation.insert(QStringLiteral("description"), QStringLiteral("yunduo10004邀请你加入群“江北老乡群”"));
+    invitation.insert(QStringLiteral("time"), 2000);
+    channel().inject({{QStringLiteral("event"), QStringLiteral("notice")}, {QStringLiteral("notice"), invitation}});
+    test::processEvents();
+    ASSERT_EQ(system->count(), 2);
+    mirrors();
+    EXPECT_TRUE(entry->latestContent().contains(QStringLiteral("江北老乡群"))) << entry->latestContent().toStdString();
 }
 
 TEST_F(TribePages, ClearingEmptiesTheNoticesEverywhereAndClosesTwoSecondsLater) {
@@ -736,7 +926,14 @@ TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
     reader = top<SPQRCodeReaderViewController>();
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->isScanning());
-    reader->readImage(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")), QSize(300, 300)));
+    // The desktop's camera: a picture of the tribe's code, chosen from the disk.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("tribe-code.png"));
+    ASSERT_TRUE(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")), QSize(300, 300))
+                    .save(picture));
+    device::FileChooser::queueAnswerForTesting({picture});
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(reader->view(), QStringLiteral("chooseQRCodeButton"))));
+    test::processEvents(); // the chooser answers on a later turn
     settle();
     EXPECT_EQ(nav()->topViewController(), page);
     EXPECT_EQ(page->searchTextField()->text(), QStringLiteral("1003"));

@@ -184,10 +184,8 @@ void IMConversation::loadMoreMessages(int count, std::function<void(bool)> compl
                    {QStringLiteral("count"), missing}},
                   [weak, completion](const QJsonObject &r, const rx::Error &e) {
                       auto self = weak.lock();
-                      if (!self) {
-                          return;
-                      }
-                      if (e.code != 0) {
+                      // A conversation dropped meanwhile still ends the caller's wait.
+                      if (!self || e.code != 0) {
                           if (completion)
                               completion(false);
                           return;

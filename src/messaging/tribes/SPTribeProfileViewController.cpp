@@ -29,6 +29,12 @@ kits::IMKit *kit() {
     return SPKitFacade::sharedInstance().imKit();
 }
 
+// Without a kit object nothing would answer: the action fails at once, and says so.
+const rx::Error &noKit() {
+    static const rx::Error error = kits::imError(kits::kIMErrorNotStarted, QStringLiteral("no kit"));
+    return error;
+}
+
 } // namespace
 
 SPTribeProfileViewController::SPTribeProfileViewController(QObject *parent) : ui::ViewController(parent) {
@@ -295,9 +301,13 @@ void SPTribeProfileViewController::showMessageStateSheet() {
         sheet->addAction(titles[i], ui::AlertController::ActionStyle::Default, [self, i] {
             if (!self || !kit())
                 return;
-            kit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &) {
-                if (self && self->m_table)
-                    self->m_table->reloadData();
+            kit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &e) {
+                if (!self || !self->m_table)
+                    return;
+                // The rows show what is kept; a refusal is told.
+                self->m_table->reloadData();
+                if (e.code != 0)
+                    JQXLoading::JQXToolTipInWindow(QStringLiteral("设置失败"), self->tipHost());
             });
         });
     sheet->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
@@ -328,7 +338,7 @@ void SPTribeProfileViewController::handleRequestError(const rx::Error *error, co
 void SPTribeProfileViewController::joinToTribe() {
     kits::IMKit *k = kit();
     if (!k) {
-        handleRequestError(nullptr, QStringLiteral("加入群"));
+        handleRequestError(&noKit(), QStringLiteral("加入群"));
         return;
     }
     SPUtil::sharedInstance().setWaitingIndicatorShown(true, description());
@@ -351,8 +361,10 @@ void SPTribeProfileViewController::disbandTribe() {
 
 void SPTribeProfileViewController::leave(bool dissolve) {
     kits::IMKit *k = kit();
-    if (!k)
+    if (!k) {
+        handleRequestError(&noKit(), dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"));
         return;
+    }
     SPUtil::sharedInstance().setWaitingIndicatorShown(true, description());
     QPointer<SPTribeProfileViewController> self(this);
     const QString key = description();
@@ -373,8 +385,12 @@ void SPTribeProfileViewController::leave(bool dissolve) {
 
 void SPTribeProfileViewController::modifyMyNickname(const QString &nickname) {
     kits::IMKit *k = kit();
-    if (!k || !m_me)
+    if (!k || !m_me) {
+        // An outsider has no nickname in the tribe to change.
+        const rx::Error notMember = kits::imError(403, QStringLiteral("not a member"));
+        handleRequestError(k ? &notMember : &noKit(), QStringLiteral("修改我的群昵称"));
         return;
+    }
     QPointer<SPTribeProfileViewController> self(this);
     k->tribeService().modifyNickname(nickname, *m_me, m_tribe.tribeId, [self](const rx::Error &e, const kits::IMTribeMember &member) {
         if (!self)

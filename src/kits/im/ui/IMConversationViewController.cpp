@@ -172,8 +172,14 @@ IMConversationViewController::IMConversationViewController(const std::shared_ptr
 }
 
 IMConversationViewController::~IMConversationViewController() {
-    if (m_conversation)
-        m_conversation->removeCallbacks(QStringLiteral("IMConversationViewController:%1").arg(quintptr(this)));
+    if (m_conversation) {
+        m_conversation->removeCallbacks(followKey());
+        m_conversation->newMessageHandlers().remove(followKey());
+    }
+}
+
+QString IMConversationViewController::followKey() const {
+    return QStringLiteral("IMConversationViewController:%1").arg(quintptr(this));
 }
 
 IMInputView *IMConversationViewController::messageInputView() const {
@@ -229,7 +235,7 @@ void IMConversationViewController::followConversation() {
             return;
         self->m_table->reloadData();
     };
-    IMConversation::Callbacks &cb = m_conversation->callbacks(QStringLiteral("IMConversationViewController:%1").arg(quintptr(this)));
+    IMConversation::Callbacks &cb = m_conversation->callbacks(followKey());
     cb.didResetContent = reload;
     cb.willChangeContent = nullptr;
     cb.objectDidChange = [self](const IMMessagePtr &m, int, int, int) {
@@ -242,7 +248,9 @@ void IMConversationViewController::followConversation() {
         self->m_table->reloadData();
         self->scrollToBottom();
     };
-    m_conversation->newMessageHandlers().add(QStringLiteral("IMConversationViewController"), 1,
+    // Each page of the conversation hears for itself: another page of it (a preview) must
+    // not take the place of the one on screen.
+    m_conversation->newMessageHandlers().add(followKey(), 1,
                                              [self](const QList<IMMessagePtr> &) {
                                                  if (self && self->isOnScreen() && self->m_conversation)
                                                      self->m_conversation->markAsRead();

@@ -101,6 +101,7 @@ private:
     void bubbleTapped(const IMMessagePtr &message, QWidget *from);
     void layoutContent();
     void followConversation();
+    QString followKey() const;
     void loadMore();
 
     std::weak_ptr<IMKit> m_kit;
