@@ -158,6 +158,28 @@ TEST_F(GroupBuy, AGroupThatRunsOutRefundsEachPaidMemberOnce) {
     EXPECT_EQ(states, (QStringList{"-2:1", "2:2", "-2:3"}));
 }
 
+// A refunded order must not wait for delivery, nor an unpaid one of an ended group for a
+// payment; their pieces go back on sale.
+TEST_F(GroupBuy, AFailedGroupsOrdersCloseAndGiveTheirPiecesBack) {
+    const auto stock = [this](qint64 productId) {
+        return db().selectOne("SELECT stock FROM goods WHERE id = ?", {productId})->value("stock").toLongLong();
+    };
+    const QString refunded = QStringLiteral("20261204000005"); // paid, group 1
+    const QString unpaid = QStringLiteral("20261210000014");   // group 4
+    const qint64 bacon = stock(6);
+    const qint64 onions = stock(7);
+    advance(70 * kHour + 1000);
+    for (const QString &order : {refunded, unpaid})
+        EXPECT_EQ(getAs("main/order/detail", {{"orderId", order}}).object().value("status").toString(), "5") << order.toStdString();
+    EXPECT_EQ(stock(6), bacon + 1);
+    EXPECT_EQ(stock(7), onions + 1);
+    EXPECT_EQ(postAs("shop/trade/pay", {{"orderId", unpaid}, {"payType", "01"}}).message(), "该拼团已结束");
+    EXPECT_EQ(getAs("main/order/detail", {{"orderId", "20261210000015"}}).object().value("status").toString(), "2")
+        << "a formed group's order stays";
+    settle();
+    EXPECT_EQ(stock(6), bacon + 1) << "settled once";
+}
+
 } // namespace
 } // namespace servertest
 

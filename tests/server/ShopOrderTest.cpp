@@ -17,6 +17,7 @@ constexpr const char *kUnpaidSmall = "20261205000006"; // 29.70
 constexpr const char *kUnpaidThird = "20261209000012"; // 36.80
 constexpr const char *kShipped = "20261203000003";     // state 3, waybill YT7300001234567
 constexpr const char *kPaid = "20261202000002";        // state 2
+constexpr const char *kUnpaidGroup = "20261210000014"; // 8.00, its place in group 4
 
 class ShopOrders : public StandInTest {
 protected:
@@ -229,15 +230,15 @@ TEST_F(ShopOrders, ThePayInformationNamesGoodsBalanceAndPage) {
 
 TEST_F(ShopOrders, TheListPagesByStateNewestFirst) {
     EXPECT_EQ(listed("0").size(), 10);
-    EXPECT_EQ(listed("0", 2).size(), 2);
-    EXPECT_EQ(listed("1"), (QStringList{kUnpaidThird, "20261206000008", kUnpaidSmall, kUnpaid}));
+    EXPECT_EQ(listed("0", 2).size(), 4);
+    EXPECT_EQ(listed("1"), (QStringList{kUnpaidGroup, kUnpaidThird, "20261206000008", kUnpaidSmall, kUnpaid}));
     EXPECT_EQ(listed("3"), (QStringList{"20261207000009", kShipped}));
     EXPECT_EQ(getAs("main/order/getorders", {{"status", "7"}}).message(), "参数错误");
-    const QJsonObject first = getAs("main/order/getorders", {{"status", "1"}}).array().first().toObject();
-    EXPECT_EQ(first.value("order_sumPrice").toString(), "36.80");
-    EXPECT_EQ(first.value("price").toString(), "36.80");
+    const QJsonObject third = getAs("main/order/getorders", {{"status", "1"}}).array().at(1).toObject();
+    EXPECT_EQ(third.value("order_sumPrice").toString(), "36.80");
+    EXPECT_EQ(third.value("price").toString(), "36.80");
     const QJsonObject counts = getAs("main/group/allnum").object();
-    EXPECT_EQ(counts.value("paymentsDue").toString(), "4");
+    EXPECT_EQ(counts.value("paymentsDue").toString(), "5");
     EXPECT_EQ(counts.value("collectinggoods").toString(), "2");
 }
 

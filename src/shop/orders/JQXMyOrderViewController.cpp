@@ -11,6 +11,7 @@
 #include "platform/ui/View.h"
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXHTTasteViewModel.h"
+#include "shop/groupbuy/PayOrderRoad.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
@@ -85,6 +86,12 @@ void JQXMyOrderViewController::orderDetailWithOrderID(const QString &orderId) {
 }
 
 void JQXMyOrderViewController::payOrderWithProductID(const JQXMyOrderModel &order) {
+    // A group order is paid at its group price and, once paid, shows its group.
+    if (JQXOrderDetailViewModel::belongsToGroup(order.groupId)) {
+        W::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(order.productId, order.orderId,
+                                                                       order.groupId.trimmed()));
+        return;
+    }
     auto *page = new JQXPayOrderViewController;
     page->setViewModel(new JQXPayOrderViewModel(1, order.productId, order.orderId, 0));
     W::pushHidingTabBar(this, page);

@@ -42,6 +42,17 @@ protected:
         test::processEvents();
         return qobject_cast<JQXMyOrderCell *>(page->tableView()->cellForRow(ui::IndexPath{int(index), 0}));
     }
+    // The page a card's left button ("去支付", "查看订单详情") opens, once it has its answers.
+    template <typename Page>
+    Page *openFromCard(JQXMyOrderViewController *list, const QString &orderId) {
+        JQXMyOrderCell *card = cardOf(list, orderId);
+        if (!card || !test::tap(card->leftBtn()))
+            return nullptr;
+        settle();
+        awaitAnswers();
+        hudGone();
+        return topPage<Page>();
+    }
 };
 
 } // namespace order_test

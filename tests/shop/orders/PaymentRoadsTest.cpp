@@ -89,9 +89,10 @@ protected:
         advance(kits::kLocalKitLatencyMs);
         answered();
     }
-    // A new purchase of a product by the first demo account, paid by balance at once.
-    JQXPayOrderViewController *payNewPurchase(int payType, const QString &productId) {
-        logInAs();
+    // The pay-order page of a new purchase of a product, as the goods pages open it.
+    JQXPayOrderViewController *openNewPurchase(int payType, const QString &productId,
+                                               const QString &phone = address_test::kDemoPhone) {
+        logInAs(phone);
         if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)))
             return nullptr;
         settle();
@@ -100,7 +101,12 @@ protected:
         pay->setHidesBottomBarWhenPushed(true);
         mineNav()->pushViewController(pay, false);
         answered();
-        if (!pay->payButton() || !test::tap(pay->payButton()))
+        return pay;
+    }
+    // A new purchase of a product by the first demo account, paid by balance at once.
+    JQXPayOrderViewController *payNewPurchase(int payType, const QString &productId) {
+        JQXPayOrderViewController *pay = openNewPurchase(payType, productId);
+        if (!pay || !pay->payButton() || !test::tap(pay->payButton()))
             return nullptr;
         answered();
         answered();
@@ -198,14 +204,8 @@ TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
 // ---- a new order from a product ----
 
 TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
-    logInAs();
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"), QString(), 1));
-    pay->setHidesBottomBarWhenPushed(true);
-    mineNav()->pushViewController(pay, false);
-    answered();
+    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"));
+    ASSERT_TRUE(pay);
     ASSERT_FALSE(pay->isNullAddress());
     ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 0, 0)));
     settle();
@@ -238,6 +238,39 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
     EXPECT_EQ(bannerText(pay), "支付成功");
 }
 
+// The add-address page hands a saved address to the pay-order page directly below it,
+// which orders to it without asking for the pay information again.
+TEST_F(PaymentRoads, AnAddressSavedOnTheAddPageServesTheNewOrder) {
+    kits::Kits::instance().useFakes();
+    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("3"),
+                                                     QStringLiteral("13700137000")); // no address yet
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(pay->isNullAddress());
+    ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 0, 0)));
+    settle();
+    auto *add = topPage<JQXAddAddressViewController>();
+    ASSERT_TRUE(add);
+    fillForm(add, "李四", "13612345678", "重庆市", "重庆市", "渝北区", "个人", "金开大道 99 号", "收货时间不限");
+    ASSERT_TRUE(tapInForm(add, add->sureBtn()));
+    awaitAnswers();
+    advance(JQXAddAddressViewController::kBackDelayMs);
+    settle();
+    answered();
+    ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_FALSE(pay->isNullAddress());
+    EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the saved address stays";
+    const QString saved = pay->viewModel()->dataModel().address.aid;
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(pay->viewModel()->dataModel().address.name, "李四");
+
+    ASSERT_TRUE(chooseWay(pay, 1));
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    const auto adds = requestsTo(QStringLiteral("main/order/add"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("addressId")), saved);
+}
+
 // ---- refusals before anything is sent ----
 
 struct RefusalCase {
@@ -249,14 +282,9 @@ struct RefusalCase {
 class PayRefusals : public PaymentRoads, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PayRefusals, AreShownAndSendNothing) {
-    logInAs(QLatin1String(GetParam().phone));
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"), QString(), 1));
-    pay->setHidesBottomBarWhenPushed(true);
-    mineNav()->pushViewController(pay, false);
-    answered();
+    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"),
+                                                     QLatin1String(GetParam().phone));
+    ASSERT_TRUE(pay);
     ASSERT_TRUE(pay->payButton());
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
