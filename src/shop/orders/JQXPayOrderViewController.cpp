@@ -81,14 +81,15 @@ void JQXPayOrderViewController::viewDidLoad() {
 
 void JQXPayOrderViewController::viewWillAppear(bool animated) {
     JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar, also when the add-address page left the system one shown.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
     if (m_isSelectAddress) {
         // The address just handed back stays on screen.
         m_isSelectAddress = false;
         return;
     }
     http();
-    if (ui::NavigationController *nav = navigationController())
-        nav->setNavigationBarHidden(true, false);
 }
 
 void JQXPayOrderViewController::viewWillDisappear(bool animated) {

@@ -216,6 +216,7 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
     settle();
     answered();
     ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the page's own bar only";
     EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the chosen address stays";
     const QString chosenId = pay->viewModel()->dataModel().address.aid;
     EXPECT_EQ(chosenId, "2");
@@ -257,6 +258,7 @@ TEST_F(PaymentRoads, AnAddressSavedOnTheAddPageServesTheNewOrder) {
     settle();
     answered();
     ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the page's own bar only";
     EXPECT_FALSE(pay->isNullAddress());
     EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the saved address stays";
     const QString saved = pay->viewModel()->dataModel().address.aid;
