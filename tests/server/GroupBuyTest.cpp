@@ -8,6 +8,7 @@
 #include "server/areas/groupbuy/GroupRules.h"
 
 #include <QJsonArray>
+#include <QMap>
 
 namespace servertest {
 namespace {
@@ -203,6 +204,20 @@ protected:
         const QJsonValue id = get("main/address/addresslist", {{"token", tokenValue}}).array().first().toObject().value("id");
         return id.isString() ? id.toString() : QString::number(id.toInteger());
     }
+    // Every request is started before any answer is read, as many phones at once.
+    QList<Answer> atOnce(const QString &route, const QList<Params> &forms) {
+        QNetworkAccessManager nam;
+        QList<QNetworkReply *> started;
+        for (const Params &form : forms) {
+            QNetworkRequest request{QUrl(baseUrl() + route)};
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+            started << nam.post(request, Http::encode(form));
+        }
+        QList<Answer> answers;
+        for (QNetworkReply *reply : started)
+            answers << http.finish(reply);
+        return answers;
+    }
     // Answers the group id, or the refusal's message after "!".
     QString buyAndPay(const QString &tokenValue, const QString &productId) {
         const Answer added = post("main/order/add", {{"token", tokenValue},
@@ -251,6 +266,36 @@ TEST_F(GroupPurchase, MoreBuyersThanPlacesFillOneGroupAndOpenTheNext) {
         EXPECT_EQ(row->value("state").toInt(), 2);
         EXPECT_EQ(row->value("paid").toInt(), 2);
     }
+}
+
+TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnce) {
+    const QString tokens[] = {m_token, token("13900139000"), token("13700137000"), token("15800158000")};
+    const qint64 users[] = {kDemo, 10002, 10003, 10007};
+    QList<Params> adds;
+    for (const QString &t : tokens)
+        adds << Params{{"token", t}, {"addressId", addressOf(t)}, {"productId", "2"}, {"quantity", "1"}, {"buyType", "0"}};
+    const QList<Answer> added = atOnce("main/order/add", adds); // 会理软籽石榴, three a group
+    QMap<qint64, int> members;
+    QList<Params> pays;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(added[i].code(), 10000) << added[i].message().toStdString();
+        ++members[added[i].object().value("groupId").toString().toLongLong()];
+        pays << Params{{"token", tokens[i]}, {"orderId", added[i].object().value("orderId").toString()}, {"payType", "01"}};
+    }
+    EXPECT_EQ(members.values(), (QList<int>{3, 1})) << "the first group full, the rest in a new one";
+    qint64 before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = balance(users[i]);
+    for (const Answer &a : atOnce("shop/trade/pay", pays))
+        EXPECT_EQ(a.code(), 10000) << a.message().toStdString();
+    for (const Answer &a : atOnce("shop/trade/pay", pays))
+        EXPECT_NE(a.code(), 10000);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(balance(users[i]), before[i] - 3680) << users[i];
+    QStringList groups;
+    for (const auto &row : db().select("SELECT state, paid FROM group_buys WHERE product_id = 2 ORDER BY id"))
+        groups << row.value("state").toString() + ":" + row.value("paid").toString();
+    EXPECT_EQ(groups, (QStringList{"2:3", "1:1"}));
 }
 
 TEST_F(GroupPurchase, APaymentForAnEndedGroupIsRefusedAndTakesNothing) {
