@@ -204,20 +204,6 @@ protected:
         const QJsonValue id = get("main/address/addresslist", {{"token", tokenValue}}).array().first().toObject().value("id");
         return id.isString() ? id.toString() : QString::number(id.toInteger());
     }
-    // Every request is started before any answer is read, as many phones at once.
-    QList<Answer> atOnce(const QString &route, const QList<Params> &forms) {
-        QNetworkAccessManager nam;
-        QList<QNetworkReply *> started;
-        for (const Params &form : forms) {
-            QNetworkRequest request{QUrl(baseUrl() + route)};
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-            started << nam.post(request, Http::encode(form));
-        }
-        QList<Answer> answers;
-        for (QNetworkReply *reply : started)
-            answers << http.finish(reply);
-        return answers;
-    }
     // Answers the group id, or the refusal's message after "!".
     QString buyAndPay(const QString &tokenValue, const QString &productId) {
         const Answer added = post("main/order/add", {{"token", tokenValue},
@@ -274,7 +260,7 @@ TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnc
     QList<Params> adds;
     for (const QString &t : tokens)
         adds << Params{{"token", t}, {"addressId", addressOf(t)}, {"productId", "2"}, {"quantity", "1"}, {"buyType", "0"}};
-    const QList<Answer> added = atOnce("main/order/add", adds); // 会理软籽石榴, three a group
+    const QList<Answer> added = postAtOnce("main/order/add", adds); // 会理软籽石榴, three a group
     QMap<qint64, int> members;
     QList<Params> pays;
     for (int i = 0; i < 4; ++i) {
@@ -286,9 +272,9 @@ TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnc
     qint64 before[4];
     for (int i = 0; i < 4; ++i)
         before[i] = balance(users[i]);
-    for (const Answer &a : atOnce("shop/trade/pay", pays))
+    for (const Answer &a : postAtOnce("shop/trade/pay", pays))
         EXPECT_EQ(a.code(), 10000) << a.message().toStdString();
-    for (const Answer &a : atOnce("shop/trade/pay", pays))
+    for (const Answer &a : postAtOnce("shop/trade/pay", pays))
         EXPECT_NE(a.code(), 10000);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(balance(users[i]), before[i] - 3680) << users[i];

@@ -4,9 +4,11 @@
 #include "ServerHttp.h"
 
 #include "kits/pay/PaymentWindow.h"
+#include "server/Money.h"
 #include "server/areas/shop/ShopRoutes.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace servertest {
 namespace {
@@ -46,6 +48,7 @@ protected:
     Answer notify(const QString &tradeNo, const QString &amount, const QString &sign) {
         return post("shop/trade/notify", {{"tradeNo", tradeNo}, {"amount", amount}, {"sign", sign}});
     }
+    static qint64 parseCents(const QString &yuan) { return server::parseYuan(yuan).value_or(-1); }
     QStringList listed(const QString &status, int page = 1) {
         QStringList ids;
         for (const QJsonValue &v : getAs("main/order/getorders", {{"status", status},
@@ -76,6 +79,32 @@ TEST_F(ShopOrders, BalancePaymentsInTurnNeverGoBelowZero) {
     EXPECT_EQ(third.message(), "余额不足");
     EXPECT_EQ(balance(), "19.00");
     EXPECT_EQ(detail(kUnpaidThird).value("status").toString(), "1");
+}
+
+// Payments racing for one balance: the orders it covers are paid, the rest refused, the
+// same order never twice, and the balance never below zero.
+TEST_F(ShopOrders, BalancePaymentsAtOnceNeverGoBelowZeroNorPayAnOrderTwice) {
+    const std::pair<const char *, qint64> orders[] = {{kUnpaid, 7980}, {kUnpaidThird, 3680}, {kUnpaid, 7980},
+                                                      {kUnpaidSmall, 2970}, {kUnpaidThird, 3680}};
+    QList<Params> forms;
+    for (const auto &[order, cents] : orders)
+        forms << Params{{"token", m_token}, {"payType", "01"}, {"orderId", order}};
+    const QList<Answer> answers = postAtOnce("shop/trade/pay", forms);
+    qint64 taken = 0;
+    QSet<QString> paid;
+    for (int i = 0; i < answers.size(); ++i) {
+        if (answers[i].code() != 10000)
+            continue;
+        EXPECT_FALSE(paid.contains(orders[i].first)) << orders[i].first << " paid twice";
+        paid << orders[i].first;
+        taken += orders[i].second;
+    }
+    EXPECT_FALSE(paid.isEmpty());
+    EXPECT_LT(paid.size(), 3) << "128.50 covers no three of them";
+    EXPECT_EQ(parseCents(balance()), 12850 - taken);
+    EXPECT_GE(parseCents(balance()), 0);
+    for (const char *order : {kUnpaid, kUnpaidSmall, kUnpaidThird})
+        EXPECT_EQ(detail(order).value("status").toString(), paid.contains(order) ? "2" : "1") << order;
 }
 
 TEST_F(ShopOrders, ThePayRoadsAnswerTheirPayloadsAndRefuseOtherWays) {
