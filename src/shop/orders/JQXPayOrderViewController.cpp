@@ -71,9 +71,12 @@ void JQXPayOrderViewController::viewDidLoad() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("payOrderTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setFrame(QRectF(0, NavigatonBarView::kHeight, w, ui::Screen::height() - NavigatonBarView::kHeight));
+    // The group-buy steps take the white area below the table.
+    m_tableView->setFrame(QRectF(0, NavigatonBarView::kHeight, w,
+                                 ui::Screen::height() - NavigatonBarView::kHeight - JQXPlayIntroduce::kHeight));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    createBottomView();
     if (m_viewModel)
         m_viewModel.bind(this, m_bag, &JQXPayOrderViewController::contentUpdated,
                          &JQXPayOrderViewController::requestFailed);

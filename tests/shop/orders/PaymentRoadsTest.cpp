@@ -611,21 +611,21 @@ TEST_F(PaymentRoads, NoOrdersOfferTheGoodsGrid) {
 
 namespace {
 
-// The steps strip is placed by a page that makes room for it; its "查看详情" opens the
-// goods web page of the order being paid, once the pay information is known.
+// The page places the steps strip below its table; its "查看详情" opens the goods web
+// page of the order being paid, once the pay information is known.
 TEST_F(PaymentRoads, TheStepsStripOpensTheGoodsWebPageOfThePayInformation) {
     JQXPayOrderViewController *pay = openShortOrder();
     ASSERT_TRUE(pay);
     const JQXPayOrderModel info = pay->viewModel()->dataModel();
     ASSERT_FALSE(info.url.isEmpty());
-    QRectF table = pay->tableView()->geometry();
-    table.setHeight(table.height() - JQXPlayIntroduce::kHeight);
-    pay->tableView()->setFrame(table);
-    ui::View *bottom = pay->createBottomView();
+    auto *bottom = test::find<ui::View>(pay->view(), QStringLiteral("payOrderBottomView"));
     ASSERT_TRUE(bottom);
+    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_EQ(bottom->geometry().top(), pay->tableView()->geometry().bottom() + 1);
     EXPECT_EQ(bottom->geometry().bottom() + 1, pay->view()->height());
     auto *steps = bottom->findChild<JQXPlayIntroduce *>();
     ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->height(), int(JQXPlayIntroduce::kHeight));
     ASSERT_TRUE(test::tap(steps->detailButton()));
     settle();
     auto *web = topPage<JQXTasteDetailViewController>();
@@ -643,10 +643,7 @@ TEST_F(PaymentRoads, TheStepsStripOpensNothingBeforeThePayInformation) {
     pay->setViewModel(new JQXPayOrderViewModel(0, QString(), QString(), 1));
     mineNav()->pushViewController(pay, false);
     settle();
-    QRectF table = pay->tableView()->geometry();
-    table.setHeight(table.height() - JQXPlayIntroduce::kHeight);
-    pay->tableView()->setFrame(table);
-    auto *steps = pay->createBottomView()->findChild<JQXPlayIntroduce *>();
+    auto *steps = pay->view()->findChild<JQXPlayIntroduce *>();
     ASSERT_TRUE(steps);
     ASSERT_TRUE(test::tap(steps->detailButton()));
     settle();
