@@ -51,6 +51,28 @@ TEST_F(MyOrderPage, ListsTheOrdersAndConfirmsAReceiptInPlace) {
     EXPECT_EQ(card->rightBtn()->currentTitle(), "已完成");
 }
 
+// Answers that are no JSON object end the wait with the network tip and change nothing.
+TEST_F(MyOrderPage, ACancelOrReceiptAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
+    logInAs();
+    JQXMyOrderViewController *page = openOrders();
+    ASSERT_TRUE(page);
+    answerMainWith({{"order/cancel", "[]"}, {"order/update", "[]"}});
+    for (const QString &orderId : {QStringLiteral("20261209000012"), QStringLiteral("20261207000009")}) {
+        JQXMyOrderCell *card = cardOf(page, orderId);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(test::tap(card->rightBtn())); // "取消", "确认收货"
+        ASSERT_TRUE(ui::AlertController::isAlertShowing());
+        ui::AlertController::current()->pressAction(1);
+        ASSERT_TRUE(awaitAnswers());
+        EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试") << orderId.toStdString();
+        EXPECT_FALSE(test::isHudShowing(page->view()));
+        const qsizetype index = page->viewModel()->indexOfOrder(orderId);
+        ASSERT_GE(index, 0);
+        EXPECT_NE(page->viewModel()->dataArray().at(index).status, "4");
+        tipGone();
+    }
+}
+
 TEST_F(MyOrderPage, CancellingAskedThenDeclinedSendsNothing) {
     logInAs();
     JQXMyOrderViewController *page = openOrders();
