@@ -8,6 +8,7 @@
 #include "core/ui/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXHTTasteViewModel.h"
@@ -49,6 +50,9 @@ void JQXMyOrderViewController::viewDidLoad() {
 
 void JQXMyOrderViewController::viewWillAppear(bool animated) {
     JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar; a page above it may have left the system one shown.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
     loadOrderList();
 }
 
@@ -177,6 +181,12 @@ qreal JQXMyOrderViewController::heightForHeader(ui::TableView *, int) {
 
 qreal JQXMyOrderViewController::heightForFooter(ui::TableView *, int) {
     return 10;
+}
+
+void JQXMyOrderViewController::didSelectRow(ui::TableView *, const ui::IndexPath &indexPath) {
+    if (indexPath.section < 0 || indexPath.section >= m_viewModel->dataArray().size())
+        return;
+    order_pay::openGoodsDetail(this, m_viewModel->dataArray().at(indexPath.section).productId);
 }
 
 void JQXMyOrderViewController::leftButtonClick() {

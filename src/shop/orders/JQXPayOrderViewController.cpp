@@ -10,12 +10,10 @@
 #include "shop/address/JQXAddAddressViewModel.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
-#include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
 #include "wallet/JQXWalletUI.h"
@@ -251,9 +249,7 @@ void JQXPayOrderViewController::didSelectRow(ui::TableView *, const ui::IndexPat
 }
 
 void JQXPayOrderViewController::jumpToCommodityViewController(const QString &productID) {
-    auto *page = new JQXHTTasteDetailViewController;
-    page->setViewModel(new JQXTasteDetailViewModel(productID));
-    W::pushHidingTabBar(this, page);
+    order_pay::openGoodsDetail(this, productID);
 }
 
 void JQXPayOrderViewController::jumpToMyAddressViewController() {

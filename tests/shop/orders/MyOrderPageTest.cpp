@@ -7,6 +7,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "server/Database.h"
 #include "server/ServerState.h"
+#include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXMyOrderCell.h"
@@ -71,6 +73,20 @@ TEST_F(MyOrderPage, ACancelOrReceiptAnswerThatIsNotAnObjectEndsTheWaitWithTheNet
         EXPECT_NE(page->viewModel()->dataArray().at(index).status, "4");
         tipGone();
     }
+}
+
+TEST_F(MyOrderPage, TappingACardBesideItsButtonsOpensItsGoods) {
+    logInAs();
+    JQXMyOrderViewController *page = openOrders();
+    ASSERT_TRUE(page);
+    JQXMyOrderCell *card = cardOf(page, QStringLiteral("20261209000012"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(test::tap(card));
+    settle();
+    auto *goods = topPage<JQXHTTasteDetailViewController>();
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->viewModel()->productID(), "15");
+    EXPECT_TRUE(goods->hidesBottomBarWhenPushed());
 }
 
 TEST_F(MyOrderPage, CancellingAskedThenDeclinedSendsNothing) {

@@ -314,6 +314,7 @@ TEST_F(PaymentRoads, LeavingAsksFirstAndOnlyTheFirmAnswerLeaves) {
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("去意已决")));
     settle();
     EXPECT_TRUE(topPage<JQXMyOrderViewController>());
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "my orders draw their own bar";
 }
 
 // ---- the confirmation page ----
