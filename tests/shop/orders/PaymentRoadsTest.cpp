@@ -81,6 +81,18 @@ protected:
         test::waitUntil([] { return kits::PaymentWindow::current() != nullptr; });
         return kits::PaymentWindow::current();
     }
+    // Taps "pay", "cancel" or "fail" in the kit's window once it opens, and comes back.
+    bool chooseInWindow(const QString &choice) {
+        kits::PaymentWindow *window = paymentWindow();
+        if (!window)
+            return false;
+        if (!test::tap(choice == "pay" ? window->payButton()
+                       : choice == "cancel" ? window->cancelButton()
+                                            : window->failButton()))
+            return false;
+        returnFromKit();
+        return true;
+    }
     // After a choice in the window: the notification (when paying), the return URL and
     // the paid check.
     void returnFromKit() {
@@ -150,13 +162,7 @@ TEST_P(PaymentOutcomes, ShowTheBannerOfTheKitsOutcome) {
     ASSERT_TRUE(chooseWay(pay, GetParam().wayRow));
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
-    kits::PaymentWindow *window = paymentWindow();
-    ASSERT_TRUE(window);
-    const QString choice = QLatin1String(GetParam().choice);
-    ASSERT_TRUE(test::tap(choice == "pay" ? window->payButton()
-                          : choice == "cancel" ? window->cancelButton()
-                                               : window->failButton()));
-    returnFromKit();
+    ASSERT_TRUE(chooseInWindow(QLatin1String(GetParam().choice)));
     EXPECT_EQ(bannerText(pay), QString::fromUtf8(GetParam().banner));
     const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
     ASSERT_EQ(trades.size(), 1);
@@ -182,17 +188,13 @@ TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
     ASSERT_TRUE(chooseWay(pay, 1));
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
-    ASSERT_TRUE(paymentWindow());
-    ASSERT_TRUE(test::tap(paymentWindow()->cancelButton()));
-    returnFromKit();
+    ASSERT_TRUE(chooseInWindow(QStringLiteral("cancel")));
     EXPECT_EQ(bannerText(pay), "支付取消");
     advance(JQXBaseViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
 
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
-    ASSERT_TRUE(paymentWindow());
-    ASSERT_TRUE(test::tap(paymentWindow()->payButton()));
-    returnFromKit();
+    ASSERT_TRUE(chooseInWindow(QStringLiteral("pay")));
     EXPECT_EQ(bannerText(pay), "支付成功");
     const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
     ASSERT_EQ(trades.size(), 2);
@@ -477,6 +479,36 @@ INSTANTIATE_TEST_SUITE_P(Marks, PayWayMarks,
                                            MarkCase{"Alipay", {2}, "03"},
                                            MarkCase{"AlipayWeChatAlipay", {2, 3, 2}, "03"},
                                            MarkCase{"BalanceCleared", {1}, nullptr}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The pay-way page hands the same payments to the kits' windows.
+struct WayCase {
+    const char *name;
+    int markTag; // 2 Alipay, 3 WeChat Pay
+    const char *choice;
+    const char *banner;
+    bool paid;
+};
+
+class PayWayOutcomes : public PaymentRoads, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(PayWayOutcomes, ShowTheBannerOfTheKitsOutcomeAndStay) {
+    JQXPayWayViewController *way = openPayWay();
+    ASSERT_TRUE(way);
+    ASSERT_TRUE(test::tap(GetParam().markTag == 2 ? way->selectedBtn2() : way->selectedBtn3()));
+    ASSERT_TRUE(test::tap(way->payButton()));
+    answered();
+    ASSERT_TRUE(chooseInWindow(QLatin1String(GetParam().choice)));
+    EXPECT_EQ(bannerText(way), QString::fromUtf8(GetParam().banner));
+    EXPECT_EQ(way->viewModel()->orderPaid(), GetParam().paid);
+    EXPECT_EQ(topPage<JQXPayWayViewController>(), way);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kits, PayWayOutcomes,
+                         ::testing::Values(WayCase{"WeChatPaid", 3, "pay", "支付成功", true},
+                                           WayCase{"WeChatCancelled", 3, "cancel", "支付取消", false},
+                                           WayCase{"AlipayPaid", 2, "pay", "支付成功", true},
+                                           WayCase{"AlipayFailed", 2, "fail", "支付失败", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PaymentRoads, ThePayWayPagePaysByBalanceOnlyOnceAndStays) {
