@@ -63,10 +63,7 @@ TEST_F(GroupBuyRoad, FromMyOrdersThroughTheGoodsWebPageToTheNewGroup) {
     ASSERT_EQ(adds.size(), 1);
     EXPECT_EQ(address_test::fieldOf(adds[0], QStringLiteral("buyType")), "0");
     EXPECT_EQ(address_test::fieldOf(adds[0], QStringLiteral("orderSumPrice")), "29.80");
-    advance(JQXPayOrderViewController::kLeaveAfterMs);
-    settle();
-    answered();
-    auto *group = topPage<JQXMyGroupsDetailViewController>();
+    auto *group = pageAfterPayment<JQXMyGroupsDetailViewController>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
     ASSERT_EQ(group->dataArr().size(), 1);

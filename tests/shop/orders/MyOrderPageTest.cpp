@@ -194,11 +194,7 @@ TEST_F(MyOrderPage, AnUnpaidOrderIsPaidByBalanceAndThePageGoesBackASecondLater) 
         QStringLiteral("SELECT money_cents FROM wallets WHERE user_id = 10001"));
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->value("money_cents").toLongLong(), 12850 - 3680) << "exactly the total taken";
-    advance(JQXPayOrderViewController::kLeaveAfterMs);
-    settle();
-    awaitAnswers();
-    hudGone();
-    ASSERT_EQ(topPage<JQXMyOrderViewController>(), list);
+    ASSERT_EQ(pageAfterPayment<JQXMyOrderViewController>(), list);
     JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261209000012"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->orderStatusLabel()->text(), "卖家正在发货");
@@ -221,11 +217,7 @@ TEST_F(MyOrderPage, AnUnpaidGroupOrderIsPaidAtTheGroupPriceAndOpensItsGroup) {
     awaitAnswers();
     awaitAnswers();
     EXPECT_EQ(bannerText(pay), "支付成功");
-    advance(JQXPayOrderViewController::kLeaveAfterMs);
-    settle();
-    awaitAnswers();
-    hudGone();
-    auto *group = topPage<JQXMyGroupsDetailViewController>();
+    auto *group = pageAfterPayment<JQXMyGroupsDetailViewController>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->viewModel()->groupID(), "4");
 }

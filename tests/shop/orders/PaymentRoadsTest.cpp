@@ -593,10 +593,7 @@ namespace {
 TEST_F(PaymentRoads, APaidGroupBuyOpensTheGroupBuyDetailPage) {
     JQXPayOrderViewController *pay = payNewPurchase(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"));
     ASSERT_TRUE(pay);
-    advance(JQXPayOrderViewController::kLeaveAfterMs);
-    settle();
-    answered();
-    auto *group = topPage<JQXMyGroupsDetailViewController>();
+    auto *group = pageAfterPayment<JQXMyGroupsDetailViewController>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
 }
