@@ -8,6 +8,7 @@
 #include "server/areas/groupbuy/GroupRules.h"
 
 #include <QJsonArray>
+#include <QMap>
 
 namespace servertest {
 namespace {
@@ -158,6 +159,28 @@ TEST_F(GroupBuy, AGroupThatRunsOutRefundsEachPaidMemberOnce) {
     EXPECT_EQ(states, (QStringList{"-2:1", "2:2", "-2:3"}));
 }
 
+// A refunded order must not wait for delivery, nor an unpaid one of an ended group for a
+// payment; their pieces go back on sale.
+TEST_F(GroupBuy, AFailedGroupsOrdersCloseAndGiveTheirPiecesBack) {
+    const auto stock = [this](qint64 productId) {
+        return db().selectOne("SELECT stock FROM goods WHERE id = ?", {productId})->value("stock").toLongLong();
+    };
+    const QString refunded = QStringLiteral("20261204000005"); // paid, group 1
+    const QString unpaid = QStringLiteral("20261210000014");   // group 4
+    const qint64 bacon = stock(6);
+    const qint64 onions = stock(7);
+    advance(70 * kHour + 1000);
+    for (const QString &order : {refunded, unpaid})
+        EXPECT_EQ(getAs("main/order/detail", {{"orderId", order}}).object().value("status").toString(), "5") << order.toStdString();
+    EXPECT_EQ(stock(6), bacon + 1);
+    EXPECT_EQ(stock(7), onions + 1);
+    EXPECT_EQ(postAs("shop/trade/pay", {{"orderId", unpaid}, {"payType", "01"}}).message(), "该拼团已结束");
+    EXPECT_EQ(getAs("main/order/detail", {{"orderId", "20261210000015"}}).object().value("status").toString(), "2")
+        << "a formed group's order stays";
+    settle();
+    EXPECT_EQ(stock(6), bacon + 1) << "settled once";
+}
+
 } // namespace
 } // namespace servertest
 
@@ -229,6 +252,36 @@ TEST_F(GroupPurchase, MoreBuyersThanPlacesFillOneGroupAndOpenTheNext) {
         EXPECT_EQ(row->value("state").toInt(), 2);
         EXPECT_EQ(row->value("paid").toInt(), 2);
     }
+}
+
+TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnce) {
+    const QString tokens[] = {m_token, token("13900139000"), token("13700137000"), token("15800158000")};
+    const qint64 users[] = {kDemo, 10002, 10003, 10007};
+    QList<Params> adds;
+    for (const QString &t : tokens)
+        adds << Params{{"token", t}, {"addressId", addressOf(t)}, {"productId", "2"}, {"quantity", "1"}, {"buyType", "0"}};
+    const QList<Answer> added = postAtOnce("main/order/add", adds); // 会理软籽石榴, three a group
+    QMap<qint64, int> members;
+    QList<Params> pays;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(added[i].code(), 10000) << added[i].message().toStdString();
+        ++members[added[i].object().value("groupId").toString().toLongLong()];
+        pays << Params{{"token", tokens[i]}, {"orderId", added[i].object().value("orderId").toString()}, {"payType", "01"}};
+    }
+    EXPECT_EQ(members.values(), (QList<int>{3, 1})) << "the first group full, the rest in a new one";
+    qint64 before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = balance(users[i]);
+    for (const Answer &a : postAtOnce("shop/trade/pay", pays))
+        EXPECT_EQ(a.code(), 10000) << a.message().toStdString();
+    for (const Answer &a : postAtOnce("shop/trade/pay", pays))
+        EXPECT_NE(a.code(), 10000);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(balance(users[i]), before[i] - 3680) << users[i];
+    QStringList groups;
+    for (const auto &row : db().select("SELECT state, paid FROM group_buys WHERE product_id = 2 ORDER BY id"))
+        groups << row.value("state").toString() + ":" + row.value("paid").toString();
+    EXPECT_EQ(groups, (QStringList{"2:3", "1:1"}));
 }
 
 TEST_F(GroupPurchase, APaymentForAnEndedGroupIsRefusedAndTakesNothing) {

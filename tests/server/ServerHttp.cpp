@@ -86,6 +86,20 @@ void StandInTest::SetUp() {
     ASSERT_FALSE(m_token.isEmpty());
 }
 
+QList<Answer> StandInTest::postAtOnce(const QString &route, const QList<Params> &forms) {
+    QNetworkAccessManager nam;
+    QList<QNetworkReply *> started;
+    for (const Params &form : forms) {
+        QNetworkRequest request{QUrl(baseUrl() + route)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        started << nam.post(request, Http::encode(form));
+    }
+    QList<Answer> answers;
+    for (QNetworkReply *reply : started)
+        answers << http.finish(reply);
+    return answers;
+}
+
 QString StandInTest::token(const char *phone) {
     return server().issueTokenForTesting(QString::fromLatin1(phone));
 }

@@ -67,6 +67,9 @@ protected:
     Answer getAs(const QString &route, Params params = {}) { return get(route, withToken(std::move(params))); }
     Answer postAs(const QString &route, Params params = {}) { return post(route, withToken(std::move(params))); }
     Params withToken(Params params);
+    // POSTs every form to the route, each started before any answer is read (as many
+    // phones at once); the answers in the forms' order.
+    QList<Answer> postAtOnce(const QString &route, const QList<Params> &forms);
     // Runs the two-step SMS exchange; answers the code the stand-in made.
     QString smsCode(const QString &phone, int type);
     // POSTs the one form field "sign" over the fields.

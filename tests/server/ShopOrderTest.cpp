@@ -4,9 +4,11 @@
 #include "ServerHttp.h"
 
 #include "kits/pay/PaymentWindow.h"
+#include "server/Money.h"
 #include "server/areas/shop/ShopRoutes.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace servertest {
 namespace {
@@ -17,6 +19,7 @@ constexpr const char *kUnpaidSmall = "20261205000006"; // 29.70
 constexpr const char *kUnpaidThird = "20261209000012"; // 36.80
 constexpr const char *kShipped = "20261203000003";     // state 3, waybill YT7300001234567
 constexpr const char *kPaid = "20261202000002";        // state 2
+constexpr const char *kUnpaidGroup = "20261210000014"; // 8.00, its place in group 4
 
 class ShopOrders : public StandInTest {
 protected:
@@ -45,6 +48,7 @@ protected:
     Answer notify(const QString &tradeNo, const QString &amount, const QString &sign) {
         return post("shop/trade/notify", {{"tradeNo", tradeNo}, {"amount", amount}, {"sign", sign}});
     }
+    static qint64 parseCents(const QString &yuan) { return server::parseYuan(yuan).value_or(-1); }
     QStringList listed(const QString &status, int page = 1) {
         QStringList ids;
         for (const QJsonValue &v : getAs("main/order/getorders", {{"status", status},
@@ -75,6 +79,32 @@ TEST_F(ShopOrders, BalancePaymentsInTurnNeverGoBelowZero) {
     EXPECT_EQ(third.message(), "余额不足");
     EXPECT_EQ(balance(), "19.00");
     EXPECT_EQ(detail(kUnpaidThird).value("status").toString(), "1");
+}
+
+// Payments racing for one balance: the orders it covers are paid, the rest refused, the
+// same order never twice, and the balance never below zero.
+TEST_F(ShopOrders, BalancePaymentsAtOnceNeverGoBelowZeroNorPayAnOrderTwice) {
+    const std::pair<const char *, qint64> orders[] = {{kUnpaid, 7980}, {kUnpaidThird, 3680}, {kUnpaid, 7980},
+                                                      {kUnpaidSmall, 2970}, {kUnpaidThird, 3680}};
+    QList<Params> forms;
+    for (const auto &[order, cents] : orders)
+        forms << Params{{"token", m_token}, {"payType", "01"}, {"orderId", order}};
+    const QList<Answer> answers = postAtOnce("shop/trade/pay", forms);
+    qint64 taken = 0;
+    QSet<QString> paid;
+    for (int i = 0; i < answers.size(); ++i) {
+        if (answers[i].code() != 10000)
+            continue;
+        EXPECT_FALSE(paid.contains(orders[i].first)) << orders[i].first << " paid twice";
+        paid << orders[i].first;
+        taken += orders[i].second;
+    }
+    EXPECT_FALSE(paid.isEmpty());
+    EXPECT_LT(paid.size(), 3) << "128.50 covers no three of them";
+    EXPECT_EQ(parseCents(balance()), 12850 - taken);
+    EXPECT_GE(parseCents(balance()), 0);
+    for (const char *order : {kUnpaid, kUnpaidSmall, kUnpaidThird})
+        EXPECT_EQ(detail(order).value("status").toString(), paid.contains(order) ? "2" : "1") << order;
 }
 
 TEST_F(ShopOrders, ThePayRoadsAnswerTheirPayloadsAndRefuseOtherWays) {
@@ -229,15 +259,15 @@ TEST_F(ShopOrders, ThePayInformationNamesGoodsBalanceAndPage) {
 
 TEST_F(ShopOrders, TheListPagesByStateNewestFirst) {
     EXPECT_EQ(listed("0").size(), 10);
-    EXPECT_EQ(listed("0", 2).size(), 2);
-    EXPECT_EQ(listed("1"), (QStringList{kUnpaidThird, "20261206000008", kUnpaidSmall, kUnpaid}));
+    EXPECT_EQ(listed("0", 2).size(), 4);
+    EXPECT_EQ(listed("1"), (QStringList{kUnpaidGroup, kUnpaidThird, "20261206000008", kUnpaidSmall, kUnpaid}));
     EXPECT_EQ(listed("3"), (QStringList{"20261207000009", kShipped}));
     EXPECT_EQ(getAs("main/order/getorders", {{"status", "7"}}).message(), "参数错误");
-    const QJsonObject first = getAs("main/order/getorders", {{"status", "1"}}).array().first().toObject();
-    EXPECT_EQ(first.value("order_sumPrice").toString(), "36.80");
-    EXPECT_EQ(first.value("price").toString(), "36.80");
+    const QJsonObject third = getAs("main/order/getorders", {{"status", "1"}}).array().at(1).toObject();
+    EXPECT_EQ(third.value("order_sumPrice").toString(), "36.80");
+    EXPECT_EQ(third.value("price").toString(), "36.80");
     const QJsonObject counts = getAs("main/group/allnum").object();
-    EXPECT_EQ(counts.value("paymentsDue").toString(), "4");
+    EXPECT_EQ(counts.value("paymentsDue").toString(), "5");
     EXPECT_EQ(counts.value("collectinggoods").toString(), "2");
 }
 

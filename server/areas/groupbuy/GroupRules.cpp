@@ -110,9 +110,7 @@ std::optional<QString> cancelPlace(Database &db, qint64 groupId, qint64 userId) 
         const QList<Database::Row> lines = db.select(
             QStringLiteral("SELECT product_id, quantity FROM orders WHERE group_id = ? AND user_id = ? AND status = 1"),
             {groupId, userId});
-        for (const Database::Row &line : lines)
-            db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
-                    {line.value("quantity"), line.value("quantity"), line.value("product_id")});
+        restock(db, lines);
         return db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0 WHERE group_id = ? AND user_id = ?"
                                       " AND status = 1"),
                        {groupId, userId}) >= 0;
@@ -131,6 +129,10 @@ bool mayPay(Database &db, qint64 groupId, qint64 userId) {
         .has_value();
 }
 
+bool hasFailed(Database &db, qint64 groupId) {
+    return db.selectOne(QStringLiteral("SELECT 1 FROM group_buys WHERE id = ? AND state = -2"), {groupId}).has_value();
+}
+
 void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId) {
     const auto place = db.selectOne(
         QStringLiteral("SELECT id, group_id FROM group_places WHERE order_no = ? AND user_id = ? AND state = 0"),
@@ -140,6 +142,12 @@ void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId) {
     if (db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE id = ? AND state = 0"), {place->value("id")}) == 1)
         db.exec(QStringLiteral("UPDATE group_buys SET taken = taken - 1 WHERE id = ? AND taken > 0"),
                 {place->value("group_id")});
+}
+
+void restock(Database &db, const QList<Database::Row> &lines) {
+    for (const Database::Row &line : lines)
+        db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
+                {line.value("quantity"), line.value("quantity"), line.value("product_id")});
 }
 
 int settle(ServerState &state) {
@@ -167,7 +175,16 @@ int settle(ServerState &state) {
                             {place.value("paid_cents"), place.value("user_id")}) != 1)
                     return false;
             }
-            return db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE group_id = ? AND state = 0"),
+            if (db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE group_id = ? AND state = 0"),
+                        {groupId}) < 0)
+                return false;
+            // The group's orders end with it: a refunded one is never shipped, an unpaid
+            // one can no longer be paid; their pieces go back to the stock.
+            const QList<Database::Row> lines = db.select(
+                QStringLiteral("SELECT product_id, quantity FROM orders WHERE group_id = ? AND status IN (1, 2)"),
+                {groupId});
+            restock(db, lines);
+            return db.exec(QStringLiteral("UPDATE orders SET status = 5 WHERE group_id = ? AND status IN (1, 2)"),
                            {groupId}) >= 0;
         });
         if (done)

@@ -3,13 +3,14 @@
 // The group-buy rules, the one place every road that touches a group goes through:
 // taking a place (order/add with "buyType" "0"), paying it (the balance and the kits'
 // notices), cancelling an unpaid one, and settling groups whose time ran out.
+#include "server/Database.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace server {
 
-class Database;
 struct ServerState;
 
 namespace groupbuy {
@@ -45,15 +46,22 @@ std::optional<QString> payPlace(Database &db, qint64 groupId, qint64 userId, qin
 // handed to a payment service is only started then.
 bool mayPay(Database &db, qint64 groupId, qint64 userId);
 
+// Whether the group ended without forming.
+bool hasFailed(Database &db, qint64 groupId);
+
 // Releases the user's unpaid place in the group and closes its unpaid order, the
 // pieces going back to the stock. Answers the refusal text otherwise.
 std::optional<QString> cancelPlace(Database &db, qint64 groupId, qint64 userId);
 // The unpaid place an order holds goes with the order (inside its transaction).
 void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId);
 
+// Gives the pieces of closed order rows ("product_id", "quantity") back to the stock,
+// inside the caller's transaction.
+void restock(Database &db, const QList<Database::Row> &lines);
+
 // Every open group whose end has passed with places missing fails, once: each paid
-// member gets back exactly what was paid, to the balance, and unpaid places are
-// released. Runs before every call, so a clock moved past an end shows at once.
+// member gets back exactly what was paid, to the balance, unpaid places are released
+// and the group's orders close (a refunded order is never shipped). Runs before every call, so a clock moved past an end shows at once.
 // Answers how many groups failed now.
 int settle(ServerState &state);
 

@@ -273,9 +273,13 @@ Reply tradePay(Call &call) {
     const auto order = callerOrder(call, orderNo);
     if (!order)
         return refusal(kNoSuchOrder);
-    if (order->status != 1)
-        return refusal(QStringLiteral("订单已支付或已关闭"));
     Database &db = call.db();
+    if (order->status != 1) {
+        // An order that closed with its failed group says why.
+        if (order->groupId > 0 && groupbuy::hasFailed(db, order->groupId))
+            return refusal(QString::fromUtf8(groupbuy::kGroupEnded));
+        return refusal(QStringLiteral("订单已支付或已关闭"));
+    }
     // A group order's place is paid through the group rules; a closed group takes nothing.
     if (order->groupId > 0 && !groupbuy::mayPay(db, order->groupId, call.userId))
         return refusal(QString::fromUtf8(groupbuy::kGroupEnded));
@@ -470,9 +474,7 @@ Reply orderCancel(Call &call) {
             {orderNo, call.userId});
         if (rows.isEmpty())
             return false;
-        for (const auto &r : rows)
-            db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
-                    {r.value("quantity"), r.value("quantity"), r.value("product_id")});
+        groupbuy::restock(db, rows);
         groupbuy::releaseOrderPlace(db, orderNo, call.userId);
         return db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0"
                                       " WHERE order_no = ? AND user_id = ? AND status = 1"),

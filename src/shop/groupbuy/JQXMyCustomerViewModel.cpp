@@ -1,6 +1,7 @@
 #include "shop/groupbuy/JQXMyCustomerViewModel.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "shop/orders/TextEnvelopeModel.h"
 
 namespace {
 QString token() {
@@ -18,10 +19,8 @@ void JQXMyCustomerViewModel::requestDeleteGroup(const QString &groupId) {
     request<JQXForgotPasswordModel, JQXMyCustomerViewModel>(
         m_service.serviceRequestMyCustomerDel({{QStringLiteral("token"), token()}, {QStringLiteral("groupId"), groupId}}),
         this, [groupId](JQXMyCustomerViewModel *self, const JQXForgotPasswordModel &answer) {
-            if (!answer.mapped) {
-                self->errorSignal().onNext(rx::Error{QStringLiteral("groupbuy"), 0, QStringLiteral("not an object")});
+            if (reportUnusable(self, answer))
                 return;
-            }
             self->m_deleteModel = answer;
             self->m_removedRow = -1;
             if (answer.isSuccess()) {

@@ -6,11 +6,8 @@ void JQXMyGroupsDetailViewModel::requestGroupDetail(const QVariantMap &params) {
     request<JQXGroupDetailModel, JQXMyGroupsDetailViewModel>(
         m_service.serviceRequestGroupDetail(params), this,
         [](JQXMyGroupsDetailViewModel *self, const JQXGroupDetailModel &detail) {
-            if (!detail.mapped) {
-                // Nothing else would end the page's wait.
-                self->errorSignal().onNext(rx::Error{QStringLiteral("groupbuy"), 0, QStringLiteral("not an object")});
+            if (reportUnusable(self, detail))
                 return;
-            }
             self->m_dataModel = detail;
             self->m_cellHeight = getCellHeight(detail);
             self->updatedContentSignal().onNext(QVariant());

@@ -17,6 +17,8 @@ bool JQXLogisticViewModel::requestOrderLogistic() {
                                                {QStringLiteral("expressId"), m_expresscompanyid},
                                                {QStringLiteral("expressNumber"), m_logisticsId}}),
         this, [](JQXLogisticViewModel *self, const JQXLogisticModel &answer) {
+            if (reportUnusable(self, answer))
+                return;
             self->m_dataModel = answer;
             self->updatedContentSignal().onNext(QVariant());
         });

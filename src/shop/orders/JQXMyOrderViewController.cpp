@@ -8,9 +8,11 @@
 #include "core/ui/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXHTTasteViewModel.h"
+#include "shop/groupbuy/PayOrderRoad.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
@@ -48,6 +50,9 @@ void JQXMyOrderViewController::viewDidLoad() {
 
 void JQXMyOrderViewController::viewWillAppear(bool animated) {
     JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar; a page above it may have left the system one shown.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
     loadOrderList();
 }
 
@@ -85,6 +90,12 @@ void JQXMyOrderViewController::orderDetailWithOrderID(const QString &orderId) {
 }
 
 void JQXMyOrderViewController::payOrderWithProductID(const JQXMyOrderModel &order) {
+    // A group order is paid at its group price and, once paid, shows its group.
+    if (JQXOrderDetailViewModel::belongsToGroup(order.groupId)) {
+        W::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(order.productId, order.orderId,
+                                                                       order.groupId.trimmed()));
+        return;
+    }
     auto *page = new JQXPayOrderViewController;
     page->setViewModel(new JQXPayOrderViewModel(1, order.productId, order.orderId, 0));
     W::pushHidingTabBar(this, page);
@@ -170,6 +181,12 @@ qreal JQXMyOrderViewController::heightForHeader(ui::TableView *, int) {
 
 qreal JQXMyOrderViewController::heightForFooter(ui::TableView *, int) {
     return 10;
+}
+
+void JQXMyOrderViewController::didSelectRow(ui::TableView *, const ui::IndexPath &indexPath) {
+    if (indexPath.section < 0 || indexPath.section >= m_viewModel->dataArray().size())
+        return;
+    order_pay::openGoodsDetail(this, m_viewModel->dataArray().at(indexPath.section).productId);
 }
 
 void JQXMyOrderViewController::leftButtonClick() {

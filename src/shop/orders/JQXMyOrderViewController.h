@@ -39,6 +39,8 @@ public:
     qreal heightForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
     qreal heightForHeader(ui::TableView *tableView, int section) override;
     qreal heightForFooter(ui::TableView *tableView, int section) override;
+    // A card's goods open beside its buttons.
+    void didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
     // Back past a pay-order page directly below.
     void leftButtonClick() override;

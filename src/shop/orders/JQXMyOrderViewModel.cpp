@@ -1,6 +1,7 @@
 #include "shop/orders/JQXMyOrderViewModel.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "shop/orders/TextEnvelopeModel.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void JQXMyOrderViewModel::requestOrderUpdate(const QString &orderId) {
                                              {QStringLiteral("orderId"), orderId},
                                              {QStringLiteral("status"), QStringLiteral("4")}}),
         this, [orderId](JQXMyOrderViewModel *self, const JQXForgotPasswordModel &answer) {
+            if (reportUnusable(self, answer))
+                return;
             self->m_orderUpdateModel = answer;
             const qsizetype index = self->indexOfOrder(orderId);
             if (answer.isSuccess() && index >= 0) {
@@ -52,6 +55,8 @@ void JQXMyOrderViewModel::requestOrderCancel(const QString &orderId) {
     request<JQXForgotPasswordModel, JQXMyOrderViewModel>(
         m_service.serviceRequestOrderCancel({{QStringLiteral("token"), token()}, {QStringLiteral("orderId"), orderId}}),
         this, [orderId](JQXMyOrderViewModel *self, const JQXForgotPasswordModel &answer) {
+            if (reportUnusable(self, answer))
+                return;
             self->m_orderCancelModel = answer;
             const qsizetype index = self->indexOfOrder(orderId);
             if (answer.isSuccess() && index >= 0)

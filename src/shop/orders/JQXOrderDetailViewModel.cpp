@@ -10,16 +10,6 @@ QString token() {
     return JQXUserInfoManagerShared::sharedInstance().readToken();
 }
 
-// An answer that is no JSON object carries no model: the page ends its wait as for a
-// failed request, and what it shows stays.
-template <typename Model>
-bool unusable(JQXOrderDetailViewModel *self, const Model &answer) {
-    if (answer.mapped)
-        return false;
-    self->errorSignal().onNext(rx::Error{QStringLiteral("JQXOrderDetailViewModel"), 0, QStringLiteral("not an object")});
-    return true;
-}
-
 } // namespace
 
 JQXOrderDetailViewModel::JQXOrderDetailViewModel(qint64 type, const QString &orderID, QObject *parent)
@@ -31,7 +21,7 @@ void JQXOrderDetailViewModel::requestOrderDetail() {
     request<JQXOrderDetailModel, JQXOrderDetailViewModel>(
         m_service.serviceRequestOrderDetail({{QStringLiteral("token"), token()}, {QStringLiteral("orderId"), m_orderID}}),
         this, [](JQXOrderDetailViewModel *self, const JQXOrderDetailModel &answer) {
-            if (unusable(self, answer))
+            if (reportUnusable(self, answer))
                 return;
             self->m_dataModel = answer;
             self->m_eType = orderStateOf(answer.status) > 3 ? 1 : 0;
@@ -47,7 +37,7 @@ bool JQXOrderDetailViewModel::requestReceipt() {
                                              {QStringLiteral("orderId"), m_dataModel.orderId},
                                              {QStringLiteral("status"), QStringLiteral("4")}}),
         this, [](JQXOrderDetailViewModel *self, const JQXForgotPasswordModel &answer) {
-            if (unusable(self, answer))
+            if (reportUnusable(self, answer))
                 return;
             self->m_orderUpdateModel = answer;
             self->updatedContentSignal().onNext(kUpdateTag);

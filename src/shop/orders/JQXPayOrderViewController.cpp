@@ -10,12 +10,10 @@
 #include "shop/address/JQXAddAddressViewModel.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
-#include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
 #include "wallet/JQXWalletUI.h"
@@ -71,9 +69,12 @@ void JQXPayOrderViewController::viewDidLoad() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("payOrderTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setFrame(QRectF(0, NavigatonBarView::kHeight, w, ui::Screen::height() - NavigatonBarView::kHeight));
+    // The group-buy steps take the white area below the table.
+    m_tableView->setFrame(QRectF(0, NavigatonBarView::kHeight, w,
+                                 ui::Screen::height() - NavigatonBarView::kHeight - JQXPlayIntroduce::kHeight));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    createBottomView();
     if (m_viewModel)
         m_viewModel.bind(this, m_bag, &JQXPayOrderViewController::contentUpdated,
                          &JQXPayOrderViewController::requestFailed);
@@ -81,14 +82,15 @@ void JQXPayOrderViewController::viewDidLoad() {
 
 void JQXPayOrderViewController::viewWillAppear(bool animated) {
     JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar, also when the add-address page left the system one shown.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
     if (m_isSelectAddress) {
         // The address just handed back stays on screen.
         m_isSelectAddress = false;
         return;
     }
     http();
-    if (ui::NavigationController *nav = navigationController())
-        nav->setNavigationBarHidden(true, false);
 }
 
 void JQXPayOrderViewController::viewWillDisappear(bool animated) {
@@ -247,9 +249,7 @@ void JQXPayOrderViewController::didSelectRow(ui::TableView *, const ui::IndexPat
 }
 
 void JQXPayOrderViewController::jumpToCommodityViewController(const QString &productID) {
-    auto *page = new JQXHTTasteDetailViewController;
-    page->setViewModel(new JQXTasteDetailViewModel(productID));
-    W::pushHidingTabBar(this, page);
+    order_pay::openGoodsDetail(this, productID);
 }
 
 void JQXPayOrderViewController::jumpToMyAddressViewController() {

@@ -48,8 +48,18 @@ net::RequestSpec shopCall(net::RequestSpec::Method method, const QString &path, 
     return call;
 }
 
+const QString kRequestFailed = QStringLiteral("请求失败");
+
 bool accepted(const QJsonValue &answer) {
     return json::text(answer.toObject().value(QLatin1String("code"))).trimmed().toLongLong() == 10000;
+}
+
+// The tip of a refusal: its message; an answer that is no object says no more than a
+// failed request.
+QString refusalText(const QJsonValue &answer) {
+    if (!answer.isObject())
+        return kRequestFailed;
+    return json::text(answer.toObject().value(QLatin1String("message")));
 }
 
 } // namespace
@@ -115,14 +125,14 @@ void JQXSureOrderViewController::requestUseraddress() {
             if (!self)
                 return;
             JQXLoading::hideHUDAnimated(true, self->view());
-            self->showTip(QStringLiteral("请求失败"));
+            self->showTip(kRequestFailed);
         }));
 }
 
 void JQXSureOrderViewController::addressAnswer(const QJsonValue &answer) {
     JQXLoading::hideHUDAnimated(true, view());
     if (!accepted(answer)) {
-        showTip(json::text(answer.toObject().value(QLatin1String("message"))));
+        showTip(refusalText(answer));
         return;
     }
     const QJsonValue address = answer.toObject().value(QLatin1String("resultCode"));
@@ -372,7 +382,7 @@ void JQXSureOrderViewController::gotoPaywayController() {
             if (!self)
                 return;
             self->m_submitting = false;
-            self->showTip(QStringLiteral("请求失败"));
+            self->showTip(kRequestFailed);
         }));
 }
 
@@ -381,12 +391,12 @@ void JQXSureOrderViewController::orderAnswer(const QJsonValue &answer) {
     const QJsonObject o = answer.toObject();
     qCDebug(lcNet) << "order answer, code" << json::text(o.value(QLatin1String("code")));
     if (!accepted(answer)) {
-        showTip(json::text(o.value(QLatin1String("message"))));
+        showTip(refusalText(answer));
         return;
     }
     m_orderId = json::text(o.value(QLatin1String("resultCode")).toObject().value(QLatin1String("orderId")));
     if (m_orderId.isEmpty()) {
-        showTip(QStringLiteral("请求失败"));
+        showTip(kRequestFailed);
         return;
     }
     openPayWay();

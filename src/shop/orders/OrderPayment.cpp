@@ -7,8 +7,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/AlertController.h"
+#include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
+#include "wallet/JQXWalletUI.h"
 
 #include <QPointer>
 
@@ -52,6 +55,12 @@ void goBackPastPayOrder(ui::ViewController *page) {
         nav->popToViewController(stack.at(index - 2), true);
     else
         nav->popViewController(true);
+}
+
+void openGoodsDetail(ui::ViewController *from, const QString &productId) {
+    auto *page = new JQXHTTasteDetailViewController;
+    page->setViewModel(new JQXTasteDetailViewModel(productId));
+    JQXWalletUI::pushHidingTabBar(from, page);
 }
 
 void setBackItem(ui::ViewController *page, std::function<void()> action) {

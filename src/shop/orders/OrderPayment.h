@@ -27,6 +27,9 @@ void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int p
 // directly below, else one page.
 void goBackPastPayOrder(ui::ViewController *page);
 
+// The goods detail page of a product, pushed over `from` with the tab bar hidden.
+void openGoodsDetail(ui::ViewController *from, const QString &productId);
+
 // The system bar's back button of the confirmation and pay-way pages ("returnblack").
 void setBackItem(ui::ViewController *page, std::function<void()> action);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/BaseModel.h"
+#include "core/net/BaseViewModel.h"
 
 // A model of the fields of one JSON object (an element of a list, or a part of an
 // answer); `mapped` tells whether the value was an object at all.
@@ -29,3 +30,12 @@ protected:
         return json::objectAt(answer, u"resultCode");
     }
 };
+
+// An answer that is no JSON object carries no model: the view model reports it as a
+// failed request, so its page's wait ends and what it shows stays. True when so.
+inline bool reportUnusable(BaseViewModel *viewModel, const BaseModel &answer) {
+    if (answer.mapped)
+        return false;
+    viewModel->errorSignal().onNext(rx::Error{QStringLiteral("shop"), 0, QStringLiteral("not an object")});
+    return true;
+}

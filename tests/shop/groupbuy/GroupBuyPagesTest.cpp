@@ -18,6 +18,7 @@
 #include "shop/groupbuy/JQXMyCustomerViewController.h"
 #include "shop/groupbuy/JQXMyGroupsCell.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
+#include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 
 namespace goods_test {
@@ -332,6 +333,16 @@ protected:
         hudGone();
         return page;
     }
+    // The page a card's button opens, once it has its answers.
+    template <typename Page>
+    Page *openWith(ui::Button *button) {
+        if (!test::tap(button))
+            return nullptr;
+        settle();
+        EXPECT_TRUE(awaitAnswers());
+        hudGone();
+        return tastePage<Page>();
+    }
     JQXMyCustomerTableViewCell *card(JQXMyCustomerViewController *page, int section) {
         return qobject_cast<JQXMyCustomerTableViewCell *>(test::cellAt(page->tableView(), section, 0));
     }
@@ -380,6 +391,46 @@ TEST_F(MyGroupBuys, ActionsOpenTheDetailByStateAndPayOpensThePayOrderPage) {
     EXPECT_EQ(pay->viewModel()->productID(), "7");
     // The record's group goes with it, so the detail after payment is that group's.
     EXPECT_EQ(pay->viewModel()->groupID(), "4");
+}
+
+// The unpaid record's own order is paid, not a new one, and the group it fills is the
+// one shown a second later.
+TEST_F(MyGroupBuys, PayingAnUnpaidRecordFormsItsGroupAndShowsIt) {
+    const qint64 before = balance(10001);
+    JQXMyCustomerViewController *page = openList();
+    auto *pay = openWith<JQXPayOrderViewController>(card(page, 0)->leftBtn()); // "去支付"
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(pay->payButton());
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    for (int i = 0; i < 3; ++i) {
+        awaitAnswers();
+        test::processEvents();
+    }
+    EXPECT_EQ(hudTitle(), "支付成功");
+    const auto trades = requestsTo("shop/trade/pay");
+    ASSERT_EQ(trades.size(), 1);
+    EXPECT_EQ(fieldOf(trades[0], "orderId"), "20261210000014");
+    EXPECT_EQ(fieldOf(trades[0], "payType"), "01");
+    EXPECT_TRUE(requestsTo("main/order/add").isEmpty());
+    EXPECT_EQ(balance(10001), before - 800);
+    advance(JQXPayOrderViewController::kLeaveAfterMs);
+    settle();
+    auto *detail = tastePage<JQXMyGroupsDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->viewModel()->groupID(), "4");
+    ASSERT_TRUE(awaitAnswers());
+    hudGone();
+    EXPECT_EQ(cell(detail, 1)->statusImageName(), "order_group_success");
+    EXPECT_EQ(cell(detail, 2)->noteLabel()->text(), "对于诸位大侠的相助，团长感激涕零");
+}
+
+TEST_F(MyGroupBuys, AFormedRecordOpensTheDetailOfItsOrder) {
+    JQXMyCustomerViewController *page = openList();
+    auto *order = openWith<JQXOrderDetailViewController>(card(page, 2)->rightBtn()); // "查看订单详情"
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(order->statusLabel());
+    EXPECT_EQ(order->statusLabel()->text(), "待发货");
+    EXPECT_TRUE(test::currentTipText().isEmpty());
 }
 
 TEST_F(MyGroupBuys, TappingACardOpensItsGoodsPage) {

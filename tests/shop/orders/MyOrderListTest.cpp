@@ -40,14 +40,14 @@ protected:
     }
 };
 
-TEST_F(MyOrderList, AllOrdersComeTenThenTwo) {
+TEST_F(MyOrderList, AllOrdersComeTenThenTheRest) {
     JQXMyOrderViewModel vm(0);
     vm.refresh();
     ASSERT_TRUE(settled());
     EXPECT_EQ(vm.dataArray().size(), 10);
     EXPECT_TRUE(vm.loadMore());
     ASSERT_TRUE(settled());
-    EXPECT_EQ(vm.dataArray().size(), 12);
+    EXPECT_EQ(vm.dataArray().size(), 14);
     EXPECT_FALSE(vm.loadMore());
     vm.refresh();
     ASSERT_TRUE(settled());
@@ -59,10 +59,10 @@ TEST_F(MyOrderList, ReceiptTurnsTheCardFinishedInTheListOfAllOrders) {
     watch(vm);
     vm.refresh();
     ASSERT_TRUE(settled());
-    const qsizetype index = vm.indexOfOrder(QStringLiteral("20261203000003"));
+    const qsizetype index = vm.indexOfOrder(QStringLiteral("20261207000009"));
     ASSERT_GE(index, 0);
     const qsizetype size = vm.dataArray().size();
-    vm.requestOrderUpdate(QStringLiteral("20261203000003"));
+    vm.requestOrderUpdate(QStringLiteral("20261207000009"));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(vm.orderUpdateModel().isSuccess());
     EXPECT_EQ(vm.dataArray().at(index).status, "4");
@@ -84,10 +84,10 @@ TEST_F(MyOrderList, CancellingRemovesOnlyTheOrderAskedFor) {
     JQXMyOrderViewModel vm(1);
     vm.refresh();
     ASSERT_TRUE(settled());
-    ASSERT_EQ(vm.dataArray().size(), 4);
+    ASSERT_EQ(vm.dataArray().size(), 5);
     vm.requestOrderCancel(QStringLiteral("20261205000006"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(numbers(vm), (QStringList{"20261209000012", "20261206000008", "20261201000001"}));
+    EXPECT_EQ(numbers(vm), (QStringList{"20261210000014", "20261209000012", "20261206000008", "20261201000001"}));
 }
 
 TEST_F(MyOrderList, ARefusalLeavesTheListAndKeepsTheMessage) {

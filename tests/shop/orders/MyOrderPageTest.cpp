@@ -5,6 +5,12 @@
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "server/Database.h"
+#include "server/ServerState.h"
+#include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/goods/JQXTasteDetailViewModel.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderViewController.h"
 #include "shop/orders/JQXLogisticViewController.h"
@@ -32,7 +38,7 @@ TEST_F(MyOrderPage, ListsTheOrdersAndConfirmsAReceiptInPlace) {
     JQXMyOrderViewController *page = openOrders();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->tableView()->numberOfSections(), 10);
-    JQXMyOrderCell *card = cardOf(page, QStringLiteral("20261203000003"));
+    JQXMyOrderCell *card = cardOf(page, QStringLiteral("20261207000009"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->orderStatusLabel()->text(), "待收货");
     EXPECT_EQ(card->rightBtn()->currentTitle(), "确认收货");
@@ -41,10 +47,46 @@ TEST_F(MyOrderPage, ListsTheOrdersAndConfirmsAReceiptInPlace) {
     ui::AlertController::current()->pressAction(1);
     awaitAnswers();
     hudGone();
-    card = cardOf(page, QStringLiteral("20261203000003"));
+    card = cardOf(page, QStringLiteral("20261207000009"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->orderStatusLabel()->text(), "确认收货");
     EXPECT_EQ(card->rightBtn()->currentTitle(), "已完成");
+}
+
+// Answers that are no JSON object end the wait with the network tip and change nothing.
+TEST_F(MyOrderPage, ACancelOrReceiptAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
+    logInAs();
+    JQXMyOrderViewController *page = openOrders();
+    ASSERT_TRUE(page);
+    answerMainWith({{"order/cancel", "[]"}, {"order/update", "[]"}});
+    for (const QString &orderId : {QStringLiteral("20261209000012"), QStringLiteral("20261207000009")}) {
+        JQXMyOrderCell *card = cardOf(page, orderId);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(test::tap(card->rightBtn())); // "取消", "确认收货"
+        ASSERT_TRUE(ui::AlertController::isAlertShowing());
+        ui::AlertController::current()->pressAction(1);
+        ASSERT_TRUE(awaitAnswers());
+        EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试") << orderId.toStdString();
+        EXPECT_FALSE(test::isHudShowing(page->view()));
+        const qsizetype index = page->viewModel()->indexOfOrder(orderId);
+        ASSERT_GE(index, 0);
+        EXPECT_NE(page->viewModel()->dataArray().at(index).status, "4");
+        tipGone();
+    }
+}
+
+TEST_F(MyOrderPage, TappingACardBesideItsButtonsOpensItsGoods) {
+    logInAs();
+    JQXMyOrderViewController *page = openOrders();
+    ASSERT_TRUE(page);
+    JQXMyOrderCell *card = cardOf(page, QStringLiteral("20261209000012"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(test::tap(card));
+    settle();
+    auto *goods = topPage<JQXHTTasteDetailViewController>();
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->viewModel()->productID(), "15");
+    EXPECT_TRUE(goods->hidesBottomBarWhenPushed());
 }
 
 TEST_F(MyOrderPage, CancellingAskedThenDeclinedSendsNothing) {
@@ -68,13 +110,7 @@ TEST_F(MyOrderPage, TheDetailConfirmsAShippedOrderAndTheListShowsItFinished) {
     logInAs();
     JQXMyOrderViewController *list = openOrders();
     ASSERT_TRUE(list);
-    JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261203000003"));
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(test::tap(card->leftBtn())); // "查看订单详情"
-    settle();
-    awaitAnswers();
-    hudGone();
-    auto *detail = topPage<JQXOrderDetailViewController>();
+    auto *detail = openFromCard<JQXOrderDetailViewController>(list, QStringLiteral("20261207000009"));
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->title(), "待收货");
     ASSERT_TRUE(detail->statusLabel());
@@ -87,7 +123,7 @@ TEST_F(MyOrderPage, TheDetailConfirmsAShippedOrderAndTheListShowsItFinished) {
     awaitAnswers();
     hudGone();
     ASSERT_EQ(topPage<JQXMyOrderViewController>(), list);
-    card = cardOf(list, QStringLiteral("20261203000003"));
+    JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261207000009"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->orderStatusLabel()->text(), "确认收货");
 }
@@ -141,13 +177,7 @@ TEST_F(MyOrderPage, AnUnpaidOrderIsPaidByBalanceAndThePageGoesBackASecondLater) 
     logInAs();
     JQXMyOrderViewController *list = openOrders();
     ASSERT_TRUE(list);
-    JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261209000012")); // 36.80
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(test::tap(card->leftBtn())); // "去支付"
-    settle();
-    awaitAnswers();
-    hudGone();
-    auto *pay = topPage<JQXPayOrderViewController>();
+    auto *pay = openFromCard<JQXPayOrderViewController>(list, QStringLiteral("20261209000012")); // 36.80
     ASSERT_TRUE(pay);
     auto *balance = qobject_cast<JQXPayOrderCell *>(pay->tableView()->cellForRow(ui::IndexPath{2, 0}));
     ASSERT_TRUE(balance);
@@ -157,14 +187,39 @@ TEST_F(MyOrderPage, AnUnpaidOrderIsPaidByBalanceAndThePageGoesBackASecondLater) 
     awaitAnswers();
     EXPECT_EQ(bannerText(pay), "支付成功");
     EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
-    advance(JQXPayOrderViewController::kLeaveAfterMs);
-    settle();
-    awaitAnswers();
-    hudGone();
-    ASSERT_EQ(topPage<JQXMyOrderViewController>(), list);
-    card = cardOf(list, QStringLiteral("20261209000012"));
+    const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
+    ASSERT_EQ(trades.size(), 1);
+    EXPECT_EQ(address_test::fieldOf(trades[0], QStringLiteral("payType")), "01");
+    const auto wallet = server().stateForTesting().db.selectOne(
+        QStringLiteral("SELECT money_cents FROM wallets WHERE user_id = 10001"));
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->value("money_cents").toLongLong(), 12850 - 3680) << "exactly the total taken";
+    ASSERT_EQ(pageAfterPayment<JQXMyOrderViewController>(), list);
+    JQXMyOrderCell *card = cardOf(list, QStringLiteral("20261209000012"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->orderStatusLabel()->text(), "卖家正在发货");
+}
+
+} // namespace
+
+namespace {
+
+// An unpaid group order costs its group price and, once paid, shows the group it fills.
+TEST_F(MyOrderPage, AnUnpaidGroupOrderIsPaidAtTheGroupPriceAndOpensItsGroup) {
+    logInAs();
+    JQXMyOrderViewController *list = openOrders();
+    ASSERT_TRUE(list);
+    auto *pay = openFromCard<JQXPayOrderViewController>(list, QStringLiteral("20261210000014"));
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->viewModel()->payType(), JQXPayOrderViewModel::kGroupPurchase);
+    EXPECT_EQ(pay->viewModel()->totalCents(), 800);
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(bannerText(pay), "支付成功");
+    auto *group = pageAfterPayment<JQXMyGroupsDetailViewController>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->viewModel()->groupID(), "4");
 }
 
 } // namespace

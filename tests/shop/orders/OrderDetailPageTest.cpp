@@ -6,6 +6,7 @@
 #include "platform/ui/TableView.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
+#include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXOrderDetailCell.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 
@@ -174,6 +175,21 @@ TEST_F(OrderDetailPage, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
     EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
     EXPECT_FALSE(test::isHudShowing(page->view()));
     EXPECT_EQ(topPage<JQXOrderDetailViewController>(), page) << "the page stays";
+}
+
+TEST_F(OrderDetailPage, ATraceAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
+    openMine();
+    answerMainWith({{"express/info", "[]"}});
+    JQXOrderDetailModel shipped;
+    shipped.expresscompanyid = QStringLiteral("yuantong");
+    shipped.logisticsId = QStringLiteral("YT7300001234567");
+    auto *trace = new JQXLogisticViewController;
+    trace->setViewModel(new JQXLogisticViewModel(shipped));
+    mineNav()->pushViewController(trace, false);
+    ASSERT_TRUE(awaitAnswers());
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络,稍后再试");
+    EXPECT_FALSE(test::isHudShowing(trace->view()));
+    EXPECT_EQ(trace->tableView()->numberOfRows(1), 0);
 }
 
 } // namespace

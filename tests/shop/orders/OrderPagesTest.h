@@ -8,6 +8,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderViewController.h"
+#include "shop/orders/JQXPayOrderViewController.h"
 
 namespace order_test {
 
@@ -41,6 +42,26 @@ protected:
         page->tableView()->scrollToRow(ui::IndexPath{int(index), 0}, ui::TableView::ScrollPosition::Top, false);
         test::processEvents();
         return qobject_cast<JQXMyOrderCell *>(page->tableView()->cellForRow(ui::IndexPath{int(index), 0}));
+    }
+    // The page a paid purchase leads to one clock second after "支付成功", with its answers.
+    template <typename Page>
+    Page *pageAfterPayment() {
+        advance(JQXPayOrderViewController::kLeaveAfterMs);
+        settle();
+        awaitAnswers();
+        hudGone();
+        return topPage<Page>();
+    }
+    // The page a card's left button ("去支付", "查看订单详情") opens, once it has its answers.
+    template <typename Page>
+    Page *openFromCard(JQXMyOrderViewController *list, const QString &orderId) {
+        JQXMyOrderCell *card = cardOf(list, orderId);
+        if (!card || !test::tap(card->leftBtn()))
+            return nullptr;
+        settle();
+        awaitAnswers();
+        hudGone();
+        return topPage<Page>();
     }
 };
 

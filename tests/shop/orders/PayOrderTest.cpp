@@ -6,6 +6,8 @@
 
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "server/Database.h"
+#include "server/ServerState.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 
 #include <gtest/gtest.h>
@@ -56,5 +58,46 @@ TEST_F(PayOrder, AShortBalanceIsKnownAndAnUnpaidOrderIsNotTakenForPaid) {
     ASSERT_TRUE(settled());
     EXPECT_FALSE(vm.orderPaid());
 }
+
+} // namespace
+
+namespace {
+
+// Whether the balance covers the order decides between the balance row and the payment
+// services: counted in cents, an equal balance covers, one cent less does not, however
+// large the amounts.
+struct CoverCase {
+    const char *name;
+    qint64 payType; // 0 group buy, 1 single purchase
+    qint64 priceCents;
+    qint64 balanceCents;
+    bool covers;
+};
+
+class BalanceCover : public PayOrder, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(BalanceCover, IsExactToTheCent) {
+    const CoverCase &c = GetParam();
+    server::Database &db = server().stateForTesting().db;
+    db.exec(c.payType == 0 ? "UPDATE goods SET group_price_cents = ? WHERE id = 2"
+                           : "UPDATE goods SET pref_price_cents = ? WHERE id = 2",
+            {c.priceCents});
+    db.exec("UPDATE wallets SET money_cents = ? WHERE user_id = 10002", {c.balanceCents});
+    logIn(QStringLiteral("13900139000"));
+    JQXPayOrderViewModel vm(c.payType, QStringLiteral("2"), QString(), 1);
+    vm.requestPayOrder();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.totalCents(), c.priceCents);
+    EXPECT_EQ(vm.isExtraPay(), c.covers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, BalanceCover,
+                         ::testing::Values(CoverCase{"Equal", 1, 4580, 4580, true},
+                                           CoverCase{"OneCentShort", 1, 4580, 4579, false},
+                                           CoverCase{"LargeEqual", 1, 123456789, 123456789, true},
+                                           CoverCase{"LargeOneCentShort", 1, 123456789, 123456788, false},
+                                           CoverCase{"GroupPriceEqual", 0, 3680, 3680, true},
+                                           CoverCase{"GroupPriceOneCentShort", 0, 3680, 3679, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

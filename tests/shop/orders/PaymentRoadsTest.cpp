@@ -81,6 +81,18 @@ protected:
         test::waitUntil([] { return kits::PaymentWindow::current() != nullptr; });
         return kits::PaymentWindow::current();
     }
+    // Taps "pay", "cancel" or "fail" in the kit's window once it opens, and comes back.
+    bool chooseInWindow(const QString &choice) {
+        kits::PaymentWindow *window = paymentWindow();
+        if (!window)
+            return false;
+        if (!test::tap(choice == "pay" ? window->payButton()
+                       : choice == "cancel" ? window->cancelButton()
+                                            : window->failButton()))
+            return false;
+        returnFromKit();
+        return true;
+    }
     // After a choice in the window: the notification (when paying), the return URL and
     // the paid check.
     void returnFromKit() {
@@ -89,9 +101,10 @@ protected:
         advance(kits::kLocalKitLatencyMs);
         answered();
     }
-    // A new purchase of a product by the first demo account, paid by balance at once.
-    JQXPayOrderViewController *payNewPurchase(int payType, const QString &productId) {
-        logInAs();
+    // The pay-order page of a new purchase of a product, as the goods pages open it.
+    JQXPayOrderViewController *openNewPurchase(int payType, const QString &productId,
+                                               const QString &phone = address_test::kDemoPhone) {
+        logInAs(phone);
         if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)))
             return nullptr;
         settle();
@@ -100,7 +113,12 @@ protected:
         pay->setHidesBottomBarWhenPushed(true);
         mineNav()->pushViewController(pay, false);
         answered();
-        if (!pay->payButton() || !test::tap(pay->payButton()))
+        return pay;
+    }
+    // A new purchase of a product by the first demo account, paid by balance at once.
+    JQXPayOrderViewController *payNewPurchase(int payType, const QString &productId) {
+        JQXPayOrderViewController *pay = openNewPurchase(payType, productId);
+        if (!pay || !pay->payButton() || !test::tap(pay->payButton()))
             return nullptr;
         answered();
         answered();
@@ -144,13 +162,7 @@ TEST_P(PaymentOutcomes, ShowTheBannerOfTheKitsOutcome) {
     ASSERT_TRUE(chooseWay(pay, GetParam().wayRow));
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
-    kits::PaymentWindow *window = paymentWindow();
-    ASSERT_TRUE(window);
-    const QString choice = QLatin1String(GetParam().choice);
-    ASSERT_TRUE(test::tap(choice == "pay" ? window->payButton()
-                          : choice == "cancel" ? window->cancelButton()
-                                               : window->failButton()));
-    returnFromKit();
+    ASSERT_TRUE(chooseInWindow(QLatin1String(GetParam().choice)));
     EXPECT_EQ(bannerText(pay), QString::fromUtf8(GetParam().banner));
     const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
     ASSERT_EQ(trades.size(), 1);
@@ -176,17 +188,13 @@ TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
     ASSERT_TRUE(chooseWay(pay, 1));
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
-    ASSERT_TRUE(paymentWindow());
-    ASSERT_TRUE(test::tap(paymentWindow()->cancelButton()));
-    returnFromKit();
+    ASSERT_TRUE(chooseInWindow(QStringLiteral("cancel")));
     EXPECT_EQ(bannerText(pay), "支付取消");
     advance(JQXBaseViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
 
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
-    ASSERT_TRUE(paymentWindow());
-    ASSERT_TRUE(test::tap(paymentWindow()->payButton()));
-    returnFromKit();
+    ASSERT_TRUE(chooseInWindow(QStringLiteral("pay")));
     EXPECT_EQ(bannerText(pay), "支付成功");
     const auto trades = requestsTo(QStringLiteral("shop/trade/pay"));
     ASSERT_EQ(trades.size(), 2);
@@ -198,14 +206,8 @@ TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
 // ---- a new order from a product ----
 
 TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
-    logInAs();
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"), QString(), 1));
-    pay->setHidesBottomBarWhenPushed(true);
-    mineNav()->pushViewController(pay, false);
-    answered();
+    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"));
+    ASSERT_TRUE(pay);
     ASSERT_FALSE(pay->isNullAddress());
     ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 0, 0)));
     settle();
@@ -216,6 +218,7 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
     settle();
     answered();
     ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the page's own bar only";
     EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the chosen address stays";
     const QString chosenId = pay->viewModel()->dataModel().address.aid;
     EXPECT_EQ(chosenId, "2");
@@ -238,6 +241,40 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
     EXPECT_EQ(bannerText(pay), "支付成功");
 }
 
+// The add-address page hands a saved address to the pay-order page directly below it,
+// which orders to it without asking for the pay information again.
+TEST_F(PaymentRoads, AnAddressSavedOnTheAddPageServesTheNewOrder) {
+    kits::Kits::instance().useFakes();
+    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("3"),
+                                                     QStringLiteral("13700137000")); // no address yet
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(pay->isNullAddress());
+    ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 0, 0)));
+    settle();
+    auto *add = topPage<JQXAddAddressViewController>();
+    ASSERT_TRUE(add);
+    fillForm(add, "李四", "13612345678", "重庆市", "重庆市", "渝北区", "个人", "金开大道 99 号", "收货时间不限");
+    ASSERT_TRUE(tapInForm(add, add->sureBtn()));
+    awaitAnswers();
+    advance(JQXAddAddressViewController::kBackDelayMs);
+    settle();
+    answered();
+    ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the page's own bar only";
+    EXPECT_FALSE(pay->isNullAddress());
+    EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the saved address stays";
+    const QString saved = pay->viewModel()->dataModel().address.aid;
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(pay->viewModel()->dataModel().address.name, "李四");
+
+    ASSERT_TRUE(chooseWay(pay, 1));
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    const auto adds = requestsTo(QStringLiteral("main/order/add"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(fieldOf(adds[0], QStringLiteral("addressId")), saved);
+}
+
 // ---- refusals before anything is sent ----
 
 struct RefusalCase {
@@ -249,14 +286,9 @@ struct RefusalCase {
 class PayRefusals : public PaymentRoads, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PayRefusals, AreShownAndSendNothing) {
-    logInAs(QLatin1String(GetParam().phone));
-    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)));
-    settle();
-    auto *pay = new JQXPayOrderViewController;
-    pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"), QString(), 1));
-    pay->setHidesBottomBarWhenPushed(true);
-    mineNav()->pushViewController(pay, false);
-    answered();
+    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"),
+                                                     QLatin1String(GetParam().phone));
+    ASSERT_TRUE(pay);
     ASSERT_TRUE(pay->payButton());
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
@@ -284,6 +316,7 @@ TEST_F(PaymentRoads, LeavingAsksFirstAndOnlyTheFirmAnswerLeaves) {
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("去意已决")));
     settle();
     EXPECT_TRUE(topPage<JQXMyOrderViewController>());
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "my orders draw their own bar";
 }
 
 // ---- the confirmation page ----
@@ -448,6 +481,36 @@ INSTANTIATE_TEST_SUITE_P(Marks, PayWayMarks,
                                            MarkCase{"BalanceCleared", {1}, nullptr}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The pay-way page hands the same payments to the kits' windows.
+struct WayCase {
+    const char *name;
+    int markTag; // 2 Alipay, 3 WeChat Pay
+    const char *choice;
+    const char *banner;
+    bool paid;
+};
+
+class PayWayOutcomes : public PaymentRoads, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(PayWayOutcomes, ShowTheBannerOfTheKitsOutcomeAndStay) {
+    JQXPayWayViewController *way = openPayWay();
+    ASSERT_TRUE(way);
+    ASSERT_TRUE(test::tap(GetParam().markTag == 2 ? way->selectedBtn2() : way->selectedBtn3()));
+    ASSERT_TRUE(test::tap(way->payButton()));
+    answered();
+    ASSERT_TRUE(chooseInWindow(QLatin1String(GetParam().choice)));
+    EXPECT_EQ(bannerText(way), QString::fromUtf8(GetParam().banner));
+    EXPECT_EQ(way->viewModel()->orderPaid(), GetParam().paid);
+    EXPECT_EQ(topPage<JQXPayWayViewController>(), way);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kits, PayWayOutcomes,
+                         ::testing::Values(WayCase{"WeChatPaid", 3, "pay", "支付成功", true},
+                                           WayCase{"WeChatCancelled", 3, "cancel", "支付取消", false},
+                                           WayCase{"AlipayPaid", 2, "pay", "支付成功", true},
+                                           WayCase{"AlipayFailed", 2, "fail", "支付失败", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(PaymentRoads, ThePayWayPagePaysByBalanceOnlyOnceAndStays) {
     JQXPayWayViewController *way = openPayWay();
     ASSERT_TRUE(way);
@@ -530,10 +593,7 @@ namespace {
 TEST_F(PaymentRoads, APaidGroupBuyOpensTheGroupBuyDetailPage) {
     JQXPayOrderViewController *pay = payNewPurchase(JQXPayOrderViewModel::kGroupPurchase, QStringLiteral("3"));
     ASSERT_TRUE(pay);
-    advance(JQXPayOrderViewController::kLeaveAfterMs);
-    settle();
-    answered();
-    auto *group = topPage<JQXMyGroupsDetailViewController>();
+    auto *group = pageAfterPayment<JQXMyGroupsDetailViewController>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
 }
@@ -581,21 +641,21 @@ TEST_F(PaymentRoads, NoOrdersOfferTheGoodsGrid) {
 
 namespace {
 
-// The steps strip is placed by a page that makes room for it; its "查看详情" opens the
-// goods web page of the order being paid, once the pay information is known.
+// The page places the steps strip below its table; its "查看详情" opens the goods web
+// page of the order being paid, once the pay information is known.
 TEST_F(PaymentRoads, TheStepsStripOpensTheGoodsWebPageOfThePayInformation) {
     JQXPayOrderViewController *pay = openShortOrder();
     ASSERT_TRUE(pay);
     const JQXPayOrderModel info = pay->viewModel()->dataModel();
     ASSERT_FALSE(info.url.isEmpty());
-    QRectF table = pay->tableView()->geometry();
-    table.setHeight(table.height() - JQXPlayIntroduce::kHeight);
-    pay->tableView()->setFrame(table);
-    ui::View *bottom = pay->createBottomView();
+    auto *bottom = test::find<ui::View>(pay->view(), QStringLiteral("payOrderBottomView"));
     ASSERT_TRUE(bottom);
+    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_EQ(bottom->geometry().top(), pay->tableView()->geometry().bottom() + 1);
     EXPECT_EQ(bottom->geometry().bottom() + 1, pay->view()->height());
     auto *steps = bottom->findChild<JQXPlayIntroduce *>();
     ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->height(), int(JQXPlayIntroduce::kHeight));
     ASSERT_TRUE(test::tap(steps->detailButton()));
     settle();
     auto *web = topPage<JQXTasteDetailViewController>();
@@ -613,10 +673,7 @@ TEST_F(PaymentRoads, TheStepsStripOpensNothingBeforeThePayInformation) {
     pay->setViewModel(new JQXPayOrderViewModel(0, QString(), QString(), 1));
     mineNav()->pushViewController(pay, false);
     settle();
-    QRectF table = pay->tableView()->geometry();
-    table.setHeight(table.height() - JQXPlayIntroduce::kHeight);
-    pay->tableView()->setFrame(table);
-    auto *steps = pay->createBottomView()->findChild<JQXPlayIntroduce *>();
+    auto *steps = pay->view()->findChild<JQXPlayIntroduce *>();
     ASSERT_TRUE(steps);
     ASSERT_TRUE(test::tap(steps->detailButton()));
     settle();

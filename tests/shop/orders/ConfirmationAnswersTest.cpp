@@ -1,0 +1,62 @@
+// The confirmation page's own calls: an answer that is no JSON object ends the wait with
+// the page's failure tip, and a failed submit can be made again.
+#include "../goods/GoodsTest.h"
+
+#include "shop/orders/JQXPayWayViewController.h"
+#include "shop/orders/JQXSureOrderViewController.h"
+
+namespace goods_test {
+namespace {
+
+const QByteArray kAddress =
+    R"({"code":10000,"message":"","resultCode":{"id":1,"type":"0","uname":"陈小桃","mobile":"13800138000","address":"渝中区"}})";
+
+class ConfirmationAnswers : public GoodsTest {
+protected:
+    JQXSureOrderViewController *open() {
+        logInAs();
+        JQXTasteDetailModel goods;
+        goods.product.aid = QStringLiteral("1");
+        goods.product.pref_price = QStringLiteral("39.90");
+        auto *page = new JQXSureOrderViewController;
+        page->setNum(QStringLiteral("1"));
+        page->setTasteArray({goods});
+        push(page);
+        EXPECT_TRUE(awaitAnswers());
+        test::processEvents();
+        return page;
+    }
+};
+
+TEST_F(ConfirmationAnswers, AnAddressAnswerThatIsNotAnObjectEndsTheWaitWithTheFailureTip) {
+    answerShopWith({{QStringLiteral("order/getCommonAddress"), "[1]"}});
+    JQXSureOrderViewController *page = open();
+    EXPECT_EQ(test::currentTipText(), "请求失败");
+    EXPECT_FALSE(test::isHudShowing(page->view()));
+    EXPECT_TRUE(page->addressId().isEmpty());
+}
+
+TEST_F(ConfirmationAnswers, AnOrderAnswerThatIsNotAnObjectLetsThePageSubmitAgain) {
+    answerShopWith({{QStringLiteral("order/getCommonAddress"), kAddress},
+                    {QStringLiteral("order/addNowOrder"), "[]"}});
+    JQXSureOrderViewController *page = open();
+    ASSERT_EQ(page->addressId(), "1");
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    ASSERT_TRUE(awaitAnswers());
+    EXPECT_EQ(test::currentTipText(), "请求失败");
+    EXPECT_EQ(tastePage<JQXSureOrderViewController>(), page);
+    tipGone();
+
+    answerShopWith({{QStringLiteral("order/getCommonAddress"), kAddress},
+                    {QStringLiteral("order/addNowOrder"),
+                     R"({"code":10000,"message":"","resultCode":{"orderId":"20261217000099"}})"}});
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    ASSERT_TRUE(awaitAnswers());
+    settle();
+    auto *way = tastePage<JQXPayWayViewController>();
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->orderId(), "20261217000099");
+}
+
+} // namespace
+} // namespace goods_test
