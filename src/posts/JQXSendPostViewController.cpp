@@ -192,6 +192,8 @@ void JQXSendPostViewController::viewDidLayoutSubviews() {
     layoutPage();
 }
 
+// Measured on the text as it now reads, in the box's own font, so the box is never a
+// line short.
 void JQXSendPostViewController::growTextView() {
     const qreal width = ui::Screen::width() - 20;
     const qreal needed =
