@@ -54,6 +54,7 @@ qreal JQXCommunityDetailCell::heightWithModel(const JQXCommentModel &model) {
 void JQXCommunityDetailCell::layoutSubviews() {
     JQXReplyCell::layoutSubviews();
     const qreal textTop = layoutReplier();
+    m_personButton->move(10, 8);
     const qreal width = contentView()->width();
     const QRectF name = m_nameLabel->frame();
     const QRectF count = m_flowerCountLabel->frame();

@@ -110,7 +110,7 @@ void JQXCommunityDetailViewController::createCommentArea() {
     m_contentTextView->setObjectName(QStringLiteral("commentTextView"));
     m_contentTextView->setBackgroundColor(Qt::transparent);
     m_contentTextView->setFont(ui::Font::systemFont(16));
-    m_contentTextView->setPlaceholder(kPlaceholder);
+    P::setPlaceholder(m_contentTextView, kPlaceholder, P::hex("#888888"));
     m_contentTextView->setTextColor(P::hex("#353535"));
     QPointer<JQXCommunityDetailViewController> self(this);
     JQXTextLimit::attach(m_contentTextView, kCommentLimit, [self] {

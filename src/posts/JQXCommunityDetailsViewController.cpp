@@ -386,6 +386,7 @@ void JQXCommunityDetailsViewController::registerNotification() {
 // --- answers -------------------------------------------------------------------------------
 
 void JQXCommunityDetailsViewController::contentUpdated(const QVariant &tag) {
+    JQXLoading::hideHUDAnimated(true, view());
     const QString name = tag.toString();
     if (name == VM::kComment)
         commented();
@@ -437,6 +438,7 @@ void JQXCommunityDetailsViewController::praised() {
     m_praiseView->praiseLabel()->setText(answer.num);
     if (m_labeltext) {
         m_labeltext->setText(answer.nikenames);
+        // The row is measured again for the new names, so that none is cut off.
         layoutHeader();
     }
     m_tableView->reloadData();

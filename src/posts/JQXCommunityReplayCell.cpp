@@ -73,6 +73,7 @@ qreal JQXCommunityReplayCell::heightWithModel(const JQXCommentModel &model) {
 void JQXCommunityReplayCell::layoutSubviews() {
     JQXReplyCell::layoutSubviews();
     const qreal textTop = layoutReplier();
+    m_personButton->move(10, int(ui::Screen::scaledY(10)));
     m_label->setFrame(
         QRectF(0, textTop, contentView()->width(), std::ceil(m_label->textContainer().textHeight())));
 }

@@ -9,9 +9,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 #include <QIcon>
+#include <QPlainTextEdit>
 
 QColor JQXPostPages::hex(const char *text) {
     return CommUtls::colorWithHexString(QLatin1String(text));
@@ -35,6 +37,13 @@ void JQXPostPages::showLoginView(ui::ViewController *from) {
 
 void JQXPostPages::tip(const QString &text, QWidget *view) {
     JQXCommunityPages::tip(text, view);
+}
+
+void JQXPostPages::setPlaceholder(ui::TextView *box, const QString &text, const QColor &color) {
+    box->setPlaceholder(text);
+    QPalette palette = box->textEdit()->palette();
+    palette.setColor(QPalette::PlaceholderText, color);
+    box->textEdit()->setPalette(palette);
 }
 
 void JQXPostPages::alert(ui::ViewController *from, const QString &title, const QString &message) {

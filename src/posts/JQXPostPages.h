@@ -12,6 +12,7 @@
 class QWidget;
 namespace ui {
 class NavigationController;
+class TextView;
 } // namespace ui
 
 // What the post pages share: colours, design sizes, the session, tips and alerts, and
@@ -28,6 +29,8 @@ struct JQXPostPages {
     static void showLoginView(ui::ViewController *from);
     // A short tip over the view (2 seconds).
     static void tip(const QString &text, QWidget *view);
+    // A text box's prompt, in the colour the page gives it.
+    static void setPlaceholder(ui::TextView *box, const QString &text, const QColor &color);
     // An alert with the single button "确定", which only closes it.
     static void alert(ui::ViewController *from, const QString &title, const QString &message);
     // "jqx_return", popping the page (the bar with a white title).

@@ -96,7 +96,8 @@ void JQXSendFlowerViewController::createUI() {
     m_contentView = new ui::TextView(form);
     m_contentView->setObjectName(QStringLiteral("messageTextView"));
     m_contentView->setBackgroundColor(Qt::white);
-    m_contentView->setPlaceholder(kMessagePlaceholder);
+    // The prompt reads like the message itself.
+    P::setPlaceholder(m_contentView, kMessagePlaceholder, P::hex("#353535"));
     m_contentView->setFont(ui::Font::systemFont(16));
     m_contentView->setTextColor(P::hex("#353535"));
     JQXTextLimit::attach(m_contentView, kMessageLimit, [self] {

@@ -135,7 +135,7 @@ void JQXSendPostViewController::createScrollView() {
     m_contentTextView = new ui::TextView(m_container);
     m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
     m_contentTextView->setFont(ui::Font::systemFont(16));
-    m_contentTextView->setPlaceholder(kPlaceholder);
+    P::setPlaceholder(m_contentTextView, kPlaceholder, P::hex("#888888"));
     m_contentTextView->setTextColor(P::hex("#353535"));
     // The box grows with its text and never shrinks back.
     m_contentTextView->setTextChangedAction([self](const QString &) {
@@ -192,6 +192,8 @@ void JQXSendPostViewController::viewDidLayoutSubviews() {
     layoutPage();
 }
 
+// Measured on the text as it now reads, in the box's own font, so the box is never a
+// line short.
 void JQXSendPostViewController::growTextView() {
     const qreal width = ui::Screen::width() - 20;
     const qreal needed =

@@ -18,6 +18,7 @@
 #include "tests/core/TableRows.h"
 
 #include <QJsonArray>
+#include <QPlainTextEdit>
 
 namespace posts_test {
 namespace {
@@ -85,6 +86,9 @@ TEST_F(ActionsRoad, GivingPeachesLowersTheBalanceUpdatesThisPostOnlyAndClosesAft
     ASSERT_TRUE(page);
     EXPECT_EQ(page->topicid(), "28");
     EXPECT_EQ(page->navColor(), "1") << "the detail page hands on its own";
+    EXPECT_EQ(page->contentView()->placeholder(), JQXSendFlowerViewController::kMessagePlaceholder);
+    EXPECT_EQ(page->contentView()->textEdit()->palette().color(QPalette::PlaceholderText), QColor("#353535"))
+        << "the prompt reads like the message";
     ASSERT_TRUE(test::typeText(page->sendFlowerField(), QStringLiteral("a05")));
     EXPECT_EQ(page->sendFlowerField()->text(), "05") << "digits only";
     ASSERT_TRUE(test::typeText(page->contentView(), QStringLiteral("好帖")));
@@ -145,6 +149,7 @@ TEST_F(ActionsRoad, ForwardingSendsExactlyTheMarkedCommunityAndListsThePostThere
     JQXCommunityDetailViewController *page = forwardPage();
     ASSERT_TRUE(page);
     ASSERT_EQ(page->citycommunity().size(), 4);
+    EXPECT_EQ(page->contentTextView()->textEdit()->palette().color(QPalette::PlaceholderText), QColor("#888888"));
     const auto targets = requestsTo(QStringLiteral("community/topic/sharetopic")).last();
     EXPECT_EQ(field(targets, "topicId"), "28");
     EXPECT_EQ(field(targets, "source"), "IOS");

@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QPlainTextEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ TEST_F(ComposeRoad, OpensEmptyWithThePromptAndTheAddCell) {
     EXPECT_EQ(page->cid(), "1");
     EXPECT_TRUE(page->contentTextView()->text().isEmpty());
     EXPECT_EQ(page->contentTextView()->placeholder(), JQXSendPostViewController::kPlaceholder);
+    EXPECT_EQ(page->contentTextView()->textEdit()->palette().color(QPalette::PlaceholderText), QColor("#888888"));
     EXPECT_EQ(page->locationLabel()->text(), QStringLiteral("所在位置"));
     ASSERT_EQ(cells(QStringLiteral("addPictureButton")).size(), 1);
     EXPECT_EQ(cells(QStringLiteral("addPictureButton")).first()->geometry().topLeft(), QPoint(5, 20));
