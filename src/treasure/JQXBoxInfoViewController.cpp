@@ -95,6 +95,7 @@ void JQXBoxInfoViewController::createTableView() {
     m_tableView->setObjectName(QStringLiteral("boxInfoTableView"));
     m_tableView->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setEstimatedRowHeight(1000);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

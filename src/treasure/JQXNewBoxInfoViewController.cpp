@@ -453,7 +453,8 @@ void JQXNewBoxInfoViewController::createToolBarView() {
         caption->setFont(ui::Font::boldSystemFont(14));
         caption->setTextAlignment(Qt::AlignCenter);
         caption->setText(title);
-        caption->setFrame(QRectF(0, 25, width, 20));
+        // Under the icon (5 + 20), 5 apart.
+        caption->setFrame(QRectF(0, 30, width, 20));
         v->setTapAction(std::move(tap));
         return v;
     };

@@ -174,6 +174,26 @@ TEST_F(BoxPageTest, NothingOfTheToolBarActsBeforeTheDetail) {
     EXPECT_TRUE(requestsTo(QStringLiteral("main/collection/add")).isEmpty());
 }
 
+// On the 320-point screen: contact 130, collect and go there 95 each, each caption
+// under its 20-point icon with 5 points between them, inside the 50-point bar.
+TEST_F(BoxPageTest, TheToolBarSplitsTheWidthAndKeepsEachCaptionUnderItsIcon) {
+    ASSERT_EQ(ui::Screen::width(), 320);
+    auto *page = openBox(QStringLiteral("101"), QStringLiteral("1"));
+    EXPECT_EQ(page->toolbarView()->frame(), QRectF(0, page->view()->height() - 50, 320, 50));
+    EXPECT_EQ(page->phoneButton()->frame(), QRectF(0, 0, 130, 50));
+    EXPECT_EQ(page->collectView()->frame(), QRectF(130, 0, 95, 50));
+    EXPECT_EQ(page->locationView()->frame(), QRectF(225, 0, 95, 50));
+    for (ui::View *part : {page->collectView(), page->locationView()}) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        const auto *icon = part->findChild<ui::ImageView *>();
+        const auto *caption = part->findChild<ui::Label *>();
+        ASSERT_TRUE(icon && caption);
+        EXPECT_EQ(icon->frame().top(), 5);
+        EXPECT_EQ(icon->frame().height(), 20);
+        EXPECT_EQ(caption->frame(), QRectF(0, 30, 95, 20));
+    }
+}
+
 TEST_F(BoxPageTest, APageWithoutABoxIdSaysSoAndAsksNothing) {
     auto *page = openBox(QString(), QStringLiteral("0"));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("宝箱信息有误"));
