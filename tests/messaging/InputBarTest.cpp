@@ -26,6 +26,8 @@ public:
     IMConversationViewController *inputConversationPage() override { return page; }
     void inputViewBarHeightChanged(SPMessageInputView *, int height) override { barHeights << height; }
     void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image) override { pasted = image; }
+    bool inputViewShouldBeginEditing(SPMessageInputView *) override { return mayEdit; }
+    bool mayEdit = true;
     QPointer<IMConversationViewController> page;
     QList<int> barHeights;
     QImage pasted;
@@ -147,6 +149,19 @@ TEST_F(InputBar, TheBarNeverGrowsBeyondItsMaximum) {
     EXPECT_EQ(bar->geometry().bottom(), bottom) << "the bar grows and shrinks upward";
 }
 
+TEST_F(InputBar, HidingTheFieldShrinksTheBarAndShowingItFitsTheTextAgain) {
+    const int start = bar->barHeight();
+    bar->setText(QStringLiteral("一\n二\n三"));
+    test::processEvents();
+    const int fitted = bar->barHeight();
+    ASSERT_GT(fitted, start);
+    bar->setInputTextViewHidden(true);
+    EXPECT_TRUE(bar->inputTextView()->isHidden());
+    EXPECT_EQ(bar->barHeight(), bar->heightOfBarThatFitsActiveInputControlHeight(0));
+    bar->setInputTextViewHidden(false);
+    EXPECT_EQ(bar->barHeight(), fitted) << "three lines still stand in the field";
+}
+
 TEST_F(InputBar, AModeButtonSelectsOnlyItselfAndItsOwnModeChangesNothing) {
     ASSERT_TRUE(test::tap(bar->buttons().value(0)));
     EXPECT_EQ(bar->inputMode(), 1);
@@ -167,6 +182,24 @@ TEST_F(InputBar, AModeButtonSelectsOnlyItselfAndItsOwnModeChangesNothing) {
     EXPECT_EQ(bar->inputControl(), bar->inputTextView());
     EXPECT_FALSE(bar->isPanelHidden());
     EXPECT_EQ(bar->keyboardHeight(), SPMessageInputView::kPanelHeight);
+}
+
+TEST_F(InputBar, FocusOnTheFieldStartsTypingUnlessThePageRefuses) {
+    QPlainTextEdit *edit = bar->inputTextView()->textEdit();
+    bar->setInputMode(3);
+    ASSERT_FALSE(bar->isPanelHidden());
+    host.mayEdit = false;
+    edit->setFocus(Qt::MouseFocusReason); // what a click into the field does
+    EXPECT_EQ(bar->inputMode(), 3) << "the page keeps the keyboard away";
+    EXPECT_FALSE(edit->hasFocus());
+
+    host.mayEdit = true;
+    edit->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(bar->inputMode(), 1);
+    EXPECT_EQ(selectedTags(), QList<int>{1});
+    EXPECT_TRUE(edit->hasFocus());
+    advance(250);
+    EXPECT_TRUE(bar->isPanelHidden()) << "the keyboard takes the panel's place";
 }
 
 TEST_F(InputBar, APlugInWithoutAPanelLeavesModeAndSelectionAsTheyWere) {

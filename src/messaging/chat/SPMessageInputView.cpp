@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextView.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -248,7 +249,9 @@ bool SPMessageInputView::isPanelHidden() const {
 
 void SPMessageInputView::setInputTextViewHidden(bool hidden) {
     m_text->setHidden(hidden);
-    updateLayoutWithHeightOfBar(heightOfBarThatFitsActiveInputControlHeight(hidden ? 0 : m_textMinimumHeight));
+    // Shown again, the bar fits the text the field still holds.
+    updateLayoutWithHeightOfBar(
+        heightOfBarThatFitsActiveInputControlHeight(hidden ? 0 : std::max(textContentHeight(), m_textMinimumHeight)));
 }
 
 void SPMessageInputView::layoutBar() {
@@ -305,6 +308,17 @@ bool SPMessageInputView::textViewShouldReturn() {
 }
 
 bool SPMessageInputView::eventFilter(QObject *watched, QEvent *event) {
+    // A tap into the field starts typing: the page may refuse, else the bar goes to the text mode.
+    if (watched == m_text->textEdit() && event->type() == QEvent::FocusIn && m_mode != 1) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (m_delegate && !m_delegate->inputViewShouldBeginEditing(this)) {
+                m_text->resignFirstResponder();
+                return true;
+            }
+            setInputMode(1);
+        }
+    }
     if (watched == m_text->textEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
