@@ -198,8 +198,9 @@ TEST_F(InputBar, FocusOnTheFieldStartsTypingUnlessThePageRefuses) {
     EXPECT_EQ(bar->inputMode(), 1);
     EXPECT_EQ(selectedTags(), QList<int>{1});
     EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(bar->keyboardHeight(), 0) << "no on-screen keyboard takes the panel's place";
     advance(250);
-    EXPECT_TRUE(bar->isPanelHidden()) << "the keyboard takes the panel's place";
+    EXPECT_TRUE(bar->isPanelHidden());
 }
 
 TEST_F(InputBar, APlugInWithoutAPanelLeavesModeAndSelectionAsTheyWere) {

@@ -231,8 +231,9 @@ void SPMessageInputView::setPanelHidden(bool hidden, bool animated) {
         m_panel->show();
         return;
     }
-    if (m_mode == 0 || m_mode == 2)
-        updateLayoutWithHeightOfKeyboard(0);
+    // No on-screen keyboard comes to take the panel's place in the text mode here, so
+    // the space under the bar closes in every mode.
+    updateLayoutWithHeightOfKeyboard(0);
     m_panelHidden = true;
     m_needHidePanel = true;
     platform::Clock::current().after(animated ? kPanelAnimationMs : 0, m_life.guard([this] {

@@ -66,6 +66,7 @@ public:
     int heightOfBarThatFitsActiveInputControlHeight(int contentHeight) const;
     int barHeight() const { return m_barHeight; }
     int keyboardHeight() const { return m_keyboardHeight; }
+    // A desktop has no on-screen keyboard whose showing and hiding the bar would follow.
     void registerForNotifications() {}
     void unregisterForNotifications() {}
 

@@ -116,6 +116,7 @@ void SPContactListController::viewWillAppear(bool animated) {
                     self->cancelBarButtonItemPressed();
             },
             QStringLiteral("cancelButton")));
+    // The list lets go of the row it opened; a picker keeps the marks the user made.
     if (m_table && m_table->indexPathForSelectedRow() && listMode())
         m_table->deselectRow(*m_table->indexPathForSelectedRow(), true);
 }
