@@ -240,6 +240,31 @@ TEST_F(InputBar, PastingAPictureAsksToSendIt) {
     EXPECT_TRUE(bar->text().isEmpty());
 }
 
+TEST_F(InputBar, APastedPictureGoesOnceTheUserConfirms) {
+    // A page that takes the bar as it comes: the conversation page asks, then sends.
+    class PageOnly : public SPMessageInputViewDelegate {
+    public:
+        IMConversationViewController *inputConversationPage() override { return page; }
+        QPointer<IMConversationViewController> page;
+    } plain;
+    plain.page = page;
+    bar->setDelegate(&plain);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    device::Pasteboard::generalPasteboard().setImage(picture);
+    for (const char *answer : {"取消", "发送"}) {
+        bar->paste();
+        ASSERT_TRUE(ui::AlertController::current());
+        EXPECT_EQ(ui::AlertController::current()->title(), QStringLiteral("发送这张图片？"));
+        ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(answer)));
+        test::processEvents();
+    }
+    ASSERT_EQ(channel().count(QStringLiteral("message.send")), 1) << "only the confirmed paste is sent";
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject().value(QStringLiteral("type")).toString(),
+              QStringLiteral("image"));
+    bar->setDelegate(&host);
+}
+
 TEST_F(InputBar, VoiceAndPluginEditingMoveThePagesInputStatus) {
     bar->recordKitDidStart();
     EXPECT_EQ(page->inputStatus(), 2);

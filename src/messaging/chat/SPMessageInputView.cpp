@@ -38,6 +38,11 @@ QString pluginNameFor(int mode) {
 
 } // namespace
 
+void SPMessageInputViewDelegate::inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image) {
+    if (kits::IMConversationViewController *page = inputConversationPage())
+        page->sendImageAfterConfirming(image);
+}
+
 SPMessageInputView::SPMessageInputView(QWidget *parent) : ui::View(parent) {
     setObjectName(QStringLiteral("spMessageInputView"));
     setBackgroundColor(QColor(0xf4, 0xf4, 0xf6));

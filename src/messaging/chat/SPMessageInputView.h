@@ -28,8 +28,9 @@ public:
     virtual bool inputViewShouldChangeText(SPMessageInputView *, int /*from*/, int /*length*/, const QString &) { return true; }
     virtual void inputViewBarHeightChanged(SPMessageInputView *, int) {}
     virtual void inputViewKeyboardHeightChanged(SPMessageInputView *, int) {}
-    // The picture on the pasteboard: send it? (the page asks the user)
-    virtual void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &) {}
+    // The picture on the pasteboard: by default the conversation page sends it once the
+    // user confirms.
+    virtual void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image);
 };
 
 // An input bar of the program's own for a conversation page: a growing text field over
