@@ -203,6 +203,19 @@ TEST_F(InputBar, FocusOnTheFieldStartsTypingUnlessThePageRefuses) {
     EXPECT_TRUE(bar->isPanelHidden());
 }
 
+TEST_F(InputBar, GivingTheKeyboardUpClosesWhateverInputShows) {
+    for (int mode : {1, 2, 3}) {
+        bar->setInputMode(mode);
+        EXPECT_TRUE(bar->resignFirstResponder());
+        EXPECT_EQ(bar->inputMode(), 0);
+        EXPECT_TRUE(selectedTags().isEmpty());
+        EXPECT_EQ(bar->inputControl(), bar->inputTextView());
+        EXPECT_FALSE(bar->isFirstResponder());
+        advance(250);
+        EXPECT_TRUE(bar->isPanelHidden()) << "after mode " << mode;
+    }
+}
+
 TEST_F(InputBar, APlugInWithoutAPanelLeavesModeAndSelectionAsTheyWere) {
     ASSERT_TRUE(test::tap(bar->buttons().value(1)));
     ASSERT_EQ(bar->inputMode(), 2);

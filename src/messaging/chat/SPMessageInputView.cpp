@@ -89,6 +89,21 @@ void SPMessageInputView::setText(const QString &text) {
     m_text->setText(text);
 }
 
+void SPMessageInputView::becomeFirstResponder() {
+    m_text->becomeFirstResponder();
+}
+
+bool SPMessageInputView::isFirstResponder() const {
+    return m_text->textEdit()->hasFocus();
+}
+
+bool SPMessageInputView::resignFirstResponder() {
+    m_text->resignFirstResponder();
+    setInputMode(0);
+    m_text->resignFirstResponder();
+    return !isFirstResponder();
+}
+
 void SPMessageInputView::configurePlugins() {
     qDeleteAll(m_buttons);
     m_buttons.clear();

@@ -55,6 +55,12 @@ public:
     QString text() const;
     void setText(const QString &text);
 
+    // The text field answers for the bar; giving the keyboard up also closes the panel
+    // and the recorder (mode 0).
+    void becomeFirstResponder();
+    bool isFirstResponder() const;
+    bool resignFirstResponder();
+
     int inputMode() const { return m_mode; }
     void setInputMode(int mode);
     QWidget *inputControl() const { return m_inputControl; }
