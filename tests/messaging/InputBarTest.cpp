@@ -27,7 +27,12 @@ public:
     void inputViewBarHeightChanged(SPMessageInputView *, int height) override { barHeights << height; }
     void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image) override { pasted = image; }
     bool inputViewShouldBeginEditing(SPMessageInputView *) override { return mayEdit; }
+    bool inputViewShouldChangeText(SPMessageInputView *, int from, int length, const QString &text) override {
+        asked << QStringLiteral("%1+%2:%3").arg(from).arg(length).arg(text);
+        return !text.contains(QLatin1Char('x'));
+    }
     bool mayEdit = true;
+    QStringList asked; // "from+length:replacement" of every change the bar asked about
     QPointer<IMConversationViewController> page;
     QList<int> barHeights;
     QImage pasted;
@@ -214,6 +219,20 @@ TEST_F(InputBar, GivingTheKeyboardUpClosesWhateverInputShows) {
         advance(250);
         EXPECT_TRUE(bar->isPanelHidden()) << "after mode " << mode;
     }
+}
+
+TEST_F(InputBar, EveryEditButALineBreakIsAskedAndARefusedOneDoesNotHappen) {
+    bar->becomeFirstResponder();
+    pressKey(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    pressKey(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    pressKey(Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    EXPECT_EQ(bar->text(), QStringLiteral("ab")) << "the page refused the x";
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(bar->text(), QStringLiteral("a"));
+    pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(host.asked, (QStringList{QStringLiteral("0+0:a"), QStringLiteral("1+0:x"), QStringLiteral("1+0:b"),
+                                       QStringLiteral("1+1:")}))
+        << "the line break sends without asking";
 }
 
 TEST_F(InputBar, APlugInWithoutAPanelLeavesModeAndSelectionAsTheyWere) {

@@ -8,9 +8,11 @@
 #include "platform/ui/TextView.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <cmath>
 
@@ -350,8 +352,42 @@ bool SPMessageInputView::eventFilter(QObject *watched, QEvent *event) {
             paste();
             return true;
         }
+        if (!mayChangeText(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    if (watched == m_text->textEdit() && event->type() == QEvent::InputMethod && m_delegate) {
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        const QTextCursor cursor = m_text->textEdit()->textCursor();
+        if (!committed.isEmpty() &&
+            !m_delegate->inputViewShouldChangeText(this, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                                                   committed))
+            return true;
     }
     return ui::View::eventFilter(watched, event);
+}
+
+bool SPMessageInputView::mayChangeText(const QKeyEvent *key) const {
+    if (!m_delegate)
+        return true;
+    const QTextCursor cursor = m_text->textEdit()->textCursor();
+    int from = cursor.selectionStart();
+    int length = cursor.selectionEnd() - from;
+    QString replacement;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        const bool back = key->key() == Qt::Key_Backspace;
+        if (length == 0) {
+            // One character before or after the cursor, when there is one.
+            if (back ? from == 0 : from >= m_text->text().size())
+                return true;
+            from -= back ? 1 : 0;
+            length = 1;
+        }
+    } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+        replacement = key->text();
+    } else {
+        return true; // no change of the text
+    }
+    return m_delegate->inputViewShouldChangeText(const_cast<SPMessageInputView *>(this), from, length, replacement);
 }
 
 void SPMessageInputView::resizeEvent(QResizeEvent *event) {

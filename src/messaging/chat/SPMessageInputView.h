@@ -15,6 +15,7 @@ class Button;
 class TextView;
 } // namespace ui
 
+class QKeyEvent;
 class SPMessageInputView;
 
 // What the bar asks and tells the page that holds it.
@@ -119,6 +120,8 @@ private:
     void configurePlugins();
     void actionButtonTapped(int tag);
     void textChanged();
+    // Asks the delegate whether a key's edit of the text may happen.
+    bool mayChangeText(const QKeyEvent *key) const;
     // The text's height in points, with the field's margins.
     int textContentHeight() const;
     void layoutBar();
