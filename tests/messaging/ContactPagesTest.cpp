@@ -137,6 +137,11 @@ TEST_F(ContactPages, TheListShowsNewFriendsFirstThenFriendsUnderTheirLetters) {
     EXPECT_EQ(titleOf(test::cellAt(table, 0, 0)), QStringLiteral("新的老乡"));
     EXPECT_EQ(page->sectionIndexTitles(table), QStringList({QStringLiteral("R"), QStringLiteral("X"), QStringLiteral("Z")}));
     EXPECT_EQ(page->titleForHeader(table, 1), QStringLiteral("R"));
+    auto *letter = test::find<ui::Label>(table->headerViewForSection(1), QStringLiteral("contactSectionTitleLabel"));
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->text(), QStringLiteral("R"));
+    EXPECT_EQ(letter->textColor(), QColor(0xaa, 0xaa, 0xaa)) << "light grey letters";
+    EXPECT_FALSE(table->headerViewForSection(0)) << "新的老乡 has no header";
     EXPECT_EQ(titleOf(test::cellAt(table, 1, 0)), QStringLiteral("蓉城阿妹"));
     EXPECT_EQ(titleOf(test::cellAt(table, 3, 0)), QStringLiteral("珠江夜航"));
     EXPECT_FALSE(page->canEditRow(table, ui::IndexPath(0, 0)));
@@ -217,6 +222,9 @@ TEST_P(ContactPicks, ThePickerLeavesOutTheExcludedAndHandsOverWhatIsChosen) {
     ui::TableView *table = picker->tableView();
     ASSERT_EQ(picker->numberOfSections(table), 2) << "no 新的老乡 row, no Z section";
     EXPECT_EQ(picker->title(), QStringLiteral("选择联系人"));
+    auto *header = qobject_cast<ui::View *>(table->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->backgroundColor(), QColor(0xf0, 0xf0, 0xf0));
     ASSERT_TRUE(test::find<ui::Button>(presented->view(), QStringLiteral("cancelButton")));
     for (int section : GetParam().tappedRows)
         ASSERT_TRUE(test::tap(test::cellAt(table, section, 0)));
@@ -454,6 +462,15 @@ TEST_F(ContactSearch, TheStandingResultListMarksSelfAndFriendsAndOffersToAddOthe
     auto *chat = top<IMConversationViewController>();
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:yunduo10006"));
+}
+
+TEST_F(ContactSearch, TypingEmptiesTheShownResultList) {
+    SPSearchContactViewController *page = open();
+    page->setResults({IMPerson(QStringLiteral("yunduo10006"))});
+    ASSERT_TRUE(test::cellAt(page->resultTableView(), 0, 0));
+    ASSERT_TRUE(test::typeText(page->searchTextField(), QStringLiteral("y")));
+    EXPECT_TRUE(page->results().isEmpty());
+    EXPECT_FALSE(test::cellAt(page->resultTableView(), 0, 0)) << "no row of the old results stays on screen";
 }
 
 // --- the phone's contacts over the stand-in ---

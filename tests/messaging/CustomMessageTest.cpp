@@ -113,7 +113,9 @@ TEST_F(PeachBubble, TheGenericBubbleShowsTheRawContentInWhite) {
     EXPECT_EQ(view.label()->text(), raw);
     EXPECT_EQ(view.label()->textColor(), QColor(Qt::white));
     const QSizeF fit = view.label()->sizeThatFits(QSizeF(200, 10000));
-    EXPECT_EQ(view.contentSize(), QSize(int(std::ceil(fit.width())) + 20, int(std::ceil(fit.height())) + 20));
+    const int w = int(std::ceil(fit.width())), h = int(std::ceil(fit.height()));
+    EXPECT_EQ(view.contentSize(), QSize(w + 20, h + 20));
+    EXPECT_EQ(view.label()->geometry(), QRect(0, 0, w + 20, h + 22)) << "centred at ((w + 20) / 2, (h + 22) / 2)";
     EXPECT_EQ(SPBubbleViewModelCustomize(custom(raw, false)).bubbleStyle, 1);
 }
 

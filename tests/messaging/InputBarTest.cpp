@@ -26,6 +26,13 @@ public:
     IMConversationViewController *inputConversationPage() override { return page; }
     void inputViewBarHeightChanged(SPMessageInputView *, int height) override { barHeights << height; }
     void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image) override { pasted = image; }
+    bool inputViewShouldBeginEditing(SPMessageInputView *) override { return mayEdit; }
+    bool inputViewShouldChangeText(SPMessageInputView *, int from, int length, const QString &text) override {
+        asked << QStringLiteral("%1+%2:%3").arg(from).arg(length).arg(text);
+        return !text.contains(QLatin1Char('x'));
+    }
+    bool mayEdit = true;
+    QStringList asked; // "from+length:replacement" of every change the bar asked about
     QPointer<IMConversationViewController> page;
     QList<int> barHeights;
     QImage pasted;
@@ -147,6 +154,19 @@ TEST_F(InputBar, TheBarNeverGrowsBeyondItsMaximum) {
     EXPECT_EQ(bar->geometry().bottom(), bottom) << "the bar grows and shrinks upward";
 }
 
+TEST_F(InputBar, HidingTheFieldShrinksTheBarAndShowingItFitsTheTextAgain) {
+    const int start = bar->barHeight();
+    bar->setText(QStringLiteral("一\n二\n三"));
+    test::processEvents();
+    const int fitted = bar->barHeight();
+    ASSERT_GT(fitted, start);
+    bar->setInputTextViewHidden(true);
+    EXPECT_TRUE(bar->inputTextView()->isHidden());
+    EXPECT_EQ(bar->barHeight(), bar->heightOfBarThatFitsActiveInputControlHeight(0));
+    bar->setInputTextViewHidden(false);
+    EXPECT_EQ(bar->barHeight(), fitted) << "three lines still stand in the field";
+}
+
 TEST_F(InputBar, AModeButtonSelectsOnlyItselfAndItsOwnModeChangesNothing) {
     ASSERT_TRUE(test::tap(bar->buttons().value(0)));
     EXPECT_EQ(bar->inputMode(), 1);
@@ -167,6 +187,52 @@ TEST_F(InputBar, AModeButtonSelectsOnlyItselfAndItsOwnModeChangesNothing) {
     EXPECT_EQ(bar->inputControl(), bar->inputTextView());
     EXPECT_FALSE(bar->isPanelHidden());
     EXPECT_EQ(bar->keyboardHeight(), SPMessageInputView::kPanelHeight);
+}
+
+TEST_F(InputBar, FocusOnTheFieldStartsTypingUnlessThePageRefuses) {
+    QPlainTextEdit *edit = bar->inputTextView()->textEdit();
+    bar->setInputMode(3);
+    ASSERT_FALSE(bar->isPanelHidden());
+    host.mayEdit = false;
+    edit->setFocus(Qt::MouseFocusReason); // what a click into the field does
+    EXPECT_EQ(bar->inputMode(), 3) << "the page keeps the keyboard away";
+    EXPECT_FALSE(edit->hasFocus());
+
+    host.mayEdit = true;
+    edit->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(bar->inputMode(), 1);
+    EXPECT_EQ(selectedTags(), QList<int>{1});
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(bar->keyboardHeight(), 0) << "no on-screen keyboard takes the panel's place";
+    advance(250);
+    EXPECT_TRUE(bar->isPanelHidden());
+}
+
+TEST_F(InputBar, GivingTheKeyboardUpClosesWhateverInputShows) {
+    for (int mode : {1, 2, 3}) {
+        bar->setInputMode(mode);
+        EXPECT_TRUE(bar->resignFirstResponder());
+        EXPECT_EQ(bar->inputMode(), 0);
+        EXPECT_TRUE(selectedTags().isEmpty());
+        EXPECT_EQ(bar->inputControl(), bar->inputTextView());
+        EXPECT_FALSE(bar->isFirstResponder());
+        advance(250);
+        EXPECT_TRUE(bar->isPanelHidden()) << "after mode " << mode;
+    }
+}
+
+TEST_F(InputBar, EveryEditButALineBreakIsAskedAndARefusedOneDoesNotHappen) {
+    bar->becomeFirstResponder();
+    pressKey(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    pressKey(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    pressKey(Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    EXPECT_EQ(bar->text(), QStringLiteral("ab")) << "the page refused the x";
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(bar->text(), QStringLiteral("a"));
+    pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(host.asked, (QStringList{QStringLiteral("0+0:a"), QStringLiteral("1+0:x"), QStringLiteral("1+0:b"),
+                                       QStringLiteral("1+1:")}))
+        << "the line break sends without asking";
 }
 
 TEST_F(InputBar, APlugInWithoutAPanelLeavesModeAndSelectionAsTheyWere) {
@@ -204,6 +270,31 @@ TEST_F(InputBar, PastingAPictureAsksToSendIt) {
     pressKey(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(host.pasted.size(), picture.size());
     EXPECT_TRUE(bar->text().isEmpty());
+}
+
+TEST_F(InputBar, APastedPictureGoesOnceTheUserConfirms) {
+    // A page that takes the bar as it comes: the conversation page asks, then sends.
+    class PageOnly : public SPMessageInputViewDelegate {
+    public:
+        IMConversationViewController *inputConversationPage() override { return page; }
+        QPointer<IMConversationViewController> page;
+    } plain;
+    plain.page = page;
+    bar->setDelegate(&plain);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    device::Pasteboard::generalPasteboard().setImage(picture);
+    for (const char *answer : {"取消", "发送"}) {
+        bar->paste();
+        ASSERT_TRUE(ui::AlertController::current());
+        EXPECT_EQ(ui::AlertController::current()->title(), QStringLiteral("发送这张图片？"));
+        ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(answer)));
+        test::processEvents();
+    }
+    ASSERT_EQ(channel().count(QStringLiteral("message.send")), 1) << "only the confirmed paste is sent";
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject().value(QStringLiteral("type")).toString(),
+              QStringLiteral("image"));
+    bar->setDelegate(&host);
 }
 
 TEST_F(InputBar, VoiceAndPluginEditingMoveThePagesInputStatus) {

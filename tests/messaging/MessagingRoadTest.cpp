@@ -492,12 +492,16 @@ QJsonObject communityCall(const QString &host, const QString &token, const QStri
     return answer;
 }
 
+// The phone contacts that the service knows of the signed-in caller.
+QJsonArray phoneFriends(const QString &host, const QString &token, const QString &memberIds) {
+    const QJsonObject answer = communityCall(host, token, QStringLiteral("im/user/getfriends"), {{QStringLiteral("memberIds"), memberIds}});
+    EXPECT_EQ(answer.value(QStringLiteral("code")).toInt(), 10000);
+    return answer.value(QStringLiteral("resultCode")).toArray();
+}
+
 TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
-    const QJsonObject answer =
-        communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")), QStringLiteral("im/user/getfriends"),
-                      {{QStringLiteral("memberIds"), QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc")}});
-    ASSERT_EQ(answer.value(QStringLiteral("code")).toInt(), 10000);
-    const QJsonArray rows = answer.value(QStringLiteral("resultCode")).toArray();
+    const QJsonArray rows = phoneFriends(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")),
+                                          QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc"));
     ASSERT_EQ(rows.size(), 2) << "the caller's own phone and unknown numbers give nothing";
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("accountId")).toString(), kAmei);
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("蓉城阿妹"));
@@ -505,6 +509,15 @@ TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
     EXPECT_EQ(rows[1].toObject().value(QStringLiteral("accountId")).toString(), kYehang);
     EXPECT_EQ(rows[1].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("1"));
     EXPECT_TRUE(rows[1].toObject().value(QStringLiteral("pic")).toString().startsWith(QLatin1String("http://")));
+}
+
+TEST_F(MessagingRoad, PhoneNumbersAreMatchedByTheirDigitsAsAddressBooksWriteThem) {
+    const QJsonArray rows = phoneFriends(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")),
+                                          QStringLiteral("+86 (158) 0015 8000,139 0013 9000,+44 20 7946 0958"));
+    ASSERT_EQ(rows.size(), 2) << "a number of another country matches nobody";
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("accountId")).toString(), kAmei);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("accountId")).toString(), kYehang);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("mobile")).toString(), QStringLiteral("15800158000"));
 }
 
 TEST_F(MessagingRoad, FriendshipsAreOneStoreWithTheFriendsPages) {

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSet>
 #include <QWebSocket>
 
@@ -33,8 +34,12 @@ Reply phoneFriends(Call &call) {
         return sessionInvalid();
     const QString myAccount = me->value(QStringLiteral("account_id")).toString();
     QSet<QString> phones;
+    static const QRegularExpression notDigit(QStringLiteral("[^0-9]"));
     for (const QString &phone : call.text(QStringLiteral("memberIds")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString digits = phone.trimmed();
+        // Address books write numbers their own way ("+86 (158) 0015 8000"): the digits decide.
+        QString digits = QString(phone).remove(notDigit);
+        if (digits.size() == 13 && digits.startsWith(QLatin1String("86")))
+            digits = digits.mid(2);
         if (isMobile(digits))
             phones.insert(digits);
         if (phones.size() >= kMaxPhones)

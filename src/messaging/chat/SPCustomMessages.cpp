@@ -124,8 +124,8 @@ QSize SPBaseBubbleChatViewCustomize::_calculateAndUpdateFitSize() {
     const QSizeF fit = m_label->sizeThatFits(QSizeF(200, 10000));
     const int w = int(std::ceil(fit.width())), h = int(std::ceil(fit.height()));
     resize(w + 20, h + 20);
-    m_label->resize(w + 20, h + 22);
-    m_label->move(0, -1); // centred at ((w + 20) / 2, (h + 22) / 2)
+    // Two points taller than the bubble, centred at ((w + 20) / 2, (h + 22) / 2).
+    m_label->setGeometry(0, 0, w + 20, h + 22);
     return QSize(w + 20, h + 20);
 }
 

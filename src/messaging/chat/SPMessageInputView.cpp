@@ -7,9 +7,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextView.h"
 
+#include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <cmath>
 
@@ -36,6 +39,11 @@ QString pluginNameFor(int mode) {
 }
 
 } // namespace
+
+void SPMessageInputViewDelegate::inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image) {
+    if (kits::IMConversationViewController *page = inputConversationPage())
+        page->sendImageAfterConfirming(image);
+}
 
 SPMessageInputView::SPMessageInputView(QWidget *parent) : ui::View(parent) {
     setObjectName(QStringLiteral("spMessageInputView"));
@@ -81,6 +89,21 @@ QString SPMessageInputView::text() const {
 
 void SPMessageInputView::setText(const QString &text) {
     m_text->setText(text);
+}
+
+void SPMessageInputView::becomeFirstResponder() {
+    m_text->becomeFirstResponder();
+}
+
+bool SPMessageInputView::isFirstResponder() const {
+    return m_text->textEdit()->hasFocus();
+}
+
+bool SPMessageInputView::resignFirstResponder() {
+    m_text->resignFirstResponder();
+    setInputMode(0);
+    m_text->resignFirstResponder();
+    return !isFirstResponder();
 }
 
 void SPMessageInputView::configurePlugins() {
@@ -230,8 +253,9 @@ void SPMessageInputView::setPanelHidden(bool hidden, bool animated) {
         m_panel->show();
         return;
     }
-    if (m_mode == 0 || m_mode == 2)
-        updateLayoutWithHeightOfKeyboard(0);
+    // No on-screen keyboard comes to take the panel's place in the text mode here, so
+    // the space under the bar closes in every mode.
+    updateLayoutWithHeightOfKeyboard(0);
     m_panelHidden = true;
     m_needHidePanel = true;
     platform::Clock::current().after(animated ? kPanelAnimationMs : 0, m_life.guard([this] {
@@ -248,7 +272,9 @@ bool SPMessageInputView::isPanelHidden() const {
 
 void SPMessageInputView::setInputTextViewHidden(bool hidden) {
     m_text->setHidden(hidden);
-    updateLayoutWithHeightOfBar(heightOfBarThatFitsActiveInputControlHeight(hidden ? 0 : m_textMinimumHeight));
+    // Shown again, the bar fits the text the field still holds.
+    updateLayoutWithHeightOfBar(
+        heightOfBarThatFitsActiveInputControlHeight(hidden ? 0 : std::max(textContentHeight(), m_textMinimumHeight)));
 }
 
 void SPMessageInputView::layoutBar() {
@@ -305,6 +331,17 @@ bool SPMessageInputView::textViewShouldReturn() {
 }
 
 bool SPMessageInputView::eventFilter(QObject *watched, QEvent *event) {
+    // A tap into the field starts typing: the page may refuse, else the bar goes to the text mode.
+    if (watched == m_text->textEdit() && event->type() == QEvent::FocusIn && m_mode != 1) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (m_delegate && !m_delegate->inputViewShouldBeginEditing(this)) {
+                m_text->resignFirstResponder();
+                return true;
+            }
+            setInputMode(1);
+        }
+    }
     if (watched == m_text->textEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -315,8 +352,42 @@ bool SPMessageInputView::eventFilter(QObject *watched, QEvent *event) {
             paste();
             return true;
         }
+        if (!mayChangeText(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    if (watched == m_text->textEdit() && event->type() == QEvent::InputMethod && m_delegate) {
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        const QTextCursor cursor = m_text->textEdit()->textCursor();
+        if (!committed.isEmpty() &&
+            !m_delegate->inputViewShouldChangeText(this, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                                                   committed))
+            return true;
     }
     return ui::View::eventFilter(watched, event);
+}
+
+bool SPMessageInputView::mayChangeText(const QKeyEvent *key) const {
+    if (!m_delegate)
+        return true;
+    const QTextCursor cursor = m_text->textEdit()->textCursor();
+    int from = cursor.selectionStart();
+    int length = cursor.selectionEnd() - from;
+    QString replacement;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        const bool back = key->key() == Qt::Key_Backspace;
+        if (length == 0) {
+            // One character before or after the cursor, when there is one.
+            if (back ? from == 0 : from >= m_text->text().size())
+                return true;
+            from -= back ? 1 : 0;
+            length = 1;
+        }
+    } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+        replacement = key->text();
+    } else {
+        return true; // no change of the text
+    }
+    return m_delegate->inputViewShouldChangeText(const_cast<SPMessageInputView *>(this), from, length, replacement);
 }
 
 void SPMessageInputView::resizeEvent(QResizeEvent *event) {

@@ -15,6 +15,7 @@ class Button;
 class TextView;
 } // namespace ui
 
+class QKeyEvent;
 class SPMessageInputView;
 
 // What the bar asks and tells the page that holds it.
@@ -28,8 +29,9 @@ public:
     virtual bool inputViewShouldChangeText(SPMessageInputView *, int /*from*/, int /*length*/, const QString &) { return true; }
     virtual void inputViewBarHeightChanged(SPMessageInputView *, int) {}
     virtual void inputViewKeyboardHeightChanged(SPMessageInputView *, int) {}
-    // The picture on the pasteboard: send it? (the page asks the user)
-    virtual void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &) {}
+    // The picture on the pasteboard: by default the conversation page sends it once the
+    // user confirms.
+    virtual void inputViewWantsToSendPastedImage(SPMessageInputView *, const QImage &image);
 };
 
 // An input bar of the program's own for a conversation page: a growing text field over
@@ -54,6 +56,12 @@ public:
     QString text() const;
     void setText(const QString &text);
 
+    // The text field answers for the bar; giving the keyboard up also closes the panel
+    // and the recorder (mode 0).
+    void becomeFirstResponder();
+    bool isFirstResponder() const;
+    bool resignFirstResponder();
+
     int inputMode() const { return m_mode; }
     void setInputMode(int mode);
     QWidget *inputControl() const { return m_inputControl; }
@@ -66,6 +74,7 @@ public:
     int heightOfBarThatFitsActiveInputControlHeight(int contentHeight) const;
     int barHeight() const { return m_barHeight; }
     int keyboardHeight() const { return m_keyboardHeight; }
+    // A desktop has no on-screen keyboard whose showing and hiding the bar would follow.
     void registerForNotifications() {}
     void unregisterForNotifications() {}
 
@@ -111,6 +120,8 @@ private:
     void configurePlugins();
     void actionButtonTapped(int tag);
     void textChanged();
+    // Asks the delegate whether a key's edit of the text may happen.
+    bool mayChangeText(const QKeyEvent *key) const;
     // The text's height in points, with the field's margins.
     int textContentHeight() const;
     void layoutBar();

@@ -1,5 +1,6 @@
 #include "messaging/contacts/SPContactListController.h"
 
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "messaging/SPKitFacade.h"
@@ -8,6 +9,7 @@
 #include "messaging/contacts/SPContactRows.h"
 #include "messaging/contacts/SPContactRequestListController.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -114,6 +116,7 @@ void SPContactListController::viewWillAppear(bool animated) {
                     self->cancelBarButtonItemPressed();
             },
             QStringLiteral("cancelButton")));
+    // The list lets go of the row it opened; a picker keeps the marks the user made.
     if (m_table && m_table->indexPathForSelectedRow() && listMode())
         m_table->deselectRow(*m_table->indexPathForSelectedRow(), true);
 }
@@ -154,6 +157,21 @@ QString SPContactListController::titleForHeader(ui::TableView *, int section) {
     if (listMode())
         return section == 0 ? QString() : m_titles.value(section - 1);
     return m_titles.value(section);
+}
+
+QWidget *SPContactListController::viewForHeader(ui::TableView *table, int section) {
+    const QString title = titleForHeader(table, section);
+    if (title.isEmpty())
+        return nullptr;
+    auto *header = new ui::View;
+    header->setObjectName(QStringLiteral("contactSectionHeaderView"));
+    header->setBackgroundColor(listMode() ? QColor(0xf7, 0xf7, 0xf7) : CommUtls::colorWithHexString(QStringLiteral("#f0f0f0")));
+    header->resize(ui::Screen::width(), kHeaderHeight);
+    auto *label = new ui::Label(title, header);
+    label->setObjectName(QStringLiteral("contactSectionTitleLabel"));
+    label->setTextColor(QColor(0xaa, 0xaa, 0xaa));
+    label->setGeometry(15, 0, ui::Screen::width() - 30, kHeaderHeight);
+    return header;
 }
 
 QStringList SPContactListController::sectionIndexTitles(ui::TableView *) {

@@ -14,6 +14,7 @@ class SPContactListController : public ui::ViewController, public ui::TableViewD
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 64;
+    static constexpr int kHeaderHeight = 22;
 
     explicit SPContactListController(QObject *parent = nullptr);
     ~SPContactListController() override;
@@ -40,6 +41,8 @@ public:
     int numberOfRows(ui::TableView *, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     QString titleForHeader(ui::TableView *, int section) override;
+    // Light grey letters; in the picker on "#f0f0f0".
+    QWidget *viewForHeader(ui::TableView *table, int section) override;
     QStringList sectionIndexTitles(ui::TableView *) override;
     bool canEditRow(ui::TableView *, const ui::IndexPath &path) override;
     void commitDelete(ui::TableView *, const ui::IndexPath &path) override;

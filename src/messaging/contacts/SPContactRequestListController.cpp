@@ -52,8 +52,10 @@ SPContactRequestListController::SPContactRequestListController(QObject *parent) 
 }
 
 SPContactRequestListController::~SPContactRequestListController() {
-    if (m_conversation)
-        m_conversation->removeCallbacks(QStringLiteral("SPContactRequestListController:%1").arg(quintptr(this)));
+    if (m_conversation) {
+        m_conversation->removeCallbacks(handlerKey());
+        m_conversation->newMessageHandlers().remove(handlerKey());
+    }
     if (m_request)
         m_request->cancel();
 }
@@ -76,15 +78,18 @@ void SPContactRequestListController::viewDidLoad() {
             if (self)
                 self->reload();
         };
-        m_conversation->newMessageHandlers().add(QStringLiteral("SPContactRequestListController"), 1,
-                                                 [reload](const QList<kits::IMMessagePtr> &) { reload(); });
-        kits::IMConversation::Callbacks &callbacks =
-            m_conversation->callbacks(QStringLiteral("SPContactRequestListController:%1").arg(quintptr(this)));
+        // Each page under a key of its own: a second page must not take the first one's handler.
+        m_conversation->newMessageHandlers().add(handlerKey(), 1, [reload](const QList<kits::IMMessagePtr> &) { reload(); });
+        kits::IMConversation::Callbacks &callbacks = m_conversation->callbacks(handlerKey());
         callbacks.didChangeContent = reload;
         callbacks.didResetContent = reload;
         m_conversation->loadMoreMessages(100, [reload](bool) { reload(); });
     }
     reload();
+}
+
+QString SPContactRequestListController::handlerKey() const {
+    return QStringLiteral("SPContactRequestListController:%1").arg(quintptr(this));
 }
 
 void SPContactRequestListController::reload() {

@@ -55,6 +55,7 @@ private:
     void fillRequest(SPContactCell *cell, int row);
     void fillPhoneContact(SPContactCell *cell, int row);
     void reload();
+    QString handlerKey() const;
 
     QPointer<ui::TableView> m_table;
     kits::IMConversationPtr m_conversation;

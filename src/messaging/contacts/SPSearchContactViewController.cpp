@@ -47,7 +47,7 @@ void SPSearchContactViewController::viewDidLoad() {
     m_field->setFrame(QRectF(10, 12, ui::Screen::width() - 20, 38));
     m_field->setTextChangedAction([self](const QString &) {
         if (self)
-            self->m_results.clear();
+            self->setResults({});
     });
     m_field->setReturnAction([self] {
         if (self)

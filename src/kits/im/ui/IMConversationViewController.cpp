@@ -494,6 +494,20 @@ void IMConversationViewController::sendImage(const QImage &image) {
         sendBody(IMMessageBody::makeImage(image));
 }
 
+void IMConversationViewController::sendImageAfterConfirming(const QImage &image) {
+    if (image.isNull())
+        return;
+    auto *alert = new ui::AlertController(QStringLiteral("发送这张图片？"), QString());
+    alert->setObjectName(QStringLiteral("sendImageAlert"));
+    alert->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
+    QPointer<IMConversationViewController> self(this);
+    alert->addAction(QStringLiteral("发送"), ui::AlertController::ActionStyle::Default, [self, image] {
+        if (self)
+            self->sendImage(image);
+    });
+    alert->present(this);
+}
+
 void IMConversationViewController::sendImageData(const QByteArray &data) {
     if (!data.isEmpty())
         sendBody(IMMessageBody::makeImage(data, 0));

@@ -71,6 +71,8 @@ public:
 
     void sendText(const QString &text);
     void sendImage(const QImage &image);
+    // Asks the user first ("发送"/"取消"), as a pasted picture is sent.
+    void sendImageAfterConfirming(const QImage &image);
     void sendImageData(const QByteArray &data);
     void sendVoice(const QByteArray &data, int seconds);
     void sendLocation(double latitude, double longitude, const QString &name);
