@@ -10,6 +10,7 @@
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "messaging/standalone/SPContactProfileController.h"
+#include "messaging/SPSectionTitleView.h"
 #include "messaging/SPUtil.h"
 #include "messaging/standalone/SPLoginController.h"
 #include "messaging/standalone/SPSettingController.h"
@@ -356,6 +357,11 @@ TEST_F(SettingsPage, TheRowsComeInThreeGroupsWithTheVersionUnderTheSecond) {
     EXPECT_TRUE(footer.contains(QStringLiteral("-Core:")));
     EXPECT_TRUE(footer.contains(QStringLiteral("-Kit:")));
     EXPECT_TRUE(page->titleForFooter(page->tableView(), 0).isEmpty());
+    auto *footerView = qobject_cast<SPSectionTitleView *>(page->tableView()->footerViewForSection(1));
+    ASSERT_TRUE(footerView) << "the version is written small and grey on the light ground";
+    EXPECT_EQ(footerView->titleLabel()->text(), footer);
+    EXPECT_EQ(footerView->titleLabel()->font().pixelSize(), 12);
+    EXPECT_EQ(footerView->backgroundColor(), QColor(0xf2, 0xf2, 0xf2));
     // A group's last row draws its bottom line from the edge, the others indent it.
     ui::TableViewCell *middle = test::cellAt(page->tableView(), 1, 1);
     ui::TableViewCell *last = test::cellAt(page->tableView(), 1, 3);

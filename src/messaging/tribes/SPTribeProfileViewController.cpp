@@ -332,7 +332,11 @@ void SPTribeProfileViewController::showNicknameDialog() {
 }
 
 void SPTribeProfileViewController::handleRequestError(const rx::Error *error, const QString &name) {
-    JQXLoading::JQXToolTipInWindow(name + (error && error->code != 0 ? QStringLiteral("失败") : QStringLiteral("成功")), tipHost());
+    tellOutcome(error, name, tipHost());
+}
+
+void SPTribeProfileViewController::tellOutcome(const rx::Error *error, const QString &name, QWidget *host) {
+    JQXLoading::JQXToolTipInWindow(name + (error && error->code != 0 ? QStringLiteral("失败") : QStringLiteral("成功")), host);
 }
 
 void SPTribeProfileViewController::joinToTribe() {
@@ -368,14 +372,16 @@ void SPTribeProfileViewController::leave(bool dissolve) {
     SPUtil::sharedInstance().setWaitingIndicatorShown(true, description());
     QPointer<SPTribeProfileViewController> self(this);
     const QString key = description();
-    auto done = [self, key, dissolve](const rx::Error &e) {
+    // The service tells the members (the user too) before it answers, so a pushed page
+    // may be off its stack, or gone, by then: the outcome shows over the stack it was on.
+    QPointer<QWidget> host(tipHost());
+    auto done = [self, key, dissolve, host](const rx::Error &e) {
         SPUtil::sharedInstance().setWaitingIndicatorShown(false, key);
-        if (!self)
-            return;
-        self->handleRequestError(&e, dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"));
-        // Whatever the outcome, a presented page closes.
-        if (self->presentingViewController())
-            self->presentingViewController()->dismissViewController(true);
+        // Whatever the outcome, a presented page closes; its outcome shows over what stays.
+        QPointer<ui::ViewController> presenter(self ? self->presentingViewController() : nullptr);
+        tellOutcome(&e, dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"), presenter ? presenter->view() : host.data());
+        if (presenter)
+            presenter->dismissViewController(true);
     };
     if (dissolve)
         k->tribeService().dissolve(m_tribe.tribeId, done);
