@@ -71,6 +71,8 @@ TEST_P(ContactProfile, TheSectionsFollowFriendshipAndConversation) {
     EXPECT_EQ(texts(page), GetParam().sections);
     for (int n : page->rowCountArray())
         EXPECT_EQ(n, 1);
+    EXPECT_LT(page->tableView()->rectForRow(ui::IndexPath(0, 0)).top(), 1) << "the coloured header starts at the top";
+    EXPECT_EQ(page->tableView()->rectForRow(ui::IndexPath(0, 0)).height(), 250);
 }
 
 INSTANTIATE_TEST_SUITE_P(
