@@ -1004,6 +1004,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
                               QStringLiteral("123")},
                       LinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
+                      LinkRow{"LastPartIsTheValue", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=9=1003")); }, QStringLiteral("1003")},
+                      LinkRow{"EscapedByAnother", [] { return ourLink(QStringLiteral("/searchTribe?tribe%49d=%31%30%30%33")); }, QStringLiteral("1003")},
                       LinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
                       LinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
                       LinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
