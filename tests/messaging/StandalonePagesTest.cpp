@@ -172,6 +172,8 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
     ASSERT_TRUE(page->tipLabel());
     EXPECT_TRUE(page->tipLabel()->isVisible());
     EXPECT_EQ(page->tipLabel()->text(), SPBlackListViewController::kHint);
+    EXPECT_NEAR(QRectF(page->tipLabel()->geometry()).center().y(), page->view()->height() / 2.0 - 10, 1)
+        << "the hint sits a little above the middle";
 }
 
 TEST_F(MessagingUiTest, ARefusedBlackListSaysSoAndKeepsItsRows) {

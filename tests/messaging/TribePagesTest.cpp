@@ -415,6 +415,16 @@ TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
 }
 
+TEST_F(TribePages, AnEmptiedNicknameIsSentAsTyped) {
+    SPTribeProfileViewController *page = pushedProfile(3);
+    page->selectRow(2, 2);
+    ASSERT_TRUE(ui::AlertController::current());
+    ui::AlertController::current()->textFields().value(0)->setText(QString());
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(), QString());
+}
+
 // An outsider has no nickname to change; a member's change can be refused.
 class NicknameFailures : public TribePages, public ::testing::WithParamInterface<int> {};
 
