@@ -415,6 +415,20 @@ TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
 }
 
+TEST_F(TribePages, PullingTheProfileDownStretchesTheCoverOverTheGap) {
+    SPTribeProfileViewController *page = pushedProfile(3);
+    const QRectF rest = page->coverImageView()->frame();
+    page->stretchHeader(-50);
+    const QRectF pulled = page->coverImageView()->frame();
+    EXPECT_DOUBLE_EQ(page->coverScale(), (rest.height() + 50) / rest.height());
+    EXPECT_NEAR(pulled.top(), -50, 1) << "it reaches the top of the gap";
+    EXPECT_NEAR(pulled.bottom(), rest.bottom(), 1) << "and keeps its bottom edge";
+    EXPECT_NEAR(pulled.center().x(), rest.center().x(), 1);
+    page->stretchHeader(30);
+    EXPECT_EQ(page->coverImageView()->frame(), rest);
+    EXPECT_EQ(page->coverScale(), 1);
+}
+
 TEST_F(TribePages, AnEmptiedNicknameIsSentAsTyped) {
     SPTribeProfileViewController *page = pushedProfile(3);
     page->selectRow(2, 2);

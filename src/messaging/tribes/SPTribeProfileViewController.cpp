@@ -541,11 +541,13 @@ void SPTribeProfileViewController::stretchHeader(qreal y) {
     if (!m_cover)
         return;
     if (y < 0) {
+        // Scaled about its centre, then moved up by half the pull: the cover reaches the
+        // top of the pulled-down gap and keeps its bottom edge.
         const qreal h = kHeaderHeight;
         m_coverScale = (h + std::abs(y)) / h;
-        const int w = int(ui::Screen::width() * m_coverScale);
-        const int hh = int(h * m_coverScale);
-        m_cover->setGeometry((ui::Screen::width() - w) / 2, int(y * 0.5 - (hh - h) / 2 + (hh - h) / 2), w, hh);
+        const qreal w = ui::Screen::width() * m_coverScale;
+        const qreal hh = h * m_coverScale;
+        m_cover->setFrame(QRectF((ui::Screen::width() - w) / 2, (h - hh) / 2 + y * 0.5, w, hh));
     } else {
         m_coverScale = 1;
         m_cover->setGeometry(0, 0, ui::Screen::width(), kHeaderHeight);

@@ -60,6 +60,7 @@ public:
     // The header's stretch for a content offset (the cover's scale and the top inset).
     void stretchHeader(qreal offsetY);
     qreal coverScale() const { return m_coverScale; }
+    ui::ImageView *coverImageView() const { return m_cover; }
 
     // TableViewDataSource / TableViewDelegate
     int numberOfSections(ui::TableView *) override { return 4; }
