@@ -361,6 +361,39 @@ TEST_F(MessagingRoad, AnInvitationToAnOrdinaryTribeWaitsAsAStatusThreeNoticeUnti
     ASSERT_TRUE(settle([&] { return invitee->kit().tribeService().tribeById(QStringLiteral("1001")).has_value(); }));
 }
 
+struct BlockedInvitation {
+    std::string name;
+    QString tribe;   // 小桃 invites into it
+    QString invitee; // who has 小桃 on the black list
+};
+
+class BlockedInvitations : public MessagingRoad, public ::testing::WithParamInterface<BlockedInvitation> {};
+
+TEST_P(BlockedInvitations, AnInviterOnTheInviteesBlackListNeverReachesThem) {
+    const BlockedInvitation &row = GetParam();
+    auto inviter = signedIn(kXiaotao);
+    auto invitee = signedIn(row.invitee);
+    ASSERT_EQ(invitee->wait([&](auto done) { invitee->kit().contactService().addBlackContact(kXiaotao, done); }).code, 0);
+    const IMConversationPtr notices = invitee->kit().tribeService().tribeSystemConversation();
+    const int before = notices->count();
+    const rx::Error e = inviter->wait([&](auto done) {
+        inviter->kit().tribeService().invite(row.tribe, {IMPerson(row.invitee)},
+                                             [done](const rx::Error &err, const QList<IMPerson> &) { done(err); });
+    });
+    EXPECT_EQ(e.code, 0) << "the inviter is not told why";
+    // One round trip of the invitee's own: whatever the service sent it before has arrived.
+    std::optional<rx::Error> listed;
+    invitee->kit().tribeService().requestAllTribes([&](const rx::Error &err, const QList<IMTribe> &) { listed = err; });
+    ASSERT_TRUE(settle([&] { return listed.has_value(); }));
+    EXPECT_EQ(notices->count(), before) << "no invitation";
+    EXPECT_FALSE(invitee->kit().tribeService().tribeById(row.tribe)) << "not made a member";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tribes, BlockedInvitations,
+                         ::testing::Values(BlockedInvitation{"Ordinary", QStringLiteral("1001"), kYehang},
+                                           BlockedInvitation{"MultiChat", QStringLiteral("1002"), kXihu}),
+                         [](const auto &info) { return info.param.name; });
+
 TEST_F(MessagingRoad, AnAnsweredRequestMakesBothFriends) {
     auto yehang = signedIn(kYehang);
     auto xihu = signedIn(kXihu);

@@ -10,6 +10,7 @@
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "messaging/standalone/SPContactProfileController.h"
+#include "messaging/SPSectionTitleView.h"
 #include "messaging/SPUtil.h"
 #include "messaging/standalone/SPLoginController.h"
 #include "messaging/standalone/SPSettingController.h"
@@ -70,6 +71,8 @@ TEST_P(ContactProfile, TheSectionsFollowFriendshipAndConversation) {
     EXPECT_EQ(texts(page), GetParam().sections);
     for (int n : page->rowCountArray())
         EXPECT_EQ(n, 1);
+    EXPECT_LT(page->tableView()->rectForRow(ui::IndexPath(0, 0)).top(), 1) << "the coloured header starts at the top";
+    EXPECT_EQ(page->tableView()->rectForRow(ui::IndexPath(0, 0)).height(), 250);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,6 +172,8 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
     ASSERT_TRUE(page->tipLabel());
     EXPECT_TRUE(page->tipLabel()->isVisible());
     EXPECT_EQ(page->tipLabel()->text(), SPBlackListViewController::kHint);
+    EXPECT_NEAR(QRectF(page->tipLabel()->geometry()).center().y(), page->view()->height() / 2.0 - 10, 1)
+        << "the hint sits a little above the middle";
 }
 
 TEST_F(MessagingUiTest, ARefusedBlackListSaysSoAndKeepsItsRows) {
@@ -356,6 +361,11 @@ TEST_F(SettingsPage, TheRowsComeInThreeGroupsWithTheVersionUnderTheSecond) {
     EXPECT_TRUE(footer.contains(QStringLiteral("-Core:")));
     EXPECT_TRUE(footer.contains(QStringLiteral("-Kit:")));
     EXPECT_TRUE(page->titleForFooter(page->tableView(), 0).isEmpty());
+    auto *footerView = qobject_cast<SPSectionTitleView *>(page->tableView()->footerViewForSection(1));
+    ASSERT_TRUE(footerView) << "the version is written small and grey on the light ground";
+    EXPECT_EQ(footerView->titleLabel()->text(), footer);
+    EXPECT_EQ(footerView->titleLabel()->font().pixelSize(), 12);
+    EXPECT_EQ(footerView->backgroundColor(), QColor(0xf2, 0xf2, 0xf2));
     // A group's last row draws its bottom line from the edge, the others indent it.
     ui::TableViewCell *middle = test::cellAt(page->tableView(), 1, 1);
     ui::TableViewCell *last = test::cellAt(page->tableView(), 1, 3);

@@ -4,6 +4,8 @@
 #include "MessagingUi.h"
 
 #include "kits/im/ui/IMConversationViewController.h"
+#include "messaging/SPSectionTitleView.h"
+#include "messaging/SPUtil.h"
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/contacts/SPContactListController.h"
@@ -44,6 +46,14 @@ protected:
             members.prepend(member(kMe, role, QStringLiteral("小桃")));
         seedMembers(kOurs, members);
     }
+    // The profile of tribe 1001, pushed, for the user in that role.
+    SPTribeProfileViewController *pushedProfile(int role) {
+        joinAs(role);
+        auto *page = new SPTribeProfileViewController;
+        page->setTribe(ours());
+        show(page);
+        return page;
+    }
     IMTribe ours() { return kit().tribeService().tribeById(kOurs).value_or(IMTribe{kOurs, QStringLiteral("山城老乡群"), {}, 0, 0}); }
     QStringList texts(SPTribeProfileViewController *page, int section) {
         QStringList out;
@@ -81,6 +91,13 @@ TEST_F(TribePages, TheListGroupsOrdinaryAndMultiChatTribesUnderTwoFixedRows) {
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->titleLabel()->text(), QStringLiteral("创建群"));
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 1))->titleLabel()->text(), QStringLiteral("搜索加入群"));
     EXPECT_EQ(page->titleForHeader(table, 1), QStringLiteral("群"));
+    auto *header = qobject_cast<SPSectionTitleView *>(table->headerViewForSection(1));
+    ASSERT_TRUE(header) << "the group's header is drawn in the lists' own grey";
+    EXPECT_EQ(header->titleLabel()->text(), QStringLiteral("群"));
+    EXPECT_EQ(header->titleLabel()->textColor(), QColor(0x9b, 0x9b, 0x9b));
+    EXPECT_EQ(header->titleLabel()->font().pixelSize(), 12);
+    EXPECT_EQ(header->backgroundColor(), QColor(0xf2, 0xf2, 0xf2));
+    EXPECT_FALSE(table->headerViewForSection(2)) << "the multi-chat group has no header";
     EXPECT_EQ(page->numberOfRows(table, 1), 2);
     EXPECT_EQ(page->numberOfRows(table, 2), 1);
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 2, 0))->titleLabel()->text(), QStringLiteral("周末火锅局"));
@@ -99,6 +116,8 @@ TEST_F(TribePages, CreatingGoesThroughTheSheetToAMultiChatForm) {
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->actionSheet);
     EXPECT_EQ(sheet->buttons, QStringList({QStringLiteral("创建群"), QStringLiteral("取消")}));
+    for (const QString &title : sheet->buttons)
+        EXPECT_EQ(ui::AlertController::current()->buttonForAction(title)->titleColor(), QColor(Qt::black)) << title.toStdString();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("创建群")));
     settle();
     auto *form = top<SPTribeInfoEditViewController>();
@@ -201,6 +220,11 @@ TEST_P(ProfileStanding, TheRowsAndTheActionFollowTheUsersStanding) {
     show(page);
     EXPECT_EQ(texts(page, 0), QStringList({QStringLiteral("周六洪崖洞集合")}));
     EXPECT_EQ(texts(page, 1), row.middle);
+    const qreal membersHeight = page->tableView()->rectForSection(1).height();
+    if (row.middle.isEmpty())
+        EXPECT_LT(membersHeight, 1) << "an outsider's empty member section closes up";
+    else
+        EXPECT_GT(membersHeight, 44 * row.middle.size());
     EXPECT_EQ(texts(page, 2), QStringList({QStringLiteral("群消息状态"), QStringLiteral("接收@消息"), QStringLiteral("我的昵称")}));
     EXPECT_EQ(texts(page, 3), QStringList({QString::fromUtf8(row.action)}));
     EXPECT_EQ(page->tribeNameLabel()->text(), QStringLiteral("山城老乡群"));
@@ -250,6 +274,7 @@ TEST_P(ProfileActions, TheActionAsksTheServiceTipsTheOutcomeAndClosesAPresentedP
     settle();
     const bool joining = row.role == 0;
     EXPECT_EQ(presented() == page, joining) << "leaving closes the presented profile, whatever the outcome";
+    EXPECT_EQ(test::currentTipText(), QString::fromUtf8(row.tip)) << "the outcome stays in sight after the page closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ProfileActions,
@@ -260,6 +285,20 @@ INSTANTIATE_TEST_SUITE_P(Actions, ProfileActions,
                                            ActionRow{"Dissolve", 1, "tribe.dissolve", true, "解散群成功"},
                                            ActionRow{"DissolveRefused", 1, "tribe.dissolve", false, "解散群失败"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TribePages, LeavingFromAPushedProfileToldBeforeTheAnswerStillTellsTheOutcome) {
+    SPTribeProfileViewController *page = pushedProfile(3);
+    page->selectRow(3, 0);
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.quit")), 1);
+    // The service tells the user's own departure before it answers: the stack goes back to its root.
+    tribeEvent(QStringLiteral("tribe.left"), kOurs, kMe);
+    settle();
+    EXPECT_NE(nav()->topViewController(), page);
+    channel().answer(QStringLiteral("tribe.quit"));
+    settle();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("退出群成功"));
+    EXPECT_TRUE(SPUtil::sharedInstance().waitingIndicatorKeys().isEmpty());
+}
 
 TEST_F(TribePages, ADissolvedTribesPresentedProfileClosesASecondLater) {
     joinAs(3);
@@ -376,6 +415,30 @@ TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
 }
 
+TEST_F(TribePages, PullingTheProfileDownStretchesTheCoverOverTheGap) {
+    SPTribeProfileViewController *page = pushedProfile(3);
+    const QRectF rest = page->coverImageView()->frame();
+    page->stretchHeader(-50);
+    const QRectF pulled = page->coverImageView()->frame();
+    EXPECT_DOUBLE_EQ(page->coverScale(), (rest.height() + 50) / rest.height());
+    EXPECT_NEAR(pulled.top(), -50, 1) << "it reaches the top of the gap";
+    EXPECT_NEAR(pulled.bottom(), rest.bottom(), 1) << "and keeps its bottom edge";
+    EXPECT_NEAR(pulled.center().x(), rest.center().x(), 1);
+    page->stretchHeader(30);
+    EXPECT_EQ(page->coverImageView()->frame(), rest);
+    EXPECT_EQ(page->coverScale(), 1);
+}
+
+TEST_F(TribePages, AnEmptiedNicknameIsSentAsTyped) {
+    SPTribeProfileViewController *page = pushedProfile(3);
+    page->selectRow(2, 2);
+    ASSERT_TRUE(ui::AlertController::current());
+    ui::AlertController::current()->textFields().value(0)->setText(QString());
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
+    ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(), QString());
+}
+
 // An outsider has no nickname to change; a member's change can be refused.
 class NicknameFailures : public TribePages, public ::testing::WithParamInterface<int> {};
 
@@ -413,10 +476,7 @@ struct ReceiveRow {
 class ProfileReceiving : public TribePages, public ::testing::WithParamInterface<ReceiveRow> {};
 
 TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
-    joinAs(3);
-    auto *page = new SPTribeProfileViewController;
-    page->setTribe(ours());
-    show(page);
+    SPTribeProfileViewController *page = pushedProfile(3);
     page->selectRow(2, 0);
     ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(GetParam().choice)));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
@@ -683,6 +743,9 @@ TEST_P(TribeEdits, OnlyChangedFieldsAreSent) {
     show(page);
     page->textFieldName()->setText(QString::fromUtf8(GetParam().newName));
     page->textFieldBulletin()->setText(QString::fromUtf8(GetParam().newNotice));
+    page->textFieldName()->becomeFirstResponder();
+    test::processEvents();
+    ASSERT_TRUE(page->textFieldName()->isEditing());
     page->saveModificationButtonPressed();
     ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.modify")), 1);
     const QJsonObject args = channel().lastArgs(QStringLiteral("tribe.modify"));
@@ -691,6 +754,7 @@ TEST_P(TribeEdits, OnlyChangedFieldsAreSent) {
     channel().answer(QStringLiteral("tribe.modify"));
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("更新群信息成功"));
+    EXPECT_FALSE(page->textFieldName()->isEditing()) << "the field being edited gives up the keyboard";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TribeEdits,
@@ -964,6 +1028,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
                               QStringLiteral("123")},
                       LinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
+                      LinkRow{"LastPartIsTheValue", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=9=1003")); }, QStringLiteral("1003")},
+                      LinkRow{"EscapedByAnother", [] { return ourLink(QStringLiteral("/searchTribe?tribe%49d=%31%30%30%33")); }, QStringLiteral("1003")},
                       LinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
                       LinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
                       LinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},

@@ -841,7 +841,7 @@ MessagingService::Answer MessagingService::tribeCreate(Session &s, const QJsonOb
     if (tribe <= 0 || !addMember(s, tribe, s.person, kOwner))
         return Answer::refused(kBadRequest, QStringLiteral("创建失败"));
     for (const QString &person : textList(args.value(QStringLiteral("members")))) {
-        if (person == s.person || !personExists(s, person))
+        if (person == s.person || !personExists(s, person) || blocks(s, person, s.person))
             continue;
         if (type == 1) {
             if (addMember(s, tribe, person, kMember))
@@ -988,6 +988,12 @@ MessagingService::Answer MessagingService::tribeInvite(Session &s, const QJsonOb
     for (const QString &person : textList(args.value(QStringLiteral("persons")))) {
         if (!personExists(s, person) || roleIn(s, *tribe, person))
             continue;
+        if (blocks(s, person, s.person)) {
+            // An inviter on their black list never reaches them; an invitation seems sent.
+            if (type != 1)
+                invited.append(personJson(s, person));
+            continue;
+        }
         if (type == 1) {
             addMember(s, *tribe, person, kMember);
             notifyAll(membersOf(s, *tribe), event(QStringLiteral("tribe.joined"),

@@ -147,6 +147,7 @@ void SPContactProfileController::selectSection(int section) {
     QPointer<SPContactProfileController> self(this);
     switch (kindAt(section)) {
     case Kind::BlackList: {
+        // A refusal is told; the row keeps its text.
         auto reload = [self](const rx::Error &e) {
             if (e.code != 0)
                 kits::IMTopToast::show(QString(), QStringLiteral("操作失败"), 1.5);
@@ -198,13 +199,12 @@ void SPContactProfileController::pushSwitchChanged(bool on) {
     if (!kit)
         return;
     QPointer<SPContactProfileController> self(this);
-    kit->settingService().setPersonPush(m_contact.personId, on, [self, on](const rx::Error &e) {
+    kit->settingService().setPersonPush(m_contact.personId, on, [self](const rx::Error &e) {
         if (!self)
             return;
         if (e.code != 0 && self->m_table)
             self->m_table->reloadData(); // the switch goes back to what the kit keeps
         JQXLoading::JQXToolTipInWindow(e.code != 0 ? QStringLiteral("失败") : QStringLiteral("成功"), self->view());
-        Q_UNUSED(on);
     });
 }
 

@@ -32,6 +32,8 @@ public:
     int numberOfRows(ui::TableView *, int section) override { return m_rows.value(section, 0); }
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &path) override { return path.section == 0 ? 250 : 55; }
+    // The coloured header starts at the very top: no gap above it.
+    qreal heightForHeader(ui::TableView *, int section) override { return section == 0 ? 0.01 : ui::TableView::kAutomaticDimension; }
     void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override;
 
 protected:

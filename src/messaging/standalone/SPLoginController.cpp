@@ -13,6 +13,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QGuiApplication>
 #include <QRandomGenerator>
 
 namespace {
@@ -121,6 +122,12 @@ void SPLoginController::viewDidLoad() {
         _getVisitorUserID(&id, &password);
     m_id->setText(id);
     m_password->setText(password);
+    // Back in front, the feedback desk's unread count is asked again.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                SPKitFacade::sharedInstance().exampleGetFeedbackUnreadCount(true, this);
+        });
 }
 
 void SPLoginController::viewDidAppear(bool animated) {

@@ -3,6 +3,7 @@
 #include "kits/Kits.h"
 #include "kits/im/ui/IMWebViewController.h"
 #include "messaging/SPKitFacade.h"
+#include "messaging/SPSectionTitleView.h"
 #include "messaging/SPUtil.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "platform/foundation/Settings.h"
@@ -111,6 +112,13 @@ ui::TableViewCell *SPSettingController::cellForRow(ui::TableView *, const ui::In
     const qreal left = path.row == rows - 1 ? 0 : 14;
     bottom->setFrame(QRectF(left, 49.5, ui::Screen::width() - left, 0.5));
     return cell;
+}
+
+QWidget *SPSettingController::viewForFooter(ui::TableView *table, int section) {
+    const QString title = titleForFooter(table, section);
+    if (title.isEmpty())
+        return nullptr;
+    return new SPSectionTitleView(title, QColor(0x80, 0x80, 0x80), 28);
 }
 
 void SPSettingController::didSelectRow(ui::TableView *table, const ui::IndexPath &path) {

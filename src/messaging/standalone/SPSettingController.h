@@ -49,6 +49,7 @@ public:
     int numberOfRows(ui::TableView *, int section) override { return int(arraySections().value(section).size()); }
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     QString titleForFooter(ui::TableView *, int section) override { return section == 1 ? footerText() : QString(); }
+    QWidget *viewForFooter(ui::TableView *table, int section) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &) override { return 50; }
     qreal heightForHeader(ui::TableView *, int) override { return 22; }
     void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override;

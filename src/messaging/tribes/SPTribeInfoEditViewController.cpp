@@ -51,18 +51,13 @@ void SPTribeInfoEditViewController::viewDidLoad() {
     m_avatar->setImage(QIcon(QPixmap::fromImage(SPUtil::picture(QStringLiteral("IMTribeHread")))));
     m_avatar->setImageSize(QSize(70, 70));
     m_avatar->setCornerRadius(0.1 * 70);
-    auto field = [this, self](const QString &objectName, const QString &placeholder, qreal y) {
+    auto field = [this](const QString &objectName, const QString &placeholder, qreal y) {
         auto *f = new ui::TextField(view());
         f->setObjectName(objectName);
         f->setPlaceholder(placeholder);
         f->setBackgroundColor(Qt::white);
         f->setBorderStyle(ui::TextField::BorderStyle::RoundedRect);
         f->setFrame(QRectF(15, y, ui::Screen::width() - 30, 40));
-        QPointer<ui::TextField> weak(f);
-        f->setTextChangedAction([self, weak](const QString &) {
-            if (self)
-                self->m_activeControl = weak;
-        });
         return f;
     };
     m_name = field(QStringLiteral("tribeNameTextField"), QStringLiteral("群名称"), 110);
@@ -137,7 +132,7 @@ void SPTribeInfoEditViewController::reloadData() {
         return;
     m_name->setText(m_tribe.name);
     m_notice->setText(m_tribe.notice);
-    m_activeControl = nullptr;
+    m_avatar->setImage(QIcon(QPixmap::fromImage(SPUtil::sharedInstance().avatarForTribe(m_tribe))));
 }
 
 void SPTribeInfoEditViewController::saveModificationButtonPressed() {
@@ -168,8 +163,10 @@ void SPTribeInfoEditViewController::saveModificationButtonPressed() {
             JQXLoading::JQXToolTipInWindow(QStringLiteral("更新群信息失败"), self->tipHost());
             return;
         }
-        if (self->m_activeControl)
-            self->m_activeControl->resignFirstResponder();
+        // The field being edited gives up the keyboard.
+        for (ui::TextField *field : {self->m_name.data(), self->m_notice.data()})
+            if (field && field->isEditing())
+                field->resignFirstResponder();
         JQXLoading::JQXToolTipInWindow(QStringLiteral("更新群信息成功"), self->tipHost());
     });
 }

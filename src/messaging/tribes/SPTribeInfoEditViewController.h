@@ -50,5 +50,4 @@ private:
     QPointer<ui::TextField> m_name;
     QPointer<ui::TextField> m_notice;
     QPointer<ui::Button> m_avatar;
-    QPointer<ui::TextField> m_activeControl;
 };

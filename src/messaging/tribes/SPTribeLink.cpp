@@ -26,6 +26,7 @@ std::optional<QString> SPTribeLink::read(const QString &text) {
     if (query.isEmpty())
         return std::nullopt;
     QHash<QString, QString> pairs;
+    // Split before unescaping: a written id keeps an escaped "&" or "=" of its own.
     for (const QString &piece : query.split(QLatin1Char('&'))) {
         const QStringList parts = piece.split(QLatin1Char('='));
         if (parts.size() < 2)

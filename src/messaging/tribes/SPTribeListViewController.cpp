@@ -2,11 +2,13 @@
 
 #include "core/ui/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
+#include "messaging/SPSectionTitleView.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/tribes/SPTribeInfoEditViewController.h"
 #include "messaging/tribes/SPTribeStoryboard.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
@@ -118,6 +120,13 @@ QList<kits::IMTribe> SPTribeListViewController::group(int section) const {
     return m_grouped.value(QString::number(section - 1));
 }
 
+QWidget *SPTribeListViewController::viewForHeader(ui::TableView *table, int section) {
+    const QString title = titleForHeader(table, section);
+    if (title.isEmpty())
+        return nullptr;
+    return new SPSectionTitleView(title, QColor(0x9b, 0x9b, 0x9b), 22);
+}
+
 int SPTribeListViewController::numberOfRows(ui::TableView *, int section) {
     return section == 0 ? 2 : int(group(section).size());
 }
@@ -169,6 +178,9 @@ void SPTribeListViewController::showCreateSheet() {
     });
     sheet->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
     sheet->present(this);
+    for (const QString &title : sheet->actionTitles())
+        if (ui::Button *button = sheet->buttonForAction(title))
+            button->setTitleColor(Qt::black);
 }
 
 void SPTribeListViewController::insertTribeToTableViewWithTribeID(const QString &tribeId) {

@@ -36,6 +36,7 @@ public:
     int numberOfRows(ui::TableView *, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     QString titleForHeader(ui::TableView *, int section) override { return section == 1 ? QStringLiteral("群") : QString(); }
+    QWidget *viewForHeader(ui::TableView *table, int section) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &) override { return kRowHeight; }
     void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override;
 

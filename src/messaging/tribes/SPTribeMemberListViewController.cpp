@@ -415,6 +415,7 @@ void SPTribeMemberListViewController::contactListController(SPContactListControl
     k->tribeService().invite(m_tribe.tribeId, persons, [self](const rx::Error &e, const QList<kits::IMPerson> &invited) {
         if (!self)
             return;
+        // A refused invitation is told, as every other refused action is.
         if (e.code != 0) {
             self->showTip(QStringLiteral("邀请失败"));
             return;

@@ -332,7 +332,11 @@ void SPTribeProfileViewController::showNicknameDialog() {
 }
 
 void SPTribeProfileViewController::handleRequestError(const rx::Error *error, const QString &name) {
-    JQXLoading::JQXToolTipInWindow(name + (error && error->code != 0 ? QStringLiteral("失败") : QStringLiteral("成功")), tipHost());
+    tellOutcome(error, name, tipHost());
+}
+
+void SPTribeProfileViewController::tellOutcome(const rx::Error *error, const QString &name, QWidget *host) {
+    JQXLoading::JQXToolTipInWindow(name + (error && error->code != 0 ? QStringLiteral("失败") : QStringLiteral("成功")), host);
 }
 
 void SPTribeProfileViewController::joinToTribe() {
@@ -368,14 +372,16 @@ void SPTribeProfileViewController::leave(bool dissolve) {
     SPUtil::sharedInstance().setWaitingIndicatorShown(true, description());
     QPointer<SPTribeProfileViewController> self(this);
     const QString key = description();
-    auto done = [self, key, dissolve](const rx::Error &e) {
+    // The service tells the members (the user too) before it answers, so a pushed page
+    // may be off its stack, or gone, by then: the outcome shows over the stack it was on.
+    QPointer<QWidget> host(tipHost());
+    auto done = [self, key, dissolve, host](const rx::Error &e) {
         SPUtil::sharedInstance().setWaitingIndicatorShown(false, key);
-        if (!self)
-            return;
-        self->handleRequestError(&e, dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"));
-        // Whatever the outcome, a presented page closes.
-        if (self->presentingViewController())
-            self->presentingViewController()->dismissViewController(true);
+        // Whatever the outcome, a presented page closes; its outcome shows over what stays.
+        QPointer<ui::ViewController> presenter(self ? self->presentingViewController() : nullptr);
+        tellOutcome(&e, dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"), presenter ? presenter->view() : host.data());
+        if (presenter)
+            presenter->dismissViewController(true);
     };
     if (dissolve)
         k->tribeService().dissolve(m_tribe.tribeId, done);
@@ -535,11 +541,13 @@ void SPTribeProfileViewController::stretchHeader(qreal y) {
     if (!m_cover)
         return;
     if (y < 0) {
+        // Scaled about its centre, then moved up by half the pull: the cover reaches the
+        // top of the pulled-down gap and keeps its bottom edge.
         const qreal h = kHeaderHeight;
         m_coverScale = (h + std::abs(y)) / h;
-        const int w = int(ui::Screen::width() * m_coverScale);
-        const int hh = int(h * m_coverScale);
-        m_cover->setGeometry((ui::Screen::width() - w) / 2, int(y * 0.5 - (hh - h) / 2 + (hh - h) / 2), w, hh);
+        const qreal w = ui::Screen::width() * m_coverScale;
+        const qreal hh = h * m_coverScale;
+        m_cover->setFrame(QRectF((ui::Screen::width() - w) / 2, (h - hh) / 2 + y * 0.5, w, hh));
     } else {
         m_coverScale = 1;
         m_cover->setGeometry(0, 0, ui::Screen::width(), kHeaderHeight);

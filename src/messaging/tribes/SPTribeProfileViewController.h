@@ -60,12 +60,15 @@ public:
     // The header's stretch for a content offset (the cover's scale and the top inset).
     void stretchHeader(qreal offsetY);
     qreal coverScale() const { return m_coverScale; }
+    ui::ImageView *coverImageView() const { return m_cover; }
 
     // TableViewDataSource / TableViewDelegate
     int numberOfSections(ui::TableView *) override { return 4; }
     int numberOfRows(ui::TableView *, int section) override { return int(rows(section).size()); }
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &path) override;
+    qreal heightForHeader(ui::TableView *, int section) override { return sectionGap(section); }
+    qreal heightForFooter(ui::TableView *, int section) override { return sectionGap(section); }
     void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override;
     void scrollViewDidScroll(ui::TableView *table) override;
 
@@ -77,6 +80,8 @@ protected:
 
 private:
     int role() const { return m_me ? m_me->role : 0; }
+    // An outsider's empty member section closes up; the other gaps are the table's own.
+    qreal sectionGap(int section) const { return section == 1 && !m_me ? 0.01 : ui::TableView::kAutomaticDimension; }
     // The owner of an ordinary tribe dissolves it; every other member quits.
     bool ownsOrdinaryTribe() const { return role() == 1 && m_tribe.type == 0; }
     void leave(bool dissolve);
@@ -84,6 +89,7 @@ private:
     void showNicknameDialog();
     void pushPage(const QString &identifier, int editMode = -1);
     QWidget *tipHost();
+    static void tellOutcome(const rx::Error *error, const QString &name, QWidget *host);
 
     kits::IMTribe m_tribe;
     std::optional<kits::IMTribeMember> m_me;

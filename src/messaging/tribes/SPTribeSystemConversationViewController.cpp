@@ -63,6 +63,10 @@ int SPTribeSystemMessageCell::heightForStatus(int status) {
     return status == kPlainNotice ? 86 : 130;
 }
 
+int SPTribeSystemMessageCell::statusOf(const kits::IMMessage &message) {
+    return message.body.info.value(QStringLiteral("status"), kPlainNotice).toInt();
+}
+
 void SPTribeSystemMessageCell::configureWithMessage(const kits::IMMessagePtr &message) {
     m_message = message;
     if (!message)
@@ -70,7 +74,7 @@ void SPTribeSystemMessageCell::configureWithMessage(const kits::IMMessagePtr &me
     const kits::IMMessageBody &body = message->body;
     m_tribeName->setText(body.info.value(QStringLiteral("tribeName")).toString());
     m_avatar->setImage(SPUtil::picture(QStringLiteral("demo_group_120")));
-    const int status = body.info.value(QStringLiteral("status"), body.status).toInt();
+    const int status = statusOf(*message);
     m_operations->setVisible(status == kInvitation);
     m_separator->setVisible(status != kPlainNotice);
     m_status->setVisible(status != kPlainNotice && status != kInvitation);
@@ -182,6 +186,10 @@ void SPTribeSystemConversationViewController::viewDidLoad() {
     viewDidLayoutSubviews();
 }
 
+QWidget *SPTribeSystemConversationViewController::tipHost() {
+    return navigationController() ? navigationController()->view() : view();
+}
+
 void SPTribeSystemConversationViewController::viewDidLayoutSubviews() {
     if (m_table)
         m_table->setGeometry(view()->rect());
@@ -267,7 +275,7 @@ bool SPTribeSystemConversationViewController::isTableViewDidScrollBottom() {
     const qreal frameHeight = m_table->height();
     const qreal offset = m_table->contentOffset().y();
     const kits::IMMessagePtr last = m_conversation->objectAt(m_conversation->count() - 1);
-    const int rowHeight = SPTribeSystemMessageCell::heightForStatus(last->body.status);
+    const int rowHeight = SPTribeSystemMessageCell::heightForStatus(SPTribeSystemMessageCell::statusOf(*last));
     return contentHeight - (frameHeight + offset) < rowHeight;
 }
 
@@ -297,7 +305,7 @@ void SPTribeSystemConversationViewController::clearBarButtonItemPressed() {
     }
     kit->tribeService().clearSystemMessages([self, close](const rx::Error &e) {
         if (e.code != 0 && self)
-            JQXLoading::JQXToolTipInWindow(QStringLiteral("清空失败"), self->view());
+            JQXLoading::JQXToolTipInWindow(QStringLiteral("清空失败"), self->tipHost());
         close();
     });
 }
@@ -313,7 +321,7 @@ ui::TableViewCell *SPTribeSystemConversationViewController::cellForRow(ui::Table
 
 qreal SPTribeSystemConversationViewController::heightForRow(ui::TableView *, const ui::IndexPath &path) {
     const kits::IMMessagePtr m = m_conversation ? m_conversation->objectAt(path.row) : nullptr;
-    return m ? SPTribeSystemMessageCell::heightForStatus(m->body.info.value(QStringLiteral("status"), m->body.status).toInt()) : 0;
+    return m ? SPTribeSystemMessageCell::heightForStatus(SPTribeSystemMessageCell::statusOf(*m)) : 0;
 }
 
 void SPTribeSystemConversationViewController::tribeInvitationCellWantsAccept(SPTribeSystemMessageCell *cell) {
@@ -329,7 +337,7 @@ void SPTribeSystemConversationViewController::answer(SPTribeSystemMessageCell *c
     if (!cell || !cell->message())
         return;
     if (!kit) {
-        JQXLoading::JQXToolTipInWindow(failure, navigationController() ? navigationController()->view() : view());
+        JQXLoading::JQXToolTipInWindow(failure, tipHost());
         return;
     }
     const QString key = description();
@@ -338,6 +346,6 @@ void SPTribeSystemConversationViewController::answer(SPTribeSystemMessageCell *c
     kit->tribeService().processSystemMessage(cell->message()->body, status, [self, key, failure](const rx::Error &e) {
         SPUtil::sharedInstance().setWaitingIndicatorShown(false, key);
         if (self && e.code != 0)
-            JQXLoading::JQXToolTipInWindow(failure, self->navigationController() ? self->navigationController()->view() : self->view());
+            JQXLoading::JQXToolTipInWindow(failure, self->tipHost());
     });
 }

@@ -38,6 +38,8 @@ public:
     void ignoreButtonPressed();
     // The card's height for a status (86 for a plain notice, else 130).
     static int heightForStatus(int status);
+    // A notice's status as its card shows it (absent counts as a plain notice).
+    static int statusOf(const kits::IMMessage &message);
 
     ui::Label *tribeNameLabel() const { return m_tribeName; }
     ui::Label *typeDescriptionLabel() const { return m_description; }
@@ -102,6 +104,7 @@ protected:
 
 private:
     void answer(SPTribeSystemMessageCell *cell, int status, const QString &failure);
+    QWidget *tipHost();
 
     kits::IMConversationPtr m_conversation;
     QPointer<ui::TableView> m_table;
