@@ -85,7 +85,13 @@ void JQXAddressBookViewController::viewDidLoad() {
 
 void JQXAddressBookViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    m_darkBar.apply(navigationController());
     loadAddressBookList();
+}
+
+void JQXAddressBookViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    m_darkBar.restore();
 }
 
 void JQXAddressBookViewController::loadAddressBookList() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "friends/JQXAddressBookViewModel.h"
+#include "friends/JQXFriendsPages.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -47,6 +48,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void loadAddressBookList();
@@ -61,5 +63,6 @@ private:
     QStringList m_section;
     // The friend taken off the page while its deletion is on its way.
     std::optional<std::tuple<int, int, JQXAddressBookModel>> m_pending;
+    JQXDarkBar m_darkBar;
     rx::DisposeBag m_bag;
 };

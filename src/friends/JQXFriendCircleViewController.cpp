@@ -6,6 +6,7 @@
 #include "core/ui/HMPopMenu.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
+#include "friends/JQXFriendsPages.h"
 #include "me/JQXSettingViewController.h"
 #include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -86,8 +87,15 @@ void JQXFriendCircleViewController::viewDidLoad() {
 
 void JQXFriendCircleViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (ui::NavigationController *nav = navigationController())
+    if (ui::NavigationController *nav = navigationController()) {
         nav->setNavigationBarHidden(false, false);
+        m_darkBar.apply(nav);
+    }
+}
+
+void JQXFriendCircleViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    m_darkBar.restore();
 }
 
 void JQXFriendCircleViewController::addheadView() {
@@ -230,12 +238,16 @@ QWidget *JQXFriendCircleViewController::creatPopContentView() {
         {"IMPopSet", "设置", "settingsLabel", &JQXFriendCircleViewController::setButtonClick},
     };
     const qreal iconSide = h - ui::Screen::scaledY(10);
-    const qreal labelTops[] = {10, 10 + h + 7 + 1 + 10, 10 + h + 7 + 1 + 10 + h + 10 + 1 + 7};
+    // Each row's steps down from the line above it (from the top for the first).
+    const qreal line1 = 10 + h + 7;
+    const qreal line2 = line1 + 1 + 10 + h + 10;
+    const qreal labelTops[] = {10, line1 + 1 + 10, line2 + 1 + 7};
+    const qreal iconTops[] = {15, line1 + 1 + 17, line2 + 1 + ui::Screen::scaledY(10)};
     QPointer<JQXFriendCircleViewController> weak(this);
     for (int i = 0; i < 3; ++i) {
         const qreal top = labelTops[i];
         auto *icon = new ui::ImageView(resourceImage(QLatin1String(rows[i].icon)), content);
-        icon->setFrame(QRectF(ui::Screen::scaledY(20), top + (h - iconSide) / 2, iconSide, iconSide));
+        icon->setFrame(QRectF(ui::Screen::scaledY(20), iconTops[i], iconSide, iconSide));
         auto *label = new ui::Label(QString::fromUtf8(rows[i].text), content);
         label->setObjectName(QLatin1String(rows[i].name));
         label->setFont(ui::Font::systemFont(16));
@@ -250,7 +262,7 @@ QWidget *JQXFriendCircleViewController::creatPopContentView() {
         if (i < 2) {
             auto *line = new ui::View(content);
             line->setBackgroundColor(hex("#5c5c5e"));
-            line->setFrame(QRectF(10, top + h + (i == 0 ? 7 : 10), side - 20, 1));
+            line->setFrame(QRectF(10, i == 0 ? line1 : line2, side - 20, 1));
         }
     }
     return content;

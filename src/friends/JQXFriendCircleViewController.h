@@ -2,6 +2,7 @@
 
 #include "core/ui/HMPopMenu.h"
 #include "core/ui/JQXShareBottomView.h"
+#include "friends/JQXFriendsPages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 
@@ -73,6 +74,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void addheadView();
@@ -101,4 +103,5 @@ private:
     QString m_isSelectedShake;
     std::function<void()> m_clickCancelBlock;
     int m_selected = 0;
+    JQXDarkBar m_darkBar;
 };

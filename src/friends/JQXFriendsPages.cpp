@@ -1,5 +1,6 @@
 #include "friends/JQXFriendsPages.h"
 
+#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
 #include "kits/im/IMKit.h"
@@ -19,6 +20,10 @@ ui::BarButtonItem JQXFriendsPages::backItem(ui::ViewController *page) {
                 weak->navigationController()->popViewController(true);
         },
         QStringLiteral("backBarButton"));
+}
+
+void JQXDarkBar::apply(ui::NavigationController *navigation) {
+    m_look.apply(navigation, CommUtls::colorWithHexString(QStringLiteral("#37363b")), Qt::white);
 }
 
 void JQXFriendsPages::addFriend(ui::ViewController *page, const QString &accountId) {

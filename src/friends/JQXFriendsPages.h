@@ -1,10 +1,26 @@
 #pragma once
 
 #include "platform/ui/BarButtonItem.h"
+#include "posts/JQXPostPages.h"
 
 namespace ui {
+class NavigationController;
 class ViewController;
 }
+
+// The dark bar ("#37363b") with the white title in the system font of 20 that a
+// friend page gives its navigation controller's bar while it shows: applied on each
+// appearance, since the pages above restyle the same bar, and what the bar had comes
+// back when the page goes.
+class JQXDarkBar {
+public:
+    ~JQXDarkBar() { restore(); }
+    void apply(ui::NavigationController *navigation);
+    void restore() { m_look.restore(); }
+
+private:
+    JQXBarLook m_look;
+};
 
 // What the friend pages share.
 struct JQXFriendsPages {

@@ -4,6 +4,7 @@
 #include "OtherLibrarys/CommonUtls/NSStringTL.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/ResourceImage.h"
+#include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
@@ -280,7 +281,10 @@ void JQXInitiateTribeViewController::addTableHeaderView() {
     m_tableView->setTableHeaderView(header);
 }
 
-void JQXInitiateTribeViewController::viewWillAppear(bool animated) { JQXIMRootViewController::viewWillAppear(animated); }
+void JQXInitiateTribeViewController::viewWillAppear(bool animated) {
+    JQXIMRootViewController::viewWillAppear(animated);
+    m_darkBar.apply(navigationController());
+}
 
 void JQXInitiateTribeViewController::viewDidAppear(bool animated) {
     JQXIMRootViewController::viewDidAppear(animated);
@@ -290,6 +294,7 @@ void JQXInitiateTribeViewController::viewDidAppear(bool animated) {
 
 void JQXInitiateTribeViewController::viewWillDisappear(bool animated) {
     JQXIMRootViewController::viewWillDisappear(animated);
+    m_darkBar.restore();
 }
 
 void JQXInitiateTribeViewController::toggleFriend(const QString &accountId) {

@@ -2,6 +2,7 @@
 
 #include "friends/JQXAddressBookModel.h"
 #include "friends/JQXAddressBookViewModel.h"
+#include "friends/JQXFriendsPages.h"
 #include "messaging/JQXIMRootViewController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -119,4 +120,5 @@ private:
     QPointer<ui::TextField> m_textField;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::Label> m_footerLabel;
+    JQXDarkBar m_darkBar;
 };

@@ -6,6 +6,7 @@
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXFriendCircleViewController.h"
+#include "friends/JQXFriendsPages.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -42,6 +43,16 @@ void JQXNewFriendViewController::viewDidLoad() {
     navigationItem()->setTitle(QStringLiteral("新朋友"));
     view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
     createTableView();
+}
+
+void JQXNewFriendViewController::viewWillAppear(bool animated) {
+    JQXIMRootViewController::viewWillAppear(animated);
+    m_darkBar.apply(navigationController());
+}
+
+void JQXNewFriendViewController::viewWillDisappear(bool animated) {
+    JQXIMRootViewController::viewWillDisappear(animated);
+    m_darkBar.restore();
 }
 
 void JQXNewFriendViewController::createTableView() {

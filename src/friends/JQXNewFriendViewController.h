@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/JQXShareBottomView.h"
+#include "friends/JQXFriendsPages.h"
 #include "messaging/JQXIMRootViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -33,10 +34,13 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void createTableView();
 
     QPointer<ui::TableView> m_tableView;
     QPointer<JQXShareBottomView> m_shareView;
+    JQXDarkBar m_darkBar;
 };

@@ -99,7 +99,13 @@ void JQXPersonMaterialViewController::viewDidLoad() {
 
 void JQXPersonMaterialViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    m_darkBar.apply(navigationController());
     requestPresonInfoWithAccountId(m_accountId);
+}
+
+void JQXPersonMaterialViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    m_darkBar.restore();
 }
 
 void JQXPersonMaterialViewController::requestPresonInfoWithAccountId(const QString &accountId) {
@@ -198,7 +204,7 @@ void JQXPersonMaterialViewController::setupHeaderView() {
     rp->setBackgroundColor(hex(badge.color), ui::Control::State::Normal);
     rp->setCornerRadius(4);
     rp->setBorder(0.5, Qt::black);
-    rp->setFrame(QRectF(nick->geometry().right() + u(10), nick->y() + u(0.5), 49, 19));
+    rp->setFrame(QRectF(nick->frame().right() + u(10), nick->y() + u(0.5), 49, 19));
     auto *account = label(top, QStringLiteral("账号： %1").arg(m_aid), 14, "#888888");
     account->setObjectName(QStringLiteral("accountLabel"));
     account->setFrame(QRectF(nick->x(), rp->frame().bottom() + u(3), account->width(), u(20)));

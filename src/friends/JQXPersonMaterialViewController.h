@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
+#include "friends/JQXFriendsPages.h"
 #include "friends/JQXPersonFormat.h"
 #include "platform/ui/ViewController.h"
 
@@ -66,6 +67,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void requestPresonInfoWithAccountId(const QString &accountId);
@@ -92,4 +94,5 @@ private:
     qreal m_bottom = 0;
     std::shared_ptr<APIRequset> m_infoRequest;
     std::shared_ptr<APIRequset> m_picsRequest;
+    JQXDarkBar m_darkBar;
 };

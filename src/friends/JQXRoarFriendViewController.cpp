@@ -4,6 +4,7 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
+#include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/AlertController.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace {
@@ -95,6 +97,10 @@ void JQXRoarFriendViewController::creatTableView() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
+    // The pull-down plays the loading frames, refresh24 down to refresh1.
+    auto *header = new ui::RefreshHeader;
+    header->setAnimationImages(JQXLoading::loadingFrames());
+    m_tableView->setRefreshHeader(header);
     // Pull-down asks for page 1; load-more shows once rows do and stops after a short page.
     if (m_viewModel)
         bindPagedList(m_tableView, m_viewModel, m_bag);
@@ -102,7 +108,13 @@ void JQXRoarFriendViewController::creatTableView() {
 
 void JQXRoarFriendViewController::viewWillAppear(bool animated) {
     JQXIMRootViewController::viewWillAppear(animated);
+    m_darkBar.apply(navigationController());
     loadRoarFrienList();
+}
+
+void JQXRoarFriendViewController::viewWillDisappear(bool animated) {
+    JQXIMRootViewController::viewWillDisappear(animated);
+    m_darkBar.restore();
 }
 
 void JQXRoarFriendViewController::loadRoarFrienList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "friends/JQXFriendsPages.h"
 #include "friends/JQXRoarFriendViewModel.h"
 #include "messaging/JQXIMRootViewController.h"
 #include "platform/rx/Disposable.h"
@@ -57,6 +58,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void creatTableView();
@@ -66,5 +68,6 @@ private:
 
     QPointer<JQXRoarFriendViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
+    JQXDarkBar m_darkBar;
     rx::DisposeBag m_bag;
 };

@@ -68,6 +68,12 @@ ui::BarButtonItem JQXPostPages::backItem(ui::ViewController *page) {
 }
 
 void JQXBarLook::apply(ui::NavigationController *navigation, bool light) {
+    // The white title needs a coloured bar under it.
+    apply(navigation, light ? QColor(Qt::white) : JQXPostPages::hex("#09ba07"),
+          light ? QColor(Qt::black) : QColor(Qt::white));
+}
+
+void JQXBarLook::apply(ui::NavigationController *navigation, const QColor &tint, const QColor &title) {
     restore();
     if (!navigation)
         return;
@@ -77,9 +83,8 @@ void JQXBarLook::apply(ui::NavigationController *navigation, bool light) {
     m_title = bar->titleLabel() ? bar->titleLabel()->textColor() : QColor(Qt::black);
     m_font = bar->titleLabel() ? bar->titleLabel()->font() : QFont();
     m_applied = true;
-    // The white title needs a coloured bar under it.
-    bar->setBarTintColor(light ? QColor(Qt::white) : JQXPostPages::hex("#09ba07"));
-    bar->setTitleColor(light ? QColor(Qt::black) : QColor(Qt::white));
+    bar->setBarTintColor(tint);
+    bar->setTitleColor(title);
     bar->setTitleFont(ui::Font::systemFont(20));
 }
 

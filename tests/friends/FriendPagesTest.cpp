@@ -4,7 +4,9 @@
 #include "FriendsUiTest.h"
 
 #include "friends/JQXAddressBookCell.h"
+#include "friends/JQXAddressBookViewController.h"
 #include "friends/JQXChatInfoViewController.h"
+#include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXInitiateTribeViewController.h"
 #include "friends/JQXNewFriendViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
@@ -18,7 +20,9 @@
 #include "messaging/SPUtil.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Switch.h"
 
 #include <QJsonArray>
@@ -425,6 +429,57 @@ INSTANTIATE_TEST_SUITE_P(Hosts, PersonPagesOffline,
                                            HostDown{"searchDetailInfo", "hosts/main", searchDetailPage},
                                            HostDown{"searchDetailPictures", "hosts/community", searchDetailPage}),
                          [](const auto &info) { return info.param.name; });
+
+// --- the dark bar with its white title, back on each appearance
+
+struct BarPage {
+    std::string name;
+    std::function<ui::ViewController *()> page;
+};
+class PagesOnTheDarkBar : public KitPages, public ::testing::WithParamInterface<BarPage> {};
+TEST_P(PagesOnTheDarkBar, ComeBackAfterAPageAboveRestyledTheBarAndGiveItBackWhenGone) {
+    showRoot(new ui::ViewController);
+    nav->pushViewController(GetParam().page(), false);
+    settle();
+    awaitAnswers();
+    ui::NavigationBar *bar = nav->navigationBar();
+    // A page above makes the bar light with a black title, as the person search does.
+    nav->pushViewController(new ui::ViewController, false);
+    settle();
+    bar->setBarTintColor(Qt::white);
+    bar->setTitleColor(Qt::black);
+    bar->setTitleFont(ui::Font::systemFont(17));
+    nav->popViewController(false);
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(bar->barTintColor(), QColor(0x37, 0x36, 0x3b));
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::white));
+    EXPECT_EQ(bar->titleLabel()->font().pointSizeF(), ui::Font::systemFont(20).pointSizeF());
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(bar->barTintColor(), QColor(Qt::white));
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::black));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PagesOnTheDarkBar,
+    ::testing::Values(BarPage{"diz", [] { return static_cast<ui::ViewController *>(new JQXFriendCircleViewController); }},
+                      BarPage{"profile", profilePage},
+                      BarPage{"addressBook",
+                              [] {
+                                  auto *p = new JQXAddressBookViewController;
+                                  p->setViewModel(new JQXAddressBookViewModel);
+                                  return static_cast<ui::ViewController *>(p);
+                              }},
+                      BarPage{"roarFriends",
+                              [] {
+                                  auto *p = new JQXRoarFriendViewController;
+                                  p->setViewModel(new JQXRoarFriendViewModel);
+                                  return static_cast<ui::ViewController *>(p);
+                              }},
+                      BarPage{"newFriends", [] { return static_cast<ui::ViewController *>(new JQXNewFriendViewController); }},
+                      BarPage{"tribeCreation",
+                              [] { return static_cast<ui::ViewController *>(new JQXInitiateTribeViewController); }}),
+    [](const auto &info) { return info.param.name; });
 
 // --- adding from the person page, by the kit's answer
 
