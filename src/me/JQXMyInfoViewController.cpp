@@ -80,7 +80,9 @@ void JQXMyInfoCell::layoutSubviews() {
     m_contentTF->setFrame(QRectF(m_titleLabel->frame().right() + 40, (h - 30) / 2,
                                  w - 28 - m_titleLabel->frame().right() - 40, 30));
     m_headImageView->setFrame(QRectF(w - 28 - 65, (h - 65) / 2, 65, 65));
-    m_rightArrowView->setFrame(QRectF(w - 20, (h - 14) / 2, 8, 14));
+    // At its own size, one width in from the right edge.
+    const QSizeF arrow = m_rightArrowView->image().deviceIndependentSize();
+    m_rightArrowView->setFrame(QRectF(w - 2 * arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
     m_lineView->setFrame(QRectF(0, 0, w, 0.5));
 }
 
