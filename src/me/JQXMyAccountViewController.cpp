@@ -257,6 +257,8 @@ void JQXMyAccountViewController::createMyOrderView() {
     auto *block = new ui::View(m_headerView);
     block->setBackgroundColor(Qt::white);
     block->setFrame(QRectF(0, m_preview->frame().bottom() + s(10), w, rowHeight * 3));
+    // The header ends with the block (282 of 568, not 272), so the menu's first gap does
+    // not cover the address row's last points.
     m_headerView->resize(int(w), int(block->frame().bottom()));
     QPointer<JQXMyAccountViewController> self(this);
 
