@@ -87,6 +87,7 @@ void JQXRentHouseDetailViewController::createTableView() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("paragraphTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->registerClass<JQXRentHouseDetailCell>(JQXRentHouseDetailCell::kIdentifier);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

@@ -101,6 +101,8 @@ void JQXRentHouseViewController::createTableView() {
     auto *table = new ui::TableView(view());
     table->setObjectName(QStringLiteral("houseTableView"));
     table->registerClass<JQXRentHouseCell>(JQXRentHouseCell::kIdentifier);
+    table->setShowsVerticalScrollIndicator(false);
+    table->setShowsHorizontalScrollIndicator(false);
     table->setDataSource(this);
     table->setDelegate(this);
     placeTable(table);

@@ -30,6 +30,7 @@ void JQXSecondhandViewController::createTableview() {
     auto *table = new ui::TableView(view());
     table->setObjectName(QStringLiteral("secondhandTableView"));
     table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    table->setShowsVerticalScrollIndicator(false);
     table->setDataSource(this);
     table->setDelegate(this);
     placeTable(table);

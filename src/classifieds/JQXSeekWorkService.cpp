@@ -59,9 +59,14 @@ rx::Disposable JQXSeekWorkService::seekworkdatelsWithparam(const QVariantMap &pa
 rx::Disposable JQXSeekWorkService::secondhandpostWithparam(const QVariantMap &param,
                                                            Success<QList<JQXSecondHandModel>> success,
                                                            Failure failure) {
-    return JQXSeekWorkClient::Post(testUrl("shopUsed/list"), param,
-                                   listAnswer<JQXSecondHandModel>(std::move(success)),
-                                   reportFailure(std::move(failure)));
+    JQXSeekWorkClient::Success mapped = listAnswer<JQXSecondHandModel>(std::move(success));
+    return JQXSeekWorkClient::Post(
+        testUrl("shopUsed/list"), param,
+        [mapped = std::move(mapped)](const QJsonValue &answer) {
+            qCDebug(lcNet) << "二手数据" << answer;
+            mapped(answer);
+        },
+        reportFailure(std::move(failure)));
 }
 
 rx::Disposable JQXSeekWorkService::secondhanddatelsWithparam(const QVariantMap &param,
@@ -76,8 +81,11 @@ rx::Disposable JQXSeekWorkService::secondhandpublishWithpara(
     return JQXSeekWorkClient::Post(
         testUrl("shopUsed/add"), param,
         [success = std::move(success)](const QJsonValue &answer) {
-            if (success)
-                success(SecondHandPublishModel::fromJson(answer));
+            if (!success)
+                return;
+            const SecondHandPublishModel model = SecondHandPublishModel::fromJson(answer);
+            success(model);
+            qCDebug(lcNet) << model.resultCode;
         },
         reportFailure(std::move(failure)));
 }

@@ -53,6 +53,7 @@ void JQXSeekWorkViewController::setupTableview() {
     auto *table = new ui::TableView(view());
     table->setObjectName(QStringLiteral("jobsTableView"));
     table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    table->setShowsVerticalScrollIndicator(false);
     table->setDataSource(this);
     table->setDelegate(this);
     placeTable(table);

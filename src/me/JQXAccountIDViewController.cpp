@@ -7,6 +7,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "shake/TextNumber.h"
 #include "wallet/JQXWalletUI.h"
 
 #include <QJsonObject>
@@ -48,7 +49,8 @@ void JQXAccountIDViewController::createSubViews() {
 }
 
 void JQXAccountIDViewController::liftBan() {
-    if (m_sayState.toInt() == 1) {
+    // Read as the service's clients read a number: " 1" and "1.0" are 1 as well.
+    if (shake::leadingInteger(m_sayState) == 1) {
         JQXLoading::JQXToolTipInWindow(kNotBanned, view());
         return;
     }

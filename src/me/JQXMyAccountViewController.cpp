@@ -35,6 +35,8 @@
 #include "wallet/JQXMyPeachViewModel.h"
 #include "wallet/JQXWalletUI.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
 enum Section { kWalletSection = 0, kInviteSection = 1, kHouseSection = 2 };
@@ -123,6 +125,7 @@ void JQXMyAccountViewController::contentUpdated(const QVariant &tag) {
     }
     m_logoView->setImageUrl(model.imgUrl, resourceImage(QStringLiteral("myAccount_userIcon")));
     m_nickNameLabel->setText(model.nickName);
+    placeVerdict();
     m_rpLabel->setText(QStringLiteral("人品值：%1").arg(model.credit));
     m_accountLabel->setText(QStringLiteral("家乡豆：%1").arg(model.wealth));
     m_gradeBtn->setTitle(QStringLiteral("等级：%1").arg(model.grade));
@@ -223,8 +226,7 @@ void JQXMyAccountViewController::createUserInfo() {
     m_rpBtn->setBorder(0.5, Qt::black);
     m_rpBtn->setFont(ui::Font::boldSystemFont(10));
     m_rpBtn->setTitleColor(Qt::white);
-    m_rpBtn->setFrame(QRectF(m_nickNameLabel->frame().left() + w * 0.28, m_nickNameLabel->frame().center().y() - 9.5,
-                             49, 19));
+    placeVerdict();
     m_rpBtn->addAction([self] {
         if (self)
             self->gotoRPViewController();
@@ -239,17 +241,29 @@ void JQXMyAccountViewController::createUserInfo() {
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// The verdict follows the nickname's text, 10 points on; a long name gives way to it
+// before the arrow.
+void JQXMyAccountViewController::placeVerdict() {
+    const QRectF nick = m_nickNameLabel->frame();
+    const qreal room = ui::Screen::width() - s(20) - s(10.8) / 2 - 10 - 49 - 10 - nick.left();
+    const qreal width = std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0, std::max<qreal>(0, room));
+    m_nickNameLabel->setFrame(QRectF(nick.left(), nick.top(), width, nick.height()));
+    m_rpBtn->setFrame(QRectF(nick.left() + width + 10, nick.center().y() - 9.5, 49, 19));
+}
+
 void JQXMyAccountViewController::createMyOrderView() {
     const qreal w = ui::Screen::width();
     const qreal rowHeight = s(54);
     auto *block = new ui::View(m_headerView);
     block->setBackgroundColor(Qt::white);
     block->setFrame(QRectF(0, m_preview->frame().bottom() + s(10), w, rowHeight * 3));
+    // The header ends with the block (282 of 568, not 272), so the menu's first gap does
+    // not cover the address row's last points.
     m_headerView->resize(int(w), int(block->frame().bottom()));
     QPointer<JQXMyAccountViewController> self(this);
 
     auto linkRow = [&](int index, const QString &name, const QString &icon, const QString &title,
-                       std::function<void()> action) {
+                       const QColor &titleColor, qreal titleWidth, std::function<void()> action) {
         auto *row = new ui::View(block);
         row->setObjectName(name);
         row->setFrame(QRectF(0, rowHeight * index, w, rowHeight));
@@ -258,9 +272,9 @@ void JQXMyAccountViewController::createMyOrderView() {
         auto *image = new ui::ImageView(resourceImage(icon), row);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
         image->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
-        auto *label = makeLabel(QString(), 17, hex("#353535"), row);
+        auto *label = makeLabel(QString(), 17, titleColor, row);
         label->setText(title);
-        label->setFrame(QRectF(image->frame().right() + s(10), image->frame().top(), w * 0.3, s(20)));
+        label->setFrame(QRectF(image->frame().right() + s(10), image->frame().top(), titleWidth, s(20)));
         auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
         arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
         const qreal arrowHeight = s(10.8);
@@ -268,7 +282,7 @@ void JQXMyAccountViewController::createMyOrderView() {
         return row;
     };
     ui::View *orderRow = linkRow(0, QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
-                                 QStringLiteral("我的订单"), [self] {
+                                 QStringLiteral("我的订单"), Qt::black, w * 0.3, [self] {
                                      if (self)
                                          self->myOrderClick();
                                  });
@@ -278,7 +292,7 @@ void JQXMyAccountViewController::createMyOrderView() {
     all->setFrame(QRectF(w * 0.3 + s(90), rowHeight / 2 - s(10), w * 0.3, s(20)));
     all->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_addressRow = linkRow(2, QStringLiteral("addressRowView"), QStringLiteral("myAccount_address"),
-                           QStringLiteral("我的地址"), [self] {
+                           QStringLiteral("我的地址"), hex("#353535"), w * 0.5, [self] {
                                if (self)
                                    self->myAddressClick();
                            });

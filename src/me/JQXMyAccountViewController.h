@@ -72,6 +72,7 @@ private:
     void configNavigationBar();
     void createTableView();
     void createUserInfo();
+    void placeVerdict();
     void createMyOrderView();
     void requsetPersonalInfo();
     void contentUpdated(const QVariant &tag);

@@ -22,6 +22,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
@@ -79,7 +80,9 @@ void JQXMyInfoCell::layoutSubviews() {
     m_contentTF->setFrame(QRectF(m_titleLabel->frame().right() + 40, (h - 30) / 2,
                                  w - 28 - m_titleLabel->frame().right() - 40, 30));
     m_headImageView->setFrame(QRectF(w - 28 - 65, (h - 65) / 2, 65, 65));
-    m_rightArrowView->setFrame(QRectF(w - 20, (h - 14) / 2, 8, 14));
+    // At its own size, one width in from the right edge.
+    const QSizeF arrow = m_rightArrowView->image().deviceIndependentSize();
+    m_rightArrowView->setFrame(QRectF(w - 2 * arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
     m_lineView->setFrame(QRectF(0, 0, w, 0.5));
 }
 
@@ -136,6 +139,7 @@ void JQXMyInfoViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (ui::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(false, false);
+    styleBar();
     // A reload meanwhile may have put another cell in the region's row.
     if (m_tableView)
         if (auto *cell = qobject_cast<JQXMyInfoCell *>(m_tableView->cellForRow(ui::IndexPath{1, 1})))
@@ -157,13 +161,26 @@ void JQXMyInfoViewController::setupNavgationBar() {
                 self->navigationController()->popViewController(true);
         },
         QStringLiteral("backButton")));
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
+    ui::BarButtonItem done = ui::BarButtonItem::withTitle(
         QStringLiteral("完成"),
         [self] {
             if (self)
                 self->rightButtonClick();
         },
-        QStringLiteral("doneButton")));
+        QStringLiteral("doneButton"));
+    done.tintColor = hex("#353535");
+    navigationItem()->setRightBarButtonItem(done);
+    styleBar();
+}
+
+// The bar is shared with the pages pushed from here, which tint it their own way.
+void JQXMyInfoViewController::styleBar() {
+    ui::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    nav->navigationBar()->setBarTintColor(Qt::white);
+    nav->navigationBar()->setTitleColor(hex("#000000"));
+    nav->navigationBar()->setTitleFont(ui::Font::systemFont(20));
 }
 
 void JQXMyInfoViewController::addFootView() {
@@ -175,9 +192,18 @@ void JQXMyInfoViewController::addFootView() {
     space->setObjectName(QStringLiteral("spaceRowView"));
     space->setBackgroundColor(Qt::white);
     space->setFrame(QRectF(0, 0, w, 60));
+    JQXWalletUI::rule(QRectF(0, 0, w, 0.5), hex("#dedede"), space);
     auto *label = new ui::Label(QStringLiteral("空间"), space);
     label->setFont(ui::Font::systemFont(16));
     label->setFrame(QRectF(15, 15, 80, 30));
+    const QPixmap arrowImage = resourceImage(QStringLiteral("myInfo_arrow"));
+    const QSizeF arrowSize = arrowImage.deviceIndependentSize();
+    auto *arrow = new ui::ImageView(arrowImage, space);
+    arrow->setObjectName(QStringLiteral("spaceArrowImageView"));
+    arrow->setBackgroundColor(Qt::black);
+    arrow->setFrame(QRectF(w - 2 * arrowSize.width(), (60 - arrowSize.height()) / 2, arrowSize.width(),
+                           arrowSize.height()));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picsView = new ui::View(space);
     m_picsView->setObjectName(QStringLiteral("picsView"));
     m_picsView->setFrame(QRectF(w - 25 - (w - 120), 6, w - 120, 48));
@@ -191,7 +217,10 @@ void JQXMyInfoViewController::addFootView() {
         page->setUid(store.readUid());
         page->setAccountId(store.readAccountId());
         page->setNickName(self->m_nickTF ? self->m_nickTF->text() : store.readNickName());
-        page->setImageUrl(self->m_imageUrl.isEmpty() ? store.readHeaderUrl() : self->m_imageUrl);
+        // A new avatar's address, else the one the tab was shown (the stored one before
+        // the tab's first answer).
+        const QString shown = self->m_iconUrl.isEmpty() ? store.readHeaderUrl() : self->m_iconUrl;
+        page->setImageUrl(self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown);
         page->setFriendCount(self->m_friendCount);
         page->setTopicCount(self->m_topicCount);
         page->setPeachCount(self->m_peachCount);

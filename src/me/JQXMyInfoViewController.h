@@ -92,6 +92,7 @@ protected:
 
 private:
     void setupNavgationBar();
+    void styleBar();
     void addFootView();
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);

@@ -12,9 +12,7 @@
 
 #include <QUrl>
 
-JQXRPViewController::JQXRPViewController(QObject *parent) : ui::ViewController(parent) {
-    setHidesBottomBarWhenPushed(true);
-}
+JQXRPViewController::JQXRPViewController(QObject *parent) : ui::ViewController(parent) {}
 
 QString JQXRPViewController::url() const {
     return platform::Settings::instance().communityHost() + QStringLiteral("public/getcredit");

@@ -1,7 +1,12 @@
 #include "me/JQXMyAccountViewModel.h"
 #include "me/JQXMyInfoViewModel.h"
+#include "me/JQXPersonModel.h"
 
 #include "OtherLibrarys/CommonUtls/CommUtls.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -89,5 +94,37 @@ INSTANTIATE_TEST_SUITE_P(
                       NickCase{"familyEmojiWhole", QStringLiteral("1234567\U0001F468\u200D\U0001F469\u200D\U0001F467x"),
                                QStringLiteral("1234567\U0001F468\u200D\U0001F469\u200D\U0001F467")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The answer models read their fields under "resultCode", numbers as text; anything but
+// an object leaves them empty.
+TEST(MeAnswerModels, ReadTheirFieldsUnderTheResultCode) {
+    const QJsonValue info = QJsonDocument::fromJson(
+        R"({"code":10000,"message":"ok","resultCode":{"uid":10001,"accountId":"yunduo10001","sayState":"0"}})")
+                                .object();
+    const JQXMyAccountModel account = JQXMyAccountModel::fromJson(info);
+    EXPECT_EQ(account.uid, QStringLiteral("10001"));
+    EXPECT_EQ(account.accountId, QStringLiteral("yunduo10001"));
+    EXPECT_EQ(account.code, 10000);
+
+    const QJsonValue person = QJsonDocument::fromJson(
+        R"({"code":10000,"message":"ok","resultCode":{"id":7,"nickname":"桃","accountId":"a7","pic":"p.jpg","url":"u"}})")
+                                  .object();
+    const JQXPersonModel m = JQXPersonModel::fromJson(person);
+    EXPECT_TRUE(m.mapped);
+    EXPECT_EQ(m.code, 10000);
+    EXPECT_EQ(m.message, QStringLiteral("ok"));
+    EXPECT_EQ(m.userId, QStringLiteral("7"));
+    EXPECT_EQ(m.nickname, QStringLiteral("桃"));
+    EXPECT_EQ(m.accountId, QStringLiteral("a7"));
+    EXPECT_EQ(m.pic, QStringLiteral("p.jpg"));
+    EXPECT_EQ(m.url, QStringLiteral("u"));
+
+    for (const QJsonValue &other : {QJsonValue(), QJsonValue(QStringLiteral("")), QJsonValue(QJsonArray())}) {
+        const JQXPersonModel empty = JQXPersonModel::fromJson(other);
+        EXPECT_FALSE(empty.mapped);
+        EXPECT_TRUE(empty.userId.isEmpty());
+    }
+    EXPECT_TRUE(JQXPersonModel::fromJson(QJsonObject{{QStringLiteral("code"), 10000}}).userId.isEmpty());
+}
 
 } // namespace

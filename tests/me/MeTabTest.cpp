@@ -41,7 +41,9 @@
 #include "shop/address/JQXSelectField.h"
 #include "wallet/JQXWalletUI.h"
 
+#include "server/Database.h"
 #include "server/StandInServer.h"
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,43 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
               QStringLiteral("0"));
 }
 
+struct NickCase {
+    const char *name;
+    QString nickName;
+};
+
+class VerdictPlaceTest : public MeTabTest, public ::testing::WithParamInterface<NickCase> {};
+
+// The verdict follows the nickname's text and never covers it, however long the name.
+TEST_P(VerdictPlaceTest, SitsTenPointsAfterTheNickname) {
+    ASSERT_EQ(server().databaseForTesting().exec(QStringLiteral("UPDATE users SET nick_name = ? WHERE id = 10001"),
+                                                 {GetParam().nickName}),
+              1);
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
+    auto *verdict = test::find<ui::Button>(me->view(), QStringLiteral("rpButton"));
+    ASSERT_TRUE(nick && verdict);
+    ASSERT_EQ(nick->text(), GetParam().nickName);
+    const QRect nickArea(nick->mapTo(me->view(), QPoint(0, 0)), nick->size());
+    const QRect verdictArea(verdict->mapTo(me->view(), QPoint(0, 0)), verdict->size());
+    EXPECT_FALSE(nickArea.intersects(verdictArea));
+    EXPECT_NEAR(verdictArea.left() - (nickArea.right() + 1), 10, 1.5);
+    EXPECT_LE(verdictArea.right(), me->view()->width());
+    // The whole of a short name shows.
+    if (GetParam().nickName.size() <= 4) {
+        EXPECT_GE(nick->width(), std::ceil(nick->sizeThatFits(QSizeF()).width()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, VerdictPlaceTest,
+                         ::testing::Values(NickCase{"short", QStringLiteral("桃")},
+                                           NickCase{"eightCharacters", QStringLiteral("山城小桃山城小桃")},
+                                           NickCase{"longLatin", QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW")}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct InfoFaultCase {
     const char *name;
     server::FaultKind kind;
@@ -262,6 +301,44 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
     EXPECT_EQ(requestsTo(QStringLiteral("community/credit/solvetosay")), 1);
 }
 
+struct SayStateCase {
+    const char *name;
+    QString sayState;
+    bool banned;
+};
+
+class SayStateTest : public MeTabTest, public ::testing::WithParamInterface<SayStateCase> {};
+
+// Only a ban asks to be lifted; the state is read as a number, whatever its spelling.
+TEST_P(SayStateTest, OnlyABanAsksToBeLifted) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    auto *page = new JQXAccountIDViewController;
+    page->setSayState(GetParam().sayState);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(test::tap(page->liftRow()));
+    const auto alert = test::currentAlert();
+    ASSERT_EQ(bool(alert), GetParam().banned);
+    if (alert) {
+        EXPECT_EQ(alert->message, JQXAccountIDViewController::kConfirm);
+        ASSERT_TRUE(test::pressAlertButton(QStringLiteral("取消")));
+    } else {
+        EXPECT_EQ(test::currentTipText(), JQXAccountIDViewController::kNotBanned);
+    }
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo(QStringLiteral("community/credit/solvetosay")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SayStateTest,
+                         ::testing::Values(SayStateCase{"one", QStringLiteral("1"), false},
+                                           SayStateCase{"oneWithBlank", QStringLiteral(" 1"), false},
+                                           SayStateCase{"oneWithFraction", QStringLiteral("1.0"), false},
+                                           SayStateCase{"zero", QStringLiteral("0"), true},
+                                           SayStateCase{"two", QStringLiteral("2"), true},
+                                           SayStateCase{"empty", QString(), true},
+                                           SayStateCase{"letters", QStringLiteral("abc"), true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(MeTabTest, AccountRequestsSayWhenTheNetworkFailsAndUnlockLockedAccounts) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
     server().setFault(QStringLiteral("community/credit/solvetosay"),
@@ -299,12 +376,13 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         const char *name;
         std::function<void()> open;
         QString title;
+        bool hidesTabBar = true;
     };
     const Entry entries[] = {
         {"grade", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("gradeButton"))); },
          QStringLiteral("JQXMyInfoHTML5ViewController")},
         {"verdict", [&] { test::tap(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))); },
-         QStringLiteral("JQXRPViewController")},
+         QStringLiteral("JQXRPViewController"), false},
         {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); },
          QStringLiteral("全部订单")},
         {"profile",
@@ -343,8 +421,9 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         ui::ViewController *page = nav->topViewController();
         const QString kind = QString::fromLatin1(page->metaObject()->className());
         EXPECT_TRUE(page->title() == entry.title || kind == entry.title) << entry.name;
-        // Each page hides the tab bar; the tab does not, so the bar is back on return.
-        EXPECT_TRUE(page->hidesBottomBarWhenPushed()) << entry.name;
+        // Each page but the verdict's hides the tab bar; the tab does not, so the bar is
+        // back on return.
+        EXPECT_EQ(page->hidesBottomBarWhenPushed(), entry.hidesTabBar) << entry.name;
         EXPECT_FALSE(me->hidesBottomBarWhenPushed()) << entry.name;
         nav->popToRootViewController(false);
         settle();
@@ -358,6 +437,7 @@ TEST_F(MeTabTest, CharacterValuePageShowsTheBarTheTabHid) {
     auto *page = top<JQXRPViewController>();
     ASSERT_TRUE(page);
     EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(nav->hidesBottomBar()); // the tab bar stays under the verdict's page
     EXPECT_EQ(page->title(), QStringLiteral("人品值"));
     EXPECT_EQ(page->url(), communityHost() + QStringLiteral("public/getcredit"));
     ASSERT_TRUE(page->webView());

@@ -5,6 +5,7 @@
 // Answer of "user/getuserinfo".
 struct JQXMyAccountModel : SuccessBaseModel {
     QString accountId;
+    QString uid;
     QString city;
     QString cityId;
     QString country;
@@ -27,7 +28,7 @@ struct JQXMyAccountModel : SuccessBaseModel {
 
     static JQXMyAccountModel fromJson(const QJsonValue &answer) {
         static const json::FieldMap<JQXMyAccountModel> fields{
-            {{"accountId", &JQXMyAccountModel::accountId}, {"city", &JQXMyAccountModel::city}, {"cityId", &JQXMyAccountModel::cityId}, {"country", &JQXMyAccountModel::country}, {"countryId", &JQXMyAccountModel::countryId}, {"grade", &JQXMyAccountModel::grade}, {"imgUrl", &JQXMyAccountModel::imgUrl}, {"mobile", &JQXMyAccountModel::mobile}, {"nickName", &JQXMyAccountModel::nickName}, {"province", &JQXMyAccountModel::province}, {"provinceId", &JQXMyAccountModel::provinceId}, {"score", &JQXMyAccountModel::score}, {"sex", &JQXMyAccountModel::sex}, {"credit", &JQXMyAccountModel::credit}, {"lifted", &JQXMyAccountModel::lifted}, {"unlocking", &JQXMyAccountModel::unlocking}, {"wealth", &JQXMyAccountModel::wealth}, {"todayScore", &JQXMyAccountModel::todayScore}, {"sayState", &JQXMyAccountModel::sayState}, {"accountStatus", &JQXMyAccountModel::accountStatus}}};
+            {{"accountId", &JQXMyAccountModel::accountId}, {"uid", &JQXMyAccountModel::uid}, {"city", &JQXMyAccountModel::city}, {"cityId", &JQXMyAccountModel::cityId}, {"country", &JQXMyAccountModel::country}, {"countryId", &JQXMyAccountModel::countryId}, {"grade", &JQXMyAccountModel::grade}, {"imgUrl", &JQXMyAccountModel::imgUrl}, {"mobile", &JQXMyAccountModel::mobile}, {"nickName", &JQXMyAccountModel::nickName}, {"province", &JQXMyAccountModel::province}, {"provinceId", &JQXMyAccountModel::provinceId}, {"score", &JQXMyAccountModel::score}, {"sex", &JQXMyAccountModel::sex}, {"credit", &JQXMyAccountModel::credit}, {"lifted", &JQXMyAccountModel::lifted}, {"unlocking", &JQXMyAccountModel::unlocking}, {"wealth", &JQXMyAccountModel::wealth}, {"todayScore", &JQXMyAccountModel::todayScore}, {"sayState", &JQXMyAccountModel::sayState}, {"accountStatus", &JQXMyAccountModel::accountStatus}}};
         JQXMyAccountModel m;
         m.mapEnvelope(answer);
         fields.fill(m, json::objectAt(answer, u"resultCode"));
