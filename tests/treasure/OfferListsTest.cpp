@@ -319,7 +319,7 @@ TEST_F(CollectedOffersTest, ADeletionAnswerThatIsNoObjectLeavesNoOverlayAndKeeps
     choose(page, 2);
     page->rightButtonClick();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    test::processEvents();
+    // Before any event turn, so the answer cannot have arrived yet.
     ASSERT_TRUE(ui::ProgressHUD::hudFor(page->view()));
     settleNetwork();
     advance(kOpenedMs); // the overlay fades out
