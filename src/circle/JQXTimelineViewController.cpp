@@ -211,21 +211,14 @@ void JQXTimelineViewController::gotoPersonarea(const JQXCommunityInfoModel &post
 
 void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path,
                                            const JQXCommunityInfoModel &post) {
-    QPointer<JQXTimelineViewController> weak(this);
-    post_list_actions::PostTools tools;
-    tools.share = [weak](const JQXCommunityInfoModel &shared) {
-        if (!weak)
-            return;
-        weak->m_shareUrl = shared.outurl;
-        weak->m_sourceModle = shared;
-        weak->startShare();
-    };
-    tools.detail = [weak, path] {
-        if (weak)
-            weak->gotoCommunityDetailsController(path);
-    };
-    tools.giftNavColor = flowerNavColor();
-    post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post, tools);
+    post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post,
+                                  post_list_actions::toolsFor(this, path, flowerNavColor()));
+}
+
+void JQXTimelineViewController::shareListedPost(const JQXCommunityInfoModel &post) {
+    m_shareUrl = post.outurl;
+    m_sourceModle = post;
+    startShare();
 }
 
 void JQXTimelineViewController::startShare() {

@@ -364,21 +364,14 @@ void JQXCommunityInfoViewController::showPictures(int index, const JQXCommunityI
 
 void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path,
                                                 const JQXCommunityInfoModel &post) {
-    QPointer<JQXCommunityInfoViewController> weak(this);
-    post_list_actions::PostTools tools;
-    tools.share = [weak](const JQXCommunityInfoModel &shared) {
-        if (!weak)
-            return;
-        weak->m_shareUrl = shared.outurl;
-        weak->m_sourceModle = shared;
-        weak->startShare();
-    };
-    tools.detail = [weak, path] {
-        if (weak)
-            weak->gotoCommunityDetailsController(path);
-    };
-    tools.giftNavColor = QStringLiteral("1");
-    post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post, tools);
+    post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post,
+                                  post_list_actions::toolsFor(this, path, QStringLiteral("1")));
+}
+
+void JQXCommunityInfoViewController::shareListedPost(const JQXCommunityInfoModel &post) {
+    m_shareUrl = post.outurl;
+    m_sourceModle = post;
+    startShare();
 }
 
 void JQXCommunityInfoViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {

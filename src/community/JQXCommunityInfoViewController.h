@@ -73,6 +73,8 @@ public:
     void dismissBG();
     void showLoginView();
     void gotoCommunityDetailsController(const ui::IndexPath &path);
+    // The post's share sheet, from its share button.
+    void shareListedPost(const JQXCommunityInfoModel &post);
     void setImageArrayAndThumArray(const QList<JQXPicModel> &pics);
     const QStringList &imageArray() const { return m_imageArray; }
     const QStringList &thumArray() const { return m_thumArray; }

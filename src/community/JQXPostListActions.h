@@ -1,8 +1,10 @@
 #pragma once
 
 #include "community/JQXCommunityInfoModel.h"
+#include "platform/ui/IndexPath.h"
 
 #include <QJsonValue>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,7 +16,6 @@ struct JQXHomeFeelAttentionModel;
 namespace ui {
 class TableView;
 class ViewController;
-struct IndexPath;
 } // namespace ui
 
 // What the community page and the friends' timelines do alike with a listed post.
@@ -50,6 +51,21 @@ struct PostTools {
     std::function<void()> detail;
     QString giftNavColor; // empty: the gift page's own
 };
+
+// Tools that go back to the page while it lives: its shareListedPost(post) and
+// gotoCommunityDetailsController(path).
+template <class Page> PostTools toolsFor(Page *page, const ui::IndexPath &path, const QString &giftNavColor) {
+    QPointer<Page> weak(page);
+    return {[weak](const JQXCommunityInfoModel &post) {
+                if (weak)
+                    weak->shareListedPost(post);
+            },
+            [weak, path] {
+                if (weak)
+                    weak->gotoCommunityDetailsController(path);
+            },
+            giftNavColor};
+}
 
 // Share, peaches, praise and detail under a listed post; sharing and praising need a login.
 void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int tag,
