@@ -89,6 +89,10 @@ void JQXRentHouseViewController::getDataAndUrl(const QJsonValue &data, const QSt
 }
 
 void JQXRentHouseViewController::getDataError() {
+    // Only a new city is ever asked for, so the rows shown are another city's.
+    m_dataArr = QJsonArray();
+    if (ui::TableView *table = tableView())
+        table->reloadData();
     classifieds::tipFailure(view());
 }
 

@@ -71,7 +71,7 @@ void JQXSeekWorkViewController::requestList(const QString &city) {
         [self](const QList<JQXSeekWorkModel> &jobs, const SuccessBaseModel &answer) {
             if (!self)
                 return;
-            // A refusal keeps no rows, not even those of the city asked for before.
+            // Neither a refusal nor a failure keeps the rows of the city asked for before.
             if (classifieds::tipRefusal(answer, self->view())) {
                 self->m_jobLists.clear();
                 self->tableView()->reloadData();
@@ -81,8 +81,12 @@ void JQXSeekWorkViewController::requestList(const QString &city) {
             self->tableView()->reloadData();
         },
         [self](const rx::Error &) {
-            if (self)
-                classifieds::tipFailure(self->view());
+            if (!self)
+                return;
+            // Only a new city is ever asked for, so the rows shown are another city's.
+            self->m_jobLists.clear();
+            self->tableView()->reloadData();
+            classifieds::tipFailure(self->view());
         });
 }
 

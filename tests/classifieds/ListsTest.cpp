@@ -91,29 +91,47 @@ TEST_F(ListsTest, ACityChosenInTheChooserRefreshesHeadersAndRows) {
 }
 
 // Rows of the city asked for before must not stay under the new city's header.
-TEST_F(ListsTest, ARefusalForAnotherCityLeavesNoRowsOfTheLastOne) {
+struct OtherCityRow {
+    const char *name;
+    server::Fault fault;
+    QString tip;
+};
+
+class OtherCityAnswers : public ListsTest, public ::testing::WithParamInterface<OtherCityRow> {};
+
+TEST_P(OtherCityAnswers, LeaveNoRowsOfTheLastCity) {
     ASSERT_TRUE(openShakeTab());
     ASSERT_FALSE(jobsPage()->jobLists().isEmpty());
     ASSERT_FALSE(secondhandPage()->seconLists().isEmpty());
     ASSERT_FALSE(rentPage()->dataArr().isEmpty());
-    server::Fault fault{server::FaultKind::Refusal};
-    fault.message = QStringLiteral("城市未开通");
     for (const char *route : {"main/companyJob/list", "test/shopUsed/list", "main/renthouse/gethouses"})
-        server().setFault(QString::fromLatin1(route), fault);
+        server().setFault(QString::fromLatin1(route), GetParam().fault);
     chooseSegment(1);
     ASSERT_TRUE(test::tap(jobsPage()->selectBtn()));
     settle();
     chooseCity("成都市");
     ASSERT_TRUE(tapBack());
     awaitAnswers();
-    EXPECT_EQ(test::currentTipText(), "城市未开通");
+    EXPECT_EQ(test::currentTipText(), GetParam().tip);
     EXPECT_EQ(jobsPage()->address()->text(), "成都市");
     EXPECT_TRUE(jobsPage()->jobLists().isEmpty());
     EXPECT_EQ(jobsPage()->tableView()->numberOfRows(0), 0);
     EXPECT_TRUE(secondhandPage()->seconLists().isEmpty());
     EXPECT_EQ(secondhandPage()->tableView()->numberOfRows(0), 0);
     EXPECT_TRUE(rentPage()->dataArr().isEmpty());
+    EXPECT_EQ(rentPage()->tableView()->numberOfRows(0), 0);
 }
+
+server::Fault refused(const char *message) {
+    server::Fault fault{server::FaultKind::Refusal};
+    fault.message = QString::fromUtf8(message);
+    return fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OtherCityAnswers,
+                         ::testing::Values(OtherCityRow{"refused", refused("城市未开通"), "城市未开通"},
+                                           OtherCityRow{"failed", {server::FaultKind::Html500}, kNetworkTip}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ListRow {
     const char *name;
@@ -253,12 +271,6 @@ TEST_P(ListAnswers, ShowTheirTipAndNoRows) {
         EXPECT_TRUE(secondhandPage()->seconLists().isEmpty());
     else
         EXPECT_TRUE(rentPage()->dataArr().isEmpty());
-}
-
-server::Fault refused(const char *message) {
-    server::Fault fault{server::FaultKind::Refusal};
-    fault.message = QString::fromUtf8(message);
-    return fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(

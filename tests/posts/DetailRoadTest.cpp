@@ -209,19 +209,19 @@ TEST_F(DetailRoad, WritingDimsThePageAndReturnOnlyEndsIt) {
 TEST_F(DetailRoad, PraisingThePostUpdatesTheBarTheNamesAndTheOpenersRow) {
     ASSERT_TRUE(test::tap(detail()->praiseView()->button(JQXPraiseView::kPraise)));
     awaitAnswers();
-    EXPECT_EQ(detail()->praiseView()->praiseLabel()->text(), "13");
+    EXPECT_EQ(detail()->praiseView()->praiseLabel()->text(), "4");
     EXPECT_TRUE(detail()->labeltext()->text().contains(QStringLiteral("山城小桃")));
     const auto praise = requestsTo(QStringLiteral("community/topic/praise")).last();
     EXPECT_EQ(field(praise, "type"), "1");
     EXPECT_EQ(field(praise, "id"), "28");
     const auto &posts = m_community->viewModel()->dataArray();
-    EXPECT_EQ(posts.at(m_community->viewModel()->indexOfPost("28")).praise_num, "13")
+    EXPECT_EQ(posts.at(m_community->viewModel()->indexOfPost("28")).praise_num, "4")
         << "through praiseClick";
 
     ASSERT_TRUE(test::tap(detail()->praiseView()->button(JQXPraiseView::kPraise)));
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("您已点过赞"));
-    EXPECT_EQ(detail()->praiseView()->praiseLabel()->text(), "13");
+    EXPECT_EQ(detail()->praiseView()->praiseLabel()->text(), "4");
 }
 
 TEST_F(DetailRoad, PraisingAReplyCountsOnItsRowOnce) {

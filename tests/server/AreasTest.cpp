@@ -47,8 +47,8 @@ using Areas = StandInTest;
 TEST_F(Areas, ANewAccountGetsEveryAreasRows) {
     const QString phone = QStringLiteral("13600136000");
     const QString password = QStringLiteral("peach_2026");
-    ASSERT_EQ(post("main/user/register", {{"uname", phone}, {"mobile", phone}, {"passwd", password},
-                                          {"code", smsCode(phone, 1)}})
+    ASSERT_EQ(post("main/user/register",
+                   {{"uname", phone}, {"mobile", phone}, {"passwd", password}, {"code", smsCode(phone, 1)}})
                   .code(),
               10000);
     const Answer login = post("main/user/login", {{"uname", phone}, {"passwd", password}});
@@ -59,7 +59,9 @@ TEST_F(Areas, ANewAccountGetsEveryAreasRows) {
     EXPECT_EQ(login.object().value("money").toString(), "0.00");       // wallet
     EXPECT_EQ(get("main/user/money", session).object().value("money").toString(), "0.00");
     EXPECT_EQ(get("main/user/mypeach", session).object().value("peachNum").toString(), "0");
-    EXPECT_EQ(get("main/user/getuserinfo", session).object().value("credit").toString(), "100"); // user data
+    const QJsonObject info = get("main/user/getuserinfo", session).object(); // user data
+    EXPECT_EQ(info.value("credit").toString(), "100");
+    EXPECT_EQ(info.value("sayState").toString(), "1") << "nobody starts banned from chatting";
     EXPECT_EQ(get("community/topic/usertopicpics", session).object().value("topicCount").toString(), "0");
 }
 
@@ -80,15 +82,16 @@ TEST_P(SeedFaults, LeaveTheServerUnready) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SeedFaults,
-    ::testing::Values(SeedFault{"unknownTable", "wallet/wallet.json", "[]"},
-                      SeedFault{"tableOfAnotherArea", "wallet/users.json", "[]"},
-                      SeedFault{"unknownColumn", "wallet/wallets.json", R"([{"user_id": 10001, "money": 5}])"},
-                      SeedFault{"columnAsSql", "wallet/wallets.json", R"([{"user_id) --": 10001}])"},
-                      SeedFault{"nestedValue", "wallet/wallets.json", R"([{"user_id": 10001, "money_cents": [1]}])"},
-                      SeedFault{"notAnArray", "wallet/wallets.json", R"({"user_id": 10001})"},
-                      SeedFault{"malformed", "wallet/wallets.json", R"([{"user_id": 10001,])"},
-                      SeedFault{"emptyRow", "wallet/wallets.json", "[{}]"},
-                      SeedFault{"unknownAccount", "wallet/wallets.json", R"([{"user_id": 99999}])"}),
+    ::testing::Values(
+        SeedFault{"unknownTable", "wallet/wallet.json", "[]"},
+        SeedFault{"tableOfAnotherArea", "wallet/users.json", "[]"},
+        SeedFault{"unknownColumn", "wallet/wallets.json", R"([{"user_id": 10001, "money": 5}])"},
+        SeedFault{"columnAsSql", "wallet/wallets.json", R"([{"user_id) --": 10001}])"},
+        SeedFault{"nestedValue", "wallet/wallets.json", R"([{"user_id": 10001, "money_cents": [1]}])"},
+        SeedFault{"notAnArray", "wallet/wallets.json", R"({"user_id": 10001})"},
+        SeedFault{"malformed", "wallet/wallets.json", R"([{"user_id": 10001,])"},
+        SeedFault{"emptyRow", "wallet/wallets.json", "[{}]"},
+        SeedFault{"unknownAccount", "wallet/wallets.json", R"([{"user_id": 99999}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 using Store = test::AppTest;
@@ -105,7 +108,10 @@ TEST_F(Store, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
         ASSERT_TRUE(before.isReady());
         ASSERT_NE(before.listen(0), 0);
         token = before.issueTokenForTesting("13800138000");
-        EXPECT_EQ(http.get(before.baseUrl() + "main/user/money", {{"token", token}}).object().value("money").toString(),
+        EXPECT_EQ(http.get(before.baseUrl() + "main/user/money", {{"token", token}})
+                      .object()
+                      .value("money")
+                      .toString(),
                   "999.00");
     }
     server::StandInServer after(withSeed(server::defaultSeedDir(), data.path()));
@@ -113,8 +119,9 @@ TEST_F(Store, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
     ASSERT_NE(after.listen(0), 0);
     EXPECT_EQ(http.get(after.baseUrl() + "main/user/money", {{"token", token}}).code(), 40000); // a new store
     const QString fresh = after.issueTokenForTesting("13800138000");
-    EXPECT_EQ(http.get(after.baseUrl() + "main/user/money", {{"token", fresh}}).object().value("money").toString(),
-              "128.50");
+    EXPECT_EQ(
+        http.get(after.baseUrl() + "main/user/money", {{"token", fresh}}).object().value("money").toString(),
+        "128.50");
     const QString aside = QDir(data.path()).filePath("yunduoli-server.sqlite.old");
     ASSERT_TRUE(QFile::exists(aside));
     EXPECT_FALSE(QFile::permissions(aside) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -125,7 +132,8 @@ TEST_F(Store, TheSameSeedGivesTheSameRandomValues) {
         server::Options options = test::ServerTest::testOptions();
         options.randomSeed = seed;
         server::StandInServer server(options);
-        return QStringList{server.issueTokenForTesting("13800138000"), server.issueTokenForTesting("13900139000")};
+        return QStringList{server.issueTokenForTesting("13800138000"),
+                           server.issueTokenForTesting("13900139000")};
     };
     const QStringList seeded = firstValues(test::ServerTest::kRandomSeed);
     EXPECT_EQ(seeded, firstValues(test::ServerTest::kRandomSeed));

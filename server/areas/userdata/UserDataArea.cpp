@@ -138,7 +138,7 @@ Area userDataArea() {
                               " wealth INTEGER NOT NULL DEFAULT 0,"
                               " lifted TEXT NOT NULL DEFAULT '0',"
                               " unlocking TEXT NOT NULL DEFAULT '0',"
-                              " say_state TEXT NOT NULL DEFAULT '0'"},
+                              " say_state TEXT NOT NULL DEFAULT '1'"},
         },
         {},
         [](RouteTable &routes) {
