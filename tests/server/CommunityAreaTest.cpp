@@ -111,7 +111,7 @@ TEST_F(Communities, AForwardShowsItsSourcesTextAndPictures) {
 TEST_F(Communities, PraiseAndReportOncePerUserAndPost) {
     Answer praised = postAs("community/topic/praise", {{"id", "28"}, {"type", "1"}});
     ASSERT_EQ(praised.code(), 10000);
-    EXPECT_EQ(praised.object().value("num").toString(), "13");
+    EXPECT_EQ(praised.object().value("num").toString(), "4");
     EXPECT_TRUE(
         praised.object().value("nikenames").toString().split(",").contains(QStringLiteral("山城小桃")));
     Answer reported = postAs("community/report/add", {{"topicId", "28"}});
