@@ -17,6 +17,7 @@
 #include "platform/ui/TextView.h"
 #include "posts/JQXTextLimit.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -155,13 +156,19 @@ void JQXCommunityDetailViewController::viewDidLayoutSubviews() {
         const QRectF picture(inset, inset, side, side);
         if (auto *p = v->findChild<ui::ImageView *>(QStringLiteral("quotedAuthorImageView")))
             p->setFrame(picture);
+        // The name and one line of the text share the strip, each a whole line high.
+        auto *nameLabel = v->findChild<ui::Label *>(QStringLiteral("quotedAuthorLabel"));
+        auto *textLabel = v->findChild<ui::Label *>(QStringLiteral("quotedTextLabel"));
+        const qreal nameHeight =
+            nameLabel ? std::min(P::S(25), QFontMetricsF(nameLabel->font()).height()) : P::S(25);
         const QRectF name(picture.right() + inset, picture.top(), strip.width() - picture.right() - inset,
-                          P::S(25));
-        if (auto *l = v->findChild<ui::Label *>(QStringLiteral("quotedAuthorLabel")))
-            l->setFrame(name);
-        if (auto *l = v->findChild<ui::Label *>(QStringLiteral("quotedTextLabel")))
-            l->setFrame(QRectF(name.left(), name.bottom(), name.width(),
-                               std::max<qreal>(0, picture.bottom() - inset - name.bottom())));
+                          nameHeight);
+        if (nameLabel)
+            nameLabel->setFrame(name);
+        if (textLabel)
+            textLabel->setFrame(
+                QRectF(name.left(), name.bottom(), name.width(),
+                       std::max(strip.height() - name.bottom(), QFontMetricsF(textLabel->font()).height())));
     }
     const qreal top = area.bottom();
     const qreal regionsWidth = width * 7 / 32;

@@ -13,6 +13,8 @@
 #include "posts/JQXCountText.h"
 #include "posts/JQXTextLimit.h"
 
+#include <QFontMetricsF>
+
 namespace {
 using P = JQXPostPages;
 
@@ -129,8 +131,15 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
     const qreal starWidth = P::S(30);
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("starLabel")))
         v->setFrame(QRectF(0, 0, starWidth, 40));
-    if (auto *v = form->findChild<ui::Label *>(QStringLiteral("noticeLabel")))
+    if (auto *v = form->findChild<ui::Label *>(QStringLiteral("noticeLabel"))) {
         v->setFrame(QRectF(starWidth, 0, width - starWidth, 40));
+        // The whole sentence is wider than a small screen at 16 points: smaller, not cut.
+        QFont font = ui::Font::systemFont(16);
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(v->text());
+        if (natural > v->width())
+            font.setPixelSize(std::max(1, int(font.pixelSize() * v->width() / natural)));
+        v->setFont(font);
+    }
     const QRectF strip(0, 40, width, 44);
     if (auto *v = form->findChild<ui::View *>(QStringLiteral("countStripView")))
         v->setFrame(strip);

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "tests/core/TableRows.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 
@@ -89,6 +90,10 @@ TEST_F(ActionsRoad, GivingPeachesLowersTheBalanceUpdatesThisPostOnlyAndClosesAft
     EXPECT_EQ(page->contentView()->placeholder(), JQXSendFlowerViewController::kMessagePlaceholder);
     EXPECT_EQ(page->contentView()->textEdit()->palette().color(QPalette::PlaceholderText), QColor("#353535"))
         << "the prompt reads like the message";
+    auto *notice = test::find<ui::Label>(page->view(), QStringLiteral("noticeLabel"));
+    ASSERT_TRUE(notice);
+    EXPECT_LE(QFontMetricsF(notice->font()).horizontalAdvance(notice->text()), notice->width())
+        << "the notice shows whole";
     ASSERT_TRUE(test::typeText(page->sendFlowerField(), QStringLiteral("a05")));
     EXPECT_EQ(page->sendFlowerField()->text(), "05") << "digits only";
     ASSERT_TRUE(test::typeText(page->contentView(), QStringLiteral("好帖")));
@@ -154,6 +159,15 @@ TEST_F(ActionsRoad, ForwardingSendsExactlyTheMarkedCommunityAndListsThePostThere
     EXPECT_EQ(field(targets, "topicId"), "28");
     EXPECT_EQ(field(targets, "source"), "IOS");
     ASSERT_EQ(page->dataSource().size(), 3) << "川渝 without the post's own community";
+    // The quoted post's name and text each get a whole line inside the strip.
+    auto *strip = test::find<ui::View>(page->view(), QStringLiteral("quotedPostView"));
+    ASSERT_TRUE(strip);
+    for (const char *name : {"quotedAuthorLabel", "quotedTextLabel"}) {
+        auto *label = test::find<ui::Label>(strip, QLatin1String(name));
+        ASSERT_TRUE(label) << name;
+        EXPECT_GE(label->height(), QFontMetricsF(label->font()).height() - 0.5) << name;
+        EXPECT_LE(label->geometry().bottom(), strip->height()) << name;
+    }
 
     choose(page, 0);
     choose(page, 1);

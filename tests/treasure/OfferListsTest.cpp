@@ -14,6 +14,8 @@
 #include "treasure/JQXTreasureCell.h"
 #include "treasure/JQXTreasureListViewController.h"
 
+#include <QFontMetricsF>
+
 namespace treasure_test {
 namespace {
 
@@ -216,6 +218,9 @@ TEST_F(CollectedOffersTest, ListsTheNewestUnderTheLastThirtyDays) {
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->nameLabel()->text().isEmpty());
     EXPECT_EQ(cell->dateLabel()->text(), page->viewModel()->dataArray().first().addTime);
+    EXPECT_LE(QFontMetricsF(cell->dateLabel()->font()).horizontalAdvance(cell->dateLabel()->text()),
+              cell->dateLabel()->width())
+        << "the date shows whole";
     EXPECT_EQ(rightLabel(page), QStringLiteral("编辑"));
 }
 

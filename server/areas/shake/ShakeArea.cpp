@@ -43,7 +43,9 @@ Reply newPacketCount(Call &call) {
 Reply savedOffers(Call &call) {
     return pagedList(
         call,
-        QStringLiteral("SELECT c.id, c.user_id, c.add_time, p.id AS packet_id, p.title, p.content, p.pic,"
+        // The day of collecting: the row's date column has room for no more.
+        QStringLiteral("SELECT c.id, c.user_id, substr(c.add_time, 1, 10) AS add_time, p.id AS packet_id,"
+                       " p.title, p.content, p.pic,"
                        " p.latitude, p.longitude, p.address, p.mobile, p.music_url, p.url, p.advertising_id"
                        " FROM collections c JOIN packets p ON p.id = c.packet_id"
                        " WHERE c.user_id = ? ORDER BY c.add_time DESC, c.id DESC"),
