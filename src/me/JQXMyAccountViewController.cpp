@@ -192,24 +192,26 @@ void JQXMyAccountViewController::createUserInfo() {
             self->headerViewClick();
     });
 
-    auto gradeLike = [&](const QString &name, qreal x) {
+    auto gradeLike = [&](const QString &name, qreal x, qreal width) {
         auto *button = new ui::Button(header);
         button->setObjectName(name);
         button->setTitleColor(hex("#586b95"));
         button->setFont(ui::Font::systemFont(14));
         button->setContentHorizontalAlignment(Qt::AlignLeft);
-        button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, w * 0.28, quarter));
+        button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, width, quarter));
         button->addAction([self] {
             if (self)
                 self->gotoPersonalHTML5();
         });
         return button;
     };
-    m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left);
+    m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left, w * 0.25);
     const qreal divider = m_gradeBtn->frame().right() + s(10);
     JQXWalletUI::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
                       hex("#dedede"), m_preview);
-    m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10);
+    // The score runs to four digits and more: its button reaches the arrow.
+    const qreal arrowLeft = w - s(20) - s(10.8) / 2;
+    m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10, arrowLeft - 2 - (divider + 10));
 
     const qreal row2 = m_gradeBtn->frame().bottom();
     m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, hex("#353535"), m_preview);

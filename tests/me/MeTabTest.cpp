@@ -175,6 +175,15 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
               QStringLiteral("家乡豆：320"));
     EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(),
               QStringLiteral("误入歧途"));
+    // The header's texts show whole.
+    for (const QString &name : {QStringLiteral("gradeButton"), QStringLiteral("integralButton")}) {
+        auto *button = test::find<ui::Button>(me->view(), name);
+        ASSERT_TRUE(button) << name.toStdString();
+        EXPECT_LE(QFontMetricsF(button->font()).horizontalAdvance(button->title()), button->width())
+            << button->title().toStdString();
+    }
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("integralButton"))->title(),
+              QStringLiteral("贡献值：1260"));
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")),
               QStringLiteral("0"));
 }
