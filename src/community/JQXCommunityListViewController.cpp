@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 namespace {
@@ -26,6 +27,31 @@ JQXUserInfoManagerShared &session() {
     return JQXUserInfoManagerShared::sharedInstance();
 }
 const QString kRegionCell = QStringLiteral("UITableViewCell");
+constexpr qreal kRegionFontSize = 17;
+
+// The region column is narrow: a long name shrinks until it fits, as far as half size.
+class RegionCell : public ui::TableViewCell {
+public:
+    RegionCell() : ui::TableViewCell(Style::Default, kRegionCell) {}
+    void setRegionName(const QString &name) {
+        textLabel()->setText(name);
+        fitName();
+    }
+    void layoutSubviews() override {
+        ui::TableViewCell::layoutSubviews();
+        fitName();
+    }
+
+private:
+    void fitName() {
+        QLabel *text = textLabel();
+        qreal size = kRegionFontSize;
+        while (size > kRegionFontSize / 2 && text->width() > 0 &&
+               QFontMetricsF(ui::Font::systemFont(size)).horizontalAdvance(text->text()) > text->width())
+            size -= 1;
+        text->setFont(ui::Font::systemFont(size));
+    }
+};
 } // namespace
 
 JQXCommunityListViewController::JQXCommunityListViewController(QObject *parent) : ui::ViewController(parent) {
@@ -119,15 +145,14 @@ qreal JQXCommunityListViewController::heightForRow(ui::TableView *, const ui::In
 ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table,
                                                               const ui::IndexPath &path) {
     if (isRegionTable(table)) {
-        ui::TableViewCell *cell = table->dequeueReusableCell(kRegionCell);
+        auto *cell = static_cast<RegionCell *>(table->dequeueReusableCell(kRegionCell));
         if (!cell)
-            cell = new ui::TableViewCell(ui::TableViewCell::Style::Default, kRegionCell);
+            cell = new RegionCell;
         const bool chosen = path.row == m_path;
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(chosen ? QColor(Qt::white) : hex("#e9e9e9"));
         QLabel *text = cell->textLabel();
-        text->setText(m_viewModel->interestRegions().at(path.row).region_name);
-        text->setFont(ui::Font::systemFont(17));
+        cell->setRegionName(m_viewModel->interestRegions().at(path.row).region_name);
         text->setAlignment(Qt::AlignCenter);
         text->setStyleSheet(chosen ? QStringLiteral("color: #09ba07;") : QStringLiteral("color: #000000;"));
         return cell;

@@ -78,7 +78,8 @@ void JQXMyAccountViewController::setViewModel(JQXMyAccountViewModel *viewModel) 
 
 void JQXMyAccountViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated, &JQXMyAccountViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated,
+                     &JQXMyAccountViewController::requestFailed);
     view()->setBackgroundColor(hex("#f1f0f6"));
     JQXWalletUI::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), hex("#b2b2b2"), view())
         ->setObjectName(QStringLiteral("hairlineView"));
@@ -191,30 +192,32 @@ void JQXMyAccountViewController::createUserInfo() {
             self->headerViewClick();
     });
 
-    auto gradeLike = [&](const QString &name, qreal x) {
+    auto gradeLike = [&](const QString &name, qreal x, qreal width) {
         auto *button = new ui::Button(header);
         button->setObjectName(name);
         button->setTitleColor(hex("#586b95"));
         button->setFont(ui::Font::systemFont(14));
         button->setContentHorizontalAlignment(Qt::AlignLeft);
-        button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, w * 0.28, quarter));
+        button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, width, quarter));
         button->addAction([self] {
             if (self)
                 self->gotoPersonalHTML5();
         });
         return button;
     };
-    m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left);
+    m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left, w * 0.25);
     const qreal divider = m_gradeBtn->frame().right() + s(10);
-    JQXWalletUI::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2), hex("#dedede"),
-                      m_preview);
-    m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10);
+    JQXWalletUI::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
+                      hex("#dedede"), m_preview);
+    // The score runs to four digits and more: its button reaches the arrow.
+    const qreal arrowLeft = w - s(20) - s(10.8) / 2;
+    m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10, arrowLeft - 2 - (divider + 10));
 
     const qreal row2 = m_gradeBtn->frame().bottom();
     m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, hex("#353535"), m_preview);
     m_rpLabel->setFrame(QRectF(left, row2, m_gradeBtn->width(), quarter));
-    JQXWalletUI::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2), hex("#dedede"),
-                      m_preview);
+    JQXWalletUI::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
+                      hex("#dedede"), m_preview);
     m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, hex("#353535"), m_preview);
     m_accountLabel->setFrame(QRectF(divider + s(10), row2, w * 0.3, quarter));
     m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, hex("#353535"), m_preview);
@@ -246,7 +249,8 @@ void JQXMyAccountViewController::createUserInfo() {
 void JQXMyAccountViewController::placeVerdict() {
     const QRectF nick = m_nickNameLabel->frame();
     const qreal room = ui::Screen::width() - s(20) - s(10.8) / 2 - 10 - 49 - 10 - nick.left();
-    const qreal width = std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0, std::max<qreal>(0, room));
+    const qreal width = std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0,
+                                          std::max<qreal>(0, room));
     m_nickNameLabel->setFrame(QRectF(nick.left(), nick.top(), width, nick.height()));
     m_rpBtn->setFrame(QRectF(nick.left() + width + 10, nick.center().y() - 9.5, 49, 19));
 }
@@ -278,7 +282,8 @@ void JQXMyAccountViewController::createMyOrderView() {
         auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
         arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
         const qreal arrowHeight = s(10.8);
-        arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
+        arrow->setFrame(
+            QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
         return row;
     };
     ui::View *orderRow = linkRow(0, QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
@@ -308,10 +313,13 @@ void JQXMyAccountViewController::createMyOrderView() {
         auto *image = new ui::ImageView(resourceImage(QLatin1String(kIcons[i])), block);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
         image->setFrame(QRectF(x, rowHeight + s(6), icon, icon));
-        auto *title = makeLabel(QString(), 14, QColor(128, 128, 128), block);
+        auto *title = makeLabel(QStringLiteral("shortcut%1Label").arg(i), 14, QColor(128, 128, 128), block);
         title->setText(QString::fromUtf8(kTitles[i]));
         title->setTextAlignment(Qt::AlignCenter);
-        title->setFrame(QRectF(image->frame().center().x() + 3 - s(28), image->frame().bottom() + s(2), s(56), s(20)));
+        // "退款/售后" is wider than the usual 56 points; the title grows about its centre.
+        const qreal titleWidth = std::max(s(56), std::ceil(title->sizeThatFits(QSizeF()).width()));
+        title->setFrame(QRectF(image->frame().center().x() + 3 - titleWidth / 2,
+                               image->frame().bottom() + s(2), titleWidth, s(20)));
         auto *button = new ui::Button(block);
         button->setObjectName(QStringLiteral("shortcut%1Button").arg(i));
         button->setTag(i);
@@ -396,8 +404,10 @@ int JQXMyAccountViewController::numberOfRows(ui::TableView *, int section) {
     return int(m_viewModel->accountArray().value(section).size());
 }
 
-ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
-    auto *cell = qobject_cast<JQXMyAccountCell *>(tableView->dequeueReusableCell(JQXMyAccountCell::kIdentifier));
+ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableView,
+                                                          const ui::IndexPath &indexPath) {
+    auto *cell =
+        qobject_cast<JQXMyAccountCell *>(tableView->dequeueReusableCell(JQXMyAccountCell::kIdentifier));
     if (!cell)
         cell = new JQXMyAccountCell;
     cell->setCellData(m_viewModel->accountArray().value(indexPath.section).value(indexPath.row));
@@ -458,12 +468,14 @@ void JQXMyAccountViewController::clearCache() {
     QPointer<JQXMyAccountViewController> self(this);
     // The loader's stores belong to the main thread: they are emptied in the finish
     // step, while the overlay still covers the page.
-    showMsg(QStringLiteral("清除缓存中.."), [] {}, [self] {
-        ui::ImageLoader::shared().clearDisk();
-        ui::ImageLoader::shared().clearMemory();
-        if (self)
-            self->showMsg(QStringLiteral("清除完成"));
-    });
+    showMsg(
+        QStringLiteral("清除缓存中.."), [] {},
+        [self] {
+            ui::ImageLoader::shared().clearDisk();
+            ui::ImageLoader::shared().clearMemory();
+            if (self)
+                self->showMsg(QStringLiteral("清除完成"));
+        });
 }
 
 void JQXMyAccountViewController::startShare() {

@@ -82,7 +82,8 @@ void JQXMyInfoCell::layoutSubviews() {
     m_headImageView->setFrame(QRectF(w - 28 - 65, (h - 65) / 2, 65, 65));
     // At its own size, one width in from the right edge.
     const QSizeF arrow = m_rightArrowView->image().deviceIndependentSize();
-    m_rightArrowView->setFrame(QRectF(w - 2 * arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
+    m_rightArrowView->setFrame(
+        QRectF(w - 2 * arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
     m_lineView->setFrame(QRectF(0, 0, w, 0.5));
 }
 
@@ -554,6 +555,9 @@ void JQXMyInfoViewController::showPictures() {
     const qreal side = m_picsView->height();
     const QString host = platform::Settings::instance().imageHost();
     for (const QString &path : model.pics.split(QLatin1Char(','))) {
+        // Only whole pictures: the strip ends before one would be cut by its left edge.
+        if (right - side < 0)
+            break;
         auto *picture = new ui::ImageView(m_picsView);
         picture->setObjectName(QStringLiteral("stripImageView"));
         picture->setImageUrl(host + path, resourceImage(QStringLiteral("default110x110")));

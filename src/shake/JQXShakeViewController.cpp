@@ -4,7 +4,6 @@
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
 #include "app/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/Ownership.h"
 #include "core/Notifications.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
@@ -12,6 +11,7 @@
 #include "core/ui/HMPopMenu.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/LZAudioTool.h"
+#include "core/ui/Ownership.h"
 #include "core/ui/ResourceImage.h"
 #include "me/JQXSettingViewController.h"
 #include "messaging/SPSearchContactViewController.h"
@@ -166,12 +166,10 @@ void JQXShakeViewController::createBackView() {
     m_areaLabel->setFrame(QRectF(0, 60 * u, w, 35 * u));
     m_areaLabel->raise();
 
-    auto *pin = new ui::ImageView(resourceImage(QStringLiteral("AD_dingwei")), view());
-    pin->setObjectName(QStringLiteral("pinImageView"));
-    pin->setProperty("tag", 1025);
-    // Beside the place's text, which the label centres.
-    const qreal textWidth = 120;
-    pin->setFrame(QRectF((w - textWidth) / 2 - 10 - 18, m_areaLabel->frame().center().y() - 10, 18, 20));
+    m_pinImageView = new ui::ImageView(resourceImage(QStringLiteral("AD_dingwei")), view());
+    m_pinImageView->setObjectName(QStringLiteral("pinImageView"));
+    m_pinImageView->setProperty("tag", 1025);
+    setAreaText(QString());
 
     const QPixmap picture = resourceImage(QStringLiteral("ADshake"));
     const QSizeF size = QSizeF(picture.deviceIndependentSize()) * u;
@@ -180,8 +178,8 @@ void JQXShakeViewController::createBackView() {
     // Centred on the page, its centre 50u above the page's centre (the back view
     // starts 20 above the page).
     const QPointF centre(w / 2, h / 2 - 50 * u + 20);
-    m_shakeImage->setFrame(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
-                                  size.height()));
+    m_shakeImage->setFrame(
+        QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
 
     auto *notice = new ui::Button(view());
     notice->setObjectName(QStringLiteral("noticeButton"));
@@ -222,8 +220,8 @@ void JQXShakeViewController::createInfoView() {
     });
     m_adLabel = centredLabel(view(), QStringLiteral("联盟"), kGrey, 16);
     m_adLabel->setObjectName(QStringLiteral("adLabel"));
-    m_adLabel->setFrame(QRectF(m_adButton->frame().center().x() - 22.5 * u, m_adButton->frame().bottom() + 8 * u,
-                               45 * u, 30 * u));
+    m_adLabel->setFrame(QRectF(m_adButton->frame().center().x() - 22.5 * u,
+                               m_adButton->frame().bottom() + 8 * u, 45 * u, 30 * u));
 
     m_merchantNumLb = centredLabel(view(), QString(), QStringLiteral("#ffffff"), 10);
     m_merchantNumLb->setObjectName(QStringLiteral("merchantNumLabel"));
@@ -297,9 +295,17 @@ void JQXShakeViewController::showDim(bool shown) {
 
 // Location and counts
 
+// The label centres the place; the pin stays 10 points before its first character.
+void JQXShakeViewController::setAreaText(const QString &text) {
+    m_areaLabel->setText(text);
+    const qreal textWidth = std::ceil(m_areaLabel->sizeThatFits(QSizeF()).width());
+    const qreal textLeft = (m_areaLabel->width() - textWidth) / 2 + m_areaLabel->frame().left();
+    m_pinImageView->setFrame(QRectF(textLeft - 10 - 18, m_areaLabel->frame().center().y() - 10, 18, 20));
+}
+
 void JQXShakeViewController::startLoaction() {
     m_isLocation = true;
-    m_areaLabel->setText(kLocatingText);
+    setAreaText(kLocatingText);
     QPointer<JQXShakeViewController> self(this);
     m_locationManager.requestLocationWithReGeocode(
         true, [self](const std::optional<kits::Location> &location,
@@ -324,7 +330,7 @@ void JQXShakeViewController::locationArrived(const std::optional<kits::Location>
     // Without a location there is no place to send: (0, 0) would put the phone at sea.
     if (!location || (error && error->code == kits::kLocationErrorLocateFailed)) {
         m_isLocationResult = false;
-        m_areaLabel->setText(kLocateFailedText);
+        setAreaText(kLocateFailedText);
         return;
     }
     m_isLocationResult = true;
@@ -334,7 +340,7 @@ void JQXShakeViewController::locationArrived(const std::optional<kits::Location>
         const QString district = reGeocode->district;
         const QString city = cutCity(reGeocode->city.isEmpty() ? reGeocode->province : reGeocode->city);
         platform::UserDefaults::standard().setString(city, QStringLiteral("city"));
-        m_areaLabel->setText(city + district);
+        setAreaText(city + district);
         if (session().checkUserIsLogin() && m_viewModel) {
             m_viewModel->requestLocation({{QStringLiteral("cityname"), city},
                                           {QStringLiteral("county"), district},
@@ -378,7 +384,8 @@ void JQXShakeViewController::requestMerchantNum() {
                 self->showTip(kNonceTip);
                 return;
             }
-            const QString text = badgeText(shake::leadingInteger(json::text(answer, u"resultCode.packetnum")));
+            const QString text =
+                badgeText(shake::leadingInteger(json::text(answer, u"resultCode.packetnum")));
             self->m_merchantNumLb->setText(text);
             self->m_merchantNumLb->setVisible(!text.isEmpty());
         },
@@ -567,7 +574,8 @@ void JQXShakeViewController::showBoxResult() {
         if (self)
             self->sureBtnClick();
     });
-    ui::PopupPresenter::present(this, popup, ui::PopupAnimation::Fade, [] { qCDebug(lcUi) << "box pop-up gone"; });
+    ui::PopupPresenter::present(this, popup, ui::PopupAnimation::Fade,
+                                [] { qCDebug(lcUi) << "box pop-up gone"; });
 
     if (m_viewModel)
         m_viewModel->requestGetBoxTotalNumber(
@@ -617,7 +625,8 @@ void JQXShakeViewController::showBlackBox(const QString &kind) {
             weakRed->deleteLater();
         ui::PopupPresenter::dismiss(self);
         auto *rules = new JQXMyInfoHTML5ViewController;
-        rules->setUrlString(platform::Settings::instance().communityHost() + QStringLiteral("public/getscore"));
+        rules->setUrlString(platform::Settings::instance().communityHost() +
+                            QStringLiteral("public/getscore"));
         rules->setTitleString(QStringLiteral("等级规则"));
         self->pushPage(rules, true);
     });
@@ -713,9 +722,9 @@ void JQXShakeViewController::presentReward(ui::Button *continueButton, const JQX
 }
 
 void JQXShakeViewController::shakebtnClick() {
-    auto *alert = new ui::AlertController(
-        QStringLiteral("郑重声明"),
-        QStringLiteral("zod是具有商业推广属性的互动游戏，实行有偿阅读模式，仅限碎片时间娱乐消遣之用，请用户自由选择参与。"));
+    auto *alert = new ui::AlertController(QStringLiteral("郑重声明"),
+                                          QStringLiteral("zod是具有商业推广属性的互动游戏，实行有偿阅读模式，"
+                                                         "仅限碎片时间娱乐消遣之用，请用户自由选择参与。"));
     alert->addAction(QStringLiteral("确定"));
     alert->present(this);
 }

@@ -45,6 +45,7 @@ public:
 
     // Its own views.
     ui::Label *areaLabel() const { return m_areaLabel; }
+    ui::ImageView *pinImageView() const { return m_pinImageView; }
     ui::ImageView *shakeImage() const { return m_shakeImage; }
     ui::Button *merchantButton() const { return m_merchantButton; }
     ui::Button *adButton() const { return m_adButton; }
@@ -116,6 +117,7 @@ private:
     void createBackView();
     void createInfoView();
     void registerNotification();
+    void setAreaText(const QString &text);
     void locationArrived(const std::optional<kits::Location> &location,
                          const std::optional<kits::LocationReGeocode> &reGeocode,
                          const std::optional<kits::LocationError> &error);
@@ -137,6 +139,7 @@ private:
 
     QPointer<JQXShakeViewModel> m_viewModel;
     ui::Label *m_areaLabel = nullptr;
+    ui::ImageView *m_pinImageView = nullptr;
     ui::ImageView *m_shakeImage = nullptr;
     ui::Button *m_merchantButton = nullptr;
     ui::Button *m_adButton = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 namespace community_test {
@@ -49,6 +50,23 @@ TEST_F(CommunityListRoad, RegionsLoadWithoutATokenAndTheFirstIsChosen) {
     settle();
     EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));
     EXPECT_TRUE(requestsTo(QStringLiteral("community/attention/add")).isEmpty());
+}
+
+// Every region's name shows whole in the narrow column, chosen or not.
+TEST_F(CommunityListRoad, RegionNamesFitTheColumn) {
+    auto *page = open();
+    ASSERT_EQ(page->cityTableView()->numberOfRows(0), 4);
+    for (int chosen : {0, 1}) {
+        ASSERT_TRUE(test::tap(cellAt(page->cityTableView(), 0, chosen)));
+        settle();
+        for (int row = 0; row < 4; ++row) {
+            QLabel *name = cellAt(page->cityTableView(), 0, row)->textLabel();
+            ASSERT_FALSE(name->text().isEmpty()) << row;
+            EXPECT_LE(QFontMetricsF(name->font()).horizontalAdvance(name->text()), name->width())
+                << name->text().toStdString();
+            EXPECT_GE(name->font().pixelSize(), 8) << name->text().toStdString();
+        }
+    }
 }
 
 TEST_F(CommunityListRoad, AFollowRemovesItsRowAndAnotherRegionShowsItsOwn) {

@@ -43,6 +43,7 @@
 
 #include "server/Database.h"
 #include "server/StandInServer.h"
+#include <QFontMetricsF>
 #include <cmath>
 #include <functional>
 
@@ -174,6 +175,15 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
               QStringLiteral("家乡豆：320"));
     EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(),
               QStringLiteral("误入歧途"));
+    // The header's texts show whole.
+    for (const QString &name : {QStringLiteral("gradeButton"), QStringLiteral("integralButton")}) {
+        auto *button = test::find<ui::Button>(me->view(), name);
+        ASSERT_TRUE(button) << name.toStdString();
+        EXPECT_LE(QFontMetricsF(button->font()).horizontalAdvance(button->title()), button->width())
+            << button->title().toStdString();
+    }
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("integralButton"))->title(),
+              QStringLiteral("贡献值：1260"));
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")),
               QStringLiteral("0"));
 }
@@ -187,8 +197,8 @@ class VerdictPlaceTest : public MeTabTest, public ::testing::WithParamInterface<
 
 // The verdict follows the nickname's text and never covers it, however long the name.
 TEST_P(VerdictPlaceTest, SitsTenPointsAfterTheNickname) {
-    ASSERT_EQ(server().databaseForTesting().exec(QStringLiteral("UPDATE users SET nick_name = ? WHERE id = 10001"),
-                                                 {GetParam().nickName}),
+    ASSERT_EQ(server().databaseForTesting().exec(
+                  QStringLiteral("UPDATE users SET nick_name = ? WHERE id = 10001"), {GetParam().nickName}),
               1);
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
     reappear();
@@ -251,6 +261,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
                       InfoFaultCase{"serverError", server::FaultKind::Html500, JQXWalletUI::kNetworkTip}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Each shortcut's title shows whole, centred under its icon, and keeps clear of its neighbours.
+TEST_F(MeTabTest, ShortcutTitlesShowWhole) {
+    const QStringList titles = {QStringLiteral("购物车"), QStringLiteral("待付款"), QStringLiteral("待收货"),
+                                QStringLiteral("退款/售后")};
+    QRect previous;
+    for (int i = 0; i < titles.size(); ++i) {
+        auto *title = test::find<ui::Label>(me->view(), QStringLiteral("shortcut%1Label").arg(i));
+        auto *button = test::find<ui::Button>(me->view(), QStringLiteral("shortcut%1Button").arg(i));
+        ASSERT_TRUE(title && button) << i;
+        EXPECT_EQ(title->text(), titles.at(i));
+        const qreal advance = QFontMetricsF(title->font()).horizontalAdvance(title->text());
+        EXPECT_GE(title->width(), std::ceil(advance)) << titles.at(i).toStdString();
+        EXPECT_NEAR(title->geometry().center().x(), button->geometry().center().x() + 3, 2) << i;
+        EXPECT_FALSE(title->geometry().intersects(previous)) << i;
+        previous = title->geometry();
+    }
+}
 
 TEST_F(MeTabTest, ShortcutNoticeBlocksForTwoVirtualSeconds) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
@@ -737,6 +765,26 @@ TEST_F(ProfileTest, TheSpaceRowShowsTheUsersPicturesRightToLeft) {
     EXPECT_EQ(pictures[0]->geometry().right() + 1, strip->width() - 5);
     EXPECT_EQ(pictures[1]->geometry().right() + 1, pictures[0]->geometry().left() - 5);
     EXPECT_EQ(pictures[2]->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/3.jpg")));
+}
+
+// More pictures than the strip holds: the first ones show whole, none is cut.
+TEST_F(ProfileTest, TheSpaceRowShowsOnlyWholePictures) {
+    ASSERT_EQ(server().databaseForTesting().exec(
+                  QStringLiteral("UPDATE community_profiles SET topic_pics = ? WHERE user_id = 10001"),
+                  {QStringLiteral("topic/10001/1.jpg,topic/10001/2.jpg,topic/10001/3.jpg,topic/10001/4.jpg,"
+                                  "topic/10001/5.jpg,topic/10001/6.jpg")}),
+              1);
+    JQXMyInfoViewController *page = openProfile();
+    ASSERT_TRUE(page);
+    auto *strip = test::find<ui::View>(page->view(), QStringLiteral("picsView"));
+    ASSERT_TRUE(strip);
+    const auto pictures = strip->findChildren<ui::ImageView *>(QStringLiteral("stripImageView"));
+    ASSERT_FALSE(pictures.isEmpty());
+    EXPECT_LT(pictures.size(), 6);
+    EXPECT_EQ(pictures.first()->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/1.jpg")));
+    for (const ui::ImageView *picture : pictures)
+        EXPECT_TRUE(strip->rect().contains(picture->geometry()))
+            << picture->imageUrl().toString().toStdString();
 }
 
 // A back-out of the region chooser does not hide a region confirmed on a later visit.

@@ -8,9 +8,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupPresenter.h"
 
+#include <QFontMetricsF>
 #include <QJsonDocument>
 
 namespace shake_test {
@@ -23,15 +25,18 @@ struct BadgeCase {
     qint64 count;
     const char *text;
 };
-void PrintTo(const BadgeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadgeCase &c, std::ostream *os) {
+    *os << c.name;
+}
 class BadgeTest : public ::testing::TestWithParam<BadgeCase> {};
 TEST_P(BadgeTest, CountsUpToNinetyNine) {
     EXPECT_EQ(JQXShakeViewController::badgeText(GetParam().count), QString::fromUtf8(GetParam().text));
 }
 INSTANTIATE_TEST_SUITE_P(Counts, BadgeTest,
                          ::testing::Values(BadgeCase{"Negative", -1, ""}, BadgeCase{"Zero", 0, ""},
-                                           BadgeCase{"NinetyEight", 98, "98"}, BadgeCase{"NinetyNine", 99, "99"},
-                                           BadgeCase{"Hundred", 100, "99"}, BadgeCase{"Thousand", 1000, "99"}),
+                                           BadgeCase{"NinetyEight", 98, "98"},
+                                           BadgeCase{"NinetyNine", 99, "99"}, BadgeCase{"Hundred", 100, "99"},
+                                           BadgeCase{"Thousand", 1000, "99"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct CityCase {
@@ -39,16 +44,20 @@ struct CityCase {
     const char *city;
     const char *cut;
 };
-void PrintTo(const CityCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CityCase &c, std::ostream *os) {
+    *os << c.name;
+}
 class CityCutTest : public ::testing::TestWithParam<CityCase> {};
 TEST_P(CityCutTest, CutsBeforeAMarkThatIsNotTheFirstCharacter) {
-    EXPECT_EQ(JQXShakeViewController::cutCity(QString::fromUtf8(GetParam().city)), QString::fromUtf8(GetParam().cut));
+    EXPECT_EQ(JQXShakeViewController::cutCity(QString::fromUtf8(GetParam().city)),
+              QString::fromUtf8(GetParam().cut));
 }
-INSTANTIATE_TEST_SUITE_P(Cities, CityCutTest,
-                         ::testing::Values(CityCase{"Municipality", "北京市", "北京"}, CityCase{"Prefecture", "阿里地区", "阿里"},
-                                           CityCase{"MarkFirst", "市中区", "市中区"},
-                                           CityCase{"Autonomous", "湘西土家族苗族自治州", "湘西土家族苗族自治州"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cities, CityCutTest,
+    ::testing::Values(CityCase{"Municipality", "北京市", "北京"}, CityCase{"Prefecture", "阿里地区", "阿里"},
+                      CityCase{"MarkFirst", "市中区", "市中区"},
+                      CityCase{"Autonomous", "湘西土家族苗族自治州", "湘西土家族苗族自治州"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Signing and the gate
 
@@ -59,11 +68,12 @@ TEST_F(ShakeTest, SignedShakeDecryptsWithOpensslAndAReplayIsRefused) {
     page->adShakeClick();
     shakeAndAwaitAnswer();
     const auto request = requestsTo(QStringLiteral("main/packet/getbox")).first();
-    const QByteArray key =
-        QByteArray::fromBase64(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toLatin1());
-    const auto plain = test::opensslEnc(test::opensslCipherArgs("aes-128-ecb", key.left(16), true),
-                                        // The form carries the escaped Base64: unescaped once.
-                                        QByteArray::fromPercentEncoding(field(request, QStringLiteral("sign")).toLatin1()));
+    const QByteArray key = QByteArray::fromBase64(
+        platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toLatin1());
+    const auto plain =
+        test::opensslEnc(test::opensslCipherArgs("aes-128-ecb", key.left(16), true),
+                         // The form carries the escaped Base64: unescaped once.
+                         QByteArray::fromPercentEncoding(field(request, QStringLiteral("sign")).toLatin1()));
     ASSERT_TRUE(plain.has_value());
     const QJsonObject fields = QJsonDocument::fromJson(*plain).object();
     EXPECT_EQ(fields.keys(), (QStringList{"nonce", "regionId", "token", "type"}));
@@ -73,8 +83,8 @@ TEST_F(ShakeTest, SignedShakeDecryptsWithOpensslAndAReplayIsRefused) {
     EXPECT_FALSE(fields.value("nonce").toString().isEmpty());
 
     // The same body again: its nonce is spent, so nothing is found or missed.
-    const QJsonObject replay =
-        call(Httphelper::AFPOST(mainHost() + QStringLiteral("packet/getbox"), {{"sign", field(request, "sign")}}));
+    const QJsonObject replay = call(
+        Httphelper::AFPOST(mainHost() + QStringLiteral("packet/getbox"), {{"sign", field(request, "sign")}}));
     EXPECT_EQ(json::int64(replay, QLatin1String("code")), 20001);
 }
 
@@ -92,8 +102,8 @@ TEST_F(ShakeTest, ShakesOnTheClassifiedsPagesPostNothing) {
     openTabIn(QStringLiteral("长安区"));
     int posted = 0;
     rx::DisposeBag bag;
-    bag << platform::NotificationCenter::defaultCenter().addObserver(notifications::kShake,
-                                                                      [&](const platform::Notification &) { ++posted; });
+    bag << platform::NotificationCenter::defaultCenter().addObserver(
+        notifications::kShake, [&](const platform::Notification &) { ++posted; });
     for (int index = 1; index < 4; ++index) {
         tab->choose(index);
         shake();
@@ -123,12 +133,16 @@ struct RefusalCase {
     const char *tip;
     std::function<void(server::StandInServer &, kits::FakeLocationKit &)> arrange;
 };
-void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RefusalCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ShakeRefusalTest : public ShakeTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 auto fault(const char *route, server::Fault f) {
-    return [route, f](server::StandInServer &s, kits::FakeLocationKit &) { s.setFault(QString::fromLatin1(route), f); };
+    return [route, f](server::StandInServer &s, kits::FakeLocationKit &) {
+        s.setFault(QString::fromLatin1(route), f);
+    };
 }
 
 TEST_P(ShakeRefusalTest, EndsTheAttemptAndTheNextShakeGoesAhead) {
@@ -152,15 +166,19 @@ TEST_P(ShakeRefusalTest, EndsTheAttemptAndTheNextShakeGoesAhead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, ShakeRefusalTest,
-    ::testing::Values(
-        RefusalCase{"ServicesOff", "定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！",
-                    [](server::StandInServer &, kits::FakeLocationKit &l) { l.servicesEnabled = false; }},
-        RefusalCase{"NonceRefused", "请检查您的网络", fault("main/public/getnonce", {server::FaultKind::Refusal})},
-        RefusalCase{"NonceFailsInTransport", "请检查您的网络", fault("main/public/getnonce", {server::FaultKind::Html500})},
-        RefusalCase{"ShakeFailsInTransport", "请检查您的网络,稍后再试",
-                    fault("main/packet/getbox", {server::FaultKind::Html500})},
-        RefusalCase{"OtherCode", "活动未开始",
-                    fault("main/packet/getbox", {server::FaultKind::Refusal, QStringLiteral("未开放"), 20001})}),
+    ::testing::Values(RefusalCase{"ServicesOff", "定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！",
+                                  [](server::StandInServer &, kits::FakeLocationKit &l) {
+                                      l.servicesEnabled = false;
+                                  }},
+                      RefusalCase{"NonceRefused", "请检查您的网络",
+                                  fault("main/public/getnonce", {server::FaultKind::Refusal})},
+                      RefusalCase{"NonceFailsInTransport", "请检查您的网络",
+                                  fault("main/public/getnonce", {server::FaultKind::Html500})},
+                      RefusalCase{"ShakeFailsInTransport", "请检查您的网络,稍后再试",
+                                  fault("main/packet/getbox", {server::FaultKind::Html500})},
+                      RefusalCase{"OtherCode", "活动未开始",
+                                  fault("main/packet/getbox",
+                                        {server::FaultKind::Refusal, QStringLiteral("未开放"), 20001})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShakeTest, WithoutAUserAShakeOpensTheLoginGate) {
@@ -193,13 +211,50 @@ TEST_F(ShakeTest, ALocationErrorWithoutALocationIsAFailure) {
     EXPECT_TRUE(requestsTo(QStringLiteral("main/user/location")).isEmpty());
 }
 
+// The pin stands 10 points before the place's first character, whatever its length.
+struct PinCase {
+    const char *name;
+    int answer; // 0: still locating, 1: a place, 2: locating failed
+    const char *district;
+    const char *text;
+};
+void PrintTo(const PinCase &c, std::ostream *os) {
+    *os << c.name;
+}
+class PinTest : public ShakeTest, public ::testing::WithParamInterface<PinCase> {};
+TEST_P(PinTest, StandsBeforeTheText) {
+    logIn();
+    openTab();
+    if (GetParam().answer == 1)
+        locateIn(QString::fromUtf8(GetParam().district));
+    else if (GetParam().answer == 2)
+        location->answerLast(kits::FakeLocationKit::error(kits::kLocationErrorLocateFailed));
+    test::processEvents();
+    ui::Label *area = page->areaLabel();
+    ASSERT_EQ(area->text(), QString::fromUtf8(GetParam().text));
+    const qreal textWidth = QFontMetricsF(area->font()).horizontalAdvance(area->text());
+    const qreal textLeft = area->geometry().center().x() - textWidth / 2;
+    const QRect pin = page->pinImageView()->geometry();
+    EXPECT_NEAR(pin.right() + 1 + 10, textLeft, 1.5);
+    EXPECT_NEAR(pin.center().y(), area->geometry().center().y(), 1.5);
+    EXPECT_GE(pin.left(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, PinTest,
+                         ::testing::Values(PinCase{"Locating", 0, "", "正在定位中"},
+                                           PinCase{"ShortPlace", 1, "桥西区", "石家庄桥西区"},
+                                           PinCase{"LongPlace", 1, "井陉矿区郊外", "石家庄井陉矿区郊外"},
+                                           PinCase{"Failed", 2, "", "定位失败"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Red boxes come only through the fault switch.
 struct RedCase {
     const char *name;
     int code;
     bool rule;
 };
-void PrintTo(const RedCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RedCase &c, std::ostream *os) {
+    *os << c.name;
+}
 class RedBoxTest : public ShakeTest, public ::testing::WithParamInterface<RedCase> {};
 
 TEST_P(RedBoxTest, ShowsItsKindSevenTenthsOfASecondLater) {
@@ -217,7 +272,8 @@ TEST_P(RedBoxTest, ShowsItsKindSevenTenthsOfASecondLater) {
     if (GetParam().rule) {
         ASSERT_TRUE(test::tap(page->redpaperView()->ruleBtn()));
         settle();
-        auto *rules = qobject_cast<JQXMyInfoHTML5ViewController *>(tab->navigationController()->topViewController());
+        auto *rules =
+            qobject_cast<JQXMyInfoHTML5ViewController *>(tab->navigationController()->topViewController());
         ASSERT_TRUE(rules);
         EXPECT_EQ(rules->titleString(), QStringLiteral("等级规则"));
         EXPECT_EQ(rules->urlString(), communityHost() + QStringLiteral("public/getscore"));
