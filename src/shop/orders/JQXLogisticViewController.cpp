@@ -2,7 +2,9 @@
 
 #include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "shop/orders/OrderUI.h"
@@ -14,8 +16,9 @@ using W = JQXWalletUI;
 
 using order_ui::hex;
 
-ui::Label *line(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame) {
-    return order_ui::label(text, 13, color, parent, frame);
+ui::Label *line(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame,
+                qreal fontSize = 12) {
+    return order_ui::label(text, fontSize, color, parent, frame);
 }
 
 } // namespace
@@ -72,28 +75,55 @@ ui::TableViewCell *JQXLogisticViewController::cellForRow(ui::TableView *, const 
     const JQXLogisticModel &m = m_viewModel->dataModel();
     const qreal w = ui::Screen::width();
     if (indexPath.section == 0) {
-        const bool loaded = m.isSuccess();
-        line(QStringLiteral("物流状态:"), Qt::black, content, QRectF(10, 5, 70, 22));
-        m_stateLabel = line(loaded ? JQXLogisticViewModel::stateWord(m.state) : QString(), hex("#ed604f"), content,
-                            QRectF(80, 5, w - 90, 22));
-        m_stateLabel->setObjectName(QStringLiteral("logisticStatusLabel"));
-        line(QStringLiteral("快递公司:"), Qt::black, content, QRectF(10, 29, 70, 22));
-        line(m.expressName, hex("#666666"), content, QRectF(80, 29, w - 90, 22));
-        line(QStringLiteral("快递单号:"), Qt::black, content, QRectF(10, 53, 70, 22));
-        line(m.expressId, hex("#666666"), content, QRectF(80, 53, w - 90, 22));
+        // Captions stacked 5 apart; each value centred on its caption, in one column.
+        const QString values[] = {m.isSuccess() ? JQXLogisticViewModel::stateWord(m.state) : QString(),
+                                  m.expressName, m.expressId};
+        const char *const captions[] = {"物流状态:", "快递公司:", "快递单号:"};
+        qreal y = 10;
+        qreal valueLeft = 0;
+        for (int i = 0; i < 3; ++i) {
+            ui::Label *caption =
+                line(QString::fromUtf8(captions[i]), Qt::black, content, QRectF(15, y, 0, 0));
+            caption->sizeToFit();
+            if (i == 0)
+                valueLeft = caption->frame().right() + 5;
+            ui::Label *value = line(values[i], i == 0 ? hex("#ed604f") : QColor(Qt::black), content,
+                                    QRectF(valueLeft, y, w - valueLeft - 10, caption->height()));
+            if (i == 0) {
+                m_stateLabel = value;
+                m_stateLabel->setObjectName(QStringLiteral("logisticStatusLabel"));
+            }
+            y = caption->frame().bottom() + 5;
+        }
         return cell;
     }
     const Logistic_contentModel &event = m.data.at(indexPath.row);
+    const int total = int(m.data.size());
     const bool current = indexPath.row == 0;
-    auto *rail = new ui::View(content);
-    rail->setBackgroundColor(hex("#cecece"));
-    rail->setFrame(QRectF(20, current ? 20 : 0, 3, current ? 40 : 60));
-    auto *dot = new ui::View(content);
-    dot->setBackgroundColor(current ? hex("#ed604f") : hex("#cecece"));
-    dot->setCornerRadius(6);
-    dot->setFrame(QRectF(15.5, 14, 12, 12));
-    auto *text = line(event.context + QLatin1Char('\n') + event.time, current ? hex("#ed604f") : hex("#666666"),
-                      content, QRectF(33, 0, w - 43, 60));
+    const bool last = indexPath.row == total - 1;
+    // The time line runs from the first dot to the last: white above the first, below the last.
+    const qreal h = heightForRow(nullptr, indexPath);
+    const qreal third = h / 3;
+    const auto rail = [content](const QColor &colour, const QRectF &frame) {
+        auto *part = new ui::View(content);
+        part->setBackgroundColor(colour);
+        part->setFrame(frame);
+    };
+    rail(current ? QColor(Qt::white) : hex("#cecece"), QRectF(20, 0, 3, third));
+    rail(hex("#666666"), QRectF(20, third, 3, 1));
+    rail(last ? QColor(Qt::white) : hex("#cecece"), QRectF(20, third + 1, 3, h - third - 1));
+    const QPixmap dotPicture = resourceImage(current ? QStringLiteral("order_logistic_selected")
+                                                     : QStringLiteral("order_logistic_unselected"));
+    auto *dot = new ui::ImageView(dotPicture, content);
+    dot->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    const QSizeF dotSize = dotPicture.deviceIndependentSize();
+    dot->setFrame(QRectF(21.5 - dotSize.width() / 2, third + 0.5 - dotSize.height() / 2, dotSize.width(),
+                         dotSize.height()));
+    auto *text = line(event.context + QLatin1Char('\n') + event.time,
+                      current ? hex("#ed604f") : hex("#666666"), content, QRectF(33, 0, w - 43, h), 13);
     text->setNumberOfLines(0);
+    auto *separator = new ui::View(content);
+    separator->setBackgroundColor(hex("#cecece"));
+    separator->setFrame(QRectF(33, h - 0.5, w - 33, 0.5));
     return cell;
 }

@@ -10,6 +10,8 @@
 namespace {
 
 using order_ui::hex;
+using order_ui::onWhite;
+using order_ui::span;
 
 ui::Label *makeLabel(qreal size, const char *color, QWidget *parent, const QString &name) {
     ui::Label *label = order_ui::label(QString(), size, hex(color), parent, QRectF());
@@ -77,7 +79,10 @@ void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(order.title);
     m_numLabel->setText(QStringLiteral("数量x%1").arg(order.quantity));
-    m_finalPriceLabel->setText(QStringLiteral("免运费实付：￥%1").arg(order.price));
+    // The amount stands out: bold and red, its sign red, the words before it small.
+    m_finalPriceLabel->setAttributedText(
+        onWhite(span(QStringLiteral("免运费实付"), "#666666", 11)) + QStringLiteral("：") +
+        onWhite(span(QStringLiteral("￥"), "#ed604f", 11) + span(order.price, "#ed604f", 14, true)));
     const JQXMyOrderRules::CardLook look = JQXMyOrderRules::look(order);
     if (look.statusText.isEmpty())
         return; // an unknown state changes nothing

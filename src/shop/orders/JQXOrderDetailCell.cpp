@@ -11,6 +11,8 @@
 namespace {
 
 using order_ui::hex;
+using order_ui::onWhite;
+using order_ui::span;
 
 constexpr qreal kGoodsBlockHeight = 90;
 constexpr qreal kStripHeight = 40;
@@ -31,21 +33,10 @@ ui::Button *stepButton(const char *normal, const char *selected, QWidget *parent
     return button;
 }
 
-QString span(const QString &text, const char *color, int pointSize, bool bold = false) {
-    return QStringLiteral("<span style=\"color:%1;font-size:%2px%3\">%4</span>")
-        .arg(QLatin1String(color))
-        .arg(pointSize)
-        .arg(bold ? QStringLiteral(";font-weight:bold") : QString())
-        .arg(text.toHtmlEscaped());
-}
-
-QString onWhite(const QString &spans) {
-    return QStringLiteral("<span style=\"background:#ffffff\">%1</span>").arg(spans);
-}
-
 } // namespace
 
-JQXOrderDetailCell::JQXOrderDetailCell(ui::TableViewCell::Style style, const QString &reuseIdentifier, QWidget *parent)
+JQXOrderDetailCell::JQXOrderDetailCell(ui::TableViewCell::Style style, const QString &reuseIdentifier,
+                                       QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
     const QChar last = reuseIdentifier.isEmpty() ? QChar() : reuseIdentifier.back();
     const int kind = last.isDigit() ? last.digitValue() : 0;
@@ -69,7 +60,8 @@ JQXOrderDetailCell::JQXOrderDetailCell(ui::TableViewCell::Style style, const QSt
     config();
 }
 
-JQXOrderDetailCell *JQXOrderDetailCell::jqxOrderDetaiCellWithTableView(ui::TableView *tableView, qint64 index) {
+JQXOrderDetailCell *JQXOrderDetailCell::jqxOrderDetaiCellWithTableView(ui::TableView *tableView,
+                                                                       qint64 index) {
     const QString identifier = QStringLiteral("JQXOrderDetailCell%1").arg(index);
     tableView->registerClass<JQXOrderDetailCell>(identifier);
     return static_cast<JQXOrderDetailCell *>(tableView->dequeueReusableCell(identifier));
@@ -100,7 +92,8 @@ void JQXOrderDetailCell::createUIStatus() {
     const qreal h = kRowHeights[kStatus];
     m_leftBtn = stepButton("submitOrder_unselected", "submitOrder_selected", contentView());
     m_leftBtn->setObjectName(QStringLiteral("leftButton"));
-    m_middleBtn = stepButton("orderDetail_deliveries_unselected", "orderDetail_deliveries_selected", contentView());
+    m_middleBtn =
+        stepButton("orderDetail_deliveries_unselected", "orderDetail_deliveries_selected", contentView());
     m_middleBtn->setObjectName(QStringLiteral("middleButton"));
     m_rightBtn = stepButton("orderDetail_signsuccess_un", "orderDetail_signsuccess", contentView());
     m_rightBtn->setObjectName(QStringLiteral("rightButton"));
@@ -115,26 +108,30 @@ void JQXOrderDetailCell::createUIStatus() {
     rightBar->setBackgroundColor(hex("#ed604f"));
     rightBar->setFrame(QRectF(middle.right(), barY, 50, 2));
     const QSizeF l = m_leftBtn->size();
-    m_leftBtn->setFrame(QRectF(middle.left() - 50 - l.width(), middle.center().y() - l.height() / 2, l.width(), l.height()));
+    m_leftBtn->setFrame(
+        QRectF(middle.left() - 50 - l.width(), middle.center().y() - l.height() / 2, l.width(), l.height()));
     const QSizeF r = m_rightBtn->size();
-    m_rightBtn->setFrame(QRectF(middle.right() + 50, middle.center().y() - r.height() / 2, r.width(), r.height()));
+    m_rightBtn->setFrame(
+        QRectF(middle.right() + 50, middle.center().y() - r.height() / 2, r.width(), r.height()));
     addSeparator(h);
 }
 
 void JQXOrderDetailCell::createUIInfo() {
-    static const char *const titles[] = {"订单状态：", "总额：", "送至：", "收货人：", "订单编号：", "下单时间：", "配送方式："};
+    static const char *const titles[] = {"订单状态：", "总额：",     "送至：",    "收货人：",
+                                         "订单编号：", "下单时间：", "配送方式："};
     const qreal w = ui::Screen::width();
     QList<ui::Label *> titleLabels;
     qreal y = 5;
     for (const char *title : titles) {
-        auto *label = order_ui::label(QString::fromUtf8(title), 11, Qt::black, contentView(), QRectF(10, y, 0, 0));
+        auto *label =
+            order_ui::label(QString::fromUtf8(title), 11, Qt::black, contentView(), QRectF(10, y, 0, 0));
         label->sizeToFit();
         titleLabels << label;
         y += label->height() + 5;
     }
     const qreal valueLeft = titleLabels.first()->geometry().right() + 1 + 10;
-    QPointer<ui::Label> *values[] = {&m_orderStatusLabel, &m_totalPriceLabel,  &m_addressLabel, &m_userLabel,
-                                     &m_orderNumberLabel, &m_addtimeLabel, &m_develiverLabel};
+    QPointer<ui::Label> *values[] = {&m_orderStatusLabel, &m_totalPriceLabel, &m_addressLabel,  &m_userLabel,
+                                     &m_orderNumberLabel, &m_addtimeLabel,    &m_develiverLabel};
     static const char *const names[] = {"orderStatusLabel", "totalPriceLabel", "addressLabel",  "userLabel",
                                         "orderNumberLabel", "addtimeLabel",    "develiverLabel"};
     for (int i = 0; i < titleLabels.size(); ++i) {
@@ -170,8 +167,8 @@ void JQXOrderDetailCell::createUI_button() {
         return button;
     };
     m_logisticsBtn = make(QStringLiteral("查看物流"), QStringLiteral("logisticsButton"), kLogisticsTag, 10);
-    m_confirmReceitpBtn = make(QStringLiteral("确认收货"), QStringLiteral("confirmReceiptButton"), kConfirmReceiptTag,
-                               w - 10 - buttonWidth);
+    m_confirmReceitpBtn = make(QStringLiteral("确认收货"), QStringLiteral("confirmReceiptButton"),
+                               kConfirmReceiptTag, w - 10 - buttonWidth);
     auto *heading = order_ui::label(QStringLiteral("商品信息"), 13, Qt::black, contentView(),
                                     QRectF(10, m_logisticsBtn->geometry().bottom() + 1 + 10, 0, 0));
     heading->sizeToFit();
@@ -187,7 +184,8 @@ void JQXOrderDetailCell::createUI_product() {
     setDefaultCornerRadiusWithCustomView(m_iconImageView);
     m_iconImageView->setFrame(QRectF(10, 15, side, side));
     const qreal textLeft = 10 + side + 10;
-    m_titleLabel = order_ui::label(QString(), 11, hex("#000000"), contentView(), QRectF(textLeft, 15, w - textLeft - 10, 30));
+    m_titleLabel = order_ui::label(QString(), 11, hex("#000000"), contentView(),
+                                   QRectF(textLeft, 15, w - textLeft - 10, 30));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setNumberOfLines(2);
     m_finalPriceLabel = order_ui::label(QString(), 11, hex("#666666"), contentView(),

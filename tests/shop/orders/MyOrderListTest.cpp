@@ -5,6 +5,7 @@
 
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/JQXMyOrderViewModel.h"
 
@@ -87,7 +88,8 @@ TEST_F(MyOrderList, CancellingRemovesOnlyTheOrderAskedFor) {
     ASSERT_EQ(vm.dataArray().size(), 5);
     vm.requestOrderCancel(QStringLiteral("20261205000006"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(numbers(vm), (QStringList{"20261210000014", "20261209000012", "20261206000008", "20261201000001"}));
+    EXPECT_EQ(numbers(vm),
+              (QStringList{"20261210000014", "20261209000012", "20261206000008", "20261201000001"}));
 }
 
 TEST_F(MyOrderList, ARefusalLeavesTheListAndKeepsTheMessage) {
@@ -135,13 +137,28 @@ TEST_P(MyOrderCard, ShowsAndActsByState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, MyOrderCard,
-    ::testing::Values(CardCase{"Unpaid", "1", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
-                      CardCase{"Paid", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
-                      CardCase{"Shipped", "3", "待收货", "查看订单详情", "确认收货", Action::OpenDetail,
-                               Action::AskReceipt},
-                      CardCase{"Received", "4", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
-                      CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
-                      CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
+    ::testing::Values(
+        CardCase{"Unpaid", "1", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
+        CardCase{"Paid", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
+        CardCase{"Shipped", "3", "待收货", "查看订单详情", "确认收货", Action::OpenDetail,
+                 Action::AskReceipt},
+        CardCase{"Received", "4", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
+        CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
+        CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MyOrderCardAmount, TheAmountPaidStandsOutBoldAndRedAsTheServiceSendsIt) {
+    JQXMyOrderCell card;
+    JQXMyOrderModel order;
+    order.status = QStringLiteral("2");
+    order.price = QStringLiteral("36.8");
+    card.setModel(order);
+    EXPECT_EQ(card.finalPriceLabel()->text(), "免运费实付：￥36.8");
+    const QString html = card.finalPriceLabel()->attributedText();
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#ed604f;font-size:14px;font-weight:bold\">36.8<")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#ed604f;font-size:11px\">￥<")));
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#666666;font-size:11px\">免运费实付<")));
+}
 
 } // namespace

@@ -11,9 +11,9 @@
 #include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
+#include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXMyOrderCell.h"
 #include "shop/orders/JQXMyOrderViewController.h"
-#include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/JQXPayOrderViewController.h"
@@ -167,6 +167,24 @@ TEST_F(MyOrderPage, TheDetailOpensTheShipmentsTrace) {
     ASSERT_TRUE(trace->stateLabel());
     EXPECT_EQ(trace->stateLabel()->text(), "在途中");
     EXPECT_EQ(trace->tableView()->numberOfRows(1), 3);
+    // The time line is drawn from the first dot down to the last and no further.
+    const auto greyRail = [&](int row, bool above) {
+        ui::TableViewCell *line = test::cellAt(trace->tableView(), 1, row);
+        if (!line)
+            return true;
+        const qreal dotY = trace->heightForRow(trace->tableView(), ui::IndexPath(1, row)) / 3;
+        for (ui::View *part : line->contentView()->findChildren<ui::View *>(Qt::FindDirectChildrenOnly)) {
+            if (part->frame().width() != 3 || part->backgroundColor() != QColor("#cecece"))
+                continue;
+            if (above ? part->frame().bottom() <= dotY : part->frame().top() >= dotY)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(greyRail(0, true)) << "nothing above the newest event";
+    EXPECT_TRUE(greyRail(0, false));
+    EXPECT_TRUE(greyRail(2, true));
+    EXPECT_FALSE(greyRail(2, false)) << "nothing below the oldest event";
 }
 
 } // namespace
