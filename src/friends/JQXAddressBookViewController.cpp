@@ -11,10 +11,10 @@
 #include "friends/JQXPersonMaterialViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QLabel>
@@ -39,6 +39,13 @@ void JQXAddressBookViewController::setViewModel(JQXAddressBookViewModel *viewMod
     m_viewModel = viewModel;
     if (viewModel && !viewModel->parent())
         viewModel->setParent(this);
+}
+
+// The view takes its final size after loading; the list follows it so that its last
+// rows stay reachable.
+void JQXAddressBookViewController::viewDidLayoutSubviews() {
+    if (m_tableView)
+        m_tableView->setGeometry(view()->rect());
 }
 
 void JQXAddressBookViewController::viewDidLoad() {
@@ -144,7 +151,9 @@ void JQXAddressBookViewController::putBack() {
     m_tableView->reloadData();
 }
 
-int JQXAddressBookViewController::numberOfSections(ui::TableView *) { return int(m_data.size()) + 1; }
+int JQXAddressBookViewController::numberOfSections(ui::TableView *) {
+    return int(m_data.size()) + 1;
+}
 
 int JQXAddressBookViewController::numberOfRows(ui::TableView *, int section) {
     return section == 0 ? 2 : int(m_data.value(section - 1).size());
@@ -154,13 +163,15 @@ QString JQXAddressBookViewController::titleForHeader(ui::TableView *, int sectio
     return section == 0 ? QString() : QStringLiteral("  %1").arg(m_section.value(section - 1));
 }
 
-ui::TableViewCell *JQXAddressBookViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXAddressBookViewController::cellForRow(ui::TableView *tableView,
+                                                            const ui::IndexPath &indexPath) {
     auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kCellId));
     cell->setTopLineStyle(2);
     if (indexPath.section == 0) {
         const bool add = indexPath.row == 0;
         cell->setModel(JQXAddressBookModel());
-        cell->logoImgView()->setImage(resourceImage(add ? QStringLiteral("tianjia-pengyou") : QStringLiteral("faqiqunliao")));
+        cell->logoImgView()->setImage(
+            resourceImage(add ? QStringLiteral("tianjia-pengyou") : QStringLiteral("faqiqunliao")));
         cell->nameLabel()->setText(add ? QStringLiteral("添加朋友") : QStringLiteral("发起群聊"));
         cell->nameLabel()->setFont(ui::Font::systemFont(16));
         cell->setAccessoryType(ui::TableViewCell::AccessoryType::DisclosureIndicator);
@@ -236,19 +247,20 @@ void JQXAddressBookViewController::deleteFriendAt(int group, int row) {
     m_pending = std::make_tuple(group, row, person);
     m_tableView->reloadData();
     QPointer<JQXAddressBookViewController> weak(this);
-    JQXPersonMaterialViewController::contacts().remove(person.accountId, [weak, own, person](const QString &error) {
-        if (!weak)
-            return;
-        // The service is told only once the messaging contacts let the friend go.
-        if (!error.isEmpty()) {
-            weak->putBack();
-            JQXLoading::JQXToolTipInWindow(QStringLiteral("删除失败!"), weak->view());
-            return;
-        }
-        JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
-        weak->m_viewModel->requestDeleteFriend(
-            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-             {QStringLiteral("accountId"), own},
-             {QStringLiteral("memberId"), person.accountId}});
-    });
+    JQXPersonMaterialViewController::contacts().remove(
+        person.accountId, [weak, own, person](const QString &error) {
+            if (!weak)
+                return;
+            // The service is told only once the messaging contacts let the friend go.
+            if (!error.isEmpty()) {
+                weak->putBack();
+                JQXLoading::JQXToolTipInWindow(QStringLiteral("删除失败!"), weak->view());
+                return;
+            }
+            JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
+            weak->m_viewModel->requestDeleteFriend(
+                {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                 {QStringLiteral("accountId"), own},
+                 {QStringLiteral("memberId"), person.accountId}});
+        });
 }

@@ -38,7 +38,9 @@ public:
     int numberOfSections(ui::TableView *) override;
     int numberOfRows(ui::TableView *, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    bool canEditRow(ui::TableView *, const ui::IndexPath &indexPath) override { return indexPath.section > 0; }
+    bool canEditRow(ui::TableView *, const ui::IndexPath &indexPath) override {
+        return indexPath.section > 0;
+    }
     void commitDelete(ui::TableView *, const ui::IndexPath &indexPath) override;
     QString titleForHeader(ui::TableView *, int section) override;
     QWidget *viewForHeader(ui::TableView *, int section) override;
@@ -47,6 +49,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 

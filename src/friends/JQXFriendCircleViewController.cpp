@@ -22,11 +22,12 @@
 
 namespace {
 
-QColor hex(const char *text) { return CommUtls::colorWithHexString(QLatin1String(text)); }
+QColor hex(const char *text) {
+    return CommUtls::colorWithHexString(QLatin1String(text));
+}
 
 constexpr qreal kStripHeight = 90;
 constexpr qreal kItemHeight = 70;
-constexpr qreal kTabBarHeight = 49;
 
 struct Tab {
     const char *title;
@@ -138,22 +139,41 @@ void JQXFriendCircleViewController::addheadView() {
 }
 
 void JQXFriendCircleViewController::addSubviews() {
-    const qreal w = view()->width();
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("pagerScrollView"));
-    m_scrollView->setFrame(QRectF(0, kStripHeight, w, view()->height() - kStripHeight - kTabBarHeight));
     m_scrollView->setBackgroundColor(Qt::white);
-    m_scrollView->setContentSize(QSizeF(4 * w, m_scrollView->height()));
     // Only the strip moves the pager.
     m_scrollView->setScrollEnabled(false);
     m_scrollView->show();
+    layoutPager();
     placePage(m_tableViewController, 0);
     m_tribeVC = makePage(hostedPages().tribes, QStringLiteral("老乡群"));
     placePage(m_tribeVC, 3);
 }
 
-ui::ViewController *JQXFriendCircleViewController::makePage(const std::function<ui::ViewController *()> &maker,
-                                                             const QString &title) {
+void JQXFriendCircleViewController::viewDidLayoutSubviews() {
+    layoutPager();
+}
+
+// The tab bar lies outside this page's view, so the pager reaches the view's bottom; it
+// follows the view's size, which the navigation controller sets after loading.
+void JQXFriendCircleViewController::layoutPager() {
+    if (!m_scrollView)
+        return;
+    const qreal w = view()->width();
+    m_scrollView->setFrame(QRectF(0, kStripHeight, w, std::max<qreal>(0, view()->height() - kStripHeight)));
+    m_scrollView->setContentSize(QSizeF(4 * w, m_scrollView->height()));
+    const QPointer<ui::ViewController> pages[] = {m_tableViewController, m_circleVC, m_addressBookVC,
+                                                  m_tribeVC};
+    for (int k = 0; k < 4; ++k)
+        if (pages[k] && pages[k]->isViewLoaded())
+            pages[k]->view()->setGeometry(int(k * w), 0, int(w), int(m_scrollView->height()));
+    m_scrollView->setContentOffset(QPointF(m_selected * w, 0), false);
+}
+
+ui::ViewController *
+JQXFriendCircleViewController::makePage(const std::function<ui::ViewController *()> &maker,
+                                        const QString &title) {
     ui::ViewController *page = maker ? maker() : nullptr;
     if (!page) {
         page = new ui::ViewController;
@@ -168,7 +188,7 @@ void JQXFriendCircleViewController::placePage(ui::ViewController *page, int k) {
     adoptChild(page);
     ui::View *v = page->view();
     v->setParent(m_scrollView->contentView());
-    v->setGeometry(int(k * view()->width()), 0, int(view()->width()), m_scrollView->height());
+    v->setGeometry(int(k * view()->width()), 0, int(view()->width()), int(m_scrollView->height()));
     v->show();
 }
 
@@ -198,7 +218,8 @@ void JQXFriendCircleViewController::pressBtn(int k) {
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        if (auto *bg = m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) + QStringLiteral("HighlightView")))
+        if (auto *bg = m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) +
+                                                           QStringLiteral("HighlightView")))
             bg->setBackgroundColor(hex(i == k ? "#f1f0f6" : "#ffffff"));
     }
     m_selected = k;
@@ -217,7 +238,9 @@ void JQXFriendCircleViewController::searchBarTextDidEndEditing() {
         m_clickCancelBlock();
 }
 
-void JQXFriendCircleViewController::showLoginView() { JQXCommunityPages::showLoginView(this); }
+void JQXFriendCircleViewController::showLoginView() {
+    JQXCommunityPages::showLoginView(this);
+}
 
 QWidget *JQXFriendCircleViewController::creatPopContentView() {
     const qreal w = ui::Screen::width();
@@ -276,6 +299,9 @@ void JQXFriendCircleViewController::rightBarButtonClick() {
     menu->setObjectName(QStringLiteral("plusPopMenu"));
     m_popView = menu;
     menu->showInRect(QRectF(w / 2 + 5, 0, w / 2 - 10, w / 2 - 10));
+    // In the page's own view the menu hangs below the navigation bar instead of over it.
+    if (menu->parentWidget())
+        menu->moveToView(view());
 }
 
 void JQXFriendCircleViewController::friendButtonClick() {
@@ -380,9 +406,13 @@ void JQXFriendCircleViewController::toggle(QString &pending, ui::Button *button)
         button->setImage(QIcon(resourceImage(toggleImage(pending))));
 }
 
-void JQXFriendCircleViewController::voiceButtonClick() { toggle(m_isSelectedVoice, m_voiceButton); }
+void JQXFriendCircleViewController::voiceButtonClick() {
+    toggle(m_isSelectedVoice, m_voiceButton);
+}
 
-void JQXFriendCircleViewController::shockButtonClick() { toggle(m_isSelectedShake, m_shockButton); }
+void JQXFriendCircleViewController::shockButtonClick() {
+    toggle(m_isSelectedShake, m_shockButton);
+}
 
 void JQXFriendCircleViewController::popAlertViewClick() {
     if (m_popAlertView)

@@ -75,10 +75,12 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     void addheadView();
     void addSubviews();
+    void layoutPager();
     void placePage(ui::ViewController *page, int k);
     ui::ViewController *makePage(const std::function<ui::ViewController *()> &maker, const QString &title);
     void addCircle();

@@ -25,7 +25,9 @@ namespace {
 const QString kCellId = QStringLiteral("JQXInitiateTribeCell");
 constexpr qreal kSearchHeight = 44;
 
-kits::IMKit *imKit() { return SPKitFacade::sharedInstance().imKit(); }
+kits::IMKit *imKit() {
+    return SPKitFacade::sharedInstance().imKit();
+}
 
 } // namespace
 
@@ -59,8 +61,8 @@ void JQXInitiateTribeCell::setModel(const JQXAddressBookModel &model) {
 
 void JQXInitiateTribeCell::setCellSelect(const QString &mark) {
     m_mark = mark;
-    m_selectBtn->setImage(
-        QIcon(resourceImage(mark == QLatin1String("0") ? QStringLiteral("weixuanzhong") : QStringLiteral("xuanzhong"))));
+    m_selectBtn->setImage(QIcon(resourceImage(mark == QLatin1String("0") ? QStringLiteral("weixuanzhong")
+                                                                         : QStringLiteral("xuanzhong"))));
 }
 
 void JQXInitiateTribeCell::clickSelectBtn() {
@@ -79,7 +81,8 @@ void JQXInitiateTribeCell::layoutSubviews() {
     m_selectBtn->setFrame(QRectF(w - 10 - h / 2, 0, h / 2, h));
 }
 
-JQXInitiateTribeViewController::JQXInitiateTribeViewController(QObject *parent) : JQXIMRootViewController(parent) {
+JQXInitiateTribeViewController::JQXInitiateTribeViewController(QObject *parent)
+    : JQXIMRootViewController(parent) {
     setTitle(QStringLiteral("发起群聊"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -173,9 +176,10 @@ void JQXInitiateTribeViewController::rebuild() {
         }
         m_markArray << marks;
     }
-    m_selectList.erase(std::remove_if(m_selectList.begin(), m_selectList.end(),
-                                      [&present](const JQXAddressBookModel &f) { return !present.contains(f.accountId); }),
-                       m_selectList.end());
+    m_selectList.erase(
+        std::remove_if(m_selectList.begin(), m_selectList.end(),
+                       [&present](const JQXAddressBookModel &f) { return !present.contains(f.accountId); }),
+        m_selectList.end());
     if (m_searching && m_textField)
         searchListWithText(m_textField->text());
     else if (m_tableView)
@@ -196,6 +200,12 @@ void JQXInitiateTribeViewController::viewDidLoad() {
         QStringLiteral("createTribeButton")));
     initSubViews();
     rebuild();
+}
+
+void JQXInitiateTribeViewController::viewDidLayoutSubviews() {
+    if (m_tableView)
+        m_tableView->setGeometry(0, int(kSearchHeight), view()->width(),
+                                 view()->height() - int(kSearchHeight));
 }
 
 void JQXInitiateTribeViewController::initSubViews() {
@@ -309,11 +319,14 @@ void JQXInitiateTribeViewController::toggleFriend(const QString &accountId) {
                 m_selectList << f;
             else
                 m_selectList.erase(std::remove_if(m_selectList.begin(), m_selectList.end(),
-                                                  [&accountId](const JQXAddressBookModel &m) { return m.accountId == accountId; }),
+                                                  [&accountId](const JQXAddressBookModel &m) {
+                                                      return m.accountId == accountId;
+                                                  }),
                                    m_selectList.end());
             if (m_tableView)
                 for (ui::TableViewCell *cell : m_tableView->visibleCells())
-                    if (auto *c = qobject_cast<JQXInitiateTribeCell *>(cell); c && c->model().accountId == accountId)
+                    if (auto *c = qobject_cast<JQXInitiateTribeCell *>(cell);
+                        c && c->model().accountId == accountId)
                         c->setCellSelect(m_markArray[s][r]);
             return;
         }
@@ -370,11 +383,12 @@ void JQXInitiateTribeViewController::rightButtonClick() {
         if (!weak)
             return;
         if (error.code != 0) {
-            SPUtil::sharedInstance().showNotificationInViewController(weak->navigationController(), QStringLiteral("创建失败"),
-                                                                      error.message, 2);
+            SPUtil::sharedInstance().showNotificationInViewController(
+                weak->navigationController(), QStringLiteral("创建失败"), error.message, 2);
             return;
         }
-        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithTribe(tribe, weak->navigationController());
+        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithTribe(
+            tribe, weak->navigationController());
     });
 }
 
@@ -386,7 +400,8 @@ int JQXInitiateTribeViewController::numberOfRows(ui::TableView *, int section) {
     return m_searching ? int(m_searchList.value(section).size()) : int(m_data.value(section).size());
 }
 
-ui::TableViewCell *JQXInitiateTribeViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXInitiateTribeViewController::cellForRow(ui::TableView *tableView,
+                                                              const ui::IndexPath &indexPath) {
     auto *cell = static_cast<JQXInitiateTribeCell *>(tableView->dequeueReusableCell(kCellId));
     const JQXAddressBookModel f = m_searching ? m_searchList.at(indexPath.section).at(indexPath.row)
                                               : m_data.at(indexPath.section).at(indexPath.row);
@@ -411,4 +426,6 @@ QStringList JQXInitiateTribeViewController::sectionIndexTitles(ui::TableView *) 
     return m_list ? m_list->sectionIndexTitles() : QStringList();
 }
 
-qreal JQXInitiateTribeViewController::heightForHeader(ui::TableView *, int) { return m_searching ? 0 : 22; }
+qreal JQXInitiateTribeViewController::heightForHeader(ui::TableView *, int) {
+    return m_searching ? 0 : 22;
+}

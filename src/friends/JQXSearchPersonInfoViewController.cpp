@@ -60,7 +60,8 @@ void JQXSearchPresonInfoCell::layoutSubviews() {
         m_valueLabel->setFrame(QRectF(w - 15 - labelW, (h - 30) / 2, labelW, 30));
 }
 
-JQXSearchPersonInfoViewController::JQXSearchPersonInfoViewController(QObject *parent) : JQXIMRootViewController(parent) {
+JQXSearchPersonInfoViewController::JQXSearchPersonInfoViewController(QObject *parent)
+    : JQXIMRootViewController(parent) {
     setTitle(QStringLiteral("详细资料"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -103,8 +104,8 @@ void JQXSearchPersonInfoViewController::requestPresonInfoWithAccountId(const QSt
 }
 
 void JQXSearchPersonInfoViewController::requestCommunity(qint64 uid) {
-    m_picsRequest =
-        APIRequset::initWithUrl(platform::Settings::instance().communityHost() + QStringLiteral("topic/usertopicpics"));
+    m_picsRequest = APIRequset::initWithUrl(platform::Settings::instance().communityHost() +
+                                            QStringLiteral("topic/usertopicpics"));
     m_picsRequest->setDelegate(this);
     m_picsRequest->APIGETRequestWithParameters(
         {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
@@ -132,7 +133,8 @@ void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, co
         m_nickName = text("nickName");
         const QString account = text("accountId");
         m_uid = text("id");
-        m_dataArray = {m_imageUrl, m_nickName, account.isEmpty() ? QString() : person_format::maskedAccount(account),
+        m_dataArray = {m_imageUrl, m_nickName,
+                       account.isEmpty() ? QString() : person_format::maskedAccount(account),
                        person_format::sexText(int(json::int64(r.value(QLatin1String("sex"))))),
                        person_format::regionText(text("province"), text("city"), text("country"))};
         if (!m_uid.isEmpty())
@@ -143,6 +145,11 @@ void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, co
     // Empty pieces ("a,,b", a trailing ",") name no picture.
     m_pics = text("pics").split(QLatin1Char(','), Qt::SkipEmptyParts);
     addFootView();
+}
+
+void JQXSearchPersonInfoViewController::viewDidLayoutSubviews() {
+    if (m_tableView)
+        m_tableView->setGeometry(view()->rect());
 }
 
 void JQXSearchPersonInfoViewController::createTableView() {
@@ -158,15 +165,18 @@ void JQXSearchPersonInfoViewController::createTableView() {
         m_tableView->setDelegate(this);
         m_tableView->show();
     }
-    m_titleArray = {QStringLiteral("头像"), QStringLiteral("昵称"), QStringLiteral("账号"), QStringLiteral("性别"),
-                    QStringLiteral("地区")};
+    m_titleArray = {QStringLiteral("头像"), QStringLiteral("昵称"), QStringLiteral("账号"),
+                    QStringLiteral("性别"), QStringLiteral("地区")};
     addFootView();
     m_tableView->reloadData();
 }
 
-int JQXSearchPersonInfoViewController::numberOfRows(ui::TableView *, int) { return int(m_titleArray.size()); }
+int JQXSearchPersonInfoViewController::numberOfRows(ui::TableView *, int) {
+    return int(m_titleArray.size());
+}
 
-ui::TableViewCell *JQXSearchPersonInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXSearchPersonInfoViewController::cellForRow(ui::TableView *tableView,
+                                                                 const ui::IndexPath &indexPath) {
     auto *cell = static_cast<JQXSearchPresonInfoCell *>(tableView->dequeueReusableCell(kCellId));
     cell->titleLabel()->setText(m_titleArray.value(indexPath.row));
     if (indexPath.row == 0) {
@@ -222,11 +232,13 @@ void JQXSearchPersonInfoViewController::addFootView() {
         pic->setImageUrl(QUrl(platform::Settings::instance().imageHost() + m_pics.at(i)),
                          resourceImage(QStringLiteral("default110x110")));
     }
-    auto *first = new ui::Button(m_isfriend || m_isMe ? QStringLiteral("发送消息") : QStringLiteral("添加好友"), foot);
+    auto *first =
+        new ui::Button(m_isfriend || m_isMe ? QStringLiteral("发送消息") : QStringLiteral("添加好友"), foot);
     first->setObjectName(QStringLiteral("firstActionButton"));
     first->setFont(ui::Font::systemFont(17));
     first->setTitleColor(Qt::white);
-    first->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")), ui::Control::State::Normal);
+    first->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")),
+                              ui::Control::State::Normal);
     first->setCornerRadius(5);
     first->setFrame(QRectF(20, 70, w - 40, 40));
     first->addAction([weak] {
@@ -280,7 +292,8 @@ void JQXSearchPersonInfoViewController::gotoPersonalCommunity() {
     const auto &maker = JQXPersonMaterialViewController::contacts().personalSpace;
     if (m_uid.isEmpty() || !maker || !navigationController())
         return;
-    ui::ViewController *space = maker({m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
+    ui::ViewController *space =
+        maker({m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
     if (!space)
         return;
     space->setHidesBottomBarWhenPushed(true);

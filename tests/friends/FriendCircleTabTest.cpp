@@ -9,7 +9,10 @@
 #include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +46,26 @@ TEST_F(FriendCircleTab, StartsOnChatsWithTheTribesMadeOnce) {
     EXPECT_FALSE(page->addressBookVC());
     EXPECT_EQ(highlight("chatTab"), QColor("#f1f0f6"));
     EXPECT_EQ(highlight("tribeTab"), QColor("#ffffff"));
+}
+
+// The last rows of the hosted lists must not lie under the tab bar, nor a band be left
+// empty above it.
+TEST_F(FriendCircleTab, EveryPageEndsWhereTheTabBarBegins) {
+    logIn();
+    const int barTop = tabs->tabBar()->mapTo(window.get(), QPoint(0, 0)).y();
+    for (const char *tab : {"chatTab", "circleTab", "addressTab", "tribeTab"}) {
+        ASSERT_TRUE(tapTab(tab));
+        settle();
+        ui::ViewController *shown[] = {page->tableViewController(), page->circleVC(), page->addressBookVC(),
+                                       page->tribeVC()};
+        ui::ViewController *hosted = shown[page->selectedTab()];
+        ASSERT_TRUE(hosted) << tab;
+        const QWidget *v = hosted->view();
+        EXPECT_EQ(v->mapTo(window.get(), QPoint(0, v->height())).y(), barTop) << tab;
+        EXPECT_EQ(page->scrollView()->mapTo(window.get(), QPoint(0, page->scrollView()->height())).y(),
+                  barTop)
+            << tab;
+    }
 }
 
 TEST_F(FriendCircleTab, TapsWithoutASessionPresentTheGateAndChangeNothing) {
@@ -92,6 +115,12 @@ TEST_F(FriendCircleTab, CircleAndContactsAreMadeAnewOnEveryChoice) {
 TEST_F(FriendCircleTab, PlusMenuOpensWithoutASessionAndOnlyInvitingAsksForOne) {
     page->rightBarButtonClick();
     ASSERT_TRUE(page->popView());
+    // Below the navigation bar, leaving its title and buttons uncovered.
+    const QWidget *panel = test::find(page->popView(), "popMenuContainerView");
+    ASSERT_TRUE(panel);
+    const int barBottom =
+        nav->navigationBar()->mapTo(window.get(), QPoint(0, nav->navigationBar()->height())).y();
+    EXPECT_GE(panel->mapTo(window.get(), QPoint(0, 0)).y(), barBottom);
     ASSERT_TRUE(test::tap(test::find(page->popView(), "inviteLabel")));
     settle();
     EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));

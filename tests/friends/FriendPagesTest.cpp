@@ -3,17 +3,17 @@
 // creation, against the stand-in and the messaging kit's test double.
 #include "FriendsUiTest.h"
 
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXAddressBookViewController.h"
 #include "friends/JQXChatInfoViewController.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXInitiateTribeViewController.h"
 #include "friends/JQXNewFriendViewController.h"
-#include "friends/JQXPersonMaterialViewController.h"
 #include "friends/JQXPersonFormat.h"
+#include "friends/JQXPersonMaterialViewController.h"
 #include "friends/JQXRoarFriendViewController.h"
 #include "friends/JQXSearchPersonInfoViewController.h"
-#include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/share/FakeShareKit.h"
 #include "messaging/SPKitFacade.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 
 #include <QJsonArray>
 
@@ -36,7 +37,8 @@ protected:
     void SetUp() override {
         FriendsUiTest::SetUp();
         logIn();
-        SPKitFacade::sharedInstance().callThisAfterISVAccountLoginSuccessWithIMLoginId(kDemoAccount, QStringLiteral("pw"));
+        SPKitFacade::sharedInstance().callThisAfterISVAccountLoginSuccessWithIMLoginId(kDemoAccount,
+                                                                                       QStringLiteral("pw"));
         fakes.im->login().completeLogin();
         test::processEvents();
     }
@@ -59,11 +61,13 @@ protected:
                           {QStringLiteral("message"),
                            QJsonObject{{QStringLiteral("id"), id},
                                        {QStringLiteral("conversation"),
-                                        QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")}, {QStringLiteral("target"), from}}},
+                                        QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
+                                                    {QStringLiteral("target"), from}}},
                                        {QStringLiteral("sender"), from},
                                        {QStringLiteral("time"), 5},
-                                       {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                                            {QStringLiteral("text"), QStringLiteral("在吗")}}}}}});
+                                       {QStringLiteral("body"),
+                                        QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                    {QStringLiteral("text"), QStringLiteral("在吗")}}}}}});
         test::processEvents();
     }
     int localMessages(const QString &person) {
@@ -103,7 +107,8 @@ TEST(AddressBookRow, TheCheckButtonReportsEachTapWithItsNewState) {
     JQXAddressBookCell cell;
     cell.stupSelectBtn();
     QList<bool> states;
-    cell.setClickSelectBtnBlock([&](const JQXAddressBookModel &, ui::Button *b) { states << b->isSelected(); });
+    cell.setClickSelectBtnBlock(
+        [&](const JQXAddressBookModel &, ui::Button *b) { states << b->isSelected(); });
     cell.clickSelectBtn();
     cell.clickSelectBtn();
     EXPECT_EQ(states, (QList<bool>{true, false}));
@@ -117,14 +122,19 @@ struct SexRow {
     QString shown;
 };
 class SexRows : public ::testing::TestWithParam<SexRow> {};
-TEST_P(SexRows, Shown) { EXPECT_EQ(person_format::sexText(GetParam().sex), GetParam().shown); }
+TEST_P(SexRows, Shown) {
+    EXPECT_EQ(person_format::sexText(GetParam().sex), GetParam().shown);
+}
 INSTANTIATE_TEST_SUITE_P(Values, SexRows,
-                         ::testing::Values(SexRow{"notGiven", 0, QString()}, SexRow{"male", 1, QStringLiteral("男")},
-                                           SexRow{"female", 2, QStringLiteral("女")}, SexRow{"other", 3, QString()}),
+                         ::testing::Values(SexRow{"notGiven", 0, QString()},
+                                           SexRow{"male", 1, QStringLiteral("男")},
+                                           SexRow{"female", 2, QStringLiteral("女")},
+                                           SexRow{"other", 3, QString()}),
                          [](const auto &info) { return info.param.name; });
 
 TEST(RegionRow, ProvinceCityCountryBySingleSpaces) {
-    EXPECT_EQ(person_format::regionText(QStringLiteral("四川省"), QStringLiteral("成都市"), QStringLiteral("锦江区")),
+    EXPECT_EQ(person_format::regionText(QStringLiteral("四川省"), QStringLiteral("成都市"),
+                                        QStringLiteral("锦江区")),
               QStringLiteral("四川省 成都市 锦江区"));
 }
 
@@ -135,7 +145,8 @@ TEST_F(KitPages, ChatSettingsShowTheOppositeOfPushesAndSendOnlyTheUsersChange) {
     channel().answer(QStringLiteral("settings.personPush"));
     test::processEvents();
     const int sentBefore = channel().count(QStringLiteral("settings.personPush"));
-    auto *page = new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
+    auto *page =
+        new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
     showRoot(page);
     ASSERT_TRUE(page->pushSwitch());
     EXPECT_TRUE(page->pushSwitch()->isOn());
@@ -143,7 +154,8 @@ TEST_F(KitPages, ChatSettingsShowTheOppositeOfPushesAndSendOnlyTheUsersChange) {
     ASSERT_TRUE(test::tap(page->pushSwitch()));
     EXPECT_FALSE(page->pushSwitch()->isOn());
     ASSERT_EQ(channel().count(QStringLiteral("settings.personPush")), sentBefore + 1);
-    EXPECT_TRUE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
+    EXPECT_TRUE(
+        channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
 }
 
 TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
@@ -152,7 +164,8 @@ TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
     showRoot(first);
     ASSERT_FALSE(first->pushSwitch()->isOn());
     ASSERT_TRUE(test::tap(first->pushSwitch()));
-    EXPECT_FALSE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
+    EXPECT_FALSE(
+        channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
     channel().answer(QStringLiteral("settings.personPush"));
     test::processEvents();
     auto *again = new JQXChatInfoViewController(amei, fakes.im->kitForApp());
@@ -164,7 +177,8 @@ TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
 TEST_F(KitPages, ClearingAsksAndRemovesOnlyThisPartnersLocalMessages) {
     message(QStringLiteral("yunduo10002"), QStringLiteral("m1"));
     message(QStringLiteral("yunduo10003"), QStringLiteral("m2"));
-    auto *page = new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
+    auto *page =
+        new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
     showRoot(page);
     page->didSelectRow(page->tableView(), ui::IndexPath(0, 1));
     ASSERT_TRUE(test::currentAlert());
@@ -187,7 +201,8 @@ TEST_F(KitPages, RoarFriendsShowTheirMarkAndAcceptingMarksTheRowAdded) {
     ASSERT_EQ(page->viewModel()->dataArray().size(), 2);
     auto control = [&](int row) {
         ui::TableViewCell *cell = test::cellAt(page->tableView(), 0, row);
-        return cell ? cell->contentView()->findChild<QWidget *>(QStringLiteral("roarControl"), Qt::FindDirectChildrenOnly)
+        return cell ? cell->contentView()->findChild<QWidget *>(QStringLiteral("roarControl"),
+                                                                Qt::FindDirectChildrenOnly)
                     : nullptr;
     };
     auto *add = qobject_cast<ui::Button *>(control(0));
@@ -199,7 +214,9 @@ TEST_F(KitPages, RoarFriendsShowTheirMarkAndAcceptingMarksTheRowAdded) {
     page->buttonClic(0);
     ASSERT_TRUE(channel().answer(QStringLiteral("contacts.answer")));
     test::processEvents();
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("contacts.answer")).value(QStringLiteral("person")).toString(), "yunduo10007");
+    EXPECT_EQ(
+        channel().lastArgs(QStringLiteral("contacts.answer")).value(QStringLiteral("person")).toString(),
+        "yunduo10007");
     ASSERT_TRUE(test::currentAlert());
     EXPECT_EQ(test::currentAlert()->message, "请求已发送");
     test::pressAlertButton(QStringLiteral("确定"));
@@ -281,11 +298,13 @@ protected:
 };
 
 TEST_F(InviteShare, TheLinkAndTextAreExactAndOnlySmsGoesWithoutThePicture) {
-    const QString link = platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=10001");
+    const QString link =
+        platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=10001");
     choose(0);
     choose(5);
     ASSERT_EQ(fakes.share->posts.size(), 2);
-    EXPECT_EQ(fakes.share->posts.at(0).content.text, QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！") + link);
+    EXPECT_EQ(fakes.share->posts.at(0).content.text,
+              QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！") + link);
     EXPECT_FALSE(fakes.share->posts.at(0).content.image.isNull());
     EXPECT_TRUE(fakes.share->posts.at(1).content.image.isNull());
     EXPECT_EQ(fakes.share->platformData[kits::kSharePlatformWechatTimeline].url, link);
@@ -388,7 +407,8 @@ TEST_F(SearchDetail, ARefusalEndsTheOverlayAndSaysWhy) {
 TEST_F(SearchDetail, EmptyPiecesOfThePicturesNameNoPicture) {
     auto *p = open(QStringLiteral("yunduo10002"), true, false);
     p->getDataAndUrl(QJsonObject{{QStringLiteral("code"), 10000},
-                                 {QStringLiteral("resultCode"), QJsonObject{{QStringLiteral("pics"), QStringLiteral(",a.jpg,,b.jpg")}}}},
+                                 {QStringLiteral("resultCode"),
+                                  QJsonObject{{QStringLiteral("pics"), QStringLiteral(",a.jpg,,b.jpg")}}}},
                      QStringLiteral("pictures"));
     EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
 }
@@ -402,7 +422,8 @@ struct HostDown {
 };
 class PersonPagesOffline : public KitPages, public ::testing::WithParamInterface<HostDown> {};
 TEST_P(PersonPagesOffline, EndTheOverlayAndSaySo) {
-    platform::Settings::instance().setOverride(QLatin1String(GetParam().host), QStringLiteral("http://127.0.0.1:1/"));
+    platform::Settings::instance().setOverride(QLatin1String(GetParam().host),
+                                               QStringLiteral("http://127.0.0.1:1/"));
     ui::ViewController *p = GetParam().page();
     showRoot(new ui::ViewController);
     nav->pushViewController(p, false);
@@ -427,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(Hosts, PersonPagesOffline,
                          ::testing::Values(HostDown{"profileInfo", "hosts/main", profilePage},
                                            HostDown{"profilePictures", "hosts/community", profilePage},
                                            HostDown{"searchDetailInfo", "hosts/main", searchDetailPage},
-                                           HostDown{"searchDetailPictures", "hosts/community", searchDetailPage}),
+                                           HostDown{"searchDetailPictures", "hosts/community",
+                                                    searchDetailPage}),
                          [](const auto &info) { return info.param.name; });
 
 // --- the dark bar with its white title, back on each appearance
@@ -436,12 +458,20 @@ struct BarPage {
     std::string name;
     std::function<ui::ViewController *()> page;
 };
-class PagesOnTheDarkBar : public KitPages, public ::testing::WithParamInterface<BarPage> {};
+// The row's page pushed above a plain root, its answers in.
+class PageAboveARoot : public KitPages, public ::testing::WithParamInterface<BarPage> {
+protected:
+    ui::ViewController *pushPage() {
+        showRoot(new ui::ViewController);
+        nav->pushViewController(GetParam().page(), false);
+        settle();
+        awaitAnswers();
+        return nav->topViewController();
+    }
+};
+class PagesOnTheDarkBar : public PageAboveARoot {};
 TEST_P(PagesOnTheDarkBar, ComeBackAfterAPageAboveRestyledTheBarAndGiveItBackWhenGone) {
-    showRoot(new ui::ViewController);
-    nav->pushViewController(GetParam().page(), false);
-    settle();
-    awaitAnswers();
+    pushPage();
     ui::NavigationBar *bar = nav->navigationBar();
     // A page above makes the bar light with a black title, as the person search does.
     nav->pushViewController(new ui::ViewController, false);
@@ -460,26 +490,50 @@ TEST_P(PagesOnTheDarkBar, ComeBackAfterAPageAboveRestyledTheBarAndGiveItBackWhen
     EXPECT_EQ(bar->barTintColor(), QColor(Qt::white));
     EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::black));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PagesOnTheDarkBar,
-    ::testing::Values(BarPage{"diz", [] { return static_cast<ui::ViewController *>(new JQXFriendCircleViewController); }},
-                      BarPage{"profile", profilePage},
-                      BarPage{"addressBook",
-                              [] {
-                                  auto *p = new JQXAddressBookViewController;
-                                  p->setViewModel(new JQXAddressBookViewModel);
-                                  return static_cast<ui::ViewController *>(p);
-                              }},
-                      BarPage{"roarFriends",
-                              [] {
-                                  auto *p = new JQXRoarFriendViewController;
-                                  p->setViewModel(new JQXRoarFriendViewModel);
-                                  return static_cast<ui::ViewController *>(p);
-                              }},
-                      BarPage{"newFriends", [] { return static_cast<ui::ViewController *>(new JQXNewFriendViewController); }},
-                      BarPage{"tribeCreation",
-                              [] { return static_cast<ui::ViewController *>(new JQXInitiateTribeViewController); }}),
-    [](const auto &info) { return info.param.name; });
+
+std::vector<BarPage> friendsPages() {
+    return {
+        BarPage{"diz", [] { return static_cast<ui::ViewController *>(new JQXFriendCircleViewController); }},
+        BarPage{"profile", profilePage},
+        BarPage{"addressBook",
+                [] {
+                    auto *p = new JQXAddressBookViewController;
+                    p->setViewModel(new JQXAddressBookViewModel);
+                    return static_cast<ui::ViewController *>(p);
+                }},
+        BarPage{"roarFriends",
+                [] {
+                    auto *p = new JQXRoarFriendViewController;
+                    p->setViewModel(new JQXRoarFriendViewModel);
+                    return static_cast<ui::ViewController *>(p);
+                }},
+        BarPage{"newFriends",
+                [] { return static_cast<ui::ViewController *>(new JQXNewFriendViewController); }},
+        BarPage{"tribeCreation",
+                [] { return static_cast<ui::ViewController *>(new JQXInitiateTribeViewController); }}};
+}
+INSTANTIATE_TEST_SUITE_P(Pages, PagesOnTheDarkBar, ::testing::ValuesIn(friendsPages()),
+                         [](const auto &info) { return info.param.name; });
+
+// The view takes its size after loading: no list may reach past its bottom, where its
+// last rows could not be scrolled to.
+class PagesInTheTab : public PageAboveARoot {};
+TEST_P(PagesInTheTab, KeepTheirListsInsideTheView) {
+    const QWidget *view = pushPage()->view();
+    for (const ui::TableView *table : view->findChildren<ui::TableView *>()) {
+        if (table->isVisibleTo(view)) {
+            EXPECT_LE(table->mapTo(view, QPoint(0, table->height())).y(), view->height())
+                << table->objectName().toStdString();
+        }
+    }
+}
+std::vector<BarPage> pagesWithLists() {
+    std::vector<BarPage> pages = friendsPages();
+    pages.push_back(BarPage{"searchDetail", searchDetailPage});
+    return pages;
+}
+INSTANTIATE_TEST_SUITE_P(Pages, PagesInTheTab, ::testing::ValuesIn(pagesWithLists()),
+                         [](const auto &info) { return info.param.name; });
 
 // --- adding from the person page, by the kit's answer
 
@@ -516,9 +570,12 @@ TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
     EXPECT_EQ(top(), p);
 }
 INSTANTIATE_TEST_SUITE_P(Answers, PersonPageAdding,
-                         ::testing::Values(AddOutcome{"added", kits::IMContactService::kAddContactAdded, QStringLiteral("添加好友成功!")},
-                                           AddOutcome{"failed", kits::IMContactService::kAddContactFailed, QStringLiteral("添加失败!")},
-                                           AddOutcome{"sent", 1, QStringLiteral("请求发送成功，等待对方验证")}),
+                         ::testing::Values(AddOutcome{"added", kits::IMContactService::kAddContactAdded,
+                                                      QStringLiteral("添加好友成功!")},
+                                           AddOutcome{"failed", kits::IMContactService::kAddContactFailed,
+                                                      QStringLiteral("添加失败!")},
+                                           AddOutcome{"sent", 1,
+                                                      QStringLiteral("请求发送成功，等待对方验证")}),
                          [](const auto &info) { return info.param.name; });
 
 // --- tribe creation
@@ -548,7 +605,8 @@ protected:
     }
     QStringList sentMembers() {
         QStringList ids;
-        for (const QJsonValue &v : channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("members")).toArray())
+        for (const QJsonValue &v :
+             channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("members")).toArray())
             ids << v.toString();
         return ids;
     }
@@ -570,7 +628,8 @@ TEST_F(TribeCreation, MembersAreTheUserThenTheFriendsInTheOrderChecked) {
     page->rightButtonClick();
     EXPECT_TRUE(SPUtil::sharedInstance().isWaitingIndicatorShown());
     EXPECT_EQ(sentMembers(), (QStringList{kDemoAccount, "yunduo10103", "yunduo10102", "yunduo10101"}));
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("name")).toString(), "群聊");
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("name")).toString(),
+              "群聊");
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("type")).toInt(), 1);
 }
 

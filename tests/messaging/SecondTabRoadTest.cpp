@@ -45,7 +45,8 @@ protected:
         ASSERT_TRUE(shared.imKit());
         shared.callThisAfterISVAccountLoginSuccessWithIMLoginId(kMe, QStringLiteral("messaging-secret"));
         // The program's own session: the home page's tabs ask for one.
-        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
+        JQXUserInfoManagerShared::writeEncrypted(
+            session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
         JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kMe);
         fakes.im->login().completeLogin();
         fakes.im->login().reportStatus(kIMStatusLoginCompleted); // as the kit's connection reports it
@@ -70,12 +71,12 @@ protected:
 
     IMKit &kit() { return *SPKitFacade::sharedInstance().imKit(); }
     FakeIMChannel &channel() { return fakes.im->channel(); }
-    ui::NavigationController *nav() { return qobject_cast<ui::NavigationController *>(tabs->viewControllers().value(JQXTableBarController::kDizTab)); }
-    void settle() { advance(ui::ViewController::kTransitionMs + 10); }
-    template <typename T>
-    T *top() {
-        return qobject_cast<T *>(nav()->topViewController());
+    ui::NavigationController *nav() {
+        return qobject_cast<ui::NavigationController *>(
+            tabs->viewControllers().value(JQXTableBarController::kDizTab));
     }
+    void settle() { advance(ui::ViewController::kTransitionMs + 10); }
+    template <typename T> T *top() { return qobject_cast<T *>(nav()->topViewController()); }
     // A tap on one of the home page's four tabs ("chat", "circle", "address", "tribe").
     void showTab(const QString &name, int index) {
         ASSERT_TRUE(test::tap(test::find<ui::Button>(home->view(), name + QStringLiteral("TabButton"))));
@@ -118,7 +119,8 @@ protected:
 };
 
 TEST_F(SecondTab, AConversationLeadsToItsChatSettings) {
-    const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    const IMConversationPtr c =
+        kit().conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
     auto m = std::make_shared<IMMessage>();
     m->messageId = QStringLiteral("41");
     m->author = IMPerson(QStringLiteral("yunduo10002"));
@@ -139,6 +141,28 @@ TEST_F(SecondTab, ContactsLeadToNewFellows) {
     EXPECT_TRUE(top<SPContactRequestListController>());
 }
 
+// Pages take their size after loading; a list that kept the first size would reach past
+// the view's bottom, its last rows out of reach.
+TEST_F(SecondTab, PushedListsEndInsideTheirPage) {
+    auto listsInside = [](ui::ViewController *page) {
+        ASSERT_TRUE(page);
+        const QWidget *view = page->view();
+        for (const ui::TableView *table : view->findChildren<ui::TableView *>())
+            EXPECT_LE(table->mapTo(view, QPoint(0, table->height())).y(), view->height())
+                << page->metaObject()->className() << " " << table->objectName().toStdString();
+    };
+    showTab(QStringLiteral("address"), 2);
+    auto *contacts = qobject_cast<SPContactListController *>(home->addressBookVC());
+    ASSERT_TRUE(contacts);
+    tapRow(contacts->tableView(), 0, 0);
+    listsInside(top<SPContactRequestListController>());
+    back();
+    tapBarButton(QStringLiteral("addBarButton"));
+    ASSERT_TRUE(test::tap(test::find<QWidget>(tabWindow.get(), QStringLiteral("findLabel"))));
+    settle();
+    listsInside(top<SPSearchContactViewController>());
+}
+
 TEST_F(SecondTab, TheSearchLeadsToThePersonPage) {
     tapBarButton(QStringLiteral("addBarButton"));
     ASSERT_TRUE(test::tap(test::find<QWidget>(tabWindow.get(), QStringLiteral("findLabel"))));
@@ -147,7 +171,9 @@ TEST_F(SecondTab, TheSearchLeadsToThePersonPage) {
     ASSERT_TRUE(page);
     search(page->searchTextField(), QStringLiteral("yunduo10003"));
     ASSERT_TRUE(test::tap(page->searchStrip()));
-    channel().answer(QStringLiteral("profile"), {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")}}}});
+    channel().answer(
+        QStringLiteral("profile"),
+        {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")}}}});
     settle();
     auto *person = top<JQXPersonMaterialViewController>();
     ASSERT_TRUE(person);
@@ -172,7 +198,9 @@ TEST_F(SecondTab, AFoundTribesProfileLeadsToMembersQRCodeAndEditing) {
     auto *find = top<SPSearchTribeViewController>();
     ASSERT_TRUE(find);
     search(find->searchTextField(), QStringLiteral("1003"));
-    const QJsonObject tribe{{QStringLiteral("id"), QStringLiteral("1003")}, {QStringLiteral("name"), QStringLiteral("珠江夜航群")}, {QStringLiteral("type"), 0}};
+    const QJsonObject tribe{{QStringLiteral("id"), QStringLiteral("1003")},
+                            {QStringLiteral("name"), QStringLiteral("珠江夜航群")},
+                            {QStringLiteral("type"), 0}};
     channel().answer(QStringLiteral("tribe.get"), {{QStringLiteral("tribe"), tribe}});
     settle();
     auto *profile = top<SPTribeProfileViewController>();
@@ -180,7 +208,8 @@ TEST_F(SecondTab, AFoundTribesProfileLeadsToMembersQRCodeAndEditing) {
     // The user turns out to own it: the profile's answers come.
     channel().answer(QStringLiteral("tribe.get"), {{QStringLiteral("tribe"), tribe}});
     channel().answer(QStringLiteral("tribe.members"),
-                     {{QStringLiteral("members"), QJsonArray{QJsonObject{{QStringLiteral("id"), kMe}, {QStringLiteral("role"), 1}}}}});
+                     {{QStringLiteral("members"),
+                       QJsonArray{QJsonObject{{QStringLiteral("id"), kMe}, {QStringLiteral("role"), 1}}}}});
     test::processEvents();
     ASSERT_EQ(profile->numberOfRows(profile->tableView(), 1), 3);
 
@@ -195,13 +224,14 @@ TEST_F(SecondTab, AFoundTribesProfileLeadsToMembersQRCodeAndEditing) {
 }
 
 TEST_F(SecondTab, TheTribeNoticesEntryLeadsToTheNotices) {
-    kit().tribeService().readNotices({QJsonObject{{QStringLiteral("id"), QStringLiteral("7")},
-                                                  {QStringLiteral("sender"), QStringLiteral("yunduo10004")},
-                                                  {QStringLiteral("description"), QStringLiteral("yunduo10004邀请你加入群")},
-                                                  {QStringLiteral("status"), 3},
-                                                  {QStringLiteral("tribeName"), QStringLiteral("珠江夜航群")},
-                                                  {QStringLiteral("tribeId"), QStringLiteral("1003")},
-                                                  {QStringLiteral("time"), 1000}}});
+    kit().tribeService().readNotices(
+        {QJsonObject{{QStringLiteral("id"), QStringLiteral("7")},
+                     {QStringLiteral("sender"), QStringLiteral("yunduo10004")},
+                     {QStringLiteral("description"), QStringLiteral("yunduo10004邀请你加入群")},
+                     {QStringLiteral("status"), 3},
+                     {QStringLiteral("tribeName"), QStringLiteral("珠江夜航群")},
+                     {QStringLiteral("tribeId"), QStringLiteral("1003")},
+                     {QStringLiteral("time"), 1000}}});
     openFromList(SPKitFacade::tribeSystemConversationId());
     EXPECT_TRUE(top<SPTribeSystemConversationViewController>());
 }

@@ -34,7 +34,8 @@ ui::Label *stateLabel(const QString &text) {
     return label;
 }
 
-ui::Button *smallButton(const QString &title, const QString &objectName, const QColor &background, const QColor &color) {
+ui::Button *smallButton(const QString &title, const QString &objectName, const QColor &background,
+                        const QColor &color) {
     auto *button = new ui::Button(title);
     button->setObjectName(objectName);
     button->setBackgroundColor(background);
@@ -47,7 +48,8 @@ ui::Button *smallButton(const QString &title, const QString &objectName, const Q
 
 } // namespace
 
-SPContactRequestListController::SPContactRequestListController(QObject *parent) : JQXIMRootViewController(parent) {
+SPContactRequestListController::SPContactRequestListController(QObject *parent)
+    : JQXIMRootViewController(parent) {
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -58,6 +60,11 @@ SPContactRequestListController::~SPContactRequestListController() {
     }
     if (m_request)
         m_request->cancel();
+}
+
+void SPContactRequestListController::viewDidLayoutSubviews() {
+    if (m_table)
+        m_table->setGeometry(view()->rect());
 }
 
 void SPContactRequestListController::viewDidLoad() {
@@ -79,7 +86,8 @@ void SPContactRequestListController::viewDidLoad() {
                 self->reload();
         };
         // Each page under a key of its own: a second page must not take the first one's handler.
-        m_conversation->newMessageHandlers().add(handlerKey(), 1, [reload](const QList<kits::IMMessagePtr> &) { reload(); });
+        m_conversation->newMessageHandlers().add(handlerKey(), 1,
+                                                 [reload](const QList<kits::IMMessagePtr> &) { reload(); });
         kits::IMConversation::Callbacks &callbacks = m_conversation->callbacks(handlerKey());
         callbacks.didChangeContent = reload;
         callbacks.didResetContent = reload;
@@ -107,7 +115,8 @@ qreal SPContactRequestListController::heightForRow(ui::TableView *, const ui::In
     return ui::Screen::height() * 0.1056338028169014;
 }
 
-ui::TableViewCell *SPContactRequestListController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
+ui::TableViewCell *SPContactRequestListController::cellForRow(ui::TableView *table,
+                                                              const ui::IndexPath &path) {
     auto *cell = static_cast<SPContactCell *>(table->dequeueReusableCell(SPContactCell::kReuseIdentifier));
     if (!cell)
         cell = new SPContactCell;
@@ -174,7 +183,8 @@ void SPContactRequestListController::fillPhoneContact(SPContactCell *cell, int r
     const QVariantMap entry = m_friends.value(row);
     cell->setIdentifier(entry.value(QStringLiteral("accountId")).toString());
     cell->configureWithAvatar(SPAvatar{QImage(), entry.value(QStringLiteral("pic")).toString()},
-                              entry.value(QStringLiteral("nickName")).toString(), QStringLiteral("手机联系人："));
+                              entry.value(QStringLiteral("nickName")).toString(),
+                              QStringLiteral("手机联系人："));
     if (entry.value(QStringLiteral("status")).toString() == QLatin1String("2")) {
         cell->setAccessoryView(stateLabel(QStringLiteral("已添加")));
         return;
@@ -221,21 +231,23 @@ void SPContactRequestListController::setFriendArray(const QList<QVariantMap> &fr
 void SPContactRequestListController::getAddressBook(std::function<void()> done) {
     m_addressBook.clear();
     QPointer<SPContactRequestListController> self(this);
-    device::AddressBook::requestContacts(view(), [self, done](bool granted, const QList<device::Contact> &contacts) {
-        if (!self)
-            return;
-        if (granted)
-            for (const device::Contact &c : contacts)
-                for (const QString &phone : c.phones)
-                    self->m_addressBook << QString(phone).remove(QLatin1Char('-'));
-        self->m_allPhoneNumber = self->m_addressBook.join(QLatin1Char(','));
-        if (done)
-            done();
-    });
+    device::AddressBook::requestContacts(
+        view(), [self, done](bool granted, const QList<device::Contact> &contacts) {
+            if (!self)
+                return;
+            if (granted)
+                for (const device::Contact &c : contacts)
+                    for (const QString &phone : c.phones)
+                        self->m_addressBook << QString(phone).remove(QLatin1Char('-'));
+            self->m_allPhoneNumber = self->m_addressBook.join(QLatin1Char(','));
+            if (done)
+                done();
+        });
 }
 
 void SPContactRequestListController::requestAddressBookFriend() {
-    m_request = APIRequset::initWithUrl(platform::Settings::instance().communityHost() + QStringLiteral("im/user/getfriends"));
+    m_request = APIRequset::initWithUrl(platform::Settings::instance().communityHost() +
+                                        QStringLiteral("im/user/getfriends"));
     m_request->setDelegate(this);
     const auto &session = JQXUserInfoManagerShared::sharedInstance();
     m_request->APIGETRequestWithParameters({{QStringLiteral("token"), session.readToken()},

@@ -30,7 +30,8 @@ void SPSearchContactViewController::viewDidLoad() {
     if (m_mark == QLatin1String("YES")) {
         setupNavgationBar();
     } else {
-        navigationItem()->setLeftBarButtonItem(JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return_black")));
+        navigationItem()->setLeftBarButtonItem(
+            JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return_black")));
         setTitle(QStringLiteral("添加老乡"));
     }
     view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
@@ -61,10 +62,16 @@ void SPSearchContactViewController::viewDidLoad() {
     m_table->setDelegate(this);
 }
 
+void SPSearchContactViewController::viewDidLayoutSubviews() {
+    if (m_table)
+        m_table->setFrame(QRectF(0, 121, ui::Screen::width(), view()->height() - 121));
+}
+
 void SPSearchContactViewController::setupNavgationBar() {
     view()->setBackgroundColor(Qt::white);
     QPointer<SPSearchContactViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(JQXIMRootViewController::backItem(this, QStringLiteral("returnblack")));
+    navigationItem()->setLeftBarButtonItem(
+        JQXIMRootViewController::backItem(this, QStringLiteral("returnblack")));
     setTitle(QStringLiteral("添加老乡"));
 }
 
@@ -152,24 +159,25 @@ void SPSearchContactViewController::clickSearchView() {
     }
     m_lookingUp = true;
     const kits::IMPerson person(account);
-    kit->contactService().getProfile(person, 0, nullptr, [self, person, notFound](bool ok, const kits::IMProfileItem &item) {
-        if (!self)
-            return;
-        self->m_lookingUp = false;
-        kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-        if (!ok || item.personId.isEmpty() || !kit) {
-            notFound();
-            return;
-        }
-        auto *page = new JQXPersonMaterialViewController;
-        page->setAccountId(person.personId);
-        page->setIsfriend(kit->contactService().isFriend(person.personId));
-        page->setType(QStringLiteral("3"));
-        if (self->navigationController())
-            self->navigationController()->pushViewController(page, true);
-        else
-            delete page;
-    });
+    kit->contactService().getProfile(person, 0, nullptr,
+                                     [self, person, notFound](bool ok, const kits::IMProfileItem &item) {
+                                         if (!self)
+                                             return;
+                                         self->m_lookingUp = false;
+                                         kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+                                         if (!ok || item.personId.isEmpty() || !kit) {
+                                             notFound();
+                                             return;
+                                         }
+                                         auto *page = new JQXPersonMaterialViewController;
+                                         page->setAccountId(person.personId);
+                                         page->setIsfriend(kit->contactService().isFriend(person.personId));
+                                         page->setType(QStringLiteral("3"));
+                                         if (self->navigationController())
+                                             self->navigationController()->pushViewController(page, true);
+                                         else
+                                             delete page;
+                                     });
 }
 
 void SPSearchContactViewController::setResults(const QList<kits::IMPerson> &results) {
@@ -178,7 +186,8 @@ void SPSearchContactViewController::setResults(const QList<kits::IMPerson> &resu
         m_table->reloadData();
 }
 
-ui::TableViewCell *SPSearchContactViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
+ui::TableViewCell *SPSearchContactViewController::cellForRow(ui::TableView *table,
+                                                             const ui::IndexPath &path) {
     auto *cell = static_cast<SPContactCell *>(table->dequeueReusableCell(SPContactCell::kReuseIdentifier));
     if (!cell)
         cell = new SPContactCell;
@@ -223,7 +232,9 @@ void SPSearchContactViewController::didSelectRow(ui::TableView *table, const ui:
         return;
     }
     if (person.personId == SPUtil::customerServicePersonId())
-        SPKitFacade::sharedInstance().exampleOpenEServiceConversationWithPersonId(person.personId, navigationController());
+        SPKitFacade::sharedInstance().exampleOpenEServiceConversationWithPersonId(person.personId,
+                                                                                  navigationController());
     else
-        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(person, navigationController());
+        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(person,
+                                                                                      navigationController());
 }

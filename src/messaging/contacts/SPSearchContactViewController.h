@@ -1,10 +1,10 @@
 #pragma once
 
+#include "kits/im/IMTypes.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "kits/im/IMTypes.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QHash>
@@ -20,7 +20,9 @@ class View;
 // "添加老乡": the user types an account and presses return; the strip "搜索：" then
 // shows the text, and a tap on it looks the account up. A person found opens on the
 // person page; otherwise a tip says so.
-class SPSearchContactViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SPSearchContactViewController : public ui::ViewController,
+                                      public ui::TableViewDataSource,
+                                      public ui::TableViewDelegate {
     Q_OBJECT
 public:
     explicit SPSearchContactViewController(QObject *parent = nullptr);
@@ -55,6 +57,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
