@@ -308,11 +308,15 @@ qreal JQXCommunityInfoCell::layoutOwnText(qreal y) {
 
 qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
     const qreal width = W() - S(20);
-    m_contentLines = JQXTextLines::count(text, m_contentLabel->font(), width);
+    // A forward's quote is rich text, whose lines are measured as the label draws them.
+    const bool rich = m_model.isForward();
+    m_contentLines =
+        rich ? m_contentLabel->lineCount(width) : JQXTextLines::count(text, m_contentLabel->font(), width);
     const bool folds = m_contentLines > kFoldLines;
     const int shown = folds && !m_model.isOpen ? kFoldLines : 0;
-    const qreal h = std::ceil(JQXTextLines::height(text, m_contentLabel->font(), width, shown));
     m_contentLabel->setNumberOfLines(shown);
+    const qreal h = std::ceil(rich ? m_contentLabel->sizeThatFits(QSizeF(width, 0)).height()
+                                   : JQXTextLines::height(text, m_contentLabel->font(), width, shown));
     m_contentLabel->setFrame(QRectF(S(10), y, width, h));
     m_contentLabel->show();
     if (!folds)

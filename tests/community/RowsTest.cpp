@@ -232,6 +232,37 @@ TEST_F(PostRow, AForwardQuotesItsSourceUnderTheComment) {
         << "names are text, never markup";
 }
 
+// The quote is drawn as rich text; its frame must hold every line it draws, or the
+// pictures below cover its last line.
+TEST_F(PostRow, AForwardsQuoteIsAsTallAsTheLinesItDraws) {
+    for (const QString &content :
+         {QStringLiteral("西湖断桥边拍的日落，分享给老乡们。"),
+          QStringLiteral("西湖断桥边拍的日落，分享给老乡们。湖面上的船慢慢划过，远处的雷峰塔亮起了灯，想起小时候在河边等爸爸下班的日子。"),
+          QStringLiteral("Sunset at the Broken Bridge 西湖 with friends from home, 2026 spring trip")}) {
+        auto p = post(content);
+        p.isshare = QStringLiteral("1");
+        p.source_nickname = QStringLiteral("西湖边的风");
+        p.isOpen = true;
+        show(p);
+        ui::Label *quote = cell->contentLabel();
+        EXPECT_GE(quote->height() + 0.5, quote->sizeThatFits(QSizeF(quote->width(), 0)).height())
+            << content.toStdString();
+    }
+    // Folded, the quote keeps three whole lines of what it draws.
+    auto p = post(QString(120, QChar(0x6865)));
+    p.isshare = QStringLiteral("1");
+    p.source_nickname = QStringLiteral("西湖边的风");
+    show(p);
+    ui::Label *quote = cell->contentLabel();
+    ASSERT_GT(quote->lineCount(quote->width()), 3);
+    EXPECT_EQ(quote->numberOfLines(), 3);
+    EXPECT_GE(quote->height() + 0.5, quote->sizeThatFits(QSizeF(quote->width(), 0)).height());
+    const int folded = quote->height();
+    p.isOpen = true;
+    show(p);
+    EXPECT_GT(quote->height(), folded) << "open, every line shows";
+}
+
 TEST_F(PostRow, AuthorOfType110IsRed) {
     auto p = post();
     p.type = QStringLiteral("110");

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -164,18 +165,58 @@ QFont Label::fittedFont(qreal width) const {
     return f;
 }
 
+void Label::layOutHtml(QTextDocument &doc, qreal width) const {
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(m_color.name()));
+    doc.setHtml(m_html);
+    doc.setTextWidth(width);
+    doc.size(); // lays the lines out, so each block's layout holds them
+}
+
+// Rich lines take their height from the fonts that draw them (a fallback font for
+// Chinese is taller than the label's own), so the limit counts the laid-out lines.
+// Rich text has always wrapped freely, so only a limit above one line applies to it.
+qreal Label::htmlHeight(const QTextDocument &doc) const {
+    const qreal whole = doc.size().height();
+    if (m_lines <= 1)
+        return whole;
+    int seen = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const qreal top = doc.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            if (++seen == m_lines) {
+                const QTextLine line = layout->lineAt(i);
+                return std::min(whole, top + line.y() + line.height());
+            }
+        }
+    }
+    return whole;
+}
+
 QSizeF Label::sizeThatFits(const QSizeF &bounds) const {
     const qreal width = bounds.width() > 0 ? bounds.width() : 1e6;
     if (!m_html.isEmpty()) {
         QTextDocument doc;
-        doc.setDefaultFont(font());
-        doc.setDocumentMargin(0);
-        doc.setHtml(m_html);
-        doc.setTextWidth(width);
-        return QSizeF(std::min(width, doc.idealWidth()), doc.size().height());
+        layOutHtml(doc, width);
+        return QSizeF(std::min(width, doc.idealWidth()), htmlHeight(doc));
     }
     const Lines lines = breakLines(m_text, font(), width, m_lines, m_lineSpacing, m_anywhere);
     return QSizeF(std::min(width, lines.width()), lines.height());
+}
+
+int Label::lineCount(qreal width) const {
+    if (m_text.isEmpty())
+        return 0;
+    if (m_html.isEmpty())
+        return int(breakLines(m_text, font(), width, 0, m_lineSpacing, m_anywhere).lines.size());
+    QTextDocument doc;
+    layOutHtml(doc, width);
+    int lines = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
 }
 
 void Label::sizeToFit() {
@@ -198,15 +239,11 @@ void Label::paintEvent(QPaintEvent *event) {
     const QRectF r = rect();
     if (!m_html.isEmpty()) {
         QTextDocument doc;
-        doc.setDefaultFont(font());
-        doc.setDocumentMargin(0);
-        doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(m_color.name()));
-        doc.setHtml(m_html);
-        doc.setTextWidth(r.width());
+        layOutHtml(doc, r.width());
         QTextOption option = doc.defaultTextOption();
         option.setAlignment(m_alignment & Qt::AlignHorizontal_Mask);
         doc.setDefaultTextOption(option);
-        const qreal h = doc.size().height();
+        const qreal h = htmlHeight(doc);
         qreal y = 0;
         if (m_alignment & Qt::AlignVCenter)
             y = (r.height() - h) / 2;

@@ -30,7 +30,7 @@ public:
     // Left and vertically centred unless told otherwise.
     void setTextAlignment(Qt::Alignment alignment);
     Qt::Alignment textAlignment() const { return m_alignment; }
-    // 0 means as many lines as the text needs.
+    // 0 means as many lines as the text needs; rich text heeds only limits above one.
     void setNumberOfLines(int lines);
     int numberOfLines() const { return m_lines; }
     void setLineSpacing(qreal spacing);
@@ -40,6 +40,8 @@ public:
 
     // The size the text needs within `bounds` (width limits the lines).
     QSizeF sizeThatFits(const QSizeF &bounds) const;
+    // The lines the whole text takes at `width`, as drawn, whatever the line limit.
+    int lineCount(qreal width) const;
     // Resizes the label to its text, keeping its width when it wraps.
     void sizeToFit();
     QSize sizeHint() const override;
@@ -50,6 +52,9 @@ protected:
 
 private:
     QFont fittedFont(qreal width) const;
+    // Rich text laid out as it is drawn, and the height of its first `m_lines` lines.
+    void layOutHtml(class QTextDocument &doc, qreal width) const;
+    qreal htmlHeight(const class QTextDocument &doc) const;
 
     QString m_text;
     QString m_html;
