@@ -32,8 +32,18 @@ endif()
 
 set(YD_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
+# A cold build compiles each target's sources in batches (unity build): the Qt headers
+# are parsed once a batch instead of once a file, which is most of a file's cost.
+option(YD_UNITY "Compile each target's sources in batches" ON)
+if(YD_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
 # The common Qt (widgets included) and std headers, precompiled once and shared by every
-# library of ours; the tests share a second one that adds GoogleTest.
+# library of ours; the tests share a second one that adds GoogleTest. Loading a header of
+# some 200 MB costs each file more system time than it saves in parsing once the sources
+# come in batches, so a unity build goes without.
 set(YD_PCH_HEADERS
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QHash> <QMap> <QList>
   <QJsonDocument> <QJsonObject> <QJsonArray> <QJsonValue> <QPointer> <QUrl> <QDateTime>
@@ -41,7 +51,7 @@ set(YD_PCH_HEADERS
   <QPixmap> <QImage> <QColor> <QFont> <QEvent> <QTimer>
   <functional> <memory> <vector> <optional> <utility> <algorithm>)
 
-if(NOT YD_BUILD_FUZZ)
+if(NOT YD_BUILD_FUZZ AND NOT YD_UNITY)
   add_library(yd_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(yd_pch PUBLIC Qt6::Widgets Qt6::Network PRIVATE yd_options)
   target_precompile_headers(yd_pch PRIVATE ${YD_PCH_HEADERS})

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+const QString kTabNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 constexpr int kUnreadPriority = 1;
 
 enum class Bar { Shown, Hidden, AsMade };
@@ -111,7 +111,7 @@ void JQXTableBarController::viewDidLoad() {
     });
     m_bag << m_viewModel->errorSignal().subscribe([self](const rx::Error &) {
         if (self)
-            self->showTip(kNetworkTip);
+            self->showTip(kTabNetworkTip);
     });
 }
 

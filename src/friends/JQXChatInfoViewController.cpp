@@ -7,6 +7,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QLabel>
+
 namespace {
 const QString kCellId = QStringLiteral("spContactProfileCell");
 }

@@ -22,7 +22,7 @@
 
 namespace kits {
 
-namespace {
+namespace kitslot {
 // One kit: made locally on first use unless one was installed.
 template <typename Interface, typename Local>
 struct Slot {
@@ -41,21 +41,21 @@ struct Slot {
         return raw;
     }
 };
-} // namespace
+} // namespace kitslot
 
 struct Kits::Slots {
-    Slot<IMService, LocalIMService> im;
-    Slot<ECommerceKit, LocalECommerceKit> ecommerce;
-    Slot<PushKit, LocalPushKit> push;
-    Slot<AdsKit, LocalAdsKit> ads;
-    Slot<MapKit, LocalMapKit> map;
-    Slot<LocationKit, LocalLocationKit> location;
-    Slot<SearchKit, LocalSearchKit> search;
-    Slot<NaviKit, LocalNaviKit> navi;
-    Slot<SpeechKit, LocalSpeechKit> speech;
-    Slot<ShareKit, LocalShareKit> share;
-    Slot<AlipayKit, LocalAlipayKit> alipay;
-    Slot<WeChatPayKit, LocalWeChatPayKit> weChatPay;
+    kitslot::Slot<IMService, LocalIMService> im;
+    kitslot::Slot<ECommerceKit, LocalECommerceKit> ecommerce;
+    kitslot::Slot<PushKit, LocalPushKit> push;
+    kitslot::Slot<AdsKit, LocalAdsKit> ads;
+    kitslot::Slot<MapKit, LocalMapKit> map;
+    kitslot::Slot<LocationKit, LocalLocationKit> location;
+    kitslot::Slot<SearchKit, LocalSearchKit> search;
+    kitslot::Slot<NaviKit, LocalNaviKit> navi;
+    kitslot::Slot<SpeechKit, LocalSpeechKit> speech;
+    kitslot::Slot<ShareKit, LocalShareKit> share;
+    kitslot::Slot<AlipayKit, LocalAlipayKit> alipay;
+    kitslot::Slot<WeChatPayKit, LocalWeChatPayKit> weChatPay;
 };
 
 Kits &Kits::instance() {

@@ -14,7 +14,7 @@ using namespace account_test;
 
 namespace {
 
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+const QString kRegisterPageNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 const QString kPassword = QStringLiteral("newpass_1");
 
 class RegisterPageTest : public AccountTest {
@@ -113,8 +113,8 @@ TEST_P(RegisterLoginFailureTest, SaysSoAndStays) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, RegisterLoginFailureTest,
                          ::testing::Values(LoginFailure{"Refused", server::FaultKind::Refusal, QStringLiteral("登录服务维护中")},
-                                           LoginFailure{"ServerError", server::FaultKind::Html500, kNetworkTip},
-                                           LoginFailure{"BrokenBody", server::FaultKind::BrokenBody, kNetworkTip}),
+                                           LoginFailure{"ServerError", server::FaultKind::Html500, kRegisterPageNetworkTip},
+                                           LoginFailure{"BrokenBody", server::FaultKind::BrokenBody, kRegisterPageNetworkTip}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegisterPageTest, RefusedRegistrationKeepsTheForm) {
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, RegisterCodeFailureTest,
     ::testing::Values(
         CodeFailure{"FirstStepRefused", "main/public/getsigncode", server::FaultKind::Refusal, QStringLiteral("短信通道繁忙")},
-        CodeFailure{"FirstStepUnreachable", "main/public/getsigncode", server::FaultKind::Html500, kNetworkTip},
-        CodeFailure{"SecondStepUnreachable", "main/public/getcode", server::FaultKind::Html500, kNetworkTip}),
+        CodeFailure{"FirstStepUnreachable", "main/public/getsigncode", server::FaultKind::Html500, kRegisterPageNetworkTip},
+        CodeFailure{"SecondStepUnreachable", "main/public/getcode", server::FaultKind::Html500, kRegisterPageNetworkTip}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegisterPageTest, AgreementBoxEnablesRegistering) {

@@ -293,16 +293,16 @@ TEST_F(StartLoginTest, PassedDeviceCheckCompletesTheLoginAndClosesTheGate) {
 }
 
 // The links push their pages, each with a view model of its own.
-struct LinkCase {
+struct StartLoginLinkCase {
     const char *name;
     QString button;
     const char *pageClass;
 };
 
-class LoginLinkTest : public StartLoginTest, public ::testing::WithParamInterface<LinkCase> {};
+class LoginLinkTest : public StartLoginTest, public ::testing::WithParamInterface<StartLoginLinkCase> {};
 
 TEST_P(LoginLinkTest, PushesANewPage) {
-    const LinkCase &c = GetParam();
+    const StartLoginLinkCase &c = GetParam();
     JQXStartLoginViewController *page = presentGate();
     ASSERT_TRUE(test::tap(test::findByText(page->view(), c.button)));
     settle();
@@ -320,8 +320,8 @@ TEST_P(LoginLinkTest, PushesANewPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LoginLinkTest,
-    ::testing::Values(LinkCase{"Register", QStringLiteral("没有账号？去注册"), "JQXRegisterViewController"},
-                      LinkCase{"ForgotPassword", QStringLiteral("忘记密码"), "JQXForgotPassWordViewController"}),
+    ::testing::Values(StartLoginLinkCase{"Register", QStringLiteral("没有账号？去注册"), "JQXRegisterViewController"},
+                      StartLoginLinkCase{"ForgotPassword", QStringLiteral("忘记密码"), "JQXForgotPassWordViewController"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+const QString kTabBarNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 
 // A tab bar in a window of its own, its unread count from the shared facade started on
 // the fake messaging kit.
@@ -208,7 +208,7 @@ TEST_P(BoxCountTest, AsksOnlyWithASessionAndUntilAMemoryWarning) {
 INSTANTIATE_TEST_SUITE_P(Changes, BoxCountTest,
                          ::testing::Values(BoxCase{"WithoutSession", false, false, QString()},
                                            BoxCase{"AfterMemoryWarning", true, true, QString()},
-                                           BoxCase{"TransportFailure", true, false, kNetworkTip}),
+                                           BoxCase{"TransportFailure", true, false, kTabBarNetworkTip}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TabBarTest, BoxCountSendsTheTokenAndShowsARefusal) {

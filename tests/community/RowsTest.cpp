@@ -17,7 +17,7 @@
 
 namespace {
 
-qreal S(qreal design) {
+qreal RowsS(qreal design) {
     return ui::Screen::scaledY(design);
 }
 
@@ -211,7 +211,7 @@ TEST_F(PostRow, AForwardQuotesItsSourceUnderTheComment) {
     p.source_nickname = QStringLiteral("老乡");
     show(p);
     EXPECT_TRUE(cell->commentLabel()->isHidden());
-    EXPECT_NEAR(cell->contentLabel()->y(), S(64), 1) << "no comment: the quote starts at 64";
+    EXPECT_NEAR(cell->contentLabel()->y(), RowsS(64), 1) << "no comment: the quote starts at 64";
     EXPECT_TRUE(cell->contentLabel()->attributedText().contains(QStringLiteral("@老乡：")));
     EXPECT_TRUE(cell->contentLabel()->attributedText().contains(QStringLiteral("#586b95")));
 
@@ -279,7 +279,7 @@ TEST_F(PostRow, EmptyOwnPostStartsItsPicturesUnderTheHeader) {
     p.pics = pictures(1);
     show(p);
     EXPECT_TRUE(cell->contentLabel()->isHidden());
-    EXPECT_NEAR(cell->imagesView()->y(), S(59), 1);
+    EXPECT_NEAR(cell->imagesView()->y(), RowsS(59), 1);
 }
 
 // --- pictures --------------------------------------------------------------------------
@@ -301,8 +301,8 @@ TEST_P(PostPicturesRow, ThreeToARowAtMostTenAndTheHeightAgrees) {
     show(p);
     EXPECT_EQ(visiblePictures(), row.shown);
     EXPECT_EQ(JQXCommunityInfoCell::pictureRows(row.pictures), row.rows);
-    const qreal side = (ui::Screen::width() - S(40)) / 3;
-    const qreal grid = row.rows * (side + S(10));
+    const qreal side = (ui::Screen::width() - RowsS(40)) / 3;
+    const qreal grid = row.rows * (side + RowsS(10));
     if (row.pictures > 0) {
         EXPECT_NEAR(cell->imagesView()->height(), grid, 1);
         EXPECT_NEAR(toolTop(), cell->imagesView()->geometry().y() + grid, 1);
@@ -310,7 +310,7 @@ TEST_P(PostPicturesRow, ThreeToARowAtMostTenAndTheHeightAgrees) {
         EXPECT_TRUE(cell->imagesView()->isHidden());
     }
     // The row ends with its strips under the tool row.
-    EXPECT_NEAR(height(), toolTop() + S(40) + 0.5 + S(10) + 0.5, 2);
+    EXPECT_NEAR(height(), toolTop() + RowsS(40) + 0.5 + RowsS(10) + 0.5, 2);
     for (ui::ImageView *picture : cell->pictureViews()) {
         if (!picture->isHidden()) {
             EXPECT_LE(picture->geometry().bottom(), cell->imagesView()->height());
@@ -356,7 +356,7 @@ TEST_F(PostRow, ALocationLineOnlyWithAPlace) {
     show(p);
     EXPECT_EQ(cell->locationLabel()->text(), QStringLiteral("苏州市姑苏区"));
     EXPECT_FALSE(cell->locationLabel()->parentWidget()->isHidden());
-    EXPECT_NEAR(toolTop() - without, S(30), 1);
+    EXPECT_NEAR(toolTop() - without, RowsS(30), 1);
 }
 
 TEST_F(PostRow, ToolButtonsShowCountsAndReportTheirTags) {

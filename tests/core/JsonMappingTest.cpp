@@ -14,7 +14,7 @@
 
 namespace {
 
-QJsonValue parse(const char *text) {
+QJsonValue parseForJsonMapping(const char *text) {
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text));
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
@@ -30,7 +30,7 @@ class TolerantRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(TolerantRead, GivesTheDefaultForWrongTypes) {
     const ReadCase &c = GetParam();
-    const QJsonValue root = parse(c.json);
+    const QJsonValue root = parseForJsonMapping(c.json);
     EXPECT_EQ(json::text(root, u"v"), c.text);
     EXPECT_EQ(json::int64(root, u"v"), c.integer);
 }
@@ -55,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(JsonPath, ReachesIntoNestedObjectsOnly) {
-    const QJsonValue root = parse(R"({"resultCode":{"money":"12.50","inner":{"a":7}},"list":[{"a":1}]})");
+    const QJsonValue root = parseForJsonMapping(R"({"resultCode":{"money":"12.50","inner":{"a":7}},"list":[{"a":1}]})");
     EXPECT_EQ(json::text(root, u"resultCode.money"), "12.50");
     EXPECT_EQ(json::int64(root, u"resultCode.inner.a"), 7);
     EXPECT_TRUE(json::at(root, u"resultCode.money.deeper").isUndefined());
     EXPECT_TRUE(json::at(root, u"list.a").isUndefined());
     EXPECT_TRUE(json::at(QJsonValue(5), u"resultCode").isUndefined());
-    EXPECT_EQ(json::text(parse(R"({"resultCode":""})"), u"resultCode.money"), "");
+    EXPECT_EQ(json::text(parseForJsonMapping(R"({"resultCode":""})"), u"resultCode.money"), "");
 }
 
 // Answers a hostile server could send; no model may crash on any of them.
@@ -79,7 +79,7 @@ const char *const kHostileAnswers[] = {
 TEST(HostileAnswers, MapToEmptyFieldsWithoutCrashing) {
     for (const char *text : kHostileAnswers) {
         SCOPED_TRACE(text);
-        const QJsonValue v = parse(text);
+        const QJsonValue v = parseForJsonMapping(text);
         const auto account = JQXMyAccountModel::fromJson(v);
         EXPECT_TRUE(account.accountId.isEmpty() || account.accountId == "1e400");
         JQXOPhoneCodeModel::fromJson(v);
@@ -94,7 +94,7 @@ TEST(HostileAnswers, MapToEmptyFieldsWithoutCrashing) {
 
 TEST(ModelMapping, IdGoesToItsOwnFieldAndNumbersBecomeText) {
     const auto list = mapping::listOf<JQXCollectModel>(
-        parse(R"({"code":20001,"resultCode":[{"id":17,"title":"鲜花店","latitude":30.25,"packetId":"9"}]})"));
+        parseForJsonMapping(R"({"code":20001,"resultCode":[{"id":17,"title":"鲜花店","latitude":30.25,"packetId":"9"}]})"));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].collectId, "17");
     EXPECT_EQ(list[0].title, "鲜花店");
@@ -114,7 +114,7 @@ class ListAnswers : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ListAnswers, TakeTheArrayAsTheCallDecides) {
     const ListCase &c = GetParam();
-    const QJsonValue v = parse(c.answer);
+    const QJsonValue v = parseForJsonMapping(c.answer);
     test::Recorder<QList<JQXOrderProvinceModel>> plain(
         mapping::list<JQXOrderProvinceModel>(rx::Observable<QJsonValue>::just(v)));
     test::Recorder<QList<JQXOrderProvinceModel>> strict(
@@ -143,7 +143,7 @@ TEST(ObjectAnswers, AnythingButAnObjectGivesAnEmptyModel) {
     test::Recorder<JQXMyAccountModel> fromNull(
         mapping::object<JQXMyAccountModel>(rx::Observable<QJsonValue>::just(QJsonValue::Null)));
     test::Recorder<JQXMyAccountModel> refusal(mapping::object<JQXMyAccountModel>(
-        rx::Observable<QJsonValue>::just(parse(R"({"code":20001,"message":"不行","resultCode":{"nickName":"桃"}})"))));
+        rx::Observable<QJsonValue>::just(parseForJsonMapping(R"({"code":20001,"message":"不行","resultCode":{"nickName":"桃"}})"))));
     EXPECT_FALSE(fromArray.last().mapped);
     EXPECT_FALSE(fromNull.last().mapped);
     EXPECT_EQ(refusal.last().code, 20001);

@@ -16,7 +16,7 @@ namespace {
 
 using server::FaultKind;
 
-QString valueOf(const QList<QPair<QString, QString>> &pairs, const QString &key) {
+QString valueOfForRequestLayer(const QList<QPair<QString, QString>> &pairs, const QString &key) {
     for (const auto &p : pairs)
         if (p.first == key)
             return p.second;
@@ -50,8 +50,8 @@ TEST_F(RequestLayer, StreamForcesSourceButTheDelegateObjectKeepsIt) {
     test::Recorder<QJsonValue> rec(Httphelper::AFGET(echoUrl(), {{"source", "ios"}, {"a", "1"}}));
     finish(rec);
     ASSERT_EQ(server().requests().size(), 1);
-    EXPECT_EQ(valueOf(server().requests()[0].query, "source"), "IOS");
-    EXPECT_EQ(valueOf(server().requests()[0].query, "a"), "1");
+    EXPECT_EQ(valueOfForRequestLayer(server().requests()[0].query, "source"), "IOS");
+    EXPECT_EQ(valueOfForRequestLayer(server().requests()[0].query, "a"), "1");
 
     Delegate d;
     auto request = APIRequset::initWithUrl(echoUrl());
@@ -62,7 +62,7 @@ TEST_F(RequestLayer, StreamForcesSourceButTheDelegateObjectKeepsIt) {
     EXPECT_EQ(d.urls[0], echoUrl());
     ASSERT_EQ(server().requests().size(), 2);
     EXPECT_EQ(server().requests()[1].method, "POST");
-    EXPECT_EQ(valueOf(server().requests()[1].form, "source"), "ios");
+    EXPECT_EQ(valueOfForRequestLayer(server().requests()[1].form, "source"), "ios");
 }
 
 TEST_F(RequestLayer, FormBodyEscapesAllButTheUnreservedSlashAndQuestionMark) {
@@ -72,7 +72,7 @@ TEST_F(RequestLayer, FormBodyEscapesAllButTheUnreservedSlashAndQuestionMark) {
     ASSERT_EQ(server().requests().size(), 1);
     const auto &r = server().requests()[0];
     EXPECT_EQ(r.body, "k=a%20b/c?d%26e%3Df%2Bg~h.i_j-k%25%E4%B8%AD&n=12&source=IOS");
-    EXPECT_EQ(valueOf(r.form, "k"), value);
+    EXPECT_EQ(valueOfForRequestLayer(r.form, "k"), value);
     EXPECT_TRUE(r.contentType.startsWith("application/x-www-form-urlencoded"));
 }
 

@@ -37,15 +37,15 @@ const char *const kFullAnswer = R"({
   }
 })";
 
-QJsonObject answer(const char *json) {
+QJsonObject answerForSessionStore(const char *json) {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-void login(const QJsonObject &answer) {
-    store().loginSuccessfulSaveData(JQXLoginModel::fromJson(answer));
+void login(const QJsonObject &answerForSessionStore) {
+    store().loginSuccessfulSaveData(JQXLoginModel::fromJson(answerForSessionStore));
 }
 
-// Every key a login writes: the clear value stored for the full answer and what its
+// Every key a login writes: the clear value stored for the full answerForSessionStore and what its
 // reader answers (money has no reader).
 struct LoginField {
     QLatin1String key;
@@ -94,7 +94,7 @@ TEST_F(SessionStore, NothingStoredReadsEmptyAndNobodyIsLoggedIn) {
 
 TEST_F(SessionStore, FullLoginAnswerReadsBackAfterARestart) {
     store().saveDeviceToken(QStringLiteral("0a1b2c3d"));
-    login(answer(kFullAnswer));
+    login(answerForSessionStore(kFullAnswer));
     platform::UserDefaults::resetForTesting(); // what a new launch sees is what was written through
 
     for (const LoginField &f : kLoginFields) {
@@ -108,7 +108,7 @@ TEST_F(SessionStore, FullLoginAnswerReadsBackAfterARestart) {
 
 TEST_F(SessionStore, StoredValuesAreCipherTextThatTheStandardToolDecrypts) {
     YD_REQUIRE_OPENSSL();
-    login(answer(kFullAnswer));
+    login(answerForSessionStore(kFullAnswer));
     const QString phrase = platform::Settings::instance().value(QStringLiteral("crypto/localPassPhrase"));
     const QByteArray key = QCryptographicHash::hash(phrase.toUtf8(), QCryptographicHash::Sha256);
 
@@ -135,7 +135,7 @@ TEST_F(SessionStore, StoredValuesAreCipherTextThatTheStandardToolDecrypts) {
 TEST_F(SessionStore, LoginWithoutSomeFieldsStoresEmptyTextAndDropsTheOldAvatar) {
     store().saveHeaderUrl(QStringLiteral("old.png"));
     store().saveNickName(QStringLiteral("旧名"));
-    login(answer(R"({"code":10000,"resultCode":{"token":"t1","id":"7","mobile":"13900000000"}})"));
+    login(answerForSessionStore(R"({"code":10000,"resultCode":{"token":"t1","id":"7","mobile":"13900000000"}})"));
 
     EXPECT_FALSE(defaults().contains(session_key::kHeaderUrl));
     EXPECT_EQ(store().readHeaderUrl(), QString());
@@ -155,7 +155,7 @@ class AvatarFromLogin : public test::AppTest, public ::testing::WithParamInterfa
 
 TEST_P(AvatarFromLogin, KeepsAPathOrRemovesTheKey) {
     store().saveHeaderUrl(QStringLiteral("old.png"));
-    login(answer((QByteArray(R"({"code":10000,"resultCode":)") + GetParam().resultCode + "}").constData()));
+    login(answerForSessionStore((QByteArray(R"({"code":10000,"resultCode":)") + GetParam().resultCode + "}").constData()));
     EXPECT_EQ(defaults().contains(session_key::kHeaderUrl), GetParam().expected != nullptr);
     EXPECT_EQ(store().readHeaderUrl(), QString::fromUtf8(GetParam().expected));
 }
@@ -200,7 +200,7 @@ TEST_F(SessionStore, UndecryptableValuesReadEmpty) {
 
 TEST_F(SessionStore, RemoveAllLoginDataKeepsOnlyTheRememberedAccount) {
     store().saveDeviceToken(QStringLiteral("0a1b2c3d"));
-    login(answer(kFullAnswer));
+    login(answerForSessionStore(kFullAnswer));
     store().removeAllLoginData();
 
     for (const LoginField &f : kLoginFields)

@@ -188,12 +188,12 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
               QStringLiteral("0"));
 }
 
-struct NickCase {
+struct MeTabNickCase {
     const char *name;
     QString nickName;
 };
 
-class VerdictPlaceTest : public MeTabTest, public ::testing::WithParamInterface<NickCase> {};
+class VerdictPlaceTest : public MeTabTest, public ::testing::WithParamInterface<MeTabNickCase> {};
 
 // The verdict follows the nickname's text and never covers it, however long the name.
 TEST_P(VerdictPlaceTest, SitsTenPointsAfterTheNickname) {
@@ -220,9 +220,9 @@ TEST_P(VerdictPlaceTest, SitsTenPointsAfterTheNickname) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, VerdictPlaceTest,
-                         ::testing::Values(NickCase{"short", QStringLiteral("桃")},
-                                           NickCase{"eightCharacters", QStringLiteral("山城小桃山城小桃")},
-                                           NickCase{"longLatin", QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW")}),
+                         ::testing::Values(MeTabNickCase{"short", QStringLiteral("桃")},
+                                           MeTabNickCase{"eightCharacters", QStringLiteral("山城小桃山城小桃")},
+                                           MeTabNickCase{"longLatin", QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW")}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct InfoFaultCase {

@@ -36,7 +36,7 @@ using namespace kits;
 namespace messaging_test {
 namespace {
 
-const QString kAmei = QStringLiteral("yunduo10002");
+const QString kStandalonePagesAmei = QStringLiteral("yunduo10002");
 
 // --- the contact profile ---
 
@@ -51,10 +51,10 @@ class ContactProfile : public MessagingUiTest, public ::testing::WithParamInterf
 protected:
     SPContactProfileController *open(bool isFriend, bool withConversation) {
         if (isFriend)
-            seedFriends({{kAmei, QStringLiteral("蓉城阿妹")}});
+            seedFriends({{kStandalonePagesAmei, QStringLiteral("蓉城阿妹")}});
         if (withConversation)
-            kit().conversationService().conversationForPerson(IMPerson(kAmei));
-        auto *page = new SPContactProfileController(IMPerson(kAmei), fakes.im->kitForApp());
+            kit().conversationService().conversationForPerson(IMPerson(kStandalonePagesAmei));
+        auto *page = new SPContactProfileController(IMPerson(kStandalonePagesAmei), fakes.im->kitForApp());
         show(page);
         return page;
     }
@@ -95,7 +95,7 @@ TEST_F(ContactProfile, TheBlackListRowTogglesAndARefusalChangesNothing) {
     ASSERT_TRUE(IMTopToast::current());
     EXPECT_EQ(IMTopToast::current()->content(), QStringLiteral("操作失败"));
     page->selectSection(1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.add")).value(QStringLiteral("person")).toString(), kAmei);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.add")).value(QStringLiteral("person")).toString(), kStandalonePagesAmei);
     channel().answer(QStringLiteral("blacklist.add"));
     test::processEvents();
     EXPECT_EQ(page->textAt(1), QStringLiteral("移出黑名单"));
@@ -137,10 +137,10 @@ TEST_F(ContactProfile, TheRemarkIsAskedForAndShownOnceKept) {
 
 TEST_F(ContactProfile, ClearingEmptiesTheLocalHistory) {
     SPContactProfileController *page = open(false, true);
-    const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(kAmei));
+    const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(kStandalonePagesAmei));
     auto m = std::make_shared<IMMessage>();
     m->messageId = QStringLiteral("41");
-    m->author = IMPerson(kAmei);
+    m->author = IMPerson(kStandalonePagesAmei);
     m->body = IMMessageBody::makeText(QStringLiteral("你好"));
     c->insertMessage(m, true);
     ASSERT_EQ(c->count(), 1);
@@ -156,12 +156,12 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
     show(page);
     ASSERT_EQ(channel().pendingCount(QStringLiteral("blacklist.list")), 1);
     channel().answer(QStringLiteral("blacklist.list"),
-                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kAmei}, {QStringLiteral("nick"), QStringLiteral("蓉城阿妹")}}}}});
+                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kStandalonePagesAmei}, {QStringLiteral("nick"), QStringLiteral("蓉城阿妹")}}}}});
     test::processEvents();
     ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
     EXPECT_TRUE(!page->tipLabel() || !page->tipLabel()->isVisible());
     page->commitDelete(page->tableView(), ui::IndexPath(0, 0));
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.remove")).value(QStringLiteral("person")).toString(), kAmei);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.remove")).value(QStringLiteral("person")).toString(), kStandalonePagesAmei);
     channel().answer(QStringLiteral("blacklist.remove"));
     test::processEvents();
     ASSERT_TRUE(IMTopToast::current());
@@ -180,7 +180,7 @@ TEST_F(MessagingUiTest, ARefusedBlackListSaysSoAndKeepsItsRows) {
     auto *page = new SPBlackListViewController;
     show(page);
     channel().answer(QStringLiteral("blacklist.list"),
-                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kAmei}}}}});
+                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kStandalonePagesAmei}}}}});
     test::processEvents();
     ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
     page->updateBlackList();
@@ -220,11 +220,11 @@ TEST_F(LoginPage, WithoutAnEarlierAccountAGuestIdIsOfferedWithoutASharedPassword
 }
 
 TEST_F(LoginPage, TheEarlierAccountIsFilledInAndItsPasswordKeptInTheKeychain) {
-    SPLoginController::setLastUserID(kAmei);
+    SPLoginController::setLastUserID(kStandalonePagesAmei);
     SPLoginController::setLastPassword(QStringLiteral("secret-2"));
     EXPECT_FALSE(platform::UserDefaults::standard().contains(QStringLiteral("lastPassword")));
     SPLoginController *page = open();
-    EXPECT_EQ(page->textFieldUserID()->text(), kAmei);
+    EXPECT_EQ(page->textFieldUserID()->text(), kStandalonePagesAmei);
     EXPECT_EQ(page->textFieldPassword()->text(), QStringLiteral("secret-2"));
 }
 
@@ -237,25 +237,25 @@ TEST_F(LoginPage, APasswordAnEarlierBuildLeftInTheClearMovesToTheKeychain) {
 
 TEST_F(LoginPage, ASignInShowsTheTabBarAndIsRemembered) {
     SPLoginController *page = open();
-    page->textFieldUserID()->setText(kAmei);
+    page->textFieldUserID()->setText(kStandalonePagesAmei);
     page->textFieldPassword()->setText(QStringLiteral("secret-2"));
     const int before = fakes.im->login().loginCalls;
     ASSERT_TRUE(test::tap(test::find<ui::Button>(page->view(), QStringLiteral("loginButton"))));
     ASSERT_EQ(fakes.im->login().loginCalls, before + 1);
-    EXPECT_EQ(fakes.im->login().askProvider().loginId, kAmei);
+    EXPECT_EQ(fakes.im->login().askProvider().loginId, kStandalonePagesAmei);
     fakes.im->login().loggedIn = true;
-    fakes.im->login().person = kAmei;
+    fakes.im->login().person = kStandalonePagesAmei;
     fakes.im->login().completeLogin();
     test::processEvents();
     EXPECT_TRUE(qobject_cast<SPTabBarViewController *>(window()->rootViewController()));
-    EXPECT_EQ(SPLoginController::lastUserID(), kAmei);
+    EXPECT_EQ(SPLoginController::lastUserID(), kStandalonePagesAmei);
     EXPECT_EQ(SPLoginController::lastPassword(), QStringLiteral("secret-2"));
 }
 
 TEST_F(LoginPage, LocalDataOfTheAccountOpensTheTabBarBeforeTheServiceAnswers) {
     fakes.im->login().preLoginAnswer = true;
     SPLoginController *page = open();
-    page->textFieldUserID()->setText(kAmei);
+    page->textFieldUserID()->setText(kStandalonePagesAmei);
     page->textFieldPassword()->setText(QStringLiteral("secret-2"));
     page->actionLogin();
     test::processEvents();
@@ -265,7 +265,7 @@ TEST_F(LoginPage, LocalDataOfTheAccountOpensTheTabBarBeforeTheServiceAnswers) {
 
 TEST_F(LoginPage, ARefusedSignInOffersAGuestWhoTypesThePassword) {
     SPLoginController *page = open();
-    page->textFieldUserID()->setText(kAmei);
+    page->textFieldUserID()->setText(kStandalonePagesAmei);
     page->textFieldPassword()->setText(QStringLiteral("wrong"));
     page->actionLogin();
     fakes.im->login().completeLogin(imError(1, QStringLiteral("wrong password")));
@@ -291,7 +291,7 @@ class LoginFailures : public LoginPage, public ::testing::WithParamInterface<Fai
 
 TEST_P(LoginFailures, RefusedCredentialsOfferAGuestAndOtherFailuresAreTold) {
     SPLoginController *page = open();
-    page->textFieldUserID()->setText(kAmei);
+    page->textFieldUserID()->setText(kStandalonePagesAmei);
     page->textFieldPassword()->setText(QStringLiteral("secret-2"));
     page->actionLogin();
     fakes.im->login().completeLogin(imError(GetParam().code, QStringLiteral("failed")));
@@ -438,7 +438,7 @@ TEST_F(TabBarPage, FourTabsAndTheFirstCarriesTheUnreadCount) {
         titles << vc->tabBarItem()->title();
     EXPECT_EQ(titles, QStringList({QStringLiteral("消息"), QStringLiteral("联系人"), QStringLiteral("群列表"), QStringLiteral("更多")}));
     EXPECT_TRUE(tabAt(tabs, 0)->tabBarItem()->badgeValue().isEmpty());
-    const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(kAmei));
+    const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(kStandalonePagesAmei));
     c->setLatestTime(1000); // a conversation with something in it
     c->setUnreadFromService(12);
     test::processEvents();
@@ -468,11 +468,11 @@ TEST_F(TabBarPage, CustomConversationsOpenTheirWebPagesAndTheTribeNotices) {
     EXPECT_TRUE(qobject_cast<SPTribeSystemConversationViewController *>(tabAt(tabs, 0)->topViewController()));
     tabAt(tabs, 0)->popViewController(false);
     settle();
-    tabs->selectConversation(kit().conversationService().conversationForPerson(IMPerson(kAmei)));
+    tabs->selectConversation(kit().conversationService().conversationForPerson(IMPerson(kStandalonePagesAmei)));
     settle();
     auto *chat = qobject_cast<IMConversationViewController *>(tabAt(tabs, 0)->topViewController());
     ASSERT_TRUE(chat);
-    EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:") + kAmei);
+    EXPECT_EQ(chat->conversation()->conversationId(), QStringLiteral("p2p:") + kStandalonePagesAmei);
 }
 
 // --- previews on a long press ---
@@ -511,7 +511,7 @@ protected:
 };
 
 TEST_F(Previews, APreviewShowsThePageWithoutItsInputAndOffersPinningAndDeleting) {
-    const IMConversationPtr c = listed(kAmei, 2000);
+    const IMConversationPtr c = listed(kStandalonePagesAmei, 2000);
     auto *page = qobject_cast<IMConversationViewController *>(longPress(rowOf(c)));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->conversation(), c);
@@ -531,7 +531,7 @@ TEST_F(Previews, APreviewShowsThePageWithoutItsInputAndOffersPinningAndDeleting)
 }
 
 TEST_F(Previews, PressingThePreviewOpensThePageWithItsInput) {
-    const IMConversationPtr c = listed(kAmei, 2000);
+    const IMConversationPtr c = listed(kStandalonePagesAmei, 2000);
     auto *page = qobject_cast<IMConversationViewController *>(longPress(rowOf(c)));
     ASSERT_TRUE(page);
     list->commitPreview();

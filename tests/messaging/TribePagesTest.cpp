@@ -1005,13 +1005,13 @@ TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(), QStringLiteral("1003"));
 }
 
-struct LinkRow {
+struct TribePagesLinkRow {
     const char *name;
     std::function<QString()> text;
     std::optional<QString> tribeId;
 };
 
-class TribeLinks : public TribePages, public ::testing::WithParamInterface<LinkRow> {};
+class TribeLinks : public TribePages, public ::testing::WithParamInterface<TribePagesLinkRow> {};
 
 TEST_P(TribeLinks, OnlyOurSchemeAndPathNameATribe) {
     EXPECT_EQ(SPTribeLink::read(GetParam().text()), GetParam().tribeId);
@@ -1023,17 +1023,17 @@ QString ourLink(const QString &pathAndQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TribeLinks,
-    ::testing::Values(LinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
-                      LinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); }, QStringLiteral("10 0&3")},
-                      LinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
+    ::testing::Values(TribePagesLinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
+                      TribePagesLinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); }, QStringLiteral("10 0&3")},
+                      TribePagesLinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
                               QStringLiteral("123")},
-                      LinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
-                      LinkRow{"LastPartIsTheValue", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=9=1003")); }, QStringLiteral("1003")},
-                      LinkRow{"EscapedByAnother", [] { return ourLink(QStringLiteral("/searchTribe?tribe%49d=%31%30%30%33")); }, QStringLiteral("1003")},
-                      LinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
-                      LinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
-                      LinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
-                      LinkRow{"NotALink", [] { return QStringLiteral("1003"); }, std::nullopt}),
+                      TribePagesLinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
+                      TribePagesLinkRow{"LastPartIsTheValue", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=9=1003")); }, QStringLiteral("1003")},
+                      TribePagesLinkRow{"EscapedByAnother", [] { return ourLink(QStringLiteral("/searchTribe?tribe%49d=%31%30%30%33")); }, QStringLiteral("1003")},
+                      TribePagesLinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
+                      TribePagesLinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
+                      TribePagesLinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
+                      TribePagesLinkRow{"NotALink", [] { return QStringLiteral("1003"); }, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         SeedFault{"unknownAccount", "wallet/wallets.json", R"([{"user_id": 99999}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-using Store = test::AppTest;
+using AreasStore = test::AppTest;
 
-TEST_F(Store, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
+TEST_F(AreasStore, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
     SeedCopy seed;
     seed.write("wallet/wallets.json", R"([{"user_id": 10001, "money_cents": 99900}])");
     QTemporaryDir data;
@@ -127,7 +127,7 @@ TEST_F(Store, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
     EXPECT_FALSE(QFile::permissions(aside) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
-TEST_F(Store, TheSameSeedGivesTheSameRandomValues) {
+TEST_F(AreasStore, TheSameSeedGivesTheSameRandomValues) {
     const auto firstValues = [](std::optional<quint32> seed) {
         server::Options options = test::ServerTest::testOptions();
         options.randomSeed = seed;

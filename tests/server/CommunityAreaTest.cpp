@@ -147,7 +147,7 @@ TEST_F(Communities, CarouselAndIntroductionsNeedNoToken) {
 
 // --- refusals ---------------------------------------------------------------------------
 
-struct RefusalRow {
+struct CommunityAreaRefusalRow {
     const char *name;
     const char *method;
     QString route;
@@ -159,25 +159,25 @@ struct RefusalRow {
     std::optional<std::pair<QString, Params>> before = std::nullopt;
 };
 
-class CommunityRefusals : public Communities, public ::testing::WithParamInterface<RefusalRow> {};
+class CommunityRefusals : public Communities, public ::testing::WithParamInterface<CommunityAreaRefusalRow> {};
 
 TEST_P(CommunityRefusals, AreRefusedWithTheirWords) {
-    const RefusalRow &row = GetParam();
+    const CommunityAreaRefusalRow &row = GetParam();
     if (row.before) {
         ASSERT_EQ(postAs(row.before->first, row.before->second).code(), 10000);
     }
     Params params = row.params;
     switch (row.who) {
-    case RefusalRow::Who::Demo:
+    case CommunityAreaRefusalRow::Who::Demo:
         params = withToken(params);
         break;
-    case RefusalRow::Who::Other:
+    case CommunityAreaRefusalRow::Who::Other:
         params.prepend({"token", otherToken()});
         break;
-    case RefusalRow::Who::Stranger:
+    case CommunityAreaRefusalRow::Who::Stranger:
         params.prepend({"token", "not-a-token"});
         break;
-    case RefusalRow::Who::Nobody:
+    case CommunityAreaRefusalRow::Who::Nobody:
         break;
     }
     const Answer a =
@@ -188,55 +188,55 @@ TEST_P(CommunityRefusals, AreRefusedWithTheirWords) {
     }
 }
 
-using Who = RefusalRow::Who;
+using Who = CommunityAreaRefusalRow::Who;
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommunityRefusals,
     ::testing::Values(
-        RefusalRow{"unknownTokenOnFollowedList",
+        CommunityAreaRefusalRow{"unknownTokenOnFollowedList",
                    "GET",
                    "community/community/myattentions",
                    {},
                    Who::Stranger,
                    40000,
                    ""},
-        RefusalRow{
+        CommunityAreaRefusalRow{
             "noTokenOnAPage", "GET", "community/community/detail", {{"id", "1"}}, Who::Nobody, 40000, ""},
-        RefusalRow{"unknownTokenOnThePopularList",
+        CommunityAreaRefusalRow{"unknownTokenOnThePopularList",
                    "GET",
                    "community/community/getcommunities",
                    {},
                    Who::Stranger,
                    40000,
                    ""},
-        RefusalRow{"unknownTokenOnPraise",
+        CommunityAreaRefusalRow{"unknownTokenOnPraise",
                    "POST",
                    "community/topic/praise",
                    {{"id", "1"}, {"type", "1"}},
                    Who::Stranger,
                    40000,
                    ""},
-        RefusalRow{"followTwice",
+        CommunityAreaRefusalRow{"followTwice",
                    "POST",
                    "community/attention/add",
                    {{"communityId", "1"}, {"isattention", "1"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("您已关注过该社区")},
-        RefusalRow{"leaveWhatIsNotFollowed",
+        CommunityAreaRefusalRow{"leaveWhatIsNotFollowed",
                    "POST",
                    "community/attention/add",
                    {{"communityId", "4"}, {"isattention", "2"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("您还没有关注该社区")},
-        RefusalRow{"followAnUnknownCommunity",
+        CommunityAreaRefusalRow{"followAnUnknownCommunity",
                    "POST",
                    "community/attention/add",
                    {{"communityId", "999"}, {"isattention", "1"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("社区不存在")},
-        RefusalRow{
+        CommunityAreaRefusalRow{
             "praiseTwice",
             "POST",
             "community/topic/praise",
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
             20001,
             QStringLiteral("您已点过赞"),
             std::make_pair(QStringLiteral("community/topic/praise"), Params{{"id", "3"}, {"type", "1"}})},
-        RefusalRow{"reportTwice",
+        CommunityAreaRefusalRow{"reportTwice",
                    "POST",
                    "community/report/add",
                    {{"topicId", "3"}},
@@ -253,56 +253,56 @@ INSTANTIATE_TEST_SUITE_P(
                    20001,
                    QStringLiteral("您已举报过该帖子"),
                    std::make_pair(QStringLiteral("community/report/add"), Params{{"topicId", "3"}})},
-        RefusalRow{"deleteAnothersPost",
+        CommunityAreaRefusalRow{"deleteAnothersPost",
                    "POST",
                    "community/topic/deltopic",
                    {{"topicid", "4"}},
                    Who::Other,
                    20001,
                    QStringLiteral("无权删除该帖子")},
-        RefusalRow{"managerOfAnotherCommunity",
+        CommunityAreaRefusalRow{"managerOfAnotherCommunity",
                    "POST",
                    "community/op/topic/deltopic",
                    {{"topicid", "1"}},
                    Who::Other,
                    20001,
                    QStringLiteral("无权操作")},
-        RefusalRow{"nonManagerTop",
+        CommunityAreaRefusalRow{"nonManagerTop",
                    "POST",
                    "community/op/topic/tobeTop",
                    {{"topicid", "1"}},
                    Who::Other,
                    20001,
                    QStringLiteral("无权操作")},
-        RefusalRow{"essenceOfAForward",
+        CommunityAreaRefusalRow{"essenceOfAForward",
                    "POST",
                    "community/op/topic/tobeLabel",
                    {{"topicid", "21"}, {"label", "1"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("转发帖子不可加精")},
-        RefusalRow{"idNotWhole",
+        CommunityAreaRefusalRow{"idNotWhole",
                    "GET",
                    "community/community/detail",
                    {{"id", "1.5"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("参数错误")},
-        RefusalRow{"idNegative",
+        CommunityAreaRefusalRow{"idNegative",
                    "POST",
                    "community/report/add",
                    {{"topicId", "-3"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("参数错误")},
-        RefusalRow{"lastTopicIdNotANumber",
+        CommunityAreaRefusalRow{"lastTopicIdNotANumber",
                    "GET",
                    "community/community/detail",
                    {{"id", "1"}, {"lastTopicId", "x"}},
                    Who::Demo,
                    20001,
                    QStringLiteral("参数错误")},
-        RefusalRow{"introductionOfNoCommunity",
+        CommunityAreaRefusalRow{"introductionOfNoCommunity",
                    "GET",
                    "community/community/getcommunityintroduce",
                    {{"communityId", "0"}},

@@ -384,13 +384,13 @@ const auto crossedName = [](const auto &info) {
 
 enum class CodeFault { Wrong, Expired, OtherPurpose };
 
-struct FaultRow {
+struct LoginFaultRow {
     const char *name;
     CodeFault fault;
 };
 
 class CodeChecks : public CodeCallFixture,
-                   public ::testing::WithParamInterface<std::tuple<CallRow, FaultRow>> {};
+                   public ::testing::WithParamInterface<std::tuple<CallRow, LoginFaultRow>> {};
 
 // A refused code changes nothing: a fresh code then goes through.
 TEST_P(CodeChecks, RefuseABadCode) {
@@ -420,9 +420,9 @@ TEST_P(CodeChecks, RefuseABadCode) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, CodeChecks,
     ::testing::Combine(::testing::Values(kRegisterCall, kResetCall, kBindCall, kVerifyCall),
-                       ::testing::Values(FaultRow{"wrongCode", CodeFault::Wrong},
-                                         FaultRow{"expiredCode", CodeFault::Expired},
-                                         FaultRow{"codeOfAnotherPurpose", CodeFault::OtherPurpose})),
+                       ::testing::Values(LoginFaultRow{"wrongCode", CodeFault::Wrong},
+                                         LoginFaultRow{"expiredCode", CodeFault::Expired},
+                                         LoginFaultRow{"codeOfAnotherPurpose", CodeFault::OtherPurpose})),
     crossedName);
 
 struct WeakRow {

@@ -18,14 +18,14 @@ namespace {
 constexpr const char *kUnchecked = "15800158000";
 constexpr const char *kUncheckedId = "yunduo10007";
 
-QHttpPart textPart(const QString &name, const QString &value) {
+QHttpPart textPartForWallet(const QString &name, const QString &value) {
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
     part.setBody(value.toUtf8());
     return part;
 }
 
-QByteArray jpeg() {
+QByteArray jpegForWallet() {
     QImage image(32, 20, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
@@ -59,14 +59,14 @@ protected:
     // A picture kept in the private space, as the photos page uploads it.
     void keepCard(const QString &dir, const QString &name) {
         auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        multipart->append(textPart("space", "jqxprivate"));
-        multipart->append(textPart("dir", dir));
-        multipart->append(textPart("name", name));
+        multipart->append(textPartForWallet("space", "jqxprivate"));
+        multipart->append(textPartForWallet("dir", dir));
+        multipart->append(textPartForWallet("name", name));
         QHttpPart file;
         file.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(name));
         file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
-        file.setBody(jpeg());
+        file.setBody(jpegForWallet());
         multipart->append(file);
         ASSERT_EQ(http.postMultipart(baseUrl() + "images/upload", multipart).code(), 10000);
     }

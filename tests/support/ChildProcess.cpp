@@ -21,6 +21,9 @@ ChildResult runChildTest(const QString &testName, const QHash<QString, QString> 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kChildMark, QStringLiteral("1"));
+    // The child runs the one case it is asked for, whichever shard its parent runs.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     for (auto it = environment.constBegin(); it != environment.constEnd(); ++it)
         env.insert(it.key(), it.value());
     child.setProcessEnvironment(env);

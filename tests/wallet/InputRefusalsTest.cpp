@@ -116,7 +116,7 @@ TEST_P(InputRefusalsTest, RefusesBeforeSending) {
 const QString kAlert = QStringLiteral("温馨提示");
 const QString kHint = QStringLiteral("提示");
 const QString kSellRoute = QStringLiteral("main/trade/peach/sell");
-const QString kGiftRoute = QStringLiteral("community/flowers/add");
+const QString kInputRefusalsGiftRoute = QStringLiteral("community/flowers/add");
 const QString kCheckRoute = QStringLiteral("main/trade/withdraw/checkBingdCard");
 const QString kAmountRefusal = QStringLiteral("请输入正确的金额");
 const QString kGiftRefusal = QStringLiteral("请输出送桃数量");
@@ -127,7 +127,7 @@ RefusalCase amount(const char *name, const QString &typed, bool passes) {
 }
 RefusalCase giftCount(const char *name, const QString &typed, bool passes) {
     return RefusalCase{name, [typed](InputRefusalsTest &t) { t.gift(typed); }, passes ? QString() : kHint,
-                       kGiftRefusal, kGiftRoute, passes};
+                       kGiftRefusal, kInputRefusalsGiftRoute, passes};
 }
 
 INSTANTIATE_TEST_SUITE_P(

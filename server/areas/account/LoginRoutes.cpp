@@ -49,7 +49,7 @@ Reply badPhone() {
 }
 
 // A signed member as text; the clients may write a number where a text is meant.
-QString member(const QJsonObject &fields, const QString &name) {
+QString fieldText(const QJsonObject &fields, const QString &name) {
     const QJsonValue v = fields.value(name);
     return v.isString() || v.isDouble() ? v.toVariant().toString() : QString();
 }
@@ -100,17 +100,17 @@ Reply passwordLogin(Call &call) {
     if (!fields)
         return badSign();
     // Trimmed as "public/getnonce" trims the name it hands the nonce out for.
-    const QString uname = member(*fields, QStringLiteral("uname")).trimmed();
+    const QString uname = fieldText(*fields, QStringLiteral("uname")).trimmed();
     // The nonce is spent before anything else is looked at, so a replayed body learns nothing.
-    if (!call.state.nonces.consume(member(*fields, QStringLiteral("nonce")), uname))
+    if (!call.state.nonces.consume(fieldText(*fields, QStringLiteral("nonce")), uname))
         return refusal(QStringLiteral("登录请求已失效，请重新登录"));
-    const QString deviceId = member(*fields, QStringLiteral("deviceId"));
+    const QString deviceId = fieldText(*fields, QStringLiteral("deviceId"));
     if (deviceId.size() > kMaxIdLength)
         return badParameter();
     const auto user = accountByName(call.db(), uname);
     if (!user)
         return unknownAccount();
-    if (auto refused = wrongPassword(call.db(), *user, member(*fields, QStringLiteral("password"))))
+    if (auto refused = wrongPassword(call.db(), *user, fieldText(*fields, QStringLiteral("password"))))
         return *refused;
     return admitted(call, *user, deviceId);
 }
@@ -181,17 +181,17 @@ Reply partnerLogin(Call &call) {
                 fields.insert(name, *value);
         }
     }
-    const QString type = member(fields, QStringLiteral("oauthType"));
-    const QString partnerId = member(fields, QStringLiteral("accountId")).trimmed();
-    const QString pic = member(fields, QStringLiteral("pic"));
-    const QString deviceId = member(fields, QStringLiteral("deviceId"));
+    const QString type = fieldText(fields, QStringLiteral("oauthType"));
+    const QString partnerId = fieldText(fields, QStringLiteral("accountId")).trimmed();
+    const QString pic = fieldText(fields, QStringLiteral("pic"));
+    const QString deviceId = fieldText(fields, QStringLiteral("deviceId"));
     if (!kPartnerTypes.contains(type) || partnerId.isEmpty() || partnerId.size() > kMaxIdLength ||
         pic.size() > kMaxPictureLength || deviceId.size() > kMaxIdLength)
         return badParameter();
 
     auto user = partnerAccount(call.db(), type, partnerId);
     if (!user)
-        user = addPartnerAccount(call.state, type, partnerId, member(fields, QStringLiteral("nickName")), pic);
+        user = addPartnerAccount(call.state, type, partnerId, fieldText(fields, QStringLiteral("nickName")), pic);
     if (!user)
         return refusal(QStringLiteral("登录失败，请稍后再试"));
     return admitted(call, *user, deviceId);
@@ -256,9 +256,9 @@ Reply bindPhone(Call &call) {
     const auto fields = decodeSign(call.text(kSign));
     if (!fields)
         return badSign();
-    const auto uid = positiveId(member(*fields, QStringLiteral("uid")));
-    const QString mobile = member(*fields, QStringLiteral("mobile"));
-    const QString password = member(*fields, QStringLiteral("passwd"));
+    const auto uid = positiveId(fieldText(*fields, QStringLiteral("uid")));
+    const QString mobile = fieldText(*fields, QStringLiteral("mobile"));
+    const QString password = fieldText(*fields, QStringLiteral("passwd"));
     if (!uid)
         return badParameter();
     if (!isMobile(mobile))
@@ -277,7 +277,7 @@ Reply bindPhone(Call &call) {
     if (!stored && !passwords::acceptable(password))
         return refusal(kWeakPassword);
     if (auto refused =
-            smsCodeRefusal(call, mobile, sms::kBindPhone, member(*fields, QStringLiteral("codeStr"))))
+            smsCodeRefusal(call, mobile, sms::kBindPhone, fieldText(*fields, QStringLiteral("codeStr"))))
         return *refused;
 
     const bool bound = db.transaction([&] {
@@ -297,8 +297,8 @@ Reply verifyDevice(Call &call) {
     const auto fields = decodeSign(call.text(kSign));
     if (!fields)
         return badSign();
-    const QString mobile = member(*fields, QStringLiteral("mobile"));
-    const QString deviceId = member(*fields, QStringLiteral("deviceId"));
+    const QString mobile = fieldText(*fields, QStringLiteral("mobile"));
+    const QString deviceId = fieldText(*fields, QStringLiteral("deviceId"));
     if (deviceId.size() > kMaxIdLength)
         return badParameter();
     const auto user = userIdByMobile(call.db(), mobile);
@@ -308,7 +308,7 @@ Reply verifyDevice(Call &call) {
     if (!challenged)
         return refusal(QStringLiteral("验证已失效，请重新登录"));
     if (auto refused =
-            smsCodeRefusal(call, mobile, sms::kRegister, member(*fields, QStringLiteral("codeStr"))))
+            smsCodeRefusal(call, mobile, sms::kRegister, fieldText(*fields, QStringLiteral("codeStr"))))
         return *refused;
 
     // Both ids: the plain partner road names its device by the push token.

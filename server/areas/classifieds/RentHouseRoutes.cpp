@@ -8,7 +8,7 @@ namespace server::classifieds {
 
 namespace {
 
-constexpr int kPictureLimit = 5;
+constexpr int kRentPictureLimit = 5;
 
 // "pic" stays a path under the image host: the list puts the host in front itself.
 const Key kHouseKeys[] = {
@@ -52,7 +52,7 @@ Reply houseDetail(Call &call) {
 }
 
 Reply publishHouse(Call &call) {
-    auto read = readForm(call, QStringLiteral("city"), kPictureLimit);
+    auto read = readForm(call, QStringLiteral("city"), kRentPictureLimit);
     if (const auto *refused = std::get_if<Reply>(&read))
         return *refused;
     const Form form = std::get<Form>(read);

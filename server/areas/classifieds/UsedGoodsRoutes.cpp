@@ -8,7 +8,7 @@ namespace server::classifieds {
 
 namespace {
 
-constexpr int kPictureLimit = 6;
+constexpr int kUsedGoodsPictureLimit = 6;
 const QString kIdentityWord =
     QStringLiteral("CASE identity WHEN 1 THEN '个人' ELSE '商家' END AS identity_word");
 // The first of the joined picture paths.
@@ -54,7 +54,7 @@ Reply offerRecord(Call &call) {
 
 // An empty "areaName" is the province of the city in the region tree.
 Reply publishOffer(Call &call) {
-    auto read = readForm(call, QStringLiteral("cityName"), kPictureLimit);
+    auto read = readForm(call, QStringLiteral("cityName"), kUsedGoodsPictureLimit);
     if (const auto *refused = std::get_if<Reply>(&read))
         return *refused;
     const Form form = std::get<Form>(read);

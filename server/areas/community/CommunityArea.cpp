@@ -33,7 +33,7 @@ Reply topicPictures(Call &call) {
     return success(rowJson(call, *row, kSummaryKeys));
 }
 
-bool addProfile(ServerState &state, qint64 userId) {
+bool addCommunityProfile(ServerState &state, qint64 userId) {
     return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"),
                          {userId}) >= 0;
 }
@@ -64,7 +64,7 @@ Area communityArea() {
             addCommunityPageRoutes(routes);
             addPostRoutes(routes);
         },
-        addProfile,
+        addCommunityProfile,
     };
     for (const Table &table : communityTables())
         area.tables.push_back(table);

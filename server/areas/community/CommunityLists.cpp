@@ -30,7 +30,7 @@ const Key kCommunityKeys[] = {
     {"type", "type", As::Number},
 };
 
-const Key kRegionKeys[] = {
+const Key kListRegionKeys[] = {
     {"region_id", "id"},
     {"region_name", "region_name"},
     {"parent_id", "parent_id"},
@@ -84,7 +84,7 @@ Reply regions(Call &call) {
         call.db().select(QStringLiteral("SELECT id, region_name, parent_id, sort_order FROM community_regions"
                                         " ORDER BY sort_order, id"));
     for (const Database::Row &region : regionRows) {
-        QJsonObject entry = rowJson(call, region, kRegionKeys);
+        QJsonObject entry = rowJson(call, region, kListRegionKeys);
         const auto communities =
             call.db().select(kCommunitySelect + QStringLiteral(" WHERE c.region_id = ? AND") + kNotFollowed +
                                  QStringLiteral(" ORDER BY c.attention_num DESC, c.id"),

@@ -52,7 +52,7 @@ const Key kTopicKeys[] = {
     {"source_type", "source_type"},
 };
 
-const Key kPictureKeys[] = {
+const Key kTopicPictureKeys[] = {
     {"pic", "pic"},
     {"small_pic", "small_pic"},
 };
@@ -250,7 +250,7 @@ QJsonArray topicsJson(const Call &call, const QList<Database::Row> &rows) {
         const auto pics = call.db().select(
             QStringLiteral("SELECT pic, small_pic FROM topic_pics WHERE topic_id = ? ORDER BY sort, id"),
             {row.value(QStringLiteral("pictures_of"))});
-        topic.insert(QStringLiteral("pics"), rowsJson(call, pics, kPictureKeys));
+        topic.insert(QStringLiteral("pics"), rowsJson(call, pics, kTopicPictureKeys));
         out.append(topic);
     }
     return out;

@@ -16,7 +16,7 @@ const QString kSentRecords = QStringLiteral("1");
 
 // The other party's nickname and avatar: the receiver in a giver's list, the giver
 // otherwise.
-const Key kRecordKeys[] = {
+const Key kGiftRecordKeys[] = {
     {"id", "id"},
     {"uid", "other_id"},
     {"topic_id", "topic_id"},
@@ -43,7 +43,7 @@ Reply userRecords(Call &call) {
     const bool sent = call.text(QStringLiteral("type")) == kSentRecords;
     return pagedList(
         call, sent ? recordsSql("to_user_id", "from_user_id") : recordsSql("from_user_id", "to_user_id"),
-        {*user}, kRecordKeys);
+        {*user}, kGiftRecordKeys);
 }
 
 Reply postRecords(Call &call) {
@@ -51,7 +51,7 @@ Reply postRecords(Call &call) {
     if (const auto *refused = std::get_if<Reply>(&topic))
         return *refused;
     return pagedList(call, recordsSql("from_user_id", "topic_id"), {std::get<TopicFacts>(topic).id},
-                     kRecordKeys);
+                     kGiftRecordKeys);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ const Key kPersonKeys[] = {
 };
 
 // A number shown to others keeps all but its fourth to seventh characters.
-QString masked(QString mobile) {
+QString maskedMobile(QString mobile) {
     for (qsizetype i = 3; i < 7 && i < mobile.size(); ++i)
         mobile[i] = QLatin1Char('*');
     return mobile;
@@ -57,7 +57,7 @@ Reply maskedPage(Call &call, const QString &sql, const QVariantList &args) {
         return *refused;
     QList<Database::Row> list = std::get<QList<Database::Row>>(rows);
     for (Database::Row &row : list)
-        row.insert(QStringLiteral("mobile"), masked(row.value(QStringLiteral("mobile")).toString()));
+        row.insert(QStringLiteral("mobile"), maskedMobile(row.value(QStringLiteral("mobile")).toString()));
     return success(rowsJson(call, list, kPersonKeys));
 }
 
@@ -100,7 +100,7 @@ QString accountOf(Call &call, qint64 userId) {
 }
 
 // Another account named by "memberId", or the refusal.
-std::variant<QString, Reply> member(Call &call, const QString &selfRefusal) {
+std::variant<QString, Reply> otherMember(Call &call, const QString &selfRefusal) {
     const QString named = call.text(QStringLiteral("memberId"));
     const auto row = named.isEmpty() ? std::nullopt
                                      : call.db().selectOne(QStringLiteral("SELECT id FROM users WHERE account_id = ?"), {named});
@@ -129,7 +129,7 @@ Reply deleteFriend(Call &call) {
     const QString own = accountOf(call, call.userId);
     if (auto refused = foreignAccount(call, own))
         return *refused;
-    const auto other = member(call, QStringLiteral("不能删除自己"));
+    const auto other = otherMember(call, QStringLiteral("不能删除自己"));
     if (const Reply *refused = std::get_if<Reply>(&other))
         return *refused;
     messaging(call).removeContact(call.state, own, std::get<QString>(other));
@@ -142,7 +142,7 @@ Reply addFriend(Call &call) {
     const QString own = accountOf(call, call.userId);
     if (auto refused = foreignAccount(call, own))
         return *refused;
-    const auto other = member(call, QStringLiteral("不能添加自己为好友"));
+    const auto other = otherMember(call, QStringLiteral("不能添加自己为好友"));
     if (const Reply *refused = std::get_if<Reply>(&other))
         return *refused;
     const QString person = std::get<QString>(other);

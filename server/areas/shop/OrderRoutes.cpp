@@ -21,7 +21,7 @@ namespace {
 const QString kNoSuchOrder = QStringLiteral("订单不存在");
 const QString kWrongState = QStringLiteral("订单状态不正确");
 
-QString now() {
+QString nowText() {
     return platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -77,7 +77,7 @@ std::variant<std::pair<QString, qint64>, Reply> placeOrder(Call &call, const QLi
     qint64 groupId = 0;
     std::optional<groupbuy::Place> place;
     const bool done = db.transaction([&] {
-        const QString time = now();
+        const QString time = nowText();
         for (const Line &line : lines) {
             const auto goods = db.selectOne(
                 QStringLiteral("SELECT id, title, pref_price_cents, group_price_cents, group_num, num, stock"
@@ -313,7 +313,7 @@ Reply tradePay(Call &call) {
     const QString tradeNo = QStringLiteral("T") + orderNo + call.state.random.digits(6);
     if (db.insert(QStringLiteral("INSERT INTO order_trades (trade_no, order_no, user_id, way, amount_cents, add_time)"
                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                  {tradeNo, orderNo, call.userId, way, order->sumCents, now()}) <= 0)
+                  {tradeNo, orderNo, call.userId, way, order->sumCents, nowText()}) <= 0)
         return refusal(QStringLiteral("支付失败，请稍后再试"));
     const QString amount = formatCents(order->sumCents);
     if (way == QLatin1String("02")) {

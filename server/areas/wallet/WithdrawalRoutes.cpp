@@ -23,7 +23,7 @@ const Key kBalanceKeys[] = {
     {"frozenMoney", "frozen_cents", As::Yuan},
 };
 
-const Key kRecordKeys[] = {
+const Key kWithdrawalRecordKeys[] = {
     {"id", "id"},
     {"addTime", "add_time"},
     {"status", "status", As::Number},
@@ -118,7 +118,7 @@ Reply withdrawalRecords(Call &call) {
     return pagedList(call,
                      QStringLiteral("SELECT id, money_cents, status, add_time FROM withdrawals"
                                     " WHERE user_id = ? ORDER BY add_time DESC, id DESC"),
-                     {call.userId}, kRecordKeys);
+                     {call.userId}, kWithdrawalRecordKeys);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kSpinnerSide = 40;
+constexpr int kToolSpinnerSide = 40;
 constexpr int kCloseSide = 40;
 constexpr int kPadding = 20;
 
@@ -39,7 +39,7 @@ JQXToolLoadingView::JQXToolLoadingView(QWidget *parent) : View(parent) {
     m_cirBgView->setBackgroundColor(QColor(242, 242, 242));
     m_loading = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray, m_contentView);
     m_loading->setColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
-    m_loading->resize(kSpinnerSide, kSpinnerSide);
+    m_loading->resize(kToolSpinnerSide, kToolSpinnerSide);
     m_titleLabel = new ui::Label(m_contentView);
     m_titleLabel->setObjectName(QStringLiteral("toolLoadingTitleLabel"));
     m_titleLabel->setFont(ui::Font::boldSystemFont(15));
@@ -130,17 +130,17 @@ void JQXToolLoadingView::showLoading(const QString &title, std::function<void()>
 void JQXToolLoadingView::layoutLoading() {
     const int m = m_closeBlock ? kCloseSide / 2 - 5 : 0;
     const bool hasTitle = !m_titleLabel->isHidden();
-    int w = kSpinnerSide + 2 * kPadding + 2 * m;
-    int h = kSpinnerSide + 2 * kPadding + 2 * m;
+    int w = kToolSpinnerSide + 2 * kPadding + 2 * m;
+    int h = kToolSpinnerSide + 2 * kPadding + 2 * m;
     if (hasTitle) {
-        w = std::max(m_titleLabel->width(), kSpinnerSide) + 2 * kPadding + 2 * m;
-        h = kSpinnerSide + m_titleLabel->height() + 50 + 2 * m;
+        w = std::max(m_titleLabel->width(), kToolSpinnerSide) + 2 * kPadding + 2 * m;
+        h = kToolSpinnerSide + m_titleLabel->height() + 50 + 2 * m;
     }
     m_contentView->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
     m_cirBgView->setGeometry(m, m, w - 2 * m, h - 2 * m);
-    m_loading->move((w - kSpinnerSide) / 2, m + kPadding);
+    m_loading->move((w - kToolSpinnerSide) / 2, m + kPadding);
     if (hasTitle)
-        m_titleLabel->move((w - m_titleLabel->width()) / 2, m_loading->y() + kSpinnerSide + 10);
+        m_titleLabel->move((w - m_titleLabel->width()) / 2, m_loading->y() + kToolSpinnerSide + 10);
     m_closeButton->move(w - kCloseSide, 0);
     m_closeButton->raise();
 }

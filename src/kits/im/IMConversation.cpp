@@ -11,7 +11,7 @@ namespace kits {
 
 namespace {
 
-qint64 nowMs() {
+qint64 conversationNowMs() {
     return platform::Clock::current().currentDateTime().toMSecsSinceEpoch();
 }
 
@@ -265,7 +265,7 @@ void IMConversation::markOnTop(bool onTop, IMCompletion completion) {
         });
         return;
     }
-    m_onTop = onTop ? std::max<qint64>(1, nowMs()) : 0;
+    m_onTop = onTop ? std::max<qint64>(1, conversationNowMs()) : 0;
     summaryChanged();
     m_kit.later([completion] {
         if (completion)
@@ -313,7 +313,7 @@ void IMConversation::sendMessage(const IMMessageBody &body, const QVariantMap &c
     message->messageId = kit.nextLocalId();
     message->author = IMPerson(kit.me());
     message->body = body;
-    message->time = nowMs();
+    message->time = conversationNowMs();
     message->outgoing = true;
     message->status = IMMessage::Status::Sending;
     message->controlParameters = controlParameters;

@@ -12,6 +12,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+#include <QLabel>
+
 SPContactProfileController::SPContactProfileController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
                                                        QObject *parent)
     : ui::ViewController(parent), m_contact(contact), m_kit(kit) {

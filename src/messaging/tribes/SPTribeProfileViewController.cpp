@@ -19,6 +19,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+#include <QLabel>
+
 namespace {
 
 constexpr int kPriority = 1;

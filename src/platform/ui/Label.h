@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QTextDocument;
+
 namespace ui {
 
 // A text of one or more lines: font, colour, alignment, a line limit whose last line
@@ -53,8 +55,8 @@ protected:
 private:
     QFont fittedFont(qreal width) const;
     // Rich text laid out as it is drawn, and the height of its first `m_lines` lines.
-    void layOutHtml(class QTextDocument &doc, qreal width) const;
-    qreal htmlHeight(const class QTextDocument &doc) const;
+    void layOutHtml(QTextDocument &doc, qreal width) const;
+    qreal htmlHeight(const QTextDocument &doc) const;
 
     QString m_text;
     QString m_html;

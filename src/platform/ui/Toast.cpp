@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-constexpr qreal kPadding = 20;
+constexpr qreal kToastPadding = 20;
 
 // The text wraps within the smaller side of the screen less 110 points.
 qreal maxTextWidth() {
@@ -107,13 +107,13 @@ void Toast::close() {
 QRectF Toast::boxRect() const {
     const QFontMetricsF fm(font());
     const QRectF bounds = fm.boundingRect(QRectF(0, 0, maxTextWidth(), 1e6), Qt::TextWordWrap | Qt::AlignCenter, m_text);
-    const qreal w = (m_text.isEmpty() ? 0 : std::ceil(bounds.width())) + 2 * kPadding;
-    const qreal h = (m_text.isEmpty() ? 0 : std::ceil(bounds.height())) + 2 * kPadding;
+    const qreal w = (m_text.isEmpty() ? 0 : std::ceil(bounds.width())) + 2 * kToastPadding;
+    const qreal h = (m_text.isEmpty() ? 0 : std::ceil(bounds.height())) + 2 * kToastPadding;
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
 QRectF Toast::textRect(const QRectF &box) const {
-    return box.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    return box.adjusted(kToastPadding, kToastPadding, -kToastPadding, -kToastPadding);
 }
 
 void Toast::paintEvent(QPaintEvent *) {

@@ -37,17 +37,17 @@ TEST_F(LocationTest, APlaceSetByATestReplacesTheConfiguredOne) {
     EXPECT_EQ(place->district, QStringLiteral("朝阳区"));
 }
 
-struct FailureCase {
+struct LocationFailureCase {
     const char *name;
     const char *key;
     const char *value;
     bool servicesEnabled;
 };
 
-class LocationFailureTest : public LocationTest, public ::testing::WithParamInterface<FailureCase> {};
+class LocationFailureTest : public LocationTest, public ::testing::WithParamInterface<LocationFailureCase> {};
 
 TEST_P(LocationFailureTest, FindsNoPlace) {
-    const FailureCase &c = GetParam();
+    const LocationFailureCase &c = GetParam();
     set(c.key, c.value);
     EXPECT_FALSE(Location::currentPlace());
     EXPECT_EQ(Location::servicesEnabled(), c.servicesEnabled);
@@ -55,12 +55,12 @@ TEST_P(LocationFailureTest, FindsNoPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocationFailureTest,
-    ::testing::Values(FailureCase{"FailSwitchOn", "location/fail", "true", true},
-                      FailureCase{"ServicesOff", "location/enabled", "off", false},
-                      FailureCase{"LatitudeNotANumber", "location/latitude", "north", true},
-                      FailureCase{"LatitudeBeyondThePole", "location/latitude", "91", true},
-                      FailureCase{"LongitudeOffTheMap", "location/longitude", "-180.5", true},
-                      FailureCase{"NoLongitude", "location/longitude", "", true}),
+    ::testing::Values(LocationFailureCase{"FailSwitchOn", "location/fail", "true", true},
+                      LocationFailureCase{"ServicesOff", "location/enabled", "off", false},
+                      LocationFailureCase{"LatitudeNotANumber", "location/latitude", "north", true},
+                      LocationFailureCase{"LatitudeBeyondThePole", "location/latitude", "91", true},
+                      LocationFailureCase{"LongitudeOffTheMap", "location/longitude", "-180.5", true},
+                      LocationFailureCase{"NoLongitude", "location/longitude", "", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LocationTest, TheFailSwitchSetByATestGoesAgainWhenTurnedOff) {

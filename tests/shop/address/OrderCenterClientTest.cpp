@@ -29,12 +29,12 @@ QString valueOf(const server::NameValues &pairs, const QString &key) {
 
 // Runs a stream to its end; answers what it emitted last (a default value when none).
 template <typename T>
-struct Outcome {
+struct OrderCenterClientOutcome {
     std::vector<T> values;
     std::vector<rx::Error> errors;
 };
 template <typename T>
-Outcome<T> run(const rx::Observable<T> &stream) {
+OrderCenterClientOutcome<T> run(const rx::Observable<T> &stream) {
     test::Recorder<T> rec(stream);
     EXPECT_TRUE(test::waitUntil([&] { return rec.finished(); }));
     return {rec.values, rec.errors};
@@ -166,14 +166,14 @@ TEST_F(OrderCenterClientTest, TheRegionIdGoesIntoTheUrlEscaped) {
     EXPECT_EQ(all.first().query.at(1).first, "source");
 }
 
-struct ListCase {
+struct OrderCenterClientListCase {
     const char *name;
     const char *body;
     int rows;
-    friend void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
+    friend void PrintTo(const OrderCenterClientListCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class OrderCenterListMappingTest : public OrderCenterClientTest, public ::testing::WithParamInterface<ListCase> {};
+class OrderCenterListMappingTest : public OrderCenterClientTest, public ::testing::WithParamInterface<OrderCenterClientListCase> {};
 
 TEST_P(OrderCenterListMappingTest, OnlyASuccessWithAnArrayGivesRows) {
     answerWith(GetParam().body);
@@ -186,13 +186,13 @@ TEST_P(OrderCenterListMappingTest, OnlyASuccessWithAnArrayGivesRows) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, OrderCenterListMappingTest,
     ::testing::Values(
-        ListCase{"Rows", R"({"code":10000,"message":"ok","resultCode":[{"id":5},{"id":6}]})", 2},
-        ListCase{"CodeAsText", R"({"code":"10000","resultCode":[{"id":5}]})", 1},
-        ListCase{"EmptyText", R"({"code":10000,"message":"ok","resultCode":""})", 0},
-        ListCase{"Null", R"({"code":10000,"message":"ok","resultCode":null})", 0},
-        ListCase{"Object", R"({"code":10000,"resultCode":{"id":5}})", 0},
-        ListCase{"Refusal", R"({"code":20001,"message":"no","resultCode":[{"id":5}]})", 0},
-        ListCase{"Array", "[]", 0}),
+        OrderCenterClientListCase{"Rows", R"({"code":10000,"message":"ok","resultCode":[{"id":5},{"id":6}]})", 2},
+        OrderCenterClientListCase{"CodeAsText", R"({"code":"10000","resultCode":[{"id":5}]})", 1},
+        OrderCenterClientListCase{"EmptyText", R"({"code":10000,"message":"ok","resultCode":""})", 0},
+        OrderCenterClientListCase{"Null", R"({"code":10000,"message":"ok","resultCode":null})", 0},
+        OrderCenterClientListCase{"Object", R"({"code":10000,"resultCode":{"id":5}})", 0},
+        OrderCenterClientListCase{"Refusal", R"({"code":20001,"message":"no","resultCode":[{"id":5}]})", 0},
+        OrderCenterClientListCase{"Array", "[]", 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OrderCenterClientTest, AListRowMapsEveryAddressField) {

@@ -131,13 +131,13 @@ TEST_F(GoodsDetail, WithoutAnIdNothingIsAsked) {
     EXPECT_FALSE(test::isHudShowing(page->view()));
 }
 
-struct SoldOutCase {
+struct GoodsDetailSoldOutCase {
     const char *name;
     const char *product;
     bool mark;
 };
 
-class DetailSoldOut : public GoodsDetail, public ::testing::WithParamInterface<SoldOutCase> {};
+class DetailSoldOut : public GoodsDetail, public ::testing::WithParamInterface<GoodsDetailSoldOutCase> {};
 
 TEST_P(DetailSoldOut, MarksGoodsWithoutStockOrNotOnSale) {
     answerShopWith({{QStringLiteral("product/detail"),
@@ -153,11 +153,11 @@ TEST_P(DetailSoldOut, MarksGoodsWithoutStockOrNotOnSale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, DetailSoldOut,
-                         ::testing::Values(SoldOutCase{"OnSale", R"({"id":7,"surplus_num":"5","status":"2"})", false},
-                                           SoldOutCase{"NoneLeft", R"({"id":7,"surplus_num":"0","status":"1"})", true},
-                                           SoldOutCase{"EmptyStock", R"({"id":7,"surplus_num":"","status":"2"})", true},
-                                           SoldOutCase{"OffSale", R"({"id":7,"surplus_num":"5","status":"1"})", true},
-                                           SoldOutCase{"NoState", R"({"id":7,"surplus_num":"5"})", true}),
+                         ::testing::Values(GoodsDetailSoldOutCase{"OnSale", R"({"id":7,"surplus_num":"5","status":"2"})", false},
+                                           GoodsDetailSoldOutCase{"NoneLeft", R"({"id":7,"surplus_num":"0","status":"1"})", true},
+                                           GoodsDetailSoldOutCase{"EmptyStock", R"({"id":7,"surplus_num":"","status":"2"})", true},
+                                           GoodsDetailSoldOutCase{"OffSale", R"({"id":7,"surplus_num":"5","status":"1"})", true},
+                                           GoodsDetailSoldOutCase{"NoState", R"({"id":7,"surplus_num":"5"})", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GoodsDetail, APictureTakesItsOwnProportionsOrThePlaceholdersWhenItFails) {

@@ -170,13 +170,13 @@ TEST_F(ShopCar, SumsExactCents) {
     EXPECT_EQ(bar(cart), "结算（6）|0.90");
 }
 
-struct ListCase {
+struct ShopCarListCase {
     const char *name;
     const char *body; // null: no answer (a 404)
     const char *tip;
 };
 
-class RefusedCart : public ShopCar, public ::testing::WithParamInterface<ListCase> {};
+class RefusedCart : public ShopCar, public ::testing::WithParamInterface<ShopCarListCase> {};
 
 TEST_P(RefusedCart, SaysWhyInsteadOfLookingEmpty) {
     if (GetParam().body)
@@ -191,10 +191,10 @@ TEST_P(RefusedCart, SaysWhyInsteadOfLookingEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusedCart,
-    ::testing::Values(ListCase{"Refusal", R"({"code":20001,"message":"购物车暂不可用","resultCode":""})", "购物车暂不可用"},
-                      ListCase{"SessionGone", R"({"code":40000,"message":"请重新登录","resultCode":""})", "请重新登录"},
-                      ListCase{"NotAList", R"({"code":10000,"message":"","resultCode":{}})", "请检查您的网络,稍后再试"},
-                      ListCase{"TransportFailure", nullptr, "请检查您的网络,稍后再试"}),
+    ::testing::Values(ShopCarListCase{"Refusal", R"({"code":20001,"message":"购物车暂不可用","resultCode":""})", "购物车暂不可用"},
+                      ShopCarListCase{"SessionGone", R"({"code":40000,"message":"请重新登录","resultCode":""})", "请重新登录"},
+                      ShopCarListCase{"NotAList", R"({"code":10000,"message":"","resultCode":{}})", "请检查您的网络,稍后再试"},
+                      ShopCarListCase{"TransportFailure", nullptr, "请检查您的网络,稍后再试"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShopCar, RowsHandedOutAgainShowTheirOwnLineMarkAndCount) {

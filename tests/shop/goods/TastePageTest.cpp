@@ -24,7 +24,7 @@ namespace {
 
 using Page = JQXTasteDetailViewController;
 
-constexpr int kWebLimitMs = 30000;
+constexpr int kTastePageWebLimitMs = 30000;
 
 struct Handled {
     QString function;
@@ -50,14 +50,14 @@ protected:
         QObject::connect(page, &Page::scriptCallHandled, page,
                          [this](const QString &function, bool acted) { handled.push_back({function, acted}); });
         EXPECT_TRUE(page->webView());
-        EXPECT_TRUE(test::waitUntil([&] { return page->webView() && page->webView()->title() == title; }, kWebLimitMs))
+        EXPECT_TRUE(test::waitUntil([&] { return page->webView() && page->webView()->title() == title; }, kTastePageWebLimitMs))
             << (page->webView() ? page->webView()->title().toStdString() : std::string());
         return page;
     }
     std::optional<QVariant> evaluate(Page *page, const QString &script) {
         std::optional<QVariant> result;
         page->webView()->runJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!test::waitUntil([&] { return result.has_value(); }, kWebLimitMs))
+        if (!test::waitUntil([&] { return result.has_value(); }, kTastePageWebLimitMs))
             return std::nullopt;
         return result;
     }
@@ -67,7 +67,7 @@ protected:
     }
     // Waits for the page to have handled that many calls.
     bool awaitCalls(std::size_t count) {
-        const bool done = test::waitUntil([&] { return handled.size() >= count; }, kWebLimitMs);
+        const bool done = test::waitUntil([&] { return handled.size() >= count; }, kTastePageWebLimitMs);
         settle();
         return done;
     }
@@ -146,7 +146,7 @@ TEST_F(TastePage, PlayflowOpensTheRulesPageWithoutALogin) {
     EXPECT_EQ(rules->urlString(), rulesPage());
     EXPECT_FALSE(gateShown());
     EXPECT_TRUE(test::waitUntil([&] { return rules->myWebView() && rules->myWebView()->title() == "玩法介绍"; },
-                                kWebLimitMs));
+                                kTastePageWebLimitMs));
 }
 
 struct Call {
@@ -210,7 +210,7 @@ TEST_F(TastePage, ACallAfterThePageHasLeftDoesNothing) {
     page->webView()->runJavaScript(QStringLiteral("document.getElementById('login').click()"));
     // Leaving at once: the call arrives while the page slides away.
     tasteNav()->popViewController(true);
-    ASSERT_TRUE(test::waitUntil([&] { return !handled.empty(); }, kWebLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return !handled.empty(); }, kTastePageWebLimitMs));
     EXPECT_FALSE(handled[0].acted);
     settle();
     EXPECT_FALSE(gateShown());
@@ -223,12 +223,12 @@ TEST_F(TastePage, RetryAfterAFailedLoadBringsThePageAndItsFunctionsBack) {
     auto *page = new Page;
     page->setDetailUrlString(goodsPage(1));
     push(page);
-    ASSERT_TRUE(test::waitUntil([] { return test::currentAlert().has_value(); }, kWebLimitMs));
+    ASSERT_TRUE(test::waitUntil([] { return test::currentAlert().has_value(); }, kTastePageWebLimitMs));
     EXPECT_EQ(test::currentAlert()->title, "提示");
     EXPECT_EQ(test::currentAlert()->message, "加载失败，点击确定重试");
     server().clearFaults();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    ASSERT_TRUE(test::waitUntil([&] { return page->webView()->title() == "盐源丑苹果"; }, kWebLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return page->webView()->title() == "盐源丑苹果"; }, kTastePageWebLimitMs));
     EXPECT_EQ(evaluate(page, QStringLiteral("typeof href + typeof playflow + typeof toLogin")),
               QVariant(QStringLiteral("functionfunctionfunction")));
 }

@@ -8,7 +8,7 @@
 namespace goods_test {
 namespace {
 
-constexpr int kWebLimitMs = 30000;
+constexpr int kGroupPlayPageWebLimitMs = 30000;
 
 class GroupPlayPage : public GoodsTest {
 protected:
@@ -20,7 +20,7 @@ protected:
     }
     QString rulesPage() const { return shopHost() + QStringLiteral("taste/rules"); }
     bool alertShows() {
-        return test::waitUntil([] { return test::currentAlert().has_value(); }, kWebLimitMs);
+        return test::waitUntil([] { return test::currentAlert().has_value(); }, kGroupPlayPageWebLimitMs);
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(GroupPlayPage, AFailedLoadOffersARetryThatLoadsTheSameAddress) {
     EXPECT_EQ(test::currentAlert()->buttons, (QStringList{"取消", "确定"}));
     server().clearFaults();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    EXPECT_TRUE(test::waitUntil([&] { return page->webView()->title() == "玩法介绍"; }, kWebLimitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return page->webView()->title() == "玩法介绍"; }, kGroupPlayPageWebLimitMs));
     EXPECT_EQ(page->navigationBarView()->titleLabel()->text(), "玩法介绍");
 }
 
@@ -62,13 +62,13 @@ TEST_F(GroupPlayPage, OnlyWebAddressesAreOpened) {
 
 TEST_F(GroupPlayPage, ALinkAwayFromTheWebIsTurnedAwayWithoutAnAlert) {
     JQXGroupPlayViewController *page = open(rulesPage());
-    ASSERT_TRUE(test::waitUntil([&] { return page->webView()->title() == "玩法介绍"; }, kWebLimitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return page->webView()->title() == "玩法介绍"; }, kGroupPlayPageWebLimitMs));
     page->webView()->runJavaScript(QStringLiteral("location.href = 'file:///etc/passwd'"));
     // Two round trips through the page: the navigation has been decided by then.
     for (int i = 0; i < 2; ++i) {
         bool done = false;
         page->webView()->runJavaScript(QStringLiteral("document.title"), [&](const QVariant &) { done = true; });
-        ASSERT_TRUE(test::waitUntil([&] { return done; }, kWebLimitMs));
+        ASSERT_TRUE(test::waitUntil([&] { return done; }, kGroupPlayPageWebLimitMs));
     }
     EXPECT_FALSE(test::currentAlert());
     EXPECT_TRUE(JQXGroupPlayViewController::isWebAddress(page->webView()->url()));

@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kAvatar = 40;
 constexpr int kMargin = 10;
-constexpr qint64 kLongPressMs = 500;
-const QString kCellId = QStringLiteral("IMMessageCell");
+constexpr qint64 kBubblePressMs = 500;
+const QString kMessageCellId = QStringLiteral("IMMessageCell");
 
 QPixmap defaultAvatar() {
     const QString path = platform::Resources::imagePath(QStringLiteral("demo_head_120"));
@@ -44,7 +44,7 @@ int bubbleWidthLimit(IMKit *kit) {
 // A row: the author's avatar beside the bubble, or a note in the middle.
 class IMMessageCell : public ui::TableViewCell {
 public:
-    IMMessageCell() : ui::TableViewCell(Style::Default, kCellId) {
+    IMMessageCell() : ui::TableViewCell(Style::Default, kMessageCellId) {
         setSelectionStyle(SelectionStyle::None);
         m_avatar = new ui::ImageView(contentView());
         m_avatar->setObjectName(QStringLiteral("avatarImageView"));
@@ -138,7 +138,7 @@ protected:
             return true;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                m_pressTimer.after(kLongPressMs, [this] { openMenu(); });
+                m_pressTimer.after(kBubblePressMs, [this] { openMenu(); });
             break;
         case QEvent::MouseButtonRelease:
             m_pressTimer.cancel();
@@ -197,7 +197,7 @@ void IMConversationViewController::viewDidLoad() {
     m_table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_table->setBackgroundColor(QColor(0xeb, 0xeb, 0xeb));
     m_table->setAllowsSelection(false);
-    m_table->registerCell(kCellId, [] { return new IMMessageCell; });
+    m_table->registerCell(kMessageCellId, [] { return new IMMessageCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     QPointer<IMConversationViewController> self(this);
@@ -365,7 +365,7 @@ int IMConversationViewController::numberOfRows(ui::TableView *, int) {
 }
 
 ui::TableViewCell *IMConversationViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
-    auto *cell = static_cast<IMMessageCell *>(table->dequeueReusableCell(kCellId));
+    auto *cell = static_cast<IMMessageCell *>(table->dequeueReusableCell(kMessageCellId));
     if (!cell)
         cell = new IMMessageCell;
     if (IMMessagePtr m = m_conversation ? m_conversation->objectAt(path.row) : nullptr)
