@@ -1,6 +1,10 @@
 #include "core/net/JsonMap.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QLocale>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -44,9 +48,10 @@ qint64 clampToInt64(double d) {
         return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(d);
 }
-} // namespace
 
-QString text(const QJsonValue &v) {
+// One reading for a value and for an element in place (QJsonValueConstRef).
+template <typename Value>
+QString textOf(const Value &v) {
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();
@@ -59,7 +64,8 @@ QString text(const QJsonValue &v) {
     }
 }
 
-qint64 int64(const QJsonValue &v) {
+template <typename Value>
+qint64 int64Of(const Value &v) {
     switch (v.type()) {
     case QJsonValue::Double:
         return clampToInt64(v.toDouble());
@@ -77,6 +83,24 @@ qint64 int64(const QJsonValue &v) {
     default:
         return 0;
     }
+}
+
+} // namespace
+
+QString text(const QJsonValue &v) {
+    return textOf(v);
+}
+
+QString text(QJsonValueConstRef v) {
+    return textOf(v);
+}
+
+qint64 int64(const QJsonValue &v) {
+    return int64Of(v);
+}
+
+qint64 int64(QJsonValueConstRef v) {
+    return int64Of(v);
 }
 
 double number(const QJsonValue &v) {
@@ -117,5 +141,48 @@ QJsonArray array(const QJsonValue &v) {
 bool isSuccess(const QJsonValue &answer) {
     return answer.isObject() && int64(answer, u"code") == 10000;
 }
+
+namespace detail {
+
+struct FieldKeys::Sorted {
+    struct Key {
+        QCborValue text;
+        qsizetype index; // in the list given
+    };
+    QList<Key> keys;
+};
+
+FieldKeys::FieldKeys(const QList<const char *> &keys) : m_sorted(std::make_unique<Sorted>()) {
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_sorted->keys.push_back({QCborValue(QLatin1String(keys.at(i))), i});
+    // The order the parser keeps an object's keys in, so a row's keys meet them in turn.
+    std::sort(m_sorted->keys.begin(), m_sorted->keys.end(),
+              [](const Sorted::Key &a, const Sorted::Key &b) { return a.text.toString() < b.text.toString(); });
+}
+
+FieldKeys::~FieldKeys() = default;
+
+void FieldKeys::match(const QJsonObject &o, Found found, void *context) const {
+    // The same pairs seen as a CBOR map, whose keys compare without being copied out;
+    // both walk them in the same order.
+    const QCborMap pairs = QCborMap::fromJsonObject(QJsonObject(o));
+    const auto &keys = m_sorted->keys;
+    const qsizetype count = keys.size();
+    qsizetype next = 0;
+    auto value = o.constBegin();
+    for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it, ++value) {
+        const QCborValue key = it.key();
+        for (qsizetype tried = 0; tried < count; ++tried) {
+            const qsizetype i = (next + tried) % count;
+            if (!(key == keys.at(i).text))
+                continue;
+            found(context, keys.at(i).index, value.value());
+            next = i + 1;
+            break;
+        }
+    }
+}
+
+} // namespace detail
 
 } // namespace json
