@@ -1,10 +1,6 @@
 #include "core/net/JsonMap.h"
 
-#include <QCborMap>
-#include <QCborValue>
 #include <QLocale>
-
-#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -141,48 +137,5 @@ QJsonArray array(const QJsonValue &v) {
 bool isSuccess(const QJsonValue &answer) {
     return answer.isObject() && int64(answer, u"code") == 10000;
 }
-
-namespace detail {
-
-struct FieldKeys::Sorted {
-    struct Key {
-        QCborValue text;
-        qsizetype index; // in the list given
-    };
-    QList<Key> keys;
-};
-
-FieldKeys::FieldKeys(const QList<const char *> &keys) : m_sorted(std::make_unique<Sorted>()) {
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        m_sorted->keys.push_back({QCborValue(QLatin1String(keys.at(i))), i});
-    // The order the parser keeps an object's keys in, so a row's keys meet them in turn.
-    std::sort(m_sorted->keys.begin(), m_sorted->keys.end(),
-              [](const Sorted::Key &a, const Sorted::Key &b) { return a.text.toString() < b.text.toString(); });
-}
-
-FieldKeys::~FieldKeys() = default;
-
-void FieldKeys::match(const QJsonObject &o, Found found, void *context) const {
-    // The same pairs seen as a CBOR map, whose keys compare without being copied out;
-    // both walk them in the same order.
-    const QCborMap pairs = QCborMap::fromJsonObject(QJsonObject(o));
-    const auto &keys = m_sorted->keys;
-    const qsizetype count = keys.size();
-    qsizetype next = 0;
-    auto value = o.constBegin();
-    for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it, ++value) {
-        const QCborValue key = it.key();
-        for (qsizetype tried = 0; tried < count; ++tried) {
-            const qsizetype i = (next + tried) % count;
-            if (!(key == keys.at(i).text))
-                continue;
-            found(context, keys.at(i).index, value.value());
-            next = i + 1;
-            break;
-        }
-    }
-}
-
-} // namespace detail
 
 } // namespace json

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <initializer_list>
-#include <memory>
 
 // Tolerant reading of the service's JSON: a number as text, text as a number, null,
 // absent or a wrong type all give the field's default and never throw.
@@ -46,27 +45,6 @@ qint64 int64(QJsonValueConstRef v);
 // True for an object whose "code", read as an integer, is 10000.
 bool isSuccess(const QJsonValue &answer);
 
-namespace detail {
-// The keys of a FieldMap, matched against an object's keys in place, without copying
-// each key out: the rows of a long list all carry the same keys in the same (sorted)
-// order, so the key met next is almost always the one after the last one matched.
-class FieldKeys {
-public:
-    explicit FieldKeys(const QList<const char *> &keys);
-    ~FieldKeys();
-    FieldKeys(const FieldKeys &) = delete;
-    FieldKeys &operator=(const FieldKeys &) = delete;
-
-    using Found = void (*)(void *context, qsizetype index, QJsonValueConstRef value);
-    // Calls found with the key's index in the list given for each key of o among them.
-    void match(const QJsonObject &o, Found found, void *context) const;
-
-private:
-    struct Sorted;
-    std::unique_ptr<Sorted> m_sorted;
-};
-} // namespace detail
-
 // A model's fields by JSON key. Filling walks the object once, which is cheaper than
 // one lookup per field on the wide rows of long lists.
 template <typename T>
@@ -76,27 +54,23 @@ public:
     using Int = qint64 T::*;
 
     FieldMap(std::initializer_list<std::pair<const char *, Text>> texts,
-             std::initializer_list<std::pair<const char *, Int>> ints = {})
-        : m_keys(keysOf(texts, ints)) {
-        for (const auto &entry : texts)
-            m_fields.push_back(Field{entry.second, nullptr});
-        for (const auto &entry : ints)
-            m_fields.push_back(Field{nullptr, entry.second});
+             std::initializer_list<std::pair<const char *, Int>> ints = {}) {
+        for (const auto &[key, field] : texts)
+            m_fields.insert(QString::fromLatin1(key), Field{field, nullptr});
+        for (const auto &[key, field] : ints)
+            m_fields.insert(QString::fromLatin1(key), Field{nullptr, field});
     }
 
     void fill(T &model, const QJsonObject &o) const {
-        struct Target {
-            const FieldMap *map;
-            T *model;
-        } target{this, &model};
-        m_keys.match(o, [](void *context, qsizetype index, QJsonValueConstRef value) {
-            auto *t = static_cast<Target *>(context);
-            const Field &f = t->map->m_fields.at(index);
-            if (f.text)
-                t->model->*(f.text) = text(value);
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const auto f = m_fields.constFind(it.key());
+            if (f == m_fields.constEnd())
+                continue;
+            if (f->text)
+                model.*(f->text) = text(it.value());
             else
-                t->model->*(f.integer) = int64(value);
-        }, &target);
+                model.*(f->integer) = int64(it.value());
+        }
     }
 
 private:
@@ -104,18 +78,7 @@ private:
         Text text;
         Int integer;
     };
-    static QList<const char *> keysOf(std::initializer_list<std::pair<const char *, Text>> texts,
-                                      std::initializer_list<std::pair<const char *, Int>> ints) {
-        QList<const char *> keys;
-        for (const auto &entry : texts)
-            keys.push_back(entry.first);
-        for (const auto &entry : ints)
-            keys.push_back(entry.first);
-        return keys;
-    }
-
-    detail::FieldKeys m_keys;
-    QList<Field> m_fields;
+    QHash<QString, Field> m_fields;
 };
 
 // One model per element of an array; each model maps itself with T::fromJson.
