@@ -39,25 +39,35 @@ const QByteArray &answerBytes() {
     return bytes;
 }
 
+// The answer is built before the timed loop: built on first use inside it, one slow
+// build on a busy machine was what got reported.
 void BM_ParseOnly(benchmark::State &state) {
+    const QByteArray &bytes = answerBytes();
     for (auto _ : state) {
-        QJsonDocument doc = QJsonDocument::fromJson(answerBytes());
+        QJsonDocument doc = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(doc);
     }
 }
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// The rows mapped last stay until the next ones replace them, as a page keeps the rows
+// it shows: dropping all of them before each round lets the allocator hand the heap's
+// top back to the system and fault it in again every round, which is no cost of mapping.
 void BM_ParseAndMap(benchmark::State &state) {
+    const QByteArray &bytes = answerBytes();
+    QList<JQXCollectModel> shown;
     for (auto _ : state) {
-        const QJsonDocument doc = QJsonDocument::fromJson(answerBytes());
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
         auto models = mapping::listOf<JQXCollectModel>(QJsonValue(doc.object()));
         benchmark::DoNotOptimize(models);
         if (models.size() != 10000)
             state.SkipWithError("wrong row count");
+        shown = std::move(models);
     }
 }
-BENCHMARK(BM_ParseAndMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-const bool kCompared = bench::compare("BM_ParseAndMap", "BM_ParseOnly", 2.0);
+// CPU time and the median of repetitions: other work on the machine moves neither much.
+const bool kCompared = bench::compare("BM_ParseAndMap", "BM_ParseOnly", 2.0, bench::Timing::Cpu);
 
 } // namespace

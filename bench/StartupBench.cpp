@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,10 +20,12 @@ namespace {
 struct Sample {
     double ms = 0;
     double kib = 0;
+    // Why the run does not count: no first frame, or the program did not end by
+    // itself with status 0 (a crash on the way out is a crash).
+    QString failure;
 };
 
-// Starts a program and waits for its "first-frame <KiB>" line; a zero sample
-// when it never comes.
+// Starts a program, waits for its "first-frame <KiB>" line, then for its exit.
 Sample measure(const QString &program, const QProcessEnvironment &env) {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -31,16 +34,27 @@ Sample measure(const QString &program, const QProcessEnvironment &env) {
     timer.start();
     process.start(program, {});
     Sample sample;
-    while (process.waitForReadyRead(30000)) {
-        const QByteArray line = process.readLine();
-        if (line.startsWith("first-frame ")) {
-            sample.ms = double(timer.nsecsElapsed()) / 1e6;
-            sample.kib = line.mid(12).trimmed().toDouble();
-            break;
+    while (sample.ms <= 0 && process.waitForReadyRead(30000)) {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            if (line.startsWith("first-frame ")) {
+                sample.ms = double(timer.nsecsElapsed()) / 1e6;
+                sample.kib = line.mid(12).trimmed().toDouble();
+                break;
+            }
         }
     }
-    if (!process.waitForFinished(10000))
+    if (sample.ms <= 0)
+        sample.failure = QStringLiteral("no first frame reported");
+    if (!process.waitForFinished(10000)) {
         process.kill();
+        process.waitForFinished(10000);
+        sample.failure = QStringLiteral("did not quit after its first frame");
+    } else if (process.exitStatus() != QProcess::NormalExit) {
+        sample.failure = QStringLiteral("crashed with signal %1").arg(process.exitCode());
+    } else if (process.exitCode() != 0) {
+        sample.failure = QStringLiteral("exit status %1").arg(process.exitCode());
+    }
     return sample;
 }
 
@@ -74,9 +88,11 @@ int main(int argc, char **argv) {
     for (int i = 0; i < rounds; ++i) {
         const Sample bare = measure(QStringLiteral(YD_BARE_WINDOW), env);
         const Sample program = measure(QStringLiteral(YD_PROGRAM), env);
-        if (bare.ms <= 0 || program.ms <= 0) {
-            std::fprintf(stderr, "a program did not report its first frame\n");
-            return 1;
+        for (const auto &[name, sample] : {std::pair{YD_BARE_WINDOW, &bare}, std::pair{YD_PROGRAM, &program}}) {
+            if (!sample->failure.isEmpty()) {
+                std::fprintf(stderr, "round %d: %s: %s\n", i + 1, name, qPrintable(sample->failure));
+                return 1;
+            }
         }
         bareMs.push_back(bare.ms);
         bareKib.push_back(bare.kib);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -19,6 +20,7 @@ struct Comparison {
     std::string numerator;
     std::string denominator;
     double target;
+    Timing timing;
 };
 
 std::vector<Comparison> &comparisons() {
@@ -26,20 +28,44 @@ std::vector<Comparison> &comparisons() {
     return list;
 }
 
-// Prints as usual and remembers each run's time for the ratios.
+struct Times {
+    std::vector<double> real;
+    std::vector<double> cpu;
+};
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Prints as usual and remembers each repetition's times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const auto &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const auto &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            // The name without the repetition count, so repeated runs land together.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            times[name].real.push_back(run.GetAdjustedRealTime());
+            times[name].cpu.push_back(run.GetAdjustedCPUTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    double median(const std::string &name, Timing timing) const {
+        const auto it = times.find(name);
+        if (it == times.end())
+            return 0;
+        return medianOf(timing == Timing::Cpu ? it->second.cpu : it->second.real);
+    }
+    std::map<std::string, Times> times;
 };
 } // namespace
 
-bool compare(const char *numerator, const char *denominator, double target) {
-    comparisons().push_back({numerator, denominator, target});
+bool compare(const char *numerator, const char *denominator, double target, Timing timing) {
+    comparisons().push_back({numerator, denominator, target, timing});
     return true;
 }
 
@@ -62,11 +88,15 @@ int main(int argc, char **argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &c : bench::comparisons()) {
-        const auto n = reporter.times.find(c.numerator);
-        const auto d = reporter.times.find(c.denominator);
-        if (n != reporter.times.end() && d != reporter.times.end() && d->second > 0)
-            std::printf("%s / %s = %.2f (target <= %.2f)\n", c.numerator.c_str(), c.denominator.c_str(),
-                        n->second / d->second, c.target);
+        const double n = reporter.median(c.numerator, c.timing);
+        const double d = reporter.median(c.denominator, c.timing);
+        if (n <= 0 || d <= 0)
+            continue;
+        std::printf("%s / %s = %.2f (%s time", c.numerator.c_str(), c.denominator.c_str(), n / d,
+                    c.timing == bench::Timing::Cpu ? "cpu" : "real");
+        if (c.target > 0)
+            std::printf(", target <= %.2f", c.target);
+        std::printf(")\n");
     }
     benchmark::Shutdown();
     platform::Paths::setRootForTesting(QString());

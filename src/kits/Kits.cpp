@@ -20,6 +20,8 @@
 #include "kits/speech/FakeSpeechKit.h"
 #include "kits/speech/LocalSpeechKit.h"
 
+#include <QCoreApplication>
+
 namespace kits {
 
 namespace kitslot {
@@ -60,6 +62,13 @@ struct Kits::Slots {
 
 Kits &Kits::instance() {
     static Kits kits;
+    // The kits hold databases, sockets and timers of Qt's, which must end while the
+    // application object still runs; the registry, a static, ends after it.
+    static const bool releasedWithApplication = [] {
+        qAddPostRoutine([] { Kits::instance().reset(); });
+        return true;
+    }();
+    Q_UNUSED(releasedWithApplication);
     return kits;
 }
 

@@ -14,22 +14,40 @@
 #include "platform/ui/Window.h"
 #include "messaging/SPUtil.h"
 
+#include <QCoreApplication>
+
 using kits::IMConversationClass;
 
 namespace {
 const QString kLastEnvironmentKey = QStringLiteral("lastEnvironment");
 constexpr int kHandlerPriority = 1;
+
+// Lets go of the facade's hold on the kit, unhooking the facade from it first.
+void releaseFacadeKit(std::shared_ptr<kits::IMKit> &kit, const kits::IMMessageLifeDelegate *facade) {
+    if (kit && kit->conversationService().messageLifeDelegate() == facade)
+        kit->conversationService().setMessageLifeDelegate(nullptr);
+    kit.reset();
+}
 } // namespace
 
 SPKitFacade::SPKitFacade() = default;
 
 SPKitFacade::~SPKitFacade() {
-    if (m_imKit && m_imKit->conversationService().messageLifeDelegate() == this)
-        m_imKit->conversationService().setMessageLifeDelegate(nullptr);
+    releaseFacadeKit(m_imKit, this);
 }
 
 SPKitFacade &SPKitFacade::sharedInstance() {
     static SPKitFacade facade;
+    // The kit's store speaks to Qt's SQL layer, which ends with the application
+    // object; the facade, a static, would end after it and take the kit along.
+    static const bool releasedWithApplication = [] {
+        qAddPostRoutine([] {
+            facade.m_tribeSystemConversation.reset();
+            releaseFacadeKit(facade.m_imKit, &facade);
+        });
+        return true;
+    }();
+    Q_UNUSED(releasedWithApplication);
     return facade;
 }
 

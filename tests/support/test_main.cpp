@@ -3,8 +3,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
 
 // One application object for the whole binary; every test runs without a display.
 int main(int argc, char **argv) {
@@ -17,10 +15,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli-tests"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));
-    const int result = RUN_ALL_TESTS();
-    // The verdict is in; the teardown of widgets, caches and kit threads after it has
-    // crashed now and then under load, which would turn a pass into a failure.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(result);
+    // The process ends through its normal teardown: a crash there is a fault of the
+    // program, and the tests are where it shows.
+    return RUN_ALL_TESTS();
 }

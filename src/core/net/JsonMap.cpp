@@ -44,9 +44,10 @@ qint64 clampToInt64(double d) {
         return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(d);
 }
-} // namespace
 
-QString text(const QJsonValue &v) {
+// One reading for a value and for an element in place (QJsonValueConstRef).
+template <typename Value>
+QString textOf(const Value &v) {
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();
@@ -59,7 +60,8 @@ QString text(const QJsonValue &v) {
     }
 }
 
-qint64 int64(const QJsonValue &v) {
+template <typename Value>
+qint64 int64Of(const Value &v) {
     switch (v.type()) {
     case QJsonValue::Double:
         return clampToInt64(v.toDouble());
@@ -77,6 +79,24 @@ qint64 int64(const QJsonValue &v) {
     default:
         return 0;
     }
+}
+
+} // namespace
+
+QString text(const QJsonValue &v) {
+    return textOf(v);
+}
+
+QString text(QJsonValueConstRef v) {
+    return textOf(v);
+}
+
+qint64 int64(const QJsonValue &v) {
+    return int64Of(v);
+}
+
+qint64 int64(QJsonValueConstRef v) {
+    return int64Of(v);
 }
 
 double number(const QJsonValue &v) {

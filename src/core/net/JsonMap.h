@@ -37,6 +37,11 @@ inline qint64 int64(const QJsonValue &root, QStringView path) { return int64(at(
 inline double number(const QJsonValue &root, QStringView path) { return number(at(root, path)); }
 inline bool boolean(const QJsonValue &root, QStringView path) { return boolean(at(root, path)); }
 
+// The same readings of an element in place, without making a QJsonValue of it: the
+// long lists map many of them.
+QString text(QJsonValueConstRef v);
+qint64 int64(QJsonValueConstRef v);
+
 // True for an object whose "code", read as an integer, is 10000.
 bool isSuccess(const QJsonValue &answer);
 
