@@ -127,6 +127,7 @@ void BodyLimitedTcpServer::incomingConnection(qintptr socketDescriptor) {
         delete socket;
         return;
     }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto *guard = new StreamGuard(socket, m_maxBodyBytes);
     // Connected before the HTTP server takes the socket, so it runs first.
     connect(socket, &QTcpSocket::readyRead, guard, &StreamGuard::beforeRead);

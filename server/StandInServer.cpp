@@ -195,7 +195,7 @@ void StandInServer::clearFaults() {
 }
 
 QList<RecordedRequest> StandInServer::requests() const {
-    return m_requests;
+    return m_requests.size() > kMaxRecorded ? m_requests.mid(m_requests.size() - kMaxRecorded) : m_requests;
 }
 
 void StandInServer::clearRequests() {
@@ -244,7 +244,8 @@ const Fault *StandInServer::faultFor(const QString &route) const {
 
 void StandInServer::remember(const RecordedRequest &request) {
     m_requests.append(request);
-    if (m_requests.size() > kMaxRecorded)
+    // Trimmed in batches: moving the kept ones down on every call costs each call.
+    if (m_requests.size() >= 2 * kMaxRecorded)
         m_requests.remove(0, m_requests.size() - kMaxRecorded);
 }
 
