@@ -19,6 +19,8 @@ Area shopArea();
 Area groupBuyArea();
 Area classifiedsArea();
 Area mediaArea();
+Area paymentsArea();
+Area partnersArea();
 
 const std::vector<Area> &areas() {
     // Tables refer only upwards: regions before the accounts that live in them, the
@@ -38,6 +40,8 @@ const std::vector<Area> &areas() {
         groupBuyArea(),
         classifiedsArea(),
         mediaArea(),
+        paymentsArea(),
+        partnersArea(),
     };
     return list;
 }

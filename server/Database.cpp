@@ -29,6 +29,39 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &args) {
     return true;
 }
 
+// Prepared statements, kept per connection and text: preparing is most of a cheap
+// read's cost. Each is used to the end and reset before its next use.
+QHash<QString, QHash<QString, QSqlQuery>> &statementCache() {
+    static QHash<QString, QHash<QString, QSqlQuery>> cache;
+    return cache;
+}
+
+QSqlQuery *statement(const QString &connection, const QString &sql, bool forwardOnly) {
+    QHash<QString, QSqlQuery> &kept = statementCache()[connection];
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(forwardOnly);
+        if (!query.prepare(sql)) {
+            qCWarning(lcServerDb) << "prepare failed:" << query.lastError().text();
+            return nullptr;
+        }
+        it = kept.insert(sql, query);
+    }
+    return &it.value();
+}
+
+bool runPrepared(QSqlQuery &query, const QVariantList &args) {
+    for (qsizetype i = 0; i < args.size(); ++i)
+        query.bindValue(int(i), args.at(i));
+    if (!query.exec()) {
+        qCWarning(lcServerDb) << "statement failed:" << query.lastError().text();
+        query.finish();
+        return false;
+    }
+    return true;
+}
+
 Database::Row rowOf(const QSqlQuery &query) {
     Database::Row row;
     const QSqlRecord record = query.record();
@@ -65,6 +98,7 @@ Database::Database(const QString &dataDir)
 }
 
 Database::~Database() {
+    statementCache().remove(m_connection);
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -78,22 +112,25 @@ bool Database::isOpen() const {
 }
 
 QList<Database::Row> Database::select(const QString &sql, const QVariantList &args) const {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
     QList<Row> rows;
-    if (!run(query, sql, args))
+    QSqlQuery *query = statement(m_connection, sql, true);
+    if (!query || !runPrepared(*query, args))
         return rows;
-    while (query.next())
-        rows.append(rowOf(query));
+    while (query->next())
+        rows.append(rowOf(*query));
+    query->finish();
     return rows;
 }
 
 std::optional<Database::Row> Database::selectOne(const QString &sql, const QVariantList &args) const {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (!run(query, sql, args) || !query.next())
+    QSqlQuery *query = statement(m_connection, sql, true);
+    if (!query || !runPrepared(*query, args))
         return std::nullopt;
-    return rowOf(query);
+    std::optional<Row> row;
+    if (query->next())
+        row = rowOf(*query);
+    query->finish();
+    return row;
 }
 
 int Database::exec(const QString &sql, const QVariantList &args) {

@@ -4,6 +4,8 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <QCryptographicHash>
+
 namespace server {
 
 QDateTime now() {
@@ -21,6 +23,15 @@ bool expired(const QDateTime &issued, qint64 lifetimeSecs) {
 }
 
 } // namespace
+
+bool sameSecret(const QString &given, const QString &expected) {
+    const QByteArray a = QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray b = QCryptographicHash::hash(expected.toUtf8(), QCryptographicHash::Sha256);
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0 && !expected.isEmpty();
+}
 
 QString NonceBook::issue(const QString &uname) {
     prune();
@@ -47,14 +58,23 @@ void NonceBook::prune() {
     m_nonces.removeIf([](const QHash<QString, Entry>::iterator &it) { return expired(it.value().issued, kLifetimeSecs); });
 }
 
-void PendingLogins::open(qint64 userId, const QString &deviceId) {
+void PendingLogins::open(qint64 userId, const QString &deviceId, const QString &key) {
     m_entries.removeIf([](const QHash<qint64, Entry>::iterator &it) { return expired(it.value().opened, kLifetimeSecs); });
-    m_entries.insert(userId, Entry{deviceId, now()});
+    m_entries.insert(userId, Entry{deviceId, now(), key});
 }
 
 std::optional<QString> PendingLogins::live(qint64 userId) const {
     const auto it = m_entries.constFind(userId);
     if (it == m_entries.constEnd() || expired(it->opened, kLifetimeSecs))
+        return std::nullopt;
+    return it->deviceId;
+}
+
+std::optional<QString> PendingLogins::live(qint64 userId, const QString &key) const {
+    const auto it = m_entries.constFind(userId);
+    if (it == m_entries.constEnd() || expired(it->opened, kLifetimeSecs) || it->key.isEmpty())
+        return std::nullopt;
+    if (!sameSecret(key, it->key))
         return std::nullopt;
     return it->deviceId;
 }

@@ -15,6 +15,10 @@ QDateTime now();
 // "yyyy-MM-dd HH:mm:ss", the form the service writes times in.
 QString timeText(const QDateTime &time);
 
+// Whether `given` is the secret `expected` (never an empty one); takes as long whatever
+// they hold.
+bool sameSecret(const QString &given, const QString &expected);
+
 // Nonces for signed bodies: each is handed out once and accepted once.
 class NonceBook {
 public:
@@ -54,16 +58,20 @@ class PendingLogins {
 public:
     static constexpr qint64 kLifetimeSecs = 10 * 60;
 
-    // Replaces the account's earlier one.
-    void open(qint64 userId, const QString &deviceId);
+    // Replaces the account's earlier one. `key`: a one-time value handed to the login
+    // that opened it, which the second step has to show.
+    void open(qint64 userId, const QString &deviceId, const QString &key = QString());
     // The device id a live one was opened with.
     std::optional<QString> live(qint64 userId) const;
+    // The same, only for the key it was opened with (never for an empty one).
+    std::optional<QString> live(qint64 userId, const QString &key) const;
     void close(qint64 userId);
 
 private:
     struct Entry {
         QString deviceId;
         QDateTime opened;
+        QString key;
     };
     QHash<qint64, Entry> m_entries;
 };

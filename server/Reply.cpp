@@ -24,6 +24,12 @@ Reply sessionInvalid() {
     return envelope(kCodeSessionInvalid, QStringLiteral("登录已失效，请重新登录"));
 }
 
+Reply replyLater(LaterReply start) {
+    Reply reply;
+    reply.later = std::make_shared<LaterReply>(std::move(start));
+    return reply;
+}
+
 Reply badParameter() {
     return refusal(QStringLiteral("参数错误"));
 }

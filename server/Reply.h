@@ -4,18 +4,31 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace server {
 
 inline constexpr int kCodeSuccess = 10000;
 inline constexpr int kCodeSessionInvalid = 40000;
 inline constexpr int kCodeRefused = 20001;
 
-// What one call answers: the status, the content type and the body as sent.
+struct Reply;
+// An answer that takes work off the answering thread: start(done) begins it, and done
+// gets the answer on the answering thread, once.
+using LaterReply = std::function<void(std::function<void(Reply)> done)>;
+
+// What one call answers: the status, the content type and the body as sent; or, with
+// `later`, the answer still to come.
 struct Reply {
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    std::shared_ptr<LaterReply> later = nullptr;
 };
+
+// An answer that comes once `start` has given it.
+Reply replyLater(LaterReply start);
 
 // {"code": code, "message": message, "resultCode": result}; the service's answers all
 // have this shape, on every host. An answer without payload carries the empty text.

@@ -30,6 +30,7 @@ struct RecordedRequest {
         QByteArray data;
     };
     QList<Part> parts;
+    QString remoteAddress; // the peer's address
 
     QString route() const { return host + QLatin1Char('/') + path; }
 };

@@ -32,7 +32,7 @@ QString Call::token() const {
 std::optional<qint64> Call::caller() const {
     if (userId > 0)
         return userId;
-    return userForToken(db(), token());
+    return userForToken(state, token());
 }
 
 QString Call::origin() const {

@@ -6,6 +6,7 @@
 #include "server/StandInServer.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 #include <typeindex>
@@ -18,6 +19,7 @@ namespace server {
 struct ServerState {
     explicit ServerState(Options opts)
         : options(std::move(opts)), random(options.randomSeed), db(options.dataDir) {}
+    ~ServerState() { workers.waitForDone(); }
 
     Options options;
     Random random;
@@ -25,6 +27,23 @@ struct ServerState {
     bool ready = false;
     NonceBook nonces{random};
     SmsCodes sms{random};
+    // Slow work (password hashes) runs here, off the thread that answers; its results
+    // come back through `owner`, the server, on the answering thread.
+    QThreadPool workers;
+    QObject *owner = nullptr;
+
+    // Runs work() on a worker, then then(result) on the answering thread, unless the
+    // server has gone meanwhile.
+    template <class Work, class Then>
+    void offload(Work work, Then then) {
+        QObject *target = owner;
+        workers.start([target, work = std::move(work), then = std::move(then)]() mutable {
+            auto result = work();
+            QMetaObject::invokeMethod(
+                target, [then = std::move(then), result = std::move(result)]() mutable { then(std::move(result)); },
+                Qt::QueuedConnection);
+        });
+    }
 
     // An area's in-memory state (a default-constructible struct of its own), made on
     // first use and kept while the server runs: call.state.area<WalletState>().

@@ -1,6 +1,7 @@
 #include "server/StandInServer.h"
 
 #include "server/Area.h"
+#include "server/BodyLimit.h"
 #include "server/Reply.h"
 #include "server/Routes.h"
 #include "server/Seed.h"
@@ -9,6 +10,7 @@
 #include "server/areas/account/Accounts.h"
 #include "server/areas/account/Sessions.h"
 #include "server/areas/groupbuy/GroupRules.h"
+#include "server/areas/partners/PartnerProofs.h"
 #include "server/areas/wallet/Identity.h"
 
 #include "platform/foundation/Clock.h"
@@ -95,6 +97,7 @@ void writeReply(QHttpServerResponder &responder, const Reply &reply) {
 StandInServer::StandInServer(Options options, QObject *parent)
     : QObject(parent), m_state(std::make_unique<ServerState>(std::move(options))),
       m_routes(std::make_unique<RouteTable>()) {
+    m_state->owner = this;
     if (m_state->options.seedDir.isEmpty())
         m_state->options.seedDir = defaultSeedDir();
     addAreaRoutes(*m_routes);
@@ -103,6 +106,10 @@ StandInServer::StandInServer(Options options, QObject *parent)
     for (const QString &route : m_routes->refused())
         qCCritical(lcServer).noquote() << "route refused, it is taken already:" << route;
     m_state->ready = m_routes->refused().isEmpty() && prepareStore(*m_state);
+    // A run without a data folder makes its temporary one at once, so it is there to
+    // be removed however short the run.
+    if (m_state->options.dataDir.isEmpty())
+        m_state->filesDir();
 
     m_http = new QHttpServer(this);
     // The handler belongs to m_http, which dies with this object.
@@ -141,7 +148,15 @@ StandInServer::~StandInServer() {
 }
 
 quint16 StandInServer::listen(quint16 port) {
-    m_port = m_http->listen(QHostAddress::LocalHost, port);
+    // A child of the HTTP server, which closes its connections before it goes.
+    auto *listening = new BodyLimitedTcpServer(m_state->options.maxBodyBytes, m_http);
+    if (!listening->listen(QHostAddress::LocalHost, port)) {
+        delete listening;
+        return 0;
+    }
+    m_http->bind(listening);
+    listening->watchAfterHttpServer();
+    m_port = listening->serverPort();
     return m_port;
 }
 
@@ -150,7 +165,13 @@ QString StandInServer::baseUrl() const {
 }
 
 Database &StandInServer::databaseForTesting() {
-    return m_state->db;
+    return stateForTesting().db;
+}
+
+ServerState &StandInServer::stateForTesting() {
+    // What a test writes behind the routes is looked at afresh.
+    groupbuy::groupsChanged(*m_state);
+    return *m_state;
 }
 
 bool StandInServer::isReady() const {
@@ -174,7 +195,7 @@ void StandInServer::clearFaults() {
 }
 
 QList<RecordedRequest> StandInServer::requests() const {
-    return m_requests;
+    return m_requests.size() > kMaxRecorded ? m_requests.mid(m_requests.size() - kMaxRecorded) : m_requests;
 }
 
 void StandInServer::clearRequests() {
@@ -194,6 +215,10 @@ bool StandInServer::trustDeviceForTesting(const QString &mobile, const QString &
 bool StandInServer::finishIdentityReviewForTesting(const QString &mobile, bool passed) {
     const auto user = userIdByMobile(m_state->db, mobile);
     return user && finishIdentityReview(*m_state, *user, passed);
+}
+
+QString StandInServer::partnerCodeForTesting(const QString &platform, const QString &openId) {
+    return partners::issueCode(*m_state, platform, openId);
 }
 
 QString StandInServer::lastSmsCode(const QString &mobile) const {
@@ -219,22 +244,38 @@ const Fault *StandInServer::faultFor(const QString &route) const {
 
 void StandInServer::remember(const RecordedRequest &request) {
     m_requests.append(request);
-    if (m_requests.size() > kMaxRecorded)
+    // Trimmed in batches: moving the kept ones down on every call costs each call.
+    if (m_requests.size() >= 2 * kMaxRecorded)
         m_requests.remove(0, m_requests.size() - kMaxRecorded);
 }
 
 void StandInServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-    const RecordedRequest recorded = record(request);
+    RecordedRequest recorded = record(request);
+    recorded.remoteAddress = request.remoteAddress().toString();
     remember(recorded);
     if (const Fault *fault = faultFor(recorded.route())) {
         if (fault->kind == FaultKind::Slow) {
             hold(recorded, std::move(responder));
             return;
         }
-        writeReply(responder, faultReply(*fault, recorded));
+        respond(std::move(responder), faultReply(*fault, recorded));
         return;
     }
-    writeReply(responder, answer(recorded));
+    respond(std::move(responder), answer(recorded));
+}
+
+void StandInServer::respond(QHttpServerResponder &&responder, Reply reply) {
+    if (!reply.later) {
+        writeReply(responder, reply);
+        return;
+    }
+    // The responder waits for the answer; a client gone meanwhile gets nothing.
+    auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QPointer<QTcpSocket> socket = waiting->socket();
+    (*reply.later)([waiting, socket](const Reply &given) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            writeReply(*waiting, given);
+    });
 }
 
 Reply StandInServer::answer(const RecordedRequest &request) {
@@ -254,7 +295,7 @@ Reply StandInServer::answer(const RecordedRequest &request) {
     groupbuy::settle(*m_state);
     Call call(request, *m_state);
     if (route->access == Access::Token) {
-        const auto user = userForToken(m_state->db, call.token());
+        const auto user = userForToken(*m_state, call.token());
         if (!user)
             return sessionInvalid();
         call.userId = *user;
@@ -275,6 +316,15 @@ Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &reque
     case FaultKind::JsonAsTextPlain: {
         Reply reply = answer(request);
         reply.contentType = "text/plain; charset=utf-8";
+        if (reply.later) {
+            const std::shared_ptr<LaterReply> inner = reply.later;
+            reply = replyLater([inner](std::function<void(Reply)> done) {
+                (*inner)([done = std::move(done)](Reply given) {
+                    given.contentType = "text/plain; charset=utf-8";
+                    done(std::move(given));
+                });
+            });
+        }
         return reply;
     }
     case FaultKind::BrokenBody:
@@ -314,8 +364,10 @@ void StandInServer::release(quint64 id, Release how) {
     platform::Clock::current().cancel(held->timer); // ids are unique across clocks
     // The responder writes to the socket it came with; only a live one takes the answer.
     const bool connected = held->socket && held->socket->state() == QAbstractSocket::ConnectedState;
-    if (how == Release::Answer && connected)
-        writeReply(*held->responder, answer(held->request));
+    if (how == Release::Answer && connected) {
+        respond(std::move(*held->responder), answer(held->request));
+        return;
+    }
     held->responder.reset();
     if (how == Release::Close && connected)
         held->socket->disconnectFromHost();

@@ -39,6 +39,21 @@ struct Options {
     std::optional<quint32> randomSeed;
     // Tests: routes only a test build has (the echo of the request layer's tests).
     std::function<void(RouteTable &)> testRoutes;
+
+    // Caps that keep one account or one connection from wearing the service out.
+    // Picture bytes an account may upload a day.
+    qint64 uploadBytesPerDay = 50LL * 1024 * 1024;
+    // A request whose declared body is longer is refused before its body is read.
+    qint64 maxBodyBytes = 6LL * 1024 * 1024;
+    // Shakes an account may make a day, and peaches its misses may earn a day.
+    qint64 shakesPerDay = 100;
+    qint64 shakePeachesPerDay = 600;
+    // A messaging connection that has not signed in this long is closed.
+    qint64 relaySignInSecs = 30;
+    // A session unused this long has ended (its next call answers 40000).
+    qint64 sessionIdleSecs = 30LL * 24 * 3600;
+    // The payment provider's signing secret; empty: a fresh random one for the run.
+    QString paymentSecret;
 };
 
 // The source tree's seed folder.
@@ -82,11 +97,15 @@ public:
     // under way.
     bool finishIdentityReviewForTesting(const QString &mobile, bool passed);
     QString lastSmsCode(const QString &mobile) const;
+    // A partner's one-time code for its account `openId` of `platform` ("wxsession",
+    // "taobao", "qq", "sina"), as the partner would hand it to its login page.
+    QString partnerCodeForTesting(const QString &platform, const QString &openId);
     bool consumeNonce(const QString &nonce);
     std::optional<QJsonObject> decodeSign(const QString &signValue) const;
     // The store and an area's state, for tests that look behind the routes.
     Database &databaseForTesting();
-    ServerState &stateForTesting() { return *m_state; }
+    // Either makes the server look afresh at what it derives from the store.
+    ServerState &stateForTesting();
     // Answers held back by a Slow fault and not yet given or dropped.
     int heldAnswerCount() const { return int(m_held.size()); }
 
@@ -98,6 +117,8 @@ private:
 
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     Reply answer(const RecordedRequest &request);
+    // Writes the reply now, or once a later one has come.
+    void respond(QHttpServerResponder &&responder, Reply reply);
     Reply faultReply(const Fault &fault, const RecordedRequest &request);
     const Fault *faultFor(const QString &route) const;
     void remember(const RecordedRequest &request);

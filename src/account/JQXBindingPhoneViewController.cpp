@@ -164,7 +164,8 @@ void JQXBindingPhoneViewController::enterClick() {
     requestBinddingMobile({{QStringLiteral("uid"), m_uid},
                            {QStringLiteral("mobile"), phone},
                            {QStringLiteral("passwd"), password},
-                           {QStringLiteral("codeStr"), code}});
+                           {QStringLiteral("codeStr"), code},
+                           {QStringLiteral("token"), m_bindingKey}});
 }
 
 void JQXBindingPhoneViewController::requestBinddingMobile(const QVariantMap &fields) {

@@ -28,6 +28,8 @@ public:
     void setViewModel(JQXRegisterViewModel *viewModel);
     QString uid() const { return m_uid; }
     void setUid(const QString &uid) { m_uid = uid; }
+    // The one-time key of the login that sent the account here; the binding shows it.
+    void setBindingKey(const QString &key) { m_bindingKey = key; }
 
     // "确定": checks the fields, then sends the binding.
     void enterClick();
@@ -55,6 +57,7 @@ private:
 
     ViewModelBinding<JQXRegisterViewModel> m_viewModel;
     QString m_uid;
+    QString m_bindingKey;
     QPointer<ui::TextField> m_phoneField;
     QPointer<ui::TextField> m_codeField;
     QPointer<ui::TextField> m_pswField;

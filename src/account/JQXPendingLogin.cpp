@@ -37,6 +37,8 @@ bool JQXPendingLogin::presentCheck(ui::ViewController *gate, const QString &mobi
         auto *binding = new JQXBindingPhoneViewController;
         binding->setViewModel(new JQXRegisterViewModel);
         binding->setUid(m_answer->userId);
+        // A login that still owes its binding carries the binding's key as its token.
+        binding->setBindingKey(m_answer->accessToken);
         page = binding;
     } else {
         auto *notice = new JQXReqMsgViewController;

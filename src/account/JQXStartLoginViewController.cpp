@@ -76,13 +76,16 @@ void addRule(QWidget *parent, qreal x, qreal y, qreal width) {
 }
 
 // The partner account's fields as the service takes them on both roads.
+// `authCode`: the partner's one-time proof of the login, without which the service
+// takes no partner account.
 QJsonObject partnerFields(const QString &oauthType, const QString &nickName, const QString &accountId,
-                          const QString &pic, const QString &deviceId, const QString &pushToken) {
+                          const QString &pic, const QString &deviceId, const QString &pushToken,
+                          const QString &authCode) {
     return QJsonObject{
         {QStringLiteral("oauthType"), oauthType}, {QStringLiteral("nickName"), nickName},
         {QStringLiteral("accountId"), accountId}, {QStringLiteral("pic"), pic},
         {QStringLiteral("parentId"), QStringLiteral("0")}, {QStringLiteral("deviceId"), deviceId},
-        {QStringLiteral("pushToken"), pushToken},
+        {QStringLiteral("pushToken"), pushToken}, {QStringLiteral("authCode"), authCode},
     };
 }
 
@@ -458,7 +461,7 @@ void JQXStartLoginViewController::socialLogin(int tag, const QString &platformNa
             const auto found = stored.find(platformName);
             const kits::SocialAccount account = found != stored.end() ? found->second : response.account;
             self->requsetOauthLoginWithDict(partnerFields(partner(tag).oauthType, account.userName, account.usid,
-                                                          account.iconURL, deviceId, pushToken)
+                                                          account.iconURL, deviceId, pushToken, account.accessToken)
                                                 .toVariantMap());
         });
 }
@@ -468,8 +471,9 @@ void JQXStartLoginViewController::taobaoLogin(const QString &pushToken, const QS
     kits::ECLoginService &login = kits::Kits::instance().ecommerce().loginService();
     if (login.isLogin()) {
         const kits::ECUser user = login.sessionUser();
-        requsetOauthLoginWithDict(
-            partnerFields(oauthType, user.nick, user.userId, user.iconUrl, deviceId, pushToken).toVariantMap());
+        requsetOauthLoginWithDict(partnerFields(oauthType, user.nick, user.userId, user.iconUrl, deviceId, pushToken,
+                                                user.authCode)
+                                      .toVariantMap());
         return;
     }
     QPointer<JQXStartLoginViewController> self(this);
@@ -481,7 +485,8 @@ void JQXStartLoginViewController::taobaoLogin(const QString &pushToken, const QS
             user = kits::Kits::instance().ecommerce().loginService().sessionUser();
         // The same device identity and push token as the signed road.
         self->thirdLoginSuccess(
-            partnerFields(oauthType, user.nick, user.userId, user.iconUrl, deviceId, pushToken).toVariantMap());
+            partnerFields(oauthType, user.nick, user.userId, user.iconUrl, deviceId, pushToken, user.authCode)
+                .toVariantMap());
     });
 }
 

@@ -11,6 +11,7 @@
 #include "kits/Kits.h"
 #include "kits/ads/AdsKit.h"
 #include "kits/common/KitSettings.h"
+#include "kits/common/SessionSource.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/map/MapKit.h"
 #include "kits/pay/WeChatPayKit.h"
@@ -111,6 +112,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
 void AppDelegate::startKits() {
     kits::Kits &kits = kits::Kits::instance();
+    kits::setSessionTokenSource([] { return JQXUserInfoManagerShared::sharedInstance().readToken(); });
     m_facade.callThisInDidFinishLaunching();
     kits.ecommerce().asyncInit();
     kits.ads().globalInit();

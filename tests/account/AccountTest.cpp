@@ -135,9 +135,11 @@ JQXLoginModel AccountTest::passwordLogin(const QString &account, const QString &
 
 JQXLoginModel AccountTest::partnerLogin(const QString &partnerId) {
     JQXLoginService service;
-    test::Recorder<JQXLoginModel> login(service.serviceRequestThirdLogin({{QStringLiteral("oauthType"), QStringLiteral("2")},
-                                                                         {QStringLiteral("accountId"), partnerId},
-                                                                         {QStringLiteral("nickName"), QStringLiteral("桃友")}}));
+    test::Recorder<JQXLoginModel> login(service.serviceRequestThirdLogin(
+        {{QStringLiteral("oauthType"), QStringLiteral("2")},
+         {QStringLiteral("accountId"), partnerId},
+         {QStringLiteral("nickName"), QStringLiteral("桃友")},
+         {QStringLiteral("authCode"), server().partnerCodeForTesting(QStringLiteral("wxsession"), partnerId)}}));
     EXPECT_TRUE(test::waitUntil([&] { return login.finished(); }));
     return login.values.empty() ? JQXLoginModel{} : login.last();
 }

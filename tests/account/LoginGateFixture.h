@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "server/areas/partners/PartnerProofs.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -163,7 +164,9 @@ protected:
             {{QStringLiteral("oauthType"), oauthType}, {QStringLiteral("nickName"), QStringLiteral("桃友")},
              {QStringLiteral("accountId"), partnerId}, {QStringLiteral("pic"), QString()},
              {QStringLiteral("parentId"), QStringLiteral("0")}, {QStringLiteral("deviceId"), deviceId},
-             {QStringLiteral("pushToken"), QString()}});
+             {QStringLiteral("pushToken"), QString()},
+             {QStringLiteral("authCode"),
+              server().partnerCodeForTesting(server::partners::platformOfType(oauthType), partnerId)}});
         ASSERT_EQ(json::text(login, u"resultCode.bind"), QStringLiteral("0"));
         const QJsonObject step1 =
             call(Httphelper::AFGET(mainHost() + QStringLiteral("public/getsigncode"), {{QStringLiteral("mobile"), mobile}}));
@@ -174,7 +177,8 @@ protected:
         const QJsonObject bound = signedPost(
             QStringLiteral("user/bindmobile"),
             {{QStringLiteral("uid"), json::text(login, u"resultCode.id")}, {QStringLiteral("mobile"), mobile},
-             {QStringLiteral("passwd"), kDemoPassword}, {QStringLiteral("codeStr"), server().lastSmsCode(mobile)}});
+             {QStringLiteral("passwd"), kDemoPassword}, {QStringLiteral("codeStr"), server().lastSmsCode(mobile)},
+             {QStringLiteral("token"), json::text(login, u"resultCode.token")}});
         ASSERT_TRUE(json::isSuccess(bound)) << json::text(bound, u"message").toStdString();
         server().clearRequests();
     }

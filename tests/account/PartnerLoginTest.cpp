@@ -26,12 +26,15 @@ protected:
     ui::Button *partnerButton(const QString &objectName) {
         return gate ? test::find<ui::Button>(gate->view(), objectName) : nullptr;
     }
-    // The sharing kit reports a partner account for the login it was asked for last.
+    // The sharing kit reports a partner account for the login it was asked for last,
+    // with the partner's one-time code for it as the access token.
     void answerSocialLogin(int responseCode, const kits::SocialAccount &account) {
         ASSERT_FALSE(fakes.share->logins.isEmpty());
         const QString platform = fakes.share->logins.last().platformName;
         kits::SocialAccount stored = account;
         stored.platformName = platform;
+        stored.accessToken = server().partnerCodeForTesting(platform, account.usid);
+        m_lastCode = stored.accessToken;
         fakes.share->storedAccounts[platform] = stored;
         kits::SocialLoginResponse response;
         response.responseCode = responseCode;
@@ -39,9 +42,12 @@ protected:
         fakes.share->answerLogin(int(fakes.share->logins.size()) - 1, response);
     }
     kits::FakeECLoginService &taobao() { return fakes.ecommerce->login; }
-    static kits::ECUser taobaoUser() {
-        return kits::ECUser{QStringLiteral("淘气桃"), QStringLiteral("tb-5521"), QStringLiteral("https://img.example/tb.png")};
+    // With a fresh code of Taobao's for it.
+    kits::ECUser taobaoUser() {
+        return kits::ECUser{QStringLiteral("淘气桃"), QStringLiteral("tb-5521"), QStringLiteral("https://img.example/tb.png"),
+                            server().partnerCodeForTesting(QStringLiteral("taobao"), QStringLiteral("tb-5521"))};
     }
+    QString m_lastCode;
 };
 
 // The row under the login button: four partners, left to right, spread evenly.
@@ -107,6 +113,7 @@ TEST_P(SocialLoginTest, NewAccountIsSentToBindAPhone) {
     EXPECT_EQ(fields.value(QStringLiteral("parentId")).toString(), QStringLiteral("0"));
     EXPECT_EQ(fields.value(QStringLiteral("deviceId")).toString(), UUID::getUUID());
     EXPECT_EQ(fields.value(QStringLiteral("pushToken")).toString(), kPushDeviceId);
+    EXPECT_EQ(fields.value(QStringLiteral("authCode")).toString(), m_lastCode);
     EXPECT_FALSE(fields.contains(QStringLiteral("nonce")));
 
     auto *binding = checkPage<JQXBindingPhoneViewController>();

@@ -62,7 +62,7 @@ TEST_F(PhoneBindingTest, BindsThenWritesTheHeldLoginAndClosesTheGate) {
     EXPECT_FALSE(store().readLoginPwd().isEmpty());
     EXPECT_TRUE(messagingSignIns().contains(kNewPhone));
 
-    // Signed, without a nonce asked for first.
+    // Signed, without a nonce asked for first; it shows the key the login handed out.
     const auto binding = requestsTo(QStringLiteral("main/user/bindmobile"));
     ASSERT_EQ(binding.size(), 1);
     const auto fields = server().decodeSign(fieldOf(binding.first(), QStringLiteral("sign")));
@@ -70,8 +70,11 @@ TEST_F(PhoneBindingTest, BindsThenWritesTheHeldLoginAndClosesTheGate) {
     const QStringList keys = fields->keys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
               (QSet<QString>{QStringLiteral("uid"), QStringLiteral("mobile"), QStringLiteral("passwd"),
-                             QStringLiteral("codeStr")}));
+                             QStringLiteral("codeStr"), QStringLiteral("token")}));
     EXPECT_EQ(fields->value(QStringLiteral("uid")).toString(), held.userId);
+    EXPECT_FALSE(held.accessToken.isEmpty());
+    EXPECT_EQ(fields->value(QStringLiteral("token")).toString(), held.accessToken);
+    EXPECT_NE(store().readToken(), held.accessToken) << "the key is no session";
     EXPECT_TRUE(requestsTo(QStringLiteral("main/public/getnonce")).isEmpty());
 }
 

@@ -170,41 +170,6 @@ TEST_F(LocalKitsTest, QQCountsAsInstalledOnlyWhenTheSettingSaysSo) {
     EXPECT_FALSE(share.isQQInstalled());
 }
 
-TEST_F(LocalKitsTest, ASocialLoginReportsAStablePartnerAccountAndKeepsIt) {
-    ShareKit &share = Kits::instance().share();
-    std::optional<SocialLoginResponse> first, second;
-    share.socialLogin(kSharePlatformQQ, [&](const SocialLoginResponse &r) { first = r; });
-    advance(kLocalKitLatencyMs);
-    share.socialLogin(kSharePlatformQQ, [&](const SocialLoginResponse &r) { second = r; });
-    advance(kLocalKitLatencyMs);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->responseCode, kShareResponseSuccess);
-    EXPECT_FALSE(first->account.usid.isEmpty());
-    EXPECT_EQ(first->account.usid, second->account.usid);
-    EXPECT_EQ(share.accounts().at(kSharePlatformQQ).usid, first->account.usid);
-
-    std::optional<SocialLoginResponse> unknown;
-    share.socialLogin(QStringLiteral("myspace"), [&](const SocialLoginResponse &r) { unknown = r; });
-    advance(kLocalKitLatencyMs);
-    ASSERT_TRUE(unknown);
-    EXPECT_NE(unknown->responseCode, kShareResponseSuccess);
-}
-
-// The logout's un-authorisation: that platform's account goes, the others stay.
-TEST_F(LocalKitsTest, UnauthorisingForgetsOnlyThatPlatformsAccount) {
-    ShareKit &share = Kits::instance().share();
-    share.socialLogin(kSharePlatformQQ, {});
-    share.socialLogin(kSharePlatformSina, {});
-    advance(kLocalKitLatencyMs);
-    ASSERT_EQ(share.accounts().count(kSharePlatformQQ), 1u);
-    std::optional<int> code;
-    share.unauthorize(kSharePlatformQQ, [&](int c) { code = c; });
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, kShareResponseSuccess);
-    EXPECT_EQ(share.accounts().count(kSharePlatformQQ), 0u);
-    EXPECT_EQ(share.accounts().count(kSharePlatformSina), 1u);
-}
-
 // Payments: the local kits pay at once and come back through the system's URL road.
 
 struct AlipayDecodeCase {

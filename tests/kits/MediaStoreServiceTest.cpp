@@ -2,6 +2,7 @@
 // service, fetched back from the image host, and the store's refusals.
 #include "ServerTest.h"
 
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 
@@ -39,6 +40,11 @@ protected:
     void SetUp() override {
         ServerTest::SetUp();
         Kits::instance().reset();
+        logIn();
+    }
+    void logIn() {
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
+                                                 server().issueTokenForTesting(QStringLiteral("13800138000")));
     }
     void TearDown() override {
         Kits::instance().reset();
@@ -76,7 +82,8 @@ TEST_F(MediaStoreServiceTest, APublicPictureComesBackFromItsImageAddress) {
     EXPECT_EQ(fetch(*answer.url), jpeg);
 
     const QByteArray png = picture("PNG", Qt::darkRed);
-    const Answer second = upload(MediaUpload{png, kMediaSpacePublic, QStringLiteral("avatar"), QStringLiteral("me.png")});
+    const Answer second = upload(MediaUpload{png, kMediaSpacePublic, QStringLiteral("resource/guest/members/headpic/2026-01-02"),
+                                                       QStringLiteral("me.png")});
     ASSERT_TRUE(second.url);
     EXPECT_EQ(fetch(*second.url), png);
 }
@@ -84,15 +91,33 @@ TEST_F(MediaStoreServiceTest, APublicPictureComesBackFromItsImageAddress) {
 TEST_F(MediaStoreServiceTest, APrivatePictureIsKeptButNeverServed) {
     const QByteArray jpeg = picture("JPG", Qt::darkGreen);
     const Answer answer = upload(
-        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("resource/idcard/13800138000"), QStringLiteral("ios-1-0.jpg")});
+        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("member/idcard/yunduo10001"), QStringLiteral("ios-1-0.jpg")});
     ASSERT_TRUE(answer.url) << answer.describe();
-    EXPECT_EQ(ECMediaStore::pathOnHost(*answer.url), "/resource/idcard/13800138000/ios-1-0.jpg");
-    EXPECT_NE(fetch(imageHost() + QStringLiteral("resource/idcard/13800138000/ios-1-0.jpg")), jpeg);
+    EXPECT_EQ(ECMediaStore::pathOnHost(*answer.url), "/member/idcard/yunduo10001/ios-1-0.jpg");
+    EXPECT_NE(fetch(imageHost() + QStringLiteral("member/idcard/yunduo10001/ios-1-0.jpg")), jpeg);
     // Kept: the same name is taken.
     const Answer again = upload(
-        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("resource/idcard/13800138000"), QStringLiteral("ios-1-0.jpg")});
+        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("member/idcard/yunduo10001"), QStringLiteral("ios-1-0.jpg")});
     ASSERT_TRUE(again.error);
     EXPECT_EQ(again.error->code, kMediaRefused);
+}
+
+TEST_F(MediaStoreServiceTest, WithoutASessionNothingIsSentAndTheUploadFails) {
+    JQXUserInfoManagerShared::sharedInstance().removeAllLoginData();
+    server().clearRequests();
+    const Answer answer = upload(MediaUpload{picture("JPG", Qt::darkYellow), kMediaSpacePublic,
+                                             QStringLiteral("resource/community/topic/pic/2026-01-02"),
+                                             QStringLiteral("ios-anon.jpg")});
+    ASSERT_TRUE(answer.error) << answer.describe();
+    EXPECT_EQ(answer.error->code, kMediaNoSession);
+    EXPECT_TRUE(server().requests().isEmpty());
+}
+
+TEST_F(MediaStoreServiceTest, AnotherAccountsIdentityFolderIsRefused) {
+    const Answer answer = upload(MediaUpload{picture("JPG", Qt::darkGreen), kMediaSpacePrivate,
+                                             QStringLiteral("member/idcard/yunduo10002"), QStringLiteral("ios-1-0.jpg")});
+    ASSERT_TRUE(answer.error) << answer.describe();
+    EXPECT_EQ(answer.error->code, kMediaRefused);
 }
 
 struct RefusalCase {
@@ -132,6 +157,7 @@ TEST_P(MediaStoreRefusalTest, ReachesTheFailureCallbackWithTheStoresReason) {
 INSTANTIATE_TEST_SUITE_P(
     Uploads, MediaStoreRefusalTest,
     ::testing::Values(RefusalCase{"ClimbingOutOfTheFolder", "resource/../../etc", "a.jpg", RefusalCase::Jpeg, false},
+                      RefusalCase{"ASeededPicturesPath", "avatar", "10002.jpg", RefusalCase::Jpeg, false},
                       RefusalCase{"AbsoluteFolder", "/tmp", "a.jpg", RefusalCase::Jpeg, false},
                       RefusalCase{"SlashInTheName", "resource", "x/a.jpg", RefusalCase::Jpeg, false},
                       RefusalCase{"NotAPicture", "resource", "a.jpg", RefusalCase::Text, false},

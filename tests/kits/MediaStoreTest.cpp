@@ -3,6 +3,7 @@
 // the caller or the store has let go.
 #include "KitsFixture.h"
 
+#include "kits/common/SessionSource.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/ecommerce/LocalECMediaStore.h"
 #include "platform/foundation/Settings.h"
@@ -55,6 +56,11 @@ protected:
         ASSERT_NE(port, 0);
         platform::Settings::instance().setOverride(QStringLiteral("hosts/image"),
                                                    QStringLiteral("http://127.0.0.1:%1/images/").arg(port));
+        kits::setSessionTokenSource([] { return QStringLiteral("session-of-the-test"); });
+    }
+    void TearDown() override {
+        kits::setSessionTokenSource(nullptr);
+        KitsTest::TearDown();
     }
 
     void answer(QHttpServerResponse::StatusCode status, const QByteArray &body,
@@ -106,6 +112,7 @@ TEST_F(MediaStoreTest, SendsTheFormAndReportsTheStoredAddressAfterItsProgress) {
     ASSERT_EQ(received.size(), 1);
     const QByteArray &body = received.first();
     EXPECT_EQ(formValue(body, "space"), "jqxprivate");
+    EXPECT_EQ(formValue(body, "token"), "session-of-the-test");
     EXPECT_EQ(formValue(body, "dir"), "resource/community/topic/pic/2026-01-02");
     EXPECT_EQ(formValue(body, "name"), "ios-20260102101500-0.jpg");
     EXPECT_EQ(formValue(body, "file"), kJpeg);

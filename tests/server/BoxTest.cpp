@@ -2,6 +2,8 @@
 // signed claim of a box found by shaking, the coupon sign-up and saving an offer.
 #include "ServerHttp.h"
 
+#include "server/ServerState.h"
+
 #include <QJsonArray>
 
 namespace servertest {
@@ -219,6 +221,70 @@ TEST_F(Boxes, SavingAnOfferTakesTheBoxWithItsOwnAdvertOnce) {
     EXPECT_EQ(again.message(), QStringLiteral("您已收藏过该优惠"));
     const QJsonObject newest = getAs("main/collection/list", {{"pageSize", "1"}}).array().at(0).toObject();
     EXPECT_EQ(newest.value("packetId").toString(), "101");
+}
+
+} // namespace
+} // namespace servertest
+
+namespace servertest {
+namespace {
+
+// Shaking is capped per account and day: the shakes, and the peaches misses pay.
+class ShakeCaps : public Boxes {
+protected:
+    void SetUp() override {
+        Boxes::SetUp();
+        server::Options &options = server().stateForTesting().options;
+        options.shakesPerDay = 4;
+        options.shakePeachesPerDay = 15; // 130108 pays 6 a miss: two and a half misses
+    }
+    Answer shakeIn(int region, const QString &token) {
+        const QString account = token == m_token ? QString::fromLatin1(kAccount) : QStringLiteral("yunduo10002");
+        const QString nonceValue =
+            post("main/public/getnonce", {{"uname", account}}).object().value("nonce").toString();
+        return postSigned("main/packet/getbox", {{"token", token}, {"regionId", region}, {"type", 1}, {"nonce", nonceValue}});
+    }
+    Answer collect(const QString &token) {
+        const QString account = token == m_token ? QString::fromLatin1(kAccount) : QStringLiteral("yunduo10002");
+        const QString nonceValue =
+            post("main/public/getnonce", {{"uname", account}}).object().value("nonce").toString();
+        return postSigned("main/packet/getpeach", {{"token", token}, {"nonce", nonceValue}});
+    }
+};
+
+TEST_F(ShakeCaps, ADaysShakesAndTheirPeachesStopAtTheCaps) {
+    const qint64 before = peaches();
+    QStringList paid;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(shakeIn(130108, m_token).code(), 50000) << i;
+        paid << collect(m_token).object().value("money").toString();
+    }
+    EXPECT_EQ(paid, (QStringList{"6", "6", "3", "0"}));
+    EXPECT_EQ(peaches(), before + 15);
+
+    const Answer over = shakeIn(130108, m_token);
+    EXPECT_EQ(over.code(), 30001) << over.body.toStdString();
+    EXPECT_FALSE(over.message().isEmpty());
+    EXPECT_EQ(collect(m_token).object().value("money").toString(), "0") << "a refused shake owes nothing";
+
+    // Another account has its own day; and a new day brings new chances.
+    EXPECT_EQ(shakeIn(130108, token(kOtherPhone)).code(), 50000);
+    advance(24LL * 3600 * 1000);
+    EXPECT_EQ(shakeIn(130108, m_token).code(), 50000);
+    EXPECT_EQ(collect(m_token).object().value("money").toString(), "6");
+}
+
+TEST_F(ShakeCaps, ParallelShakesCannotGoPastTheCap) {
+    QList<Params> forms;
+    for (int i = 0; i < 12; ++i) {
+        const QString nonceValue =
+            post("main/public/getnonce", {{"uname", kAccount}}).object().value("nonce").toString();
+        forms << Params{{"sign", signedValue({{"token", m_token}, {"regionId", 130108}, {"type", 1}, {"nonce", nonceValue}})}};
+    }
+    int missed = 0;
+    for (const Answer &a : postAtOnce("main/packet/getbox", forms))
+        missed += a.code() == 50000 ? 1 : 0;
+    EXPECT_EQ(missed, 4);
 }
 
 } // namespace

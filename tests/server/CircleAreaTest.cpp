@@ -140,5 +140,15 @@ TEST_F(Circle, SearchAnswersOnlyTheFourFieldsAndRefusesAnEmptyKeyword) {
     EXPECT_EQ(get("community/search/searchnickname", {{"keyword", "  "}}).message(), QStringLiteral("请输入昵称"));
 }
 
+// A keyword no person types is bad input, never an empty success.
+TEST_F(Circle, AnOverlongKeywordIsRefused) {
+    for (const int length : {65, 1024 * 1024}) {
+        const Answer a = post("community/search/searchnickname", {{"keyword", QString(length, QLatin1Char('a'))}});
+        EXPECT_EQ(a.code(), 20001) << length;
+        EXPECT_EQ(a.message(), QStringLiteral("参数错误"));
+    }
+    EXPECT_EQ(get("community/search/searchnickname", {{"keyword", QString(64, QLatin1Char('a'))}}).code(), 10000);
+}
+
 } // namespace
 } // namespace servertest

@@ -6,6 +6,7 @@
 #include "server/Routes.h"
 
 #include <functional>
+#include <optional>
 
 namespace servertest {
 namespace {
@@ -63,6 +64,7 @@ public:
                                                     {"source", "ios"},
                                                     {"pushToken", ""}});
     }
+    // A WeChat login of the partner account, with the code WeChat just gave for it.
     Answer partnerLogin(const QString &partnerId, const QString &device = kDevice) {
         return postSigned("main/user/oauthlogin", {{"oauthType", "2"},
                                                    {"nickName", QStringLiteral("微信桃友")},
@@ -70,19 +72,27 @@ public:
                                                    {"pic", "https://example.com/head.png"},
                                                    {"parentId", "0"},
                                                    {"deviceId", device},
-                                                   {"pushToken", ""}});
+                                                   {"pushToken", ""},
+                                                   {"authCode", server().partnerCodeForTesting("wxsession", partnerId)}});
     }
-    // The id of a fresh partner account waiting for its phone.
-    QString newPartnerAccount() {
-        const Answer a = partnerLogin(QStringLiteral("wx-openid-fresh"));
+    // The id of a fresh partner account waiting for its phone; its login's binding key
+    // is kept for bindPhone.
+    QString newPartnerAccount(const QString &partnerId = QStringLiteral("wx-openid-fresh")) {
+        const Answer a = partnerLogin(partnerId);
         EXPECT_EQ(field(a, "bind"), "0");
+        m_bindingKey = field(a, "token");
         return field(a, "id");
     }
-    Answer bindPhone(const QString &uid, const QString &mobile, const QString &password,
-                     const QString &code) {
-        return postSigned("main/user/bindmobile",
-                          {{"uid", uid}, {"mobile", mobile}, {"passwd", password}, {"codeStr", code}});
+    // With the binding key of the last partner login that waits for its phone, unless told.
+    Answer bindPhone(const QString &uid, const QString &mobile, const QString &password, const QString &code,
+                     std::optional<QString> key = std::nullopt) {
+        return postSigned("main/user/bindmobile", {{"uid", uid},
+                                                   {"mobile", mobile},
+                                                   {"passwd", password},
+                                                   {"codeStr", code},
+                                                   {"token", key.value_or(m_bindingKey)}});
     }
+    QString m_bindingKey;
     bool sessionWorks(const QString &token) {
         return !token.isEmpty() && get("main/user/getuserinfo", {{"token", token}}).code() == 10000;
     }
@@ -168,21 +178,122 @@ TEST_F(Logins, AResetPasswordReplacesTheOldOne) {
     EXPECT_EQ(resetPassword(kPhone, code, QStringLiteral("another_1")).code(), 20001); // the code is spent
 }
 
+// Guessing is slowed down: past five wrong passwords an account waits before its next
+// try, even with the right one; a user who mistypes a few times never notices.
+TEST_F(Logins, RepeatedWrongPasswordsMakeTheAccountWait) {
+    const QString phone = QString::fromLatin1(kPhone);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(logIn(phone, QStringLiteral("wrong_%1").arg(i)).message(), QStringLiteral("密码错误，请重新输入")) << i;
+    const QString tooMany = QStringLiteral("密码错误次数过多，请稍后再试");
+    EXPECT_EQ(logIn(phone, kPassword).message(), tooMany);
+    EXPECT_EQ(logIn(QStringLiteral("yunduo10001"), kPassword).message(), tooMany) << "by account id alike";
+    EXPECT_EQ(logIn(QString::fromLatin1(kOtherPhone), kPassword).code(), 10000) << "another account is not slowed";
+    advance(2000);
+    EXPECT_EQ(logIn(phone, kPassword).code(), 10000);
+    // The right password forgave the account: a slip now costs nothing.
+    EXPECT_EQ(logIn(phone, QStringLiteral("wrong_again")).message(), QStringLiteral("密码错误，请重新输入"));
+    EXPECT_EQ(logIn(phone, kPassword).code(), 10000);
+}
+
+TEST_F(Logins, ManyWrongPasswordsFromOneAddressMakeItWait) {
+    const QStringList accounts = {"yunduo10001", "yunduo10002", "yunduo10003", "yunduo10004", "yunduo10005"};
+    for (const QString &account : accounts) {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(logIn(account, QStringLiteral("wrong_%1").arg(i)).code(), 20001);
+    }
+    EXPECT_EQ(logIn(QStringLiteral("yunduo10007"), kPassword).message(), QStringLiteral("密码错误次数过多，请稍后再试"));
+}
+
+// The hash runs off the thread that answers: a cheap call sent after a login is
+// answered while the login's password is still being checked.
+TEST_F(Logins, APasswordCheckHoldsUpNoOtherCall) {
+    const QString uname = QString::fromLatin1(kPhone);
+    const QString sign = signedValue(loginFields(uname, kPassword, nonceFor(uname)));
+    QNetworkAccessManager network;
+    QNetworkRequest loginRequest(QUrl(mainHost() + "user/login"));
+    loginRequest.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply *login = network.post(loginRequest, Http::encode({{"sign", sign}}));
+    QNetworkReply *cheap = nullptr;
+    // Sent once the login is in.
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const auto &request : server().requests()) {
+            if (request.route() == "main/user/login")
+                return true;
+        }
+        return false;
+    }));
+    cheap = network.get(QNetworkRequest(QUrl(mainHost() + "version/checkversion")));
+    QStringList finished;
+    QObject::connect(login, &QNetworkReply::finished, [&] { finished << "login"; });
+    QObject::connect(cheap, &QNetworkReply::finished, [&] { finished << "cheap"; });
+    ASSERT_TRUE(test::waitUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(finished, (QStringList{"cheap", "login"}));
+    login->deleteLater();
+    cheap->deleteLater();
+}
+
+TEST_F(Logins, AResetPasswordEndsEverySessionOfTheAccountOnly) {
+    const QString mine = server().issueTokenForTesting(QString::fromLatin1(kPhone));
+    const QString mineElsewhere = server().issueTokenForTesting(QString::fromLatin1(kPhone));
+    const QString others = server().issueTokenForTesting(QString::fromLatin1(kOtherPhone));
+    ASSERT_TRUE(sessionWorks(mine) && sessionWorks(mineElsewhere) && sessionWorks(others));
+
+    ASSERT_EQ(resetPassword(kPhone, smsCode(kPhone, 4), kNewPassword).code(), 10000);
+    for (const QString &token : {mine, mineElsewhere}) {
+        EXPECT_FALSE(sessionWorks(token));
+        EXPECT_EQ(get("main/user/getuserinfo", {{"token", token}}).code(), 40000);
+    }
+    EXPECT_TRUE(sessionWorks(others));
+}
+
+TEST_F(Logins, ASessionLeftUnusedEndsAndOneInUseLivesOn) {
+    const qint64 idle = server::Options().sessionIdleSecs * 1000;
+    const QString used = server().issueTokenForTesting(QString::fromLatin1(kPhone));
+    const QString left = server().issueTokenForTesting(QString::fromLatin1(kPhone));
+    for (int i = 0; i < 3; ++i) {
+        advance(idle / 2);
+        EXPECT_TRUE(sessionWorks(used)) << i;
+    }
+    EXPECT_FALSE(sessionWorks(left));
+    EXPECT_EQ(get("main/user/money", {{"token", left}}).code(), 40000);
+    advance(idle + 1000);
+    EXPECT_FALSE(sessionWorks(used));
+}
+
+TEST_F(Logins, TheIdleTimeIsASetting) {
+    server::Options options = testOptions();
+    options.sessionIdleSecs = 60;
+    server::StandInServer own(options);
+    ASSERT_NE(own.listen(0), 0);
+    const QString token = own.issueTokenForTesting(QString::fromLatin1(kPhone));
+    const auto works = [&] { return http.get(own.baseUrl() + "main/user/getuserinfo", {{"token", token}}).code() == 10000; };
+    EXPECT_TRUE(works());
+    advance(61 * 1000);
+    EXPECT_FALSE(works());
+}
+
 TEST_F(Logins, APartnerAccountBindsAPhoneAndThenLogsInWithIt) {
     const Answer first = partnerLogin(QStringLiteral("wx-openid-1"));
     ASSERT_EQ(first.code(), 10000) << first.message().toStdString();
     EXPECT_EQ(field(first, "bind"), "0");
-    EXPECT_EQ(field(first, "token"), "");
-    EXPECT_EQ(field(first, "passwd"), ""); // a partner's word alone opens nothing
+    // A partner's word alone opens nothing: the token is the binding's key, no session.
+    EXPECT_FALSE(field(first, "token").isEmpty());
+    EXPECT_FALSE(sessionWorks(field(first, "token")));
+    EXPECT_EQ(field(first, "passwd"), "");
     EXPECT_EQ(field(first, "mobile"), "");
     EXPECT_EQ(field(first, "type"), "2");
     EXPECT_EQ(field(first, "nickName"), QStringLiteral("微信桃友"));
     EXPECT_EQ(field(first, "imgUrl"), "https://example.com/head.png");
     const QString uid = field(first, "id");
-    EXPECT_EQ(field(partnerLogin(QStringLiteral("wx-openid-1")), "id"), uid);
     EXPECT_NE(field(partnerLogin(QStringLiteral("wx-openid-2")), "id"), uid);
+    const Answer latest = partnerLogin(QStringLiteral("wx-openid-1"));
+    EXPECT_EQ(field(latest, "id"), uid);
 
-    const Answer bound = bindPhone(uid, kNewPhone, kNewPassword, smsCode(kNewPhone, 2));
+    // The latest login of the account binds; the key of the one before no longer does.
+    const QString code = smsCode(kNewPhone, 2);
+    EXPECT_EQ(bindPhone(uid, kNewPhone, kNewPassword, code, field(first, "token")).message(),
+              QStringLiteral("绑定已失效，请重新登录"));
+    const Answer bound = bindPhone(uid, kNewPhone, kNewPassword, code, field(latest, "token"));
     ASSERT_EQ(bound.code(), 10000) << bound.message().toStdString();
     EXPECT_EQ(bound.message(), QStringLiteral("成功"));
     EXPECT_EQ(field(bound, "mobile"), kNewPhone);
@@ -210,13 +321,85 @@ TEST_F(Logins, ThePlainPartnerRoadReachesTheSameAccount) {
                                                       {"accountId", "tb-1"},
                                                       {"pic", "avatar/10001.jpg"},
                                                       {"parentId", "0"},
-                                                      {"deviceId", "push-token-1"}});
+                                                      {"deviceId", "push-token-1"},
+                                                      {"authCode", server().partnerCodeForTesting("taobao", "tb-1")}});
     ASSERT_EQ(plain.code(), 10000) << plain.message().toStdString();
     EXPECT_EQ(field(plain, "bind"), "0");
     EXPECT_EQ(field(plain, "imgUrl"), ""); // only a web address is taken as the picture
     const Answer signedRoad = postSigned("main/user/oauthlogin",
-                                         {{"oauthType", "3"}, {"accountId", "tb-1"}, {"deviceId", kDevice}});
+                                         {{"oauthType", "3"},
+                                          {"accountId", "tb-1"},
+                                          {"deviceId", kDevice},
+                                          {"authCode", server().partnerCodeForTesting("taobao", "tb-1")}});
     EXPECT_EQ(field(signedRoad, "id"), field(plain, "id"));
+}
+
+// Knowing a partner account's id is not enough: the login takes it only with a live
+// code its partner gave for that very account, once.
+struct ProofRow {
+    const char *name;
+    const char *codePlatform; // whose code is shown; nullptr: none
+    const char *codeFor;      // the account the code was given for
+    bool spentBefore;
+    int minutesLate;
+};
+
+class PartnerProofs : public Logins, public ::testing::WithParamInterface<ProofRow> {};
+
+TEST_P(PartnerProofs, WithoutTheirPartnersLiveCodeOpenNothing) {
+    const ProofRow &row = GetParam();
+    // The account exists and waits for its phone.
+    const QString uid = newPartnerAccount(QStringLiteral("wx-openid-known"));
+    QString code;
+    if (row.codePlatform)
+        code = server().partnerCodeForTesting(row.codePlatform, row.codeFor);
+    const Params plain{{"oauthType", "2"}, {"accountId", "wx-openid-known"}, {"deviceId", kDevice}, {"authCode", code}};
+    if (row.spentBefore) {
+        ASSERT_EQ(get("main/user/oauthlogin", plain).code(), 10000);
+    }
+    advance(row.minutesLate * kMinute);
+    for (const Answer &a : {get("main/user/oauthlogin", plain),
+                            postSigned("main/user/oauthlogin", {{"oauthType", "2"},
+                                                                {"accountId", "wx-openid-known"},
+                                                                {"deviceId", kDevice},
+                                                                {"authCode", code}})}) {
+        EXPECT_EQ(a.code(), 20001) << a.body.toStdString();
+        EXPECT_EQ(a.message(), QStringLiteral("授权已失效，请重新登录"));
+        EXPECT_TRUE(field(a, "id").isEmpty());
+    }
+    // Nor does an unknown id with no code make an account.
+    EXPECT_EQ(get("main/user/oauthlogin", {{"oauthType", "2"}, {"accountId", "wx-never-seen"}}).code(), 20001);
+    EXPECT_FALSE(uid.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PartnerProofs,
+                         ::testing::Values(ProofRow{"none", nullptr, "", false, 0},
+                                           ProofRow{"anotherAccounts", "wxsession", "wx-openid-other", false, 0},
+                                           ProofRow{"anotherPartners", "qq", "wx-openid-known", false, 0},
+                                           ProofRow{"spent", "wxsession", "wx-openid-known", true, 0},
+                                           ProofRow{"stale", "wxsession", "wx-openid-known", false, 5}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Logins, APartnerAuthorizesTheAccountOfItsCredentialWithAOneTimeCode) {
+    const Params ask{{"platform", "qq"}, {"credential", "a-credential-of-sixteen-or-more"}};
+    const Answer first = post("partner/oauth/authorize", ask);
+    ASSERT_EQ(first.code(), 10000) << first.body.toStdString();
+    const Answer second = post("partner/oauth/authorize", ask);
+    EXPECT_EQ(field(first, "openid"), field(second, "openid")) << "the same account every time";
+    EXPECT_NE(field(first, "code"), field(second, "code"));
+    EXPECT_NE(field(post("partner/oauth/authorize", {{"platform", "qq"}, {"credential", "another-credential-0001"}}),
+                    "openid"),
+              field(first, "openid"));
+    EXPECT_EQ(post("partner/oauth/authorize", {{"platform", "myspace"}, {"credential", "a-credential-of-sixteen"}})
+                  .code(),
+              20001);
+    EXPECT_EQ(post("partner/oauth/authorize", {{"platform", "qq"}, {"credential", "short"}}).code(), 20001);
+
+    const Answer login = get("main/user/oauthlogin", {{"oauthType", "4"},
+                                                      {"accountId", field(first, "openid")},
+                                                      {"deviceId", kDevice},
+                                                      {"authCode", field(first, "code")}});
+    EXPECT_EQ(login.code(), 10000) << login.body.toStdString();
 }
 
 struct PartnerRow {
@@ -494,6 +677,20 @@ INSTANTIATE_TEST_SUITE_P(
             "bindingAnAccountNoLoginSentThere",
             [](Logins &t) { return t.bindPhone("10001", kNewPhone, kPassword, t.smsCode(kNewPhone, 2)); },
             QStringLiteral("绑定已失效，请重新登录")},
+        AccountRow{"bindingWithoutTheLoginsKey",
+                   [](Logins &t) {
+                       const QString uid = t.newPartnerAccount();
+                       return t.bindPhone(uid, kNewPhone, kNewPassword, t.smsCode(kNewPhone, 2), QString());
+                   },
+                   QStringLiteral("绑定已失效，请重新登录")},
+        AccountRow{"bindingAnotherWaitingAccountWithOnesOwnKey",
+                   [](Logins &t) {
+                       // A stranger's own partner login gives him a key, not the victim's.
+                       const QString victim = t.newPartnerAccount(QStringLiteral("wx-openid-victim"));
+                       t.newPartnerAccount(QStringLiteral("wx-openid-stranger"));
+                       return t.bindPhone(victim, kNewPhone, kNewPassword, t.smsCode(kNewPhone, 2));
+                   },
+                   QStringLiteral("绑定已失效，请重新登录")},
         AccountRow{"bindingTooLate",
                    [](Logins &t) {
                        const QString uid = t.newPartnerAccount();

@@ -9,7 +9,12 @@
 #include <QFile>
 #include <QHttpPart>
 #include <QImage>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace servertest {
 namespace {
@@ -36,10 +41,14 @@ QHttpPart textPart(const QString &name, const QString &value) {
 
 class Media : public StandInTest {
 protected:
-    // POSTs "space", "dir", "name" and the file to "images/upload" of `base`.
+    // POSTs "token" (kPhone's session unless told), "space", "dir", "name" and the file
+    // to "images/upload" of `base`.
     Answer upload(const QString &space, const QString &dir, const QString &name, const QByteArray &file,
-                  const QString &base = QString()) {
+                  const QString &base = QString(), std::optional<QString> session = std::nullopt) {
         auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        const QString sessionToken = session ? *session : base.isEmpty() ? m_token : QString();
+        if (!sessionToken.isEmpty())
+            multipart->append(textPart(QStringLiteral("token"), sessionToken));
         multipart->append(textPart(QStringLiteral("space"), space));
         multipart->append(textPart(QStringLiteral("dir"), dir));
         multipart->append(textPart(QStringLiteral("name"), name));
@@ -141,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"hiddenName", kSpace, kDir, ".x.jpg", jpeg, kBadPath},
         RefusedRow{"spaceWithDir", "vezede/../x", kDir, "x.jpg", jpeg, kBadPath},
         RefusedRow{"noSpace", "", kDir, "x.jpg", jpeg, kBadPath},
+        RefusedRow{"unknownSpace", "receipts", kDir, "x.jpg", jpeg, kBadPath},
+        RefusedRow{"seededAvatarPath", kSpace, "avatar", "10002.jpg", jpeg, kBadPath},
+        RefusedRow{"seededGoodsPath", kSpace, "goods", "3.png", png, kBadPath},
+        RefusedRow{"outsideTheUploadFolder", kSpace, "topic/10001", "9.jpg", jpeg, kBadPath},
+        RefusedRow{"anotherAccountsIdentityFolder", "jqxprivate", "member/idcard/yunduo10002", "ios-1-0.jpg", jpeg,
+                   kBadPath},
+        RefusedRow{"privateOutsideTheIdentityFolder", "jqxprivate", "member/other", "ios-1-0.jpg", jpeg, kBadPath},
+        RefusedRow{"identityFolderPrefix", "jqxprivate", "member/idcard/yunduo100011", "ios-1-0.jpg", jpeg,
+                   kBadPath},
         RefusedRow{"text", kSpace, kDir, "x.jpg", text, kNotAPicture},
         RefusedRow{"truncatedJpeg", kSpace, kDir, "x.jpg", truncatedJpeg, kNotAPicture},
         RefusedRow{"pngNamedJpg", kSpace, kDir, "x.jpg", png, kNotAPicture},
@@ -165,20 +183,133 @@ TEST_F(Media, PrivatePicturesAreKeptInTheDataFolderAndNeverServed) {
     server::StandInServer own(testOptions(data.path()));
     ASSERT_TRUE(own.isReady());
     ASSERT_NE(own.listen(0), 0);
+    const QString session = own.issueTokenForTesting(QString::fromLatin1(kPhone));
     const QByteArray bytes = picture("PNG", Qt::magenta);
 
-    const Answer a = upload("receipts", "2026/05", "r1.png", bytes, own.baseUrl());
+    const QString dir = QStringLiteral("member/idcard/yunduo10001");
+    const Answer a = upload("jqxprivate", dir, "r1.png", bytes, own.baseUrl(), session);
     ASSERT_EQ(a.code(), 10000) << a.body.toStdString();
     EXPECT_EQ(url(a), "");
-    QFile kept(QDir(data.path()).filePath("media/receipts/2026/05/r1.png"));
+    QFile kept(QDir(data.path()).filePath("media/jqxprivate/" + dir + "/r1.png"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
-    for (const QString path : {"images/2026/05/r1.png", "images/receipts/2026/05/r1.png", "images/media/receipts/2026/05/r1.png"})
+    for (const QString &path : {"images/" + dir + "/r1.png", "images/jqxprivate/" + dir + "/r1.png",
+                               "images/media/jqxprivate/" + dir + "/r1.png"})
         EXPECT_NE(http.get(own.baseUrl() + path).body, bytes) << path.toStdString();
 
     // The public space of the same server lands in its data folder too.
-    ASSERT_EQ(upload(kSpace, "a", "p.png", bytes, own.baseUrl()).code(), 10000);
-    EXPECT_TRUE(QFile::exists(QDir(data.path()).filePath("media/vezede/a/p.png")));
+    ASSERT_EQ(upload(kSpace, "resource/a", "p.png", bytes, own.baseUrl(), session).code(), 10000);
+    EXPECT_TRUE(QFile::exists(QDir(data.path()).filePath("media/vezede/resource/a/p.png")));
+}
+
+struct SessionRow {
+    const char *name;
+    enum { None, Unknown, LoggedOut } session;
+};
+
+class UploadSessions : public Media, public ::testing::WithParamInterface<SessionRow> {};
+
+TEST_P(UploadSessions, AreRequiredAndNothingIsKeptWithout) {
+    QString session;
+    if (GetParam().session == SessionRow::Unknown)
+        session = QStringLiteral("0123456789abcdef0123456789abcdef");
+    if (GetParam().session == SessionRow::LoggedOut) {
+        session = token(kOtherPhone);
+        ASSERT_EQ(post("main/user/logout", {{"token", session}}).code(), 10000);
+    }
+    const QByteArray bytes = picture("JPEG", Qt::yellow);
+    const Answer a = upload(kSpace, kDir, "anon.jpg", bytes, baseUrl(), session);
+    EXPECT_EQ(a.code(), 40000) << a.body.toStdString();
+    EXPECT_NE(get("images/" + kDir + "/anon.jpg").body, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, UploadSessions,
+                         ::testing::Values(SessionRow{"none", SessionRow::None},
+                                           SessionRow{"unknown", SessionRow::Unknown},
+                                           SessionRow{"loggedOut", SessionRow::LoggedOut}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Media, NoSeededPictureLiesInTheUploadFolder) {
+    // What keeps an upload from replacing a picture everyone sees.
+    QDirIterator files(server::defaultSeedDir(), {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
+    int paths = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        static const QRegularExpression picturePath(QStringLiteral("([A-Za-z0-9_./-]+\\.(?:jpg|jpeg|png))"));
+        auto it = picturePath.globalMatch(QString::fromUtf8(file.readAll()));
+        while (it.hasNext()) {
+            QString path = it.next().captured(1);
+            while (path.startsWith('/'))
+                path.remove(0, 1);
+            ++paths;
+            EXPECT_FALSE(path.startsWith(QStringLiteral("resource/"))) << path.toStdString();
+        }
+    }
+    EXPECT_GT(paths, 100);
+}
+
+TEST_F(Media, AnAccountsDailyBytesAreCapped) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    server::Options options = testOptions(data.path());
+    const QByteArray bytes = picture("PNG", Qt::darkBlue);
+    options.uploadBytesPerDay = bytes.size() * 2;
+    server::StandInServer own(options);
+    ASSERT_NE(own.listen(0), 0);
+    const QString mine = own.issueTokenForTesting(QString::fromLatin1(kPhone));
+    const QString other = own.issueTokenForTesting(QString::fromLatin1(kOtherPhone));
+
+    EXPECT_EQ(upload(kSpace, kDir, "1.png", bytes, own.baseUrl(), mine).code(), 10000);
+    // A refused upload counts nothing.
+    EXPECT_EQ(upload(kSpace, kDir, "1.png", bytes, own.baseUrl(), mine).message(), QStringLiteral("同名图片已存在"));
+    EXPECT_EQ(upload(kSpace, kDir, "2.png", bytes, own.baseUrl(), mine).code(), 10000);
+    const Answer over = upload(kSpace, kDir, "3.png", bytes, own.baseUrl(), mine);
+    EXPECT_EQ(over.code(), 20001);
+    EXPECT_EQ(over.message(), QStringLiteral("今日上传的图片已达上限，请明天再试"));
+    EXPECT_EQ(upload(kSpace, kDir, "4.png", bytes, own.baseUrl(), other).code(), 10000) << "each account its own";
+
+    // A new day, a new allowance.
+    advance(24LL * 3600 * 1000);
+    EXPECT_EQ(upload(kSpace, kDir, "5.png", bytes, own.baseUrl(), mine).code(), 10000);
+}
+
+TEST_F(Media, ABodyDeclaredTooLongIsRefusedBeforeItIsSent) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server().port());
+    ASSERT_TRUE(test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    // Only the head goes out: the answer cannot wait for 200 MB that never come.
+    socket.write("POST /images/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Content-Type: multipart/form-data; boundary=xyz\r\nContent-Length: 209715200\r\n\r\n");
+    socket.write(QByteArray(64 * 1024, 'a'));
+    QByteArray answer;
+    ASSERT_TRUE(test::waitUntil([&] {
+        answer += socket.readAll();
+        return answer.contains("\r\n\r\n{") && answer.endsWith('}');
+    })) << answer.toStdString();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("\"code\":20001"));
+    EXPECT_TRUE(test::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+
+    // A request of ordinary length on a kept-alive connection still gets its answer.
+    EXPECT_EQ(get("images/avatar/10001.jpg").status, 200);
+    const Answer afterwards = upload(kSpace, kDir, "after.jpg", picture("JPEG"));
+    EXPECT_EQ(afterwards.code(), 10000) << afterwards.body.toStdString();
+    EXPECT_EQ(upload(kSpace, kDir, "after2.jpg", picture("JPEG", Qt::green)).code(), 10000);
+}
+
+TEST_F(Media, ChunkedBodiesAreRefused) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server().port());
+    ASSERT_TRUE(test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write("POST /images/upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                 "10000\r\n");
+    QByteArray answer;
+    ASSERT_TRUE(test::waitUntil([&] {
+        answer += socket.readAll();
+        return answer.endsWith('}');
+    })) << answer.toStdString();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 411")) << answer.toStdString();
 }
 
 TEST_F(Media, SeededPicturePathsAreDrawnTheSameEveryTime) {

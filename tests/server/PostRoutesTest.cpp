@@ -73,8 +73,10 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "JPEG");
         auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        const QList<QPair<QString, QByteArray>> parts{
-            {"space", "vezede"}, {"dir", "resource/community/topic/pic/2026-05-01"}, {"name", name.toUtf8()}};
+        const QList<QPair<QString, QByteArray>> parts{{"token", m_token.toUtf8()},
+                                                      {"space", "vezede"},
+                                                      {"dir", "resource/community/topic/pic/2026-05-01"},
+                                                      {"name", name.toUtf8()}};
         for (const auto &[key, value] : parts) {
             QHttpPart part;
             part.setHeader(QNetworkRequest::ContentDispositionHeader,

@@ -3,11 +3,13 @@
 // its own orders and waybills.
 #include "ServerHttp.h"
 
-#include "kits/pay/PaymentWindow.h"
+#include "platform/foundation/Settings.h"
 #include "server/Money.h"
+#include "server/areas/payments/PaymentProvider.h"
 #include "server/areas/shop/ShopRoutes.h"
 
 #include <QJsonArray>
+#include <QMessageAuthenticationCode>
 #include <QSet>
 
 namespace servertest {
@@ -45,8 +47,16 @@ protected:
     Answer pay(const QString &orderNo, const QString &way, const QString &who = {}) {
         return post("shop/trade/pay", {{"token", who.isEmpty() ? m_token : who}, {"payType", way}, {"orderId", orderNo}});
     }
-    Answer notify(const QString &tradeNo, const QString &amount, const QString &sign) {
-        return post("shop/trade/notify", {{"tradeNo", tradeNo}, {"amount", amount}, {"sign", sign}});
+    Answer notify(const QString &tradeNo, const QString &amount, const QString &signature) {
+        return post("shop/trade/notify", {{"tradeNo", tradeNo}, {"amount", amount}, {"sign", signature}});
+    }
+    // The payment provider's signature, as its notifications carry it.
+    QString sign(const QString &tradeNo, const QString &amount) {
+        return server::payments::signature(server().stateForTesting(), tradeNo, amount);
+    }
+    // The payment window's request to the provider.
+    Answer providerPays(const QString &tradeNo, const QString &amount = {}) {
+        return post("pay/gateway/pay", {{"tradeNo", tradeNo}, {"amount", amount}});
     }
     static qint64 parseCents(const QString &yuan) { return server::parseYuan(yuan).value_or(-1); }
     QStringList listed(const QString &status, int page = 1) {
@@ -123,35 +133,104 @@ TEST_F(ShopOrders, ANotificationPaysItsTradeOnceAndOnlyWhenSigned) {
     const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
     const QString unknown = QStringLiteral("T000");
     EXPECT_NE(notify(trade, "79.80", "00").code(), 10000);
-    EXPECT_NE(notify(trade, "0.01", server::paymentSignature(trade, "0.01")).code(), 10000);
-    EXPECT_NE(notify(unknown, "79.80", server::paymentSignature(unknown, "79.80")).code(), 10000);
+    EXPECT_NE(notify(trade, "0.01", sign(trade, "0.01")).code(), 10000);
+    EXPECT_NE(notify(unknown, "79.80", sign(unknown, "79.80")).code(), 10000);
     EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
 
-    EXPECT_EQ(notify(trade, "79.80", server::paymentSignature(trade, "79.80")).code(), 10000);
+    EXPECT_EQ(notify(trade, "79.80", sign(trade, "79.80")).code(), 10000);
     EXPECT_EQ(detail(kUnpaid).value("status").toString(), "2");
     EXPECT_EQ(detail(kUnpaid).value("supportmethod").toString(), "微信支付");
-    EXPECT_NE(notify(trade, "79.80", server::paymentSignature(trade, "79.80")).code(), 10000);
+    EXPECT_NE(notify(trade, "79.80", sign(trade, "79.80")).code(), 10000);
     // Paid by notification: the balance road finds nothing left to pay.
     EXPECT_NE(pay(kUnpaid, "01").code(), 10000);
     EXPECT_EQ(balance(), "128.50");
 }
 
 // WeChat names no amount: the trade's own is paid, and the signature still binds the
-// trade; the key is the one the local payment kits sign with.
+// trade.
 TEST_F(ShopOrders, ANotificationWithoutAnAmountPaysTheTradesOwn) {
     const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
-    EXPECT_NE(notify(trade, "", server::paymentSignature(QStringLiteral("T000"), "")).code(), 10000);
+    EXPECT_NE(notify(trade, "", sign(QStringLiteral("T000"), "")).code(), 10000);
     EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
-    EXPECT_EQ(server::paymentSignature(trade, ""), kits::PaymentWindow::signature(trade, QString()));
-    EXPECT_EQ(notify(trade, "", kits::PaymentWindow::signature(trade, QString())).code(), 10000);
+    EXPECT_EQ(notify(trade, "", sign(trade, "")).code(), 10000);
     EXPECT_EQ(detail(kUnpaid).value("status").toString(), "2");
+}
+
+// What a client holds cannot make a notification: the provider's secret is the
+// service's own, and the client's settings carry no payment key at all.
+TEST_F(ShopOrders, ANotificationSignedWithAnythingTheClientHoldsIsRefused) {
+    const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
+    EXPECT_TRUE(platform::Settings::instance().value(QStringLiteral("kits/paymentKey")).isEmpty());
+    for (const QByteArray &key : {QByteArray("yunduo-local-payment"), QByteArray(),
+                                 platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toUtf8()}) {
+        const QString forged = QString::fromLatin1(
+            QMessageAuthenticationCode::hash(trade.toUtf8() + "|", key, QCryptographicHash::Sha256).toHex());
+        EXPECT_EQ(notify(trade, "", forged).message(), QStringLiteral("签名错误")) << key.toStdString();
+    }
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
+    EXPECT_EQ(balance(), "128.50");
+}
+
+// Each run of the service signs under a secret of its own unless one is set.
+TEST_F(ShopOrders, TheProvidersSecretIsTheServicesOwn) {
+    server::Options options = testOptions();
+    options.randomSeed.reset();
+    server::StandInServer other(options);
+    ASSERT_TRUE(other.isReady());
+    EXPECT_NE(server::payments::signature(other.stateForTesting(), "T1", ""), sign("T1", ""));
+    options.paymentSecret = QStringLiteral("a secret set for the service");
+    server::StandInServer set(options);
+    EXPECT_EQ(server::payments::signature(set.stateForTesting(), "T1", ""),
+              QString::fromLatin1(QMessageAuthenticationCode::hash("T1|", options.paymentSecret.toUtf8(),
+                                                                   QCryptographicHash::Sha256)
+                                      .toHex()));
+}
+
+struct ProviderRow {
+    const char *name;
+    const char *way;
+    const char *amount; // what the window sends
+    bool paid;
+};
+
+class ProviderPayments : public ShopOrders, public ::testing::WithParamInterface<ProviderRow> {};
+
+// The window's road: the provider pays its trade and tells the shop, which marks the
+// order paid with the way the trade was opened for; once.
+TEST_P(ProviderPayments, PayTheTradesOrderThroughTheProvider) {
+    const ProviderRow &row = GetParam();
+    const Answer opened = pay(kUnpaid, row.way);
+    const QString trade = QString::fromLatin1(row.way) == "02" ? opened.object().value("prepayid").toString()
+                                                               : opened.result().toString().section('"', 1, 1);
+    ASSERT_FALSE(trade.isEmpty());
+    const Answer paid = providerPays(trade, QString::fromLatin1(row.amount));
+    EXPECT_EQ(paid.code() == 10000, row.paid) << paid.body.toStdString();
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), row.paid ? "2" : "1");
+    if (row.paid) {
+        EXPECT_EQ(detail(kUnpaid).value("supportmethod").toString(),
+                  QString::fromLatin1(row.way) == "02" ? "微信支付" : "支付宝支付");
+        EXPECT_NE(providerPays(trade, QString::fromLatin1(row.amount)).code(), 10000) << "paid once";
+    }
+    EXPECT_EQ(balance(), "128.50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProviderPayments,
+                         ::testing::Values(ProviderRow{"weChat", "02", "", true},
+                                           ProviderRow{"alipay", "03", "79.80", true},
+                                           ProviderRow{"alipayOtherAmount", "03", "0.01", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ShopOrders, TheProviderPaysOnlyTradesTheShopOpened) {
+    EXPECT_NE(providerPays(QStringLiteral("T2026120100000199999")).code(), 10000);
+    EXPECT_NE(providerPays(QString::fromLatin1(kUnpaid)).code(), 10000);
+    EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
 }
 
 TEST_F(ShopOrders, ASecondTradeOfAPaidOrderIsNeverNotifiedIntoAPayment) {
     const QString first = pay(kUnpaid, "03").result().toString().section('"', 1, 1);
     const QString second = pay(kUnpaid, "02").object().value("prepayid").toString();
-    EXPECT_EQ(notify(second, "79.80", server::paymentSignature(second, "79.80")).code(), 10000);
-    EXPECT_NE(notify(first, "79.80", server::paymentSignature(first, "79.80")).code(), 10000);
+    EXPECT_EQ(notify(second, "79.80", sign(second, "79.80")).code(), 10000);
+    EXPECT_NE(notify(first, "79.80", sign(first, "79.80")).code(), 10000);
 }
 
 TEST_F(ShopOrders, ANewOrderCostsTheServicesPriceAndTakesTheStock) {

@@ -56,9 +56,11 @@ protected:
                                               {"type", "2"}});
     }
     Answer checkCard(const char *phone) { return get("main/trade/withdraw/checkBingdCard", {{"token", token(phone)}}); }
-    // A picture kept in the private space, as the photos page uploads it.
-    void keepCard(const QString &dir, const QString &name) {
+    // A picture kept in the private space, as the photos page uploads it under the
+    // session of `phone`.
+    Answer uploadCard(const QString &dir, const QString &name, const char *phone) {
         auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        multipart->append(textPartForWallet("token", token(phone)));
         multipart->append(textPartForWallet("space", "jqxprivate"));
         multipart->append(textPartForWallet("dir", dir));
         multipart->append(textPartForWallet("name", name));
@@ -68,7 +70,10 @@ protected:
         file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
         file.setBody(jpegForWallet());
         multipart->append(file);
-        ASSERT_EQ(http.postMultipart(baseUrl() + "images/upload", multipart).code(), 10000);
+        return http.postMultipart(baseUrl() + "images/upload", multipart);
+    }
+    void keepCard(const QString &dir, const QString &name, const char *phone = kUnchecked) {
+        ASSERT_EQ(uploadCard(dir, name, phone).code(), 10000);
     }
     Answer submitCard(const char *phone, const QString &paths) {
         return get("test/trade/withdraw/bingdCard", {{"token", token(phone)}, {"path", paths}});
@@ -311,8 +316,9 @@ TEST_P(CardSubmissions, TakeTheCallersTwoKeptSides) {
     keepCard(mine, "ios-20260101090000-0.jpg");
     keepCard(mine, "ios-20260101090000-1.jpg");
     keepCard(mine, "ios-20260101090000-2.jpg");
-    keepCard("member/idcard/yunduo10001", "ios-20260101090000-1.jpg");
-    keepCard("member/idcard", "ios-20260101090000-1.jpg");
+    keepCard("member/idcard/yunduo10001", "ios-20260101090000-1.jpg", kPhone);
+    // Nobody keeps anything above the accounts' own folders.
+    EXPECT_NE(uploadCard("member/idcard", "ios-20260101090000-1.jpg", kUnchecked).code(), 10000);
     const Answer a = submitCard(kUnchecked, QString(GetParam().paths).replace("%1", "/" + mine));
     EXPECT_EQ(a.code() == 10000, GetParam().accepted) << a.body.toStdString();
     EXPECT_EQ(checkCard(kUnchecked).code(), GetParam().accepted ? 20002 : 20001);

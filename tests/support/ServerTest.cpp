@@ -2,6 +2,8 @@
 
 #include "EchoRoute.h"
 
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "kits/common/SessionSource.h"
 #include "platform/foundation/Settings.h"
 
 namespace test {
@@ -27,9 +29,14 @@ void ServerTest::SetUp() {
     settings.setOverride(QStringLiteral("hosts/image"), imageHost());
     settings.setOverride(QStringLiteral("hosts/test"), testHost());
     settings.setOverride(QStringLiteral("hosts/probe"), baseUrl());
+    settings.setOverride(QStringLiteral("kits/paymentHost"), baseUrl() + QStringLiteral("pay/"));
+    settings.setOverride(QStringLiteral("kits/partnerHost"), baseUrl() + QStringLiteral("partner/"));
+    // The kits act under the stored session, as the program's do.
+    kits::setSessionTokenSource([] { return JQXUserInfoManagerShared::sharedInstance().readToken(); });
 }
 
 void ServerTest::TearDown() {
+    kits::setSessionTokenSource(nullptr);
     // The server goes first: it may hold timers on the test's clock.
     m_server.reset();
     processEvents();

@@ -25,6 +25,8 @@ Area accountArea() {
             {"credentials", "user_id INTEGER PRIMARY KEY REFERENCES users (id), password_hash TEXT NOT NULL"},
             {"sessions", "token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
                          " created_at TEXT NOT NULL"},
+            // When each session was last used, once a minute at most.
+            {"session_uses", "token_hash TEXT PRIMARY KEY, last_used_at TEXT NOT NULL"},
             {"trusted_devices", "user_id INTEGER NOT NULL REFERENCES users (id), device_id TEXT NOT NULL,"
                                 " added_at TEXT NOT NULL, PRIMARY KEY (user_id, device_id)"},
             {"partner_accounts", "oauth_type TEXT NOT NULL, partner_id TEXT NOT NULL,"

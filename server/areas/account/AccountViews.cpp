@@ -116,8 +116,8 @@ QJsonObject loginRecord(const Call &call, qint64 userId, const QString &token) {
     return record(call, userId, token, messagingPassword(call.db(), userId), false);
 }
 
-QJsonObject withheldLoginRecord(const Call &call, qint64 userId, bool newDevice) {
-    return record(call, userId, QString(), QString(), newDevice);
+QJsonObject withheldLoginRecord(const Call &call, qint64 userId, bool newDevice, const QString &bindingKey) {
+    return record(call, userId, bindingKey, QString(), newDevice);
 }
 
 } // namespace server

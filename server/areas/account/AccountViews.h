@@ -30,8 +30,9 @@ QJsonObject userInfo(const Call &call, const Database::Row &view, bool self);
 // token and its messaging password.
 QJsonObject loginRecord(const Call &call, qint64 userId, const QString &token);
 // The same for a login that still owes its phone binding ("bind" "0") or the check of
-// a new device ("loginStatue" "1"): the account only. The token and the messaging
-// password come once that step has passed.
-QJsonObject withheldLoginRecord(const Call &call, qint64 userId, bool newDevice);
+// a new device ("loginStatue" "1"): the account only. The session token and the
+// messaging password come once that step has passed; until then "token" carries the
+// binding's one-time key, if any.
+QJsonObject withheldLoginRecord(const Call &call, qint64 userId, bool newDevice, const QString &bindingKey = {});
 
 } // namespace server

@@ -10,6 +10,7 @@
 #include "server/areas/account/AccountViews.h"
 #include "server/areas/account/Accounts.h"
 #include "server/areas/account/Sessions.h"
+#include "server/areas/partners/PartnerProofs.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -30,7 +31,7 @@ const QSet<QString> kPartnerTypes = {QStringLiteral("2"), QStringLiteral("3"), Q
 const QStringList kPartnerFields = {QStringLiteral("oauthType"), QStringLiteral("nickName"),
                                     QStringLiteral("accountId"), QStringLiteral("pic"),
                                     QStringLiteral("parentId"),  QStringLiteral("deviceId"),
-                                    QStringLiteral("pushToken")};
+                                    QStringLiteral("pushToken"), QStringLiteral("authCode")};
 
 Reply badSign() {
     return refusal(QStringLiteral("请求校验失败，请重新操作"));
@@ -66,16 +67,38 @@ QString mobileOf(const Database &db, qint64 userId) {
     return row ? row->value(QStringLiteral("mobile")).toString() : QString();
 }
 
-std::optional<Reply> wrongPassword(const Database &db, qint64 userId, const QString &password) {
-    const auto stored = passwordHash(db, userId);
-    if (!stored || !passwords::verify(password, *stored))
-        return refusal(QStringLiteral("密码错误，请重新输入"));
-    return std::nullopt;
-}
-
 AccountState &accounts(Call &call) {
     return call.state.area<AccountState>();
 }
+
+// Checks the account's password off the answering thread, then answers with `right`
+// run on the call as it came. Repeated wrong passwords slow the account and the
+// caller's address down (LoginThrottle); a throttled try is refused unchecked.
+Reply checkPassword(Call &call, qint64 userId, const QString &password, const QString &wrongMessage,
+                    std::function<Reply(Call &)> right) {
+    LoginThrottle &throttle = accounts(call).throttle;
+    const QString address = call.request.remoteAddress;
+    if (!throttle.mayTry(userId, address))
+        return refusal(QStringLiteral("密码错误次数过多，请稍后再试"));
+    throttle.started(userId, address);
+    const QString stored = passwordHash(call.db(), userId).value_or(QString());
+    ServerState *state = &call.state;
+    auto request = std::make_shared<RecordedRequest>(call.request);
+    return replyLater([=](std::function<void(Reply)> done) {
+        state->offload([password, stored] { return !stored.isEmpty() && passwords::verify(password, stored); },
+                       [=](bool isRight) {
+                           if (!isRight) {
+                               done(refusal(wrongMessage));
+                               return;
+                           }
+                           state->area<AccountState>().throttle.succeeded(userId, address);
+                           Call again(*request, *state);
+                           done(right(again));
+                       });
+    });
+}
+
+const QString kWrongLoginPassword = QStringLiteral("密码错误，请重新输入");
 
 Reply sessionOpened(Call &call, qint64 userId, const QString &message) {
     return success(loginRecord(call, userId, issueToken(call.state, userId)), message);
@@ -83,11 +106,14 @@ Reply sessionOpened(Call &call, qint64 userId, const QString &message) {
 
 // An account that passed its login check. Without a phone it has to bind one first;
 // from a device it has not verified it gets no session until "user/verifylogin". A
-// partner login proves nothing of its own, so neither answer carries the session.
+// partner login proves nothing of its own, so neither answer carries the session. The
+// binding's answer carries, as its "token", a one-time key that only this login holds
+// and "user/bindmobile" has to show.
 Reply admitted(Call &call, qint64 userId, const QString &deviceId) {
     if (mobileOf(call.db(), userId).isEmpty()) {
-        accounts(call).phoneBindings.open(userId, deviceId);
-        return success(withheldLoginRecord(call, userId, false), QStringLiteral("请绑定手机号"));
+        const QString bindingKey = call.state.random.hex(16);
+        accounts(call).phoneBindings.open(userId, deviceId, bindingKey);
+        return success(withheldLoginRecord(call, userId, false, bindingKey), QStringLiteral("请绑定手机号"));
     }
     if (isTrustedDevice(call.db(), userId, deviceId))
         return sessionOpened(call, userId, QStringLiteral("登录成功"));
@@ -110,9 +136,9 @@ Reply passwordLogin(Call &call) {
     const auto user = accountByName(call.db(), uname);
     if (!user)
         return unknownAccount();
-    if (auto refused = wrongPassword(call.db(), *user, fieldText(*fields, QStringLiteral("password"))))
-        return *refused;
-    return admitted(call, *user, deviceId);
+    const qint64 userId = *user;
+    return checkPassword(call, userId, fieldText(*fields, QStringLiteral("password")), kWrongLoginPassword,
+                         [userId, deviceId](Call &checked) { return admitted(checked, userId, deviceId); });
 }
 
 // Registration's automatic login sends plain fields, no nonce and no device: it is taken
@@ -126,9 +152,9 @@ Reply firstLogin(Call &call) {
     accounts(call).firstLogins.close(*user);
     if (!expected)
         return refusal(QStringLiteral("请使用账号密码登录"));
-    if (auto refused = wrongPassword(call.db(), *user, call.text(QStringLiteral("passwd"))))
-        return *refused;
-    return sessionOpened(call, *user, QStringLiteral("登录成功"));
+    const qint64 userId = *user;
+    return checkPassword(call, userId, call.text(QStringLiteral("passwd")), kWrongLoginPassword,
+                         [userId](Call &checked) { return sessionOpened(checked, userId, QStringLiteral("登录成功")); });
 }
 
 Reply login(Call &call) {
@@ -167,7 +193,8 @@ std::optional<qint64> addPartnerAccount(ServerState &state, const QString &type,
 }
 
 // Signed (POST) after the sharing service's login, plain (GET) right after a fresh
-// Taobao login; the plain road's "deviceId" carries the push token.
+// Taobao login; the plain road's "deviceId" carries the push token. Either way the
+// partner account counts only with the one-time "authCode" its partner just gave.
 Reply partnerLogin(Call &call) {
     QJsonObject fields;
     if (call.param(kSign)) {
@@ -188,6 +215,10 @@ Reply partnerLogin(Call &call) {
     if (!kPartnerTypes.contains(type) || partnerId.isEmpty() || partnerId.size() > kMaxIdLength ||
         pic.size() > kMaxPictureLength || deviceId.size() > kMaxIdLength)
         return badParameter();
+
+    if (!partners::redeemCode(call.state, partners::platformOfType(type), partnerId,
+                              fieldText(fields, QStringLiteral("authCode"))))
+        return refusal(QStringLiteral("授权已失效，请重新登录"));
 
     auto user = partnerAccount(call.db(), type, partnerId);
     if (!user)
@@ -244,14 +275,41 @@ Reply resetPassword(Call &call) {
     if (auto refused =
             smsCodeRefusal(call, mobile, sms::kResetPassword, call.text(QStringLiteral("verificationCode"))))
         return *refused;
-    if (!setPassword(call.db(), *user, password))
+    Database &db = call.db();
+    // Whoever held a session under the old password holds none now.
+    if (!db.transaction([&] {
+            if (!setPassword(db, *user, password))
+                return false;
+            revokeSessions(db, *user);
+            return true;
+        }))
         return refusal(QStringLiteral("修改失败，请稍后再试"));
     return success(QString(), QStringLiteral("密码修改成功"));
 }
 
-// Only an account that a login just sent here may bind. The phone proves itself by its
-// code and becomes the account's; the login password is checked when the account has
-// one and set here when it has none yet.
+// The binding once the login password is known right: the phone's code, then the
+// phone, the new password (`newPassword`, when the account had none) and the device.
+Reply finishBinding(Call &call, qint64 userId, const QString &mobile, const QString &newPassword, const QString &code,
+                    const QString &deviceId) {
+    if (auto refused = smsCodeRefusal(call, mobile, sms::kBindPhone, code))
+        return *refused;
+    Database &db = call.db();
+    const bool bound = db.transaction([&] {
+        return db.exec(QStringLiteral(
+                           "UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
+                       {mobile, userId}) == 1 &&
+               (newPassword.isEmpty() || setPassword(db, userId, newPassword)) && trustDevice(db, userId, deviceId);
+    });
+    if (!bound)
+        return refusal(QStringLiteral("绑定失败，请稍后再试"));
+    accounts(call).phoneBindings.close(userId);
+    // The page closes only on the message "成功".
+    return sessionOpened(call, userId, QStringLiteral("成功"));
+}
+
+// Only the login that was just sent here may bind: it shows the one-time key its answer
+// carried ("token"). The phone proves itself by its code and becomes the account's; the
+// login password is checked when the account has one and set here when it has none yet.
 Reply bindPhone(Call &call) {
     const auto fields = decodeSign(call.text(kSign));
     if (!fields)
@@ -263,7 +321,7 @@ Reply bindPhone(Call &call) {
         return badParameter();
     if (!isMobile(mobile))
         return badPhone();
-    const auto deviceId = accounts(call).phoneBindings.live(*uid);
+    const auto deviceId = accounts(call).phoneBindings.live(*uid, fieldText(*fields, QStringLiteral("token")));
     if (!deviceId)
         return refusal(QStringLiteral("绑定已失效，请重新登录"));
     Database &db = call.db();
@@ -271,26 +329,18 @@ Reply bindPhone(Call &call) {
         return refusal(QStringLiteral("该账号已绑定手机号"));
     if (userIdByMobile(db, mobile))
         return refusal(QStringLiteral("该手机号已被其他账号绑定"));
-    const auto stored = passwordHash(db, *uid);
-    if (stored && !passwords::verify(password, *stored))
-        return refusal(QStringLiteral("登录密码错误"));
-    if (!stored && !passwords::acceptable(password))
+    const bool hasPassword = passwordHash(db, *uid).has_value();
+    if (!hasPassword && !passwords::acceptable(password))
         return refusal(kWeakPassword);
-    if (auto refused =
-            smsCodeRefusal(call, mobile, sms::kBindPhone, fieldText(*fields, QStringLiteral("codeStr"))))
-        return *refused;
-
-    const bool bound = db.transaction([&] {
-        return db.exec(QStringLiteral(
-                           "UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
-                       {mobile, *uid}) == 1 &&
-               (stored.has_value() || setPassword(db, *uid, password)) && trustDevice(db, *uid, *deviceId);
-    });
-    if (!bound)
-        return refusal(QStringLiteral("绑定失败，请稍后再试"));
-    accounts(call).phoneBindings.close(*uid);
-    // The page closes only on the message "成功".
-    return sessionOpened(call, *uid, QStringLiteral("成功"));
+    const qint64 userId = *uid;
+    const QString code = fieldText(*fields, QStringLiteral("codeStr"));
+    const QString device = *deviceId;
+    const auto bind = [userId, mobile, password, code, device, hasPassword](Call &checked) {
+        return finishBinding(checked, userId, mobile, hasPassword ? QString() : password, code, device);
+    };
+    if (hasPassword)
+        return checkPassword(call, userId, password, QStringLiteral("登录密码错误"), bind);
+    return bind(call);
 }
 
 Reply verifyDevice(Call &call) {

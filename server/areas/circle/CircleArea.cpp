@@ -85,15 +85,20 @@ Reply userFigures(Call &call) {
     return success(rowJson(call, *row, kFigureKeys));
 }
 
+constexpr qsizetype kMaxKeywordLength = 64;
+
 Reply publishCircleTopic(Call &call) {
     return publishTopic(call, std::nullopt);
 }
 
-// The keyword is plain text: LIKE's own marks in it match themselves.
+// The keyword is plain text: LIKE's own marks in it match themselves. One longer than
+// any keyword a person types is refused before the store sees it.
 Reply searchNickname(Call &call) {
     const QString keyword = call.text(QStringLiteral("keyword")).trimmed();
     if (keyword.isEmpty())
         return refusal(QStringLiteral("请输入昵称"));
+    if (keyword.size() > kMaxKeywordLength)
+        return badParameter();
     QString pattern = keyword;
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))

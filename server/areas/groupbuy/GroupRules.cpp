@@ -150,9 +150,24 @@ void restock(Database &db, const QList<Database::Row> &lines) {
                 {line.value("quantity"), line.value("quantity"), line.value("product_id")});
 }
 
+namespace {
+// When the next open group ends, as settle last found it; nothing while unknown.
+struct SettleState {
+    std::optional<QString> nextEnd;
+};
+} // namespace
+
+void groupsChanged(ServerState &state) {
+    state.area<SettleState>().nextEnd.reset();
+}
+
 int settle(ServerState &state) {
     Database &db = state.db;
     const QString at = timeText(now());
+    // Most calls come before any group ends: they cost a comparison, not a query.
+    std::optional<QString> &nextEnd = state.area<SettleState>().nextEnd;
+    if (nextEnd && at < *nextEnd)
+        return 0;
     const QList<Database::Row> due = db.select(
         QStringLiteral("SELECT id FROM group_buys WHERE state = 1 AND end_at <= ?"), {at});
     int failed = 0;
@@ -190,6 +205,9 @@ int settle(ServerState &state) {
         if (done)
             ++failed;
     }
+    const auto next = db.selectOne(QStringLiteral("SELECT MIN(end_at) AS next FROM group_buys WHERE state = 1"));
+    const QVariant end = next ? next->value("next") : QVariant();
+    nextEnd = end.isNull() ? QStringLiteral("9999") : end.toString();
     return failed;
 }
 

@@ -91,8 +91,24 @@ const RecordedRequest::Part *partNamed(const RecordedRequest &request, const QSt
     return nullptr;
 }
 
-// Multipart "space", "dir", "name" and "file". Answers the public picture's address;
-// a picture of another space is kept and gets no address.
+// Whether the caller may write into `dir` of `space`: the public space only below its
+// upload folder, which the seed's pictures never use, so no upload takes a path the
+// seed names; the private space only in the caller's own identity folder.
+bool mayWrite(Call &call, const QString &space, const QString &dir) {
+    const auto inside = [&dir](const QString &folder) {
+        return dir == folder || dir.startsWith(folder + QLatin1Char('/'));
+    };
+    if (space == QLatin1String(media::kPublicSpace))
+        return inside(QLatin1String(media::kUploadFolder));
+    if (space != QLatin1String(media::kPrivateSpace))
+        return false;
+    const auto row = call.db().selectOne(QStringLiteral("SELECT account_id FROM users WHERE id = ?"), {call.userId});
+    const QString accountId = row ? row->value(QStringLiteral("account_id")).toString() : QString();
+    return !accountId.isEmpty() && inside(QLatin1String(media::kIdentityFolder) + accountId);
+}
+
+// Multipart "token", "space", "dir", "name" and "file". Answers the public picture's
+// address; a private picture is kept and gets no address.
 Reply upload(Call &call) {
     const QString space = call.text(QStringLiteral("space"));
     const QString dir = call.text(QStringLiteral("dir"));
@@ -101,15 +117,20 @@ Reply upload(Call &call) {
     if (!file || file->data.isEmpty())
         return refusal(QStringLiteral("请选择要上传的图片"));
     if (!media::isPlainPath(space) || space.contains(QLatin1Char('/')) || !media::isPlainPath(dir) ||
-        !media::isPlainPath(name) || name.contains(QLatin1Char('/')))
+        !media::isPlainPath(name) || name.contains(QLatin1Char('/')) || !mayWrite(call, space, dir))
         return refusal(QStringLiteral("图片的存放路径不合法"));
     if (file->data.size() > media::kMaxBytes)
         return refusal(QStringLiteral("图片不能超过5MB"));
     if (!media::pictureFormat(file->data, name))
         return refusal(QStringLiteral("只能上传JPG或PNG图片"));
+    if (!media::takeQuota(call.state, call.userId, file->data.size()))
+        return refusal(QStringLiteral("今日上传的图片已达上限，请明天再试"));
 
     const QString path = dir + QLatin1Char('/') + name;
-    switch (media::save(call.state, space, path, file->data)) {
+    const media::Saved saved = media::save(call.state, space, path, file->data);
+    if (saved != media::Saved::Ok)
+        media::returnQuota(call.state, call.userId, file->data.size());
+    switch (saved) {
     case media::Saved::Exists:
         return refusal(QStringLiteral("同名图片已存在"));
     case media::Saved::Failed:
@@ -127,10 +148,13 @@ Reply upload(Call &call) {
 Area mediaArea() {
     return Area{
         "media",
-        {},
+        {
+            {"upload_days", "user_id INTEGER NOT NULL REFERENCES users (id), day TEXT NOT NULL,"
+                            " bytes INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (user_id, day)"},
+        },
         {},
         [](RouteTable &routes) {
-            routes.add(QStringLiteral("images/upload"), Post, Access::Public, upload);
+            routes.add(QStringLiteral("images/upload"), Post, Access::Token, upload);
             routes.add(QStringLiteral("images/*"), Get, Access::Public, picture);
         },
         nullptr,

@@ -1,5 +1,6 @@
 #include "server/areas/media/MediaStore.h"
 
+#include "server/OneTimeValues.h"
 #include "server/ServerState.h"
 
 #include <QDir>
@@ -72,6 +73,30 @@ QString publicFile(ServerState &state, const QString &path) {
 
 QString keptFile(ServerState &state, const QString &space, const QString &path) {
     return fileBelow(spaceRoot(state, space), path);
+}
+
+namespace {
+QString quotaDay() {
+    return now().toString(QStringLiteral("yyyy-MM-dd"));
+}
+} // namespace
+
+bool takeQuota(ServerState &state, qint64 userId, qint64 bytes) {
+    Database &db = state.db;
+    const qint64 cap = state.options.uploadBytesPerDay;
+    const QString day = quotaDay();
+    return db.transaction([&] {
+        return db.exec(QStringLiteral("INSERT OR IGNORE INTO upload_days (user_id, day, bytes) VALUES (?, ?, 0)"),
+                       {userId, day}) >= 0 &&
+               db.exec(QStringLiteral("UPDATE upload_days SET bytes = bytes + ? WHERE user_id = ? AND day = ?"
+                                      " AND bytes + ? <= ?"),
+                       {bytes, userId, day, bytes, cap}) == 1;
+    });
+}
+
+void returnQuota(ServerState &state, qint64 userId, qint64 bytes) {
+    state.db.exec(QStringLiteral("UPDATE upload_days SET bytes = MAX(0, bytes - ?) WHERE user_id = ? AND day = ?"),
+                  {bytes, userId, quotaDay()});
 }
 
 Saved save(ServerState &state, const QString &space, const QString &path, const QByteArray &data) {

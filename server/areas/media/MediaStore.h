@@ -15,6 +15,11 @@ namespace media {
 
 inline constexpr qint64 kMaxBytes = 5 * 1024 * 1024;
 inline constexpr char kPublicSpace[] = "vezede";
+inline constexpr char kPrivateSpace[] = "jqxprivate";
+// Public uploads go below this folder; the seed keeps its pictures elsewhere.
+inline constexpr char kUploadFolder[] = "resource";
+// An account's identity photos go to this folder and its account id, in the private space.
+inline constexpr char kIdentityFolder[] = "member/idcard/";
 
 // Plain names joined by "/": letters, digits, "_", "-" and inner dots; no "..", no
 // hidden names, no empty segments, nothing absolute, no backslashes.
@@ -29,6 +34,12 @@ QString publicFile(ServerState &state, const QString &path);
 
 // The file of a kept picture of `space` (any space); empty when the store holds none.
 QString keptFile(ServerState &state, const QString &space, const QString &path);
+
+// Counts `bytes` against the account's uploads of the day; false, counting nothing,
+// when they would go over the daily cap (Options::uploadBytesPerDay).
+bool takeQuota(ServerState &state, qint64 userId, qint64 bytes);
+// Gives back what takeQuota counted for an upload that was not kept.
+void returnQuota(ServerState &state, qint64 userId, qint64 bytes);
 
 enum class Saved { Ok, Exists, Failed };
 // Keeps the bytes as a new file; an existing one is never replaced.

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSet>
 #include <QWebSocket>
 
@@ -48,15 +49,6 @@ QStringList textList(const QJsonValue &value) {
     return out;
 }
 
-// Comparing two secrets takes as long whatever they hold.
-bool sameSecret(const QString &a, const QString &b) {
-    const QByteArray ha = QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray hb = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
-    unsigned char diff = 0;
-    for (int i = 0; i < ha.size(); ++i)
-        diff |= static_cast<unsigned char>(ha[i] ^ hb[i]);
-    return diff == 0 && !b.isEmpty();
-}
 
 // The bodies a client may send; notes and system bodies are the kit's own.
 bool sendableBody(const QJsonObject &body) {
@@ -95,6 +87,14 @@ void MessagingService::accept(std::unique_ptr<QWebSocket> socket, ServerState &s
         ws->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
     });
     QObject::connect(ws, &QWebSocket::disconnected, ws, [this, session] { closed(session); });
+    // A connection that never signs in is closed: it holds a socket and nothing else.
+    QPointer<QWebSocket> guard(ws);
+    platform::Clock::current().after(state.options.relaySignInSecs * 1000, [guard, session, this,
+                                                                          life = std::weak_ptr<int>(m_life)] {
+        if (life.expired() || !guard || !m_sessions.contains(session) || !session->person.isEmpty())
+            return;
+        guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not signed in"));
+    });
 }
 
 bool MessagingService::isOnline(const QString &person) const {
@@ -779,9 +779,12 @@ MessagingService::Answer MessagingService::messagesHistory(Session &s, const QJs
         const auto tribe = liveTribe(s, {{QStringLiteral("tribe"), target}});
         if (!tribe || !roleIn(s, *tribe, s.person))
             return Answer::refused(kForbidden, QStringLiteral("你不是该群成员"));
-        rows = db(s).select(QStringLiteral("SELECT id FROM im_messages WHERE kind = 'tribe' AND target = ? AND id < ?"
-                                           " ORDER BY id DESC LIMIT ?"),
-                            {QString::number(*tribe), before, count + 1});
+        // A member reads what was said since they joined, nothing before.
+        rows = db(s).select(QStringLiteral("SELECT m.id FROM im_messages m JOIN im_tribe_members t"
+                                           " ON t.tribe_id = ? AND t.person = ?"
+                                           " WHERE m.kind = 'tribe' AND m.target = ? AND m.id < ? AND m.created >= t.joined"
+                                           " ORDER BY m.id DESC LIMIT ?"),
+                            {*tribe, s.person, QString::number(*tribe), before, count + 1});
     } else {
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
     }
@@ -861,6 +864,9 @@ MessagingService::Answer MessagingService::tribeJoin(Session &s, const QJsonObje
         return Answer::refused(kNotFound, QStringLiteral("群不存在"));
     if (roleIn(s, *tribe, s.person))
         return Answer::ok({{QStringLiteral("tribe"), tribeJson(s, *tribe)}});
+    // A multi-chat tribe is private: its members bring others in; nobody joins by number.
+    if (tribeJson(s, *tribe).value(QStringLiteral("type")).toInt() == 1)
+        return Answer::refused(kForbidden, QStringLiteral("该群只能通过邀请加入"));
     addMember(s, *tribe, s.person, kMember);
     notifyAll(membersOf(s, *tribe), event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
                                                                           {QStringLiteral("person"), s.person},

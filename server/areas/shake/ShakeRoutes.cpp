@@ -28,7 +28,7 @@ std::variant<SignedCall, Reply> openSigned(Call &call) {
     const auto fields = decodeSign(call.text(QStringLiteral("sign")));
     if (!fields)
         return refusal(QStringLiteral("请求校验失败，请重新操作"));
-    const auto user = userForToken(call.db(), member(*fields, QStringLiteral("token")));
+    const auto user = userForToken(call.state, member(*fields, QStringLiteral("token")));
     if (!user)
         return sessionInvalid();
     const auto row = call.db().selectOne(QStringLiteral("SELECT account_id FROM users WHERE id = ?"), {*user});
@@ -55,6 +55,21 @@ QString findTimeText(const QDateTime &time) {
 namespace {
 
 inline constexpr int kCodeNothingFound = 50000;
+inline constexpr int kCodeNoChancesLeft = 30001;
+
+// The start of the account's shaking day, as the stored times are written.
+QString dayStartText(const QDateTime &at) {
+    return dayText(at.date()) + QStringLiteral(" 00:00:00");
+}
+
+// Shakes of the day so far, found and missed.
+qint64 shakesToday(const Database &db, qint64 userId, const QDateTime &at) {
+    const QString start = dayStartText(at);
+    const auto row = db.selectOne(QStringLiteral("SELECT (SELECT COUNT(*) FROM shake_misses WHERE user_id = ? AND missed_at >= ?)"
+                                                 " + (SELECT COUNT(*) FROM shake_finds WHERE user_id = ? AND found_at >= ?) AS n"),
+                                  {userId, start, userId, start});
+    return row ? row->value(QStringLiteral("n")).toLongLong() : 0;
+}
 
 // "北京" names the region "北京市", "阿里" "阿里地区"; a name given whole matches too.
 std::optional<Database::Row> placeRegion(const Database &db, const QString &city, const QString &district) {
@@ -116,6 +131,10 @@ Reply getBox(Call &call) {
     if (!region || (type != 1 && type != 2))
         return badParameter();
     Database &db = call.db();
+    // Checked and counted in one go on the one thread that answers, so parallel shakes
+    // cannot slip past the cap.
+    if (shakesToday(db, signedCall.userId, now()) >= call.state.options.shakesPerDay)
+        return refusal(QStringLiteral("今天的摇一摇次数已用完，明天再来吧"), kCodeNoChancesLeft);
     Reply answer;
     const bool done = db.transaction([&] {
         const auto box = db.selectOne(
@@ -159,7 +178,9 @@ Reply getBox(Call &call) {
     return answer;
 }
 
-// Pays the caller's latest unpaid miss once: the mark and the peaches go together.
+// Pays the caller's latest unpaid miss once: the mark and the peaches go together. What
+// misses pay in a day is capped; past the cap a miss pays nothing, and its row keeps
+// what it paid.
 Reply getPeach(Call &call) {
     auto opened = openSigned(call);
     if (auto *refused = std::get_if<Reply>(&opened))
@@ -174,10 +195,15 @@ Reply getPeach(Call &call) {
         if (!miss)
             return true;
         const QDateTime at = now();
-        if (db.exec(QStringLiteral("UPDATE shake_misses SET paid_at = ? WHERE id = ? AND paid_at IS NULL"),
-                    {timeText(at), miss->value(QStringLiteral("id"))}) != 1)
+        const auto today = db.selectOne(QStringLiteral("SELECT COALESCE(SUM(reward), 0) AS paid FROM shake_misses"
+                                                       " WHERE user_id = ? AND paid_at >= ?"),
+                                        {user, dayStartText(at)});
+        const qint64 left = call.state.options.shakePeachesPerDay -
+                            (today ? today->value(QStringLiteral("paid")).toLongLong() : 0);
+        paid = qBound<qint64>(0, miss->value(QStringLiteral("reward")).toLongLong(), qMax<qint64>(0, left));
+        if (db.exec(QStringLiteral("UPDATE shake_misses SET paid_at = ?, reward = ? WHERE id = ? AND paid_at IS NULL"),
+                    {timeText(at), paid, miss->value(QStringLiteral("id"))}) != 1)
             return false;
-        paid = miss->value(QStringLiteral("reward")).toLongLong();
         return creditPeaches(db, user, paid, at);
     });
     if (!done)

@@ -8,10 +8,10 @@
 #include "server/areas/groupbuy/GroupRules.h"
 #include "server/areas/shop/ShopRoutes.h"
 
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Settings.h"
+#include "server/areas/payments/PaymentProvider.h"
 
-#include <QMessageAuthenticationCode>
+#include "platform/foundation/Clock.h"
+
 #include <QUrl>
 
 namespace server {
@@ -100,6 +100,8 @@ std::variant<std::pair<QString, qint64>, Reply> placeOrder(Call &call, const QLi
             if (groupBuy && groupId == 0) {
                 // A place in an open group of the product, or a new group.
                 place = groupbuy::takePlace(db, line.productId, call.userId, QString());
+                // A new group may end before any the settlement knows of.
+                groupbuy::groupsChanged(call.state);
                 if (!place)
                     return false;
                 groupId = place->groupId;
@@ -252,21 +254,6 @@ std::optional<OrderSum> callerOrder(const Call &call, const QString &orderNo) {
     return OrderSum{row->value("total").toLongLong(), row->value("status").toInt(), row->value("grp").toLongLong()};
 }
 
-// Shared with the payment services (the local kits): a setting, never built in.
-QString paymentKey() {
-    return platform::Settings::instance().value(QStringLiteral("kits/paymentKey"));
-}
-
-} // namespace
-
-QString paymentSignature(const QString &tradeNo, const QString &amount) {
-    return QString::fromLatin1(QMessageAuthenticationCode::hash((tradeNo + QLatin1Char('|') + amount).toUtf8(),
-                                                                paymentKey().toUtf8(), QCryptographicHash::Sha256)
-                                   .toHex());
-}
-
-namespace {
-
 Reply tradePay(Call &call) {
     const QString orderNo = call.text(QStringLiteral("orderId")).trimmed();
     const QString way = call.text(QStringLiteral("payType"));
@@ -311,9 +298,13 @@ Reply tradePay(Call &call) {
     if (way != QLatin1String("02") && way != QLatin1String("03"))
         return refusal(QStringLiteral("不支持的支付方式"));
     const QString tradeNo = QStringLiteral("T") + orderNo + call.state.random.digits(6);
-    if (db.insert(QStringLiteral("INSERT INTO order_trades (trade_no, order_no, user_id, way, amount_cents, add_time)"
-                                 " VALUES (?, ?, ?, ?, ?, ?)"),
-                  {tradeNo, orderNo, call.userId, way, order->sumCents, nowText()}) <= 0)
+    const bool opened = db.transaction([&] {
+        return db.insert(QStringLiteral("INSERT INTO order_trades (trade_no, order_no, user_id, way, amount_cents,"
+                                        " add_time) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {tradeNo, orderNo, call.userId, way, order->sumCents, nowText()}) > 0 &&
+               payments::openTrade(call.state, tradeNo, way, order->sumCents);
+    });
+    if (!opened)
         return refusal(QStringLiteral("支付失败，请稍后再试"));
     const QString amount = formatCents(order->sumCents);
     if (way == QLatin1String("02")) {
@@ -324,52 +315,16 @@ Reply tradePay(Call &call) {
                                    {"noncestr", nonce},
                                    {"timestamp", stamp},
                                    {"package", "Sign=WXPay"},
-                                   {"sign", paymentSignature(tradeNo, nonce + stamp)}});
+                                   {"sign", payments::signature(call.state, tradeNo, nonce + stamp)}});
     }
     return success(QStringLiteral("out_trade_no=\"%1\"&total_fee=\"%2\"&subject=\"%3\"")
                        .arg(tradeNo, amount, QString::fromLatin1(QUrl::toPercentEncoding(orderNo))));
 }
 
-// The payment services' notification: "tradeNo", "amount" (yuan text, or empty) and "sign", the
-// hex HMAC-SHA256 of "tradeNo|amount" under the payment key. The order is marked paid
-// once; anything unknown, altered or already paid changes nothing.
 Reply tradeNotify(Call &call) {
-    const QString tradeNo = call.text(QStringLiteral("tradeNo"));
-    const QString amount = call.text(QStringLiteral("amount"));
-    const QByteArray expected = paymentSignature(tradeNo, amount).toLatin1();
-    if (paymentKey().isEmpty())
-        return refusal(QStringLiteral("签名错误"));
-    const QByteArray given = call.text(QStringLiteral("sign")).toLatin1();
-    // Compared in full, whatever differs first.
-    bool same = given.size() == expected.size();
-    for (qsizetype i = 0; same && i < expected.size(); ++i)
-        same = same && given[i] == expected[i];
-    if (!same)
-        return refusal(QStringLiteral("签名错误"));
-    Database &db = call.db();
-    const auto trade = db.selectOne(
-        QStringLiteral("SELECT t.order_no, t.way, t.amount_cents, t.user_id, MAX(o.group_id) AS grp FROM order_trades t"
-                       " JOIN orders o ON o.order_no = t.order_no WHERE t.trade_no = ? AND t.status = 0"
-                       " GROUP BY t.trade_no"),
-        {tradeNo});
-    // WeChat's notification names no amount: the trade's own is paid.
-    if (!trade || (!amount.isEmpty() && parseYuan(amount) != trade->value("amount_cents").toLongLong()))
-        return refusal(QStringLiteral("交易不存在"));
-    std::optional<QString> groupRefusal;
-    const bool paid = db.transaction([&] {
-        const qint64 groupId = trade->value("grp").toLongLong();
-        if (groupId > 0 && (groupRefusal = groupbuy::payPlace(db, groupId, trade->value("user_id").toLongLong(),
-                                                               trade->value("amount_cents").toLongLong())))
-            return false;
-        return db.exec(QStringLiteral("UPDATE order_trades SET status = 1 WHERE trade_no = ? AND status = 0"),
-                       {tradeNo}) == 1 &&
-               db.exec(QStringLiteral("UPDATE orders SET status = 2, pay_way = ? WHERE order_no = ? AND status = 1"),
-                       {trade->value("way"), trade->value("order_no")}) > 0;
-    });
-    if (groupRefusal)
-        return refusal(*groupRefusal);
-    if (!paid)
-        return refusal(QStringLiteral("订单已支付或已关闭"));
+    if (const auto refused = payments::acceptNotice(call.state, call.text(QStringLiteral("tradeNo")),
+                                                    call.text(QStringLiteral("amount")), call.text(QStringLiteral("sign"))))
+        return refusal(*refused);
     return success(QString(), QStringLiteral("SUCCESS"));
 }
 
@@ -520,6 +475,40 @@ Reply orderCounts(Call &call) {
 }
 
 } // namespace
+
+// The payment provider's notification: "tradeNo", "amount" (yuan text, or empty) and
+// "sign", the provider's signature of "tradeNo|amount". The order is marked paid once;
+// anything unknown, altered or already paid changes nothing.
+std::optional<QString> payments::acceptNotice(ServerState &state, const QString &tradeNo, const QString &amount,
+                                              const QString &sign) {
+    if (!sameSecret(sign, payments::signature(state, tradeNo, amount)))
+        return QStringLiteral("签名错误");
+    Database &db = state.db;
+    const auto trade = db.selectOne(
+        QStringLiteral("SELECT t.order_no, t.way, t.amount_cents, t.user_id, MAX(o.group_id) AS grp FROM order_trades t"
+                       " JOIN orders o ON o.order_no = t.order_no WHERE t.trade_no = ? AND t.status = 0"
+                       " GROUP BY t.trade_no"),
+        {tradeNo});
+    // WeChat's notification names no amount: the trade's own is paid.
+    if (!trade || (!amount.isEmpty() && parseYuan(amount) != trade->value("amount_cents").toLongLong()))
+        return QStringLiteral("交易不存在");
+    std::optional<QString> groupRefusal;
+    const bool paid = db.transaction([&] {
+        const qint64 groupId = trade->value("grp").toLongLong();
+        if (groupId > 0 && (groupRefusal = groupbuy::payPlace(db, groupId, trade->value("user_id").toLongLong(),
+                                                               trade->value("amount_cents").toLongLong())))
+            return false;
+        return db.exec(QStringLiteral("UPDATE order_trades SET status = 1 WHERE trade_no = ? AND status = 0"),
+                       {tradeNo}) == 1 &&
+               db.exec(QStringLiteral("UPDATE orders SET status = 2, pay_way = ? WHERE order_no = ? AND status = 1"),
+                       {trade->value("way"), trade->value("order_no")}) > 0;
+    });
+    if (groupRefusal)
+        return *groupRefusal;
+    if (!paid)
+        return QStringLiteral("订单已支付或已关闭");
+    return std::nullopt;
+}
 
 void addOrderRoutes(RouteTable &routes) {
     routes.add(QStringLiteral("main/product/topay"), Get | Post, Access::Token, payInfo);

@@ -16,8 +16,4 @@ void addGoodsRoutes(RouteTable &routes);
 // Orders, their payment, receipt, cancelling and the waybills' traces.
 void addOrderRoutes(RouteTable &routes);
 
-// The signature the payment services put on "trade/notify": hex HMAC-SHA256 of
-// "<first>|<second>" under the payment key (setting "kits/paymentKey", shared with the local kits).
-QString paymentSignature(const QString &tradeNo, const QString &amount);
-
 } // namespace server

@@ -19,6 +19,7 @@ struct ECUser {
     QString nick;
     QString userId;
     QString iconUrl;
+    QString authCode; // the one-time proof of this login, for the program's own login
 };
 
 struct ECLoginResult {
@@ -55,6 +56,7 @@ enum MediaError {
     kMediaBadUpload = 1, // an unknown space, or no data
     kMediaTransport = 2, // no answer: connection, time-out, a broken or unexpected answer
     kMediaRefused = 3,   // the store said no (a bad name, not a picture, too big, name taken); message says why
+    kMediaNoSession = 4, // nobody is logged in: the store takes uploads of a session only
 };
 
 // The e-commerce service's picture store. Progress any number of times, then exactly

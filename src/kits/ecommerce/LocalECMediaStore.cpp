@@ -1,5 +1,6 @@
 #include "kits/ecommerce/LocalECMediaStore.h"
 
+#include "kits/common/SessionSource.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
@@ -43,8 +44,9 @@ QHttpPart formField(const QString &name, const QByteArray &value) {
     return part;
 }
 
-QHttpMultiPart *uploadBody(const MediaUpload &upload) {
+QHttpMultiPart *uploadBody(const MediaUpload &upload, const QString &token) {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    multi->append(formField(QStringLiteral("token"), token.toUtf8()));
     multi->append(formField(QStringLiteral("space"), upload.space.toUtf8()));
     multi->append(formField(QStringLiteral("dir"), upload.directory.toUtf8()));
     multi->append(formField(QStringLiteral("name"), upload.fileName.toUtf8()));
@@ -114,10 +116,12 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
                                          MediaFailure failure) {
     auto call = std::make_shared<UploadCall>(UploadCall{std::move(progress), std::move(success), std::move(failure)});
     const bool knownSpace = upload.space == kMediaSpacePublic || upload.space == kMediaSpacePrivate;
-    if (!knownSpace || upload.data.isEmpty()) {
+    const QString token = sessionToken();
+    if (!knownSpace || upload.data.isEmpty() || token.isEmpty()) {
         // Answered later all the same, as every upload is.
-        const rx::Error error = mediaError(kMediaBadUpload, knownSpace ? QStringLiteral("no picture data")
-                                                                       : QStringLiteral("unknown space"));
+        const rx::Error error = !knownSpace           ? mediaError(kMediaBadUpload, QStringLiteral("unknown space"))
+                                : upload.data.isEmpty() ? mediaError(kMediaBadUpload, QStringLiteral("no picture data"))
+                                                        : mediaError(kMediaNoSession, QStringLiteral("no session"));
         QMetaObject::invokeMethod(
             m_network.get(),
             [call, error] {
@@ -131,7 +135,7 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
     }
 
     const QUrl target(platform::Settings::instance().imageHost() + QStringLiteral("upload"));
-    QHttpMultiPart *body = uploadBody(upload);
+    QHttpMultiPart *body = uploadBody(upload, token);
     QPointer<QNetworkReply> reply = m_network->post(QNetworkRequest(target), body);
     body->setParent(reply);
     call->timer = platform::Clock::current().after(kTimeoutMs, [reply, call] {

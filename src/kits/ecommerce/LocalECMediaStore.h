@@ -8,9 +8,10 @@ class QNetworkAccessManager;
 
 namespace kits {
 
-// Uploads to the stand-in service's picture store: a multipart POST of "space" (the
-// space's own name), "dir", "name" and "file" to the image host's "upload", answered
-// with the envelope whose "resultCode"."url" is a public picture's address.
+// Uploads to the stand-in service's picture store: a multipart POST of "token" (the
+// program's session, kits::sessionToken()), "space" (the space's own name), "dir",
+// "name" and "file" to the image host's "upload", answered with the envelope whose
+// "resultCode"."url" is a public picture's address. Without a session nothing is sent.
 class LocalECMediaStore : public ECMediaStore {
 public:
     LocalECMediaStore();

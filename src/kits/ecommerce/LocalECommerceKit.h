@@ -1,21 +1,24 @@
 #pragma once
 
 #include "kits/common/AnswerLater.h"
+#include "kits/common/PartnerAuthorization.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/ecommerce/LocalECMediaStore.h"
 
 namespace kits {
 
-// A Taobao account made on this machine: the login page answers at once with it.
+// The Taobao account of this machine: the login page asks Taobao's server
+// (PartnerAuthorization) and answers with the account and its one-time proof. As the
+// proof is good once, no session is kept: every login asks anew.
 class LocalECLoginService : public ECLoginService {
 public:
-    bool isLogin() const override { return m_loggedIn; }
-    ECUser sessionUser() const override;
+    bool isLogin() const override { return false; }
+    ECUser sessionUser() const override { return {}; }
     void showLogin(std::function<void(const ECLoginResult &)> done) override;
-    void logout() override { m_loggedIn = false; }
+    void logout() override {}
 
 private:
-    bool m_loggedIn = false;
+    PartnerAuthorization m_partner;
     platform::LifeToken m_life;
 };
 

@@ -4,9 +4,9 @@
 #include "platform/foundation/Settings.h"
 
 #include <QCloseEvent>
-#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
-#include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,6 +15,10 @@
 #include <QVBoxLayout>
 
 namespace kits {
+
+namespace {
+constexpr int kProviderPaid = 10000;
+} // namespace
 
 QPointer<PaymentWindow> PaymentWindow::s_current;
 
@@ -61,13 +65,6 @@ PaymentWindow *PaymentWindow::current() {
     return s_current;
 }
 
-QString PaymentWindow::signature(const QString &tradeNo, const QString &amount) {
-    const QString key = platform::Settings::instance().value(QStringLiteral("kits/paymentKey"));
-    return QString::fromLatin1(QMessageAuthenticationCode::hash((tradeNo + QLatin1Char('|') + amount).toUtf8(),
-                                                                key.toUtf8(), QCryptographicHash::Sha256)
-                                   .toHex());
-}
-
 void PaymentWindow::pay() {
     if (m_sending || !m_outcome)
         return;
@@ -75,23 +72,25 @@ void PaymentWindow::pay() {
     m_payButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
     m_failButton->setEnabled(false);
-    QNetworkRequest request(QUrl(platform::Settings::instance().shopHost() + QStringLiteral("trade/notify")));
+    QNetworkRequest request(
+        QUrl(platform::Settings::instance().value(QStringLiteral("kits/paymentHost")) + QStringLiteral("gateway/pay")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("tradeNo"), m_tradeNo);
     form.addQueryItem(QStringLiteral("amount"), m_amount);
-    form.addQueryItem(QStringLiteral("sign"), signature(m_tradeNo, m_amount));
     QNetworkReply *reply = m_network->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
     QPointer<PaymentWindow> self(this);
     connect(reply, &QNetworkReply::finished, this, [self, reply] {
         reply->deleteLater();
         if (!self)
             return;
-        // The payment went through; whether the order shows it paid is the paying
-        // page's check, not the service's word.
-        const bool answered = reply->error() == QNetworkReply::NoError;
-        qCDebug(lcKits) << "payment notification answered:" << answered;
-        self->finish(answered ? Outcome::Paid : Outcome::Failed);
+        // Paid only on the provider's word; whether the order shows it paid is still
+        // the paying page's own check with the shop.
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const bool paid = reply->error() == QNetworkReply::NoError &&
+                          answer.value(QLatin1String("code")).toVariant().toInt() == kProviderPaid;
+        qCDebug(lcKits) << "payment provider paid:" << paid;
+        self->finish(paid ? Outcome::Paid : Outcome::Failed);
     });
 }
 

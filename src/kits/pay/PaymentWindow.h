@@ -14,23 +14,22 @@ class QPushButton;
 namespace kits {
 
 // What a payment app would show: the payment and the choice to pay, cancel or fail.
-// Paying tells the stand-in service through its payment notification ("trade/notify",
-// signed with the payment key of the settings) and reports once it has answered;
-// cancelling and failing report at once and tell nobody. One window at a time.
+// Paying asks the payment provider (the setting "kits/paymentHost", "gateway/pay") to
+// pay the trade; the provider tells the shop itself, and the window reports paid only
+// when the provider says it paid. Cancelling and failing report at once and tell
+// nobody. One window at a time.
 class PaymentWindow : public QWidget {
     Q_OBJECT
 public:
     enum class Outcome { Paid, Cancelled, Failed };
 
-    // `tradeNo` and `amount` (yuan text, empty when the payload carries none) go into
-    // the notification; `outcome` runs once.
+    // `tradeNo` and `amount` (yuan text, empty when the payload carries none) go to the
+    // provider; `outcome` runs once.
     PaymentWindow(const QString &title, const QString &tradeNo, const QString &amount,
                   std::function<void(Outcome)> outcome);
     ~PaymentWindow() override;
 
     static PaymentWindow *current();
-    // The notification's signature: hex HMAC-SHA256 of "tradeNo|amount".
-    static QString signature(const QString &tradeNo, const QString &amount);
 
     QPushButton *payButton() const { return m_payButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }

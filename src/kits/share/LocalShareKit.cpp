@@ -7,8 +7,6 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 
-#include <QCryptographicHash>
-#include <QUuid>
 
 namespace kits {
 
@@ -81,22 +79,27 @@ void LocalShareKit::postShare(const QString &platformName, const ShareContent &c
 
 void LocalShareKit::socialLogin(const QString &platformName,
                                 std::function<void(const SocialLoginResponse &)> completion) {
-    SocialLoginResponse response;
-    if (isKnownPlatform(platformName) && platformName != kSharePlatformSms) {
-        // A stable partner id per platform and machine, as a partner would give.
-        const QByteArray seed = (platformName + localPushDeviceId()).toUtf8();
-        const QString uid = QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha1).toHex().left(16));
-        response.responseCode = kShareResponseSuccess;
-        response.account = SocialAccount{platformName, QStringLiteral("本机用户"), uid, QString(),
-                                         QUuid::createUuid().toString(QUuid::Id128)};
+    if (!isKnownPlatform(platformName) || platformName == kSharePlatformSms) {
+        qCDebug(lcKits) << "share: no social login with" << platformName;
+        answerLater(m_life, [completion = std::move(completion)] {
+            if (completion)
+                completion(SocialLoginResponse{});
+        });
+        return;
     }
-    qCDebug(lcKits) << "share: social login with" << platformName << "answer" << response.responseCode;
-    answerLater(m_life, [this, response, completion = std::move(completion)] {
-        if (response.responseCode == kShareResponseSuccess)
-            m_accounts[response.account.platformName] = response.account;
+    // The partner's own login: its server names the account and proves the login.
+    m_partners.authorize(platformName, m_life.guard([this, platformName, completion = std::move(completion)](
+                                                        const std::optional<PartnerProof> &proof) {
+        SocialLoginResponse response;
+        if (proof) {
+            response.responseCode = kShareResponseSuccess;
+            response.account = SocialAccount{platformName, QStringLiteral("本机用户"), proof->openId, QString(), proof->code};
+            m_accounts[platformName] = response.account;
+        }
+        qCDebug(lcKits) << "share: social login with" << platformName << "answer" << response.responseCode;
         if (completion)
             completion(response);
-    });
+    }));
 }
 
 } // namespace kits

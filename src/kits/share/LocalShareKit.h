@@ -1,12 +1,14 @@
 #pragma once
 
 #include "kits/common/AnswerLater.h"
+#include "kits/common/PartnerAuthorization.h"
 #include "kits/share/ShareKit.h"
 
 namespace kits {
 
-// Shares and social logins answered on this machine: every share succeeds, every
-// social login reports a local account of that platform.
+// Shares and social logins answered on this machine: every share succeeds; a social
+// login asks the partner's server (PartnerAuthorization) and reports the account it
+// names, with the partner's one-time code as the access token.
 class LocalShareKit : public ShareKit {
 public:
     void setAppKey(const QString &appKey) override;
@@ -44,6 +46,7 @@ private:
     QString m_weiboRedirect;
     std::map<QString, SharePlatformData> m_platformData;
     std::map<QString, SocialAccount> m_accounts;
+    PartnerAuthorization m_partners;
     platform::LifeToken m_life;
 };
 

@@ -168,7 +168,7 @@ TEST_P(PaymentOutcomes, ShowTheBannerOfTheKitsOutcome) {
     ASSERT_EQ(trades.size(), 1);
     EXPECT_EQ(fieldOf(trades[0], QStringLiteral("payType")), GetParam().wayRow == 0 ? "03" : "02");
     EXPECT_EQ(fieldOf(trades[0], QStringLiteral("orderId")), "20261205000013");
-    EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/notify")).size(), GetParam().notified);
+    EXPECT_EQ(requestsTo(QStringLiteral("pay/gateway/pay")).size(), GetParam().notified);
     EXPECT_EQ(pay->viewModel()->orderPaid(), GetParam().paid);
 }
 

@@ -1,0 +1,131 @@
+// The messaging relay: connections that never sign in are closed, and tribes let in
+// only whom their kind lets in, each member reading from their own joining on.
+#include "ServerHttp.h"
+
+#include "server/Database.h"
+
+#include <QJsonDocument>
+#include <QWebSocket>
+
+namespace servertest {
+namespace {
+
+class Relay : public StandInTest {
+protected:
+    std::unique_ptr<QWebSocket> connect() {
+        auto socket = std::make_unique<QWebSocket>();
+        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, socket.get(), [this](const QString &text) {
+            m_frames << QJsonDocument::fromJson(text.toUtf8()).object();
+        });
+        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/im").arg(server().port())));
+        EXPECT_TRUE(test::waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        return socket;
+    }
+    // Sends the operation and answers its reply.
+    QJsonObject ask(QWebSocket &socket, const QString &op, QJsonObject args = {}) {
+        const int id = ++m_nextId;
+        args.insert(QStringLiteral("op"), op);
+        args.insert(QStringLiteral("id"), id);
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+        QJsonObject reply;
+        EXPECT_TRUE(test::waitUntil([&] {
+            for (const QJsonObject &frame : std::as_const(m_frames)) {
+                if (frame.value(QStringLiteral("re")).toInt() == id)
+                    reply = frame;
+            }
+            return !reply.isEmpty();
+        })) << op.toStdString();
+        return reply;
+    }
+    std::unique_ptr<QWebSocket> signIn(const QString &account) {
+        auto socket = connect();
+        const auto row = server().databaseForTesting().selectOne(
+            QStringLiteral("SELECT m.password FROM messaging_accounts m JOIN users u ON u.id = m.user_id"
+                           " WHERE u.account_id = ?"),
+            {account});
+        EXPECT_TRUE(row.has_value());
+        const QJsonObject reply = ask(*socket, QStringLiteral("login"),
+                                      {{QStringLiteral("account"), account},
+                                       {QStringLiteral("password"), row ? row->value("password").toString() : QString()}});
+        EXPECT_TRUE(reply.value(QStringLiteral("ok")).toBool()) << account.toStdString();
+        return socket;
+    }
+    static QJsonObject tribeChat(const char *tribe) {
+        return {{QStringLiteral("kind"), QStringLiteral("tribe")}, {QStringLiteral("target"), QString::fromLatin1(tribe)}};
+    }
+    QStringList historyTexts(QWebSocket &socket, const char *tribe) {
+        QStringList texts;
+        const QJsonObject reply = ask(socket, QStringLiteral("messages.history"),
+                                      {{QStringLiteral("conversation"), tribeChat(tribe)}, {QStringLiteral("count"), 50}});
+        for (const QJsonValue &m : reply.value(QStringLiteral("messages")).toArray())
+            texts << m.toObject().value(QStringLiteral("body")).toObject().value(QStringLiteral("text")).toString();
+        return texts;
+    }
+
+    QList<QJsonObject> m_frames;
+    int m_nextId = 0;
+};
+
+TEST_F(Relay, AConnectionThatNeverSignsInIsClosedAfterTheTimeOut) {
+    const qint64 limit = server::Options().relaySignInSecs * 1000;
+    auto idle = connect();
+    auto member = signIn(QStringLiteral("yunduo10001"));
+    advance(limit - 1000);
+    test::processEvents();
+    EXPECT_EQ(idle->state(), QAbstractSocket::ConnectedState);
+    advance(2000);
+    EXPECT_TRUE(test::waitUntil([&] { return idle->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(idle->closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_EQ(member->state(), QAbstractSocket::ConnectedState) << "a signed-in connection stays";
+}
+
+// 1002 is a multi-chat tribe: its members bring others in, nobody joins by number.
+TEST_F(Relay, APrivateTribeCannotBeJoinedByNumberNorReadFromOutside) {
+    auto stranger = signIn(QStringLiteral("yunduo10003"));
+    const QJsonObject joined = ask(*stranger, QStringLiteral("tribe.join"), {{QStringLiteral("tribe"), QStringLiteral("1002")}});
+    EXPECT_FALSE(joined.value(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(ask(*stranger, QStringLiteral("messages.history"), {{QStringLiteral("conversation"), tribeChat("1002")}})
+                     .value(QStringLiteral("ok"))
+                     .toBool());
+    const QJsonObject members = ask(*signIn(QStringLiteral("yunduo10002")), QStringLiteral("tribe.members"),
+                                    {{QStringLiteral("tribe"), QStringLiteral("1002")}});
+    for (const QJsonValue &m : members.value(QStringLiteral("members")).toArray())
+        EXPECT_NE(m.toObject().value(QStringLiteral("id")).toString(), QStringLiteral("yunduo10003"));
+
+    // An invitation of a member brings them in.
+    auto member = signIn(QStringLiteral("yunduo10001"));
+    EXPECT_TRUE(ask(*member, QStringLiteral("tribe.invite"),
+                    {{QStringLiteral("tribe"), QStringLiteral("1002")}, {QStringLiteral("persons"), QJsonArray{"yunduo10003"}}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    EXPECT_TRUE(ask(*stranger, QStringLiteral("messages.history"), {{QStringLiteral("conversation"), tribeChat("1002")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+}
+
+// 1003 is an ordinary tribe: found by its number, joined without a check; what was
+// said before stays with those who were there.
+TEST_F(Relay, ANewMemberReadsFromTheirOwnJoiningOn) {
+    auto owner = signIn(QStringLiteral("yunduo10007"));
+    ASSERT_TRUE(ask(*owner, QStringLiteral("message.send"),
+                    {{QStringLiteral("conversation"), tribeChat("1003")},
+                     {QStringLiteral("body"), QJsonObject{{"type", "text"}, {"text", "before"}}}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    advance(1000);
+    auto newcomer = signIn(QStringLiteral("yunduo10003"));
+    ASSERT_TRUE(ask(*newcomer, QStringLiteral("tribe.join"), {{QStringLiteral("tribe"), QStringLiteral("1003")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    advance(1000);
+    ASSERT_TRUE(ask(*owner, QStringLiteral("message.send"),
+                    {{QStringLiteral("conversation"), tribeChat("1003")},
+                     {QStringLiteral("body"), QJsonObject{{"type", "text"}, {"text", "after"}}}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    EXPECT_EQ(historyTexts(*newcomer, "1003"), QStringList{"after"});
+    EXPECT_TRUE(historyTexts(*owner, "1003").contains("before"));
+}
+
+} // namespace
+} // namespace servertest
