@@ -1,11 +1,11 @@
 #include "account/JQXBindingPhoneViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "account/JQXLoginClient.h"
 #include "account/JQXPendingLogin.h"
 #include "account/JQXRegisterViewModel.h"
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/net/JsonMap.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"

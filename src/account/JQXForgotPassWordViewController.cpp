@@ -1,8 +1,8 @@
 #include "account/JQXForgotPassWordViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "account/JQXForgotPasswordViewModel.h"
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/JQXForgotPasswordModel.h"
 #include "account/JQXRegisteredModel.h"
+#include "core/models/JQXForgotPasswordModel.h"
 #include "core/models/JQXOPhoneCodeModel.h"
 #include "core/net/APIRequset.h"
 #include "core/session/JQXLoginModel.h"

@@ -1,11 +1,11 @@
 #include "account/JQXLoginViewController.h"
 
-#include "account/JQXAccountForm.h"
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "account/JQXRegisterViewController.h"
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

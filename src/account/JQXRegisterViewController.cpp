@@ -1,12 +1,12 @@
 #include "account/JQXRegisterViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "account/JQXPendingLogin.h"
 #include "account/JQXRegisterViewModel.h"
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
-#include "me/JQXUserAgreementViewController.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -190,7 +190,7 @@ void JQXRegisterViewController::didSelectedCheckBox(JQXCheckBoxButton *, bool ch
 
 void JQXRegisterViewController::userAgreement() {
     if (ui::NavigationController *nav = navigationController())
-        nav->pushViewController(new JQXUserAgreementViewController, true);
+        nav::pushPage(nav, nav::makePage(pages::UserAgreement));
 }
 
 void JQXRegisterViewController::touchesBegan() {

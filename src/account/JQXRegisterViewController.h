@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/JQXCheckBoxButton.h"
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXCountDownButton.h"
 #include "core/ui/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"

@@ -1,10 +1,10 @@
 #include "account/JQXReqMsgViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "account/JQXPendingLogin.h"
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXWriMsgViewController.h"
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

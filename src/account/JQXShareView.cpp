@@ -1,7 +1,7 @@
 #include "account/JQXShareView.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringValidation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

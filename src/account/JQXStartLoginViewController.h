@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/JQXCheckBoxButton.h"
-#include "app/JQXBaseViewController.h"
 #include "core/net/APIRequset.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 

@@ -1,13 +1,13 @@
 #include "app/AppDelegate.h"
 
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
+#include "app/InstallPages.h"
 #include "app/JQXRootViewController.h"
 #include "app/JQXRootViewModel.h"
-#include "app/NavigationBarController.h"
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/session/PushToken.h"
+#include "core/ui/LoginGate.h"
+#include "core/ui/NavigationBarController.h"
 #include "kits/Kits.h"
 #include "kits/ads/AdsKit.h"
 #include "kits/common/KitSettings.h"
@@ -18,8 +18,6 @@
 #include "kits/push/PushKit.h"
 #include "kits/share/ShareKit.h"
 #include "kits/speech/SpeechKit.h"
-#include "circle/JQXCirclePages.h"
-#include "shop/groupbuy/JQXGroupBuyPages.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -89,8 +87,7 @@ ui::NavigationController *AppDelegate::navVC() const {
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions) {
     m_window = std::make_unique<ui::Window>();
-    JQXCirclePages::install();
-    JQXGroupBuyPages::install();
+    installAllPages();
     QPointer<AppDelegate> self(this);
     m_facade.hooks().window = [self]() -> ui::Window * { return self ? self->window() : nullptr; };
 
@@ -300,9 +297,5 @@ void AppDelegate::presentLoginGate() {
     ui::ViewController *root = m_window ? m_window->rootViewController() : nullptr;
     if (!root)
         return;
-    auto *login = new JQXStartLoginViewController;
-    auto *model = new JQXStartLoginViewModel;
-    model->setReturnType(1);
-    login->setViewModel(model);
-    root->presentViewController(new ui::NavigationController(login), true);
+    ::presentLoginGate(root, 1);
 }

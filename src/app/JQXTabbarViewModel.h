@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/JQXTabbarService.h"
 #include "core/models/JQXBoxNumberModel.h"
 #include "core/net/BaseViewModel.h"
+#include "core/user/JQXTabbarService.h"
 
 #include <memory>
 

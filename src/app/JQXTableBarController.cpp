@@ -1,14 +1,13 @@
 #include "app/JQXTableBarController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
 #include "app/JQXTabbarViewModel.h"
 #include "app/KeyboardManager.h"
 #include "community/JQXHomeFeelHappyViewController.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/LoginGate.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "me/JQXMyAccountViewController.h"
 #include "me/JQXMyAccountViewModel.h"
@@ -168,9 +167,7 @@ void JQXTableBarController::didSelect(int index) {
 }
 
 void JQXTableBarController::showLoginView() {
-    auto *login = new JQXStartLoginViewController;
-    login->setViewModel(new JQXStartLoginViewModel);
-    presentViewController(new ui::NavigationController(login), true);
+    presentLoginGate(this);
 }
 
 void JQXTableBarController::registerNotification() {

@@ -1,5 +1,6 @@
 #include "app/NewFeatureGuide.h"
 
+#include "core/CommonUtls/CommUtls.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -38,7 +39,7 @@ private:
 } // namespace
 
 QString NewFeatureGuide::currentVersion() {
-    return platform::Settings::instance().value(QStringLiteral("app/shortVersion"));
+    return CommUtls::appVersion();
 }
 
 void NewFeatureGuide::storeCurrentVersion() {

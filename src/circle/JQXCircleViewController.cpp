@@ -1,8 +1,8 @@
 #include "circle/JQXCircleViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "circle/JQXCirclePages.h"
 #include "circle/JQXPostedViewController.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"

@@ -2,8 +2,8 @@
 
 #include "circle/JQXTimelineViewController.h"
 
+#include "core/ui/BarLook.h"
 #include "platform/ui/Button.h"
-#include "posts/JQXPostPages.h"
 
 // "朋友圈": the posts of the user and the user's friends, newest first, under a line
 // that invites a post. Hosted by the "diz" tab as its "人脉圈" page, or pushed.

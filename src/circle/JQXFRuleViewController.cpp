@@ -1,6 +1,7 @@
 #include "circle/JQXFRuleViewController.h"
 
 #include "circle/JQXCirclePages.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/NavigationItem.h"
 
 JQXFRuleViewController::JQXFRuleViewController(QObject *parent) : JQXRuleViewController(parent) {}
@@ -9,7 +10,7 @@ JQXFRuleViewController::~JQXFRuleViewController() = default;
 
 void JQXFRuleViewController::viewDidLoad() {
     JQXRuleViewController::viewDidLoad();
-    navigationItem()->setLeftBarButtonItem(JQXPostPages::returnItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::returnItem(this));
 }
 
 void JQXFRuleViewController::viewWillAppear(bool animated) {

@@ -1,11 +1,13 @@
 #include "circle/JQXPersonalCommunityViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/JQXMyInfoHTML5ViewController.h"
 #include "circle/JQXCirclePages.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXPictureUrl.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -15,9 +17,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
-#include "posts/JQXFlowerDetailViewModel.h"
-#include "posts/JQXFlowerDetailViewcontroller.h"
-#include "posts/JQXPostPages.h"
 
 #include <QIcon>
 
@@ -77,11 +76,11 @@ void JQXPersonalCommunityViewController::viewDidLayoutSubviews() {
 }
 
 void JQXPersonalCommunityViewController::setupNavgationBar() {
-    navigationItem()->setLeftBarButtonItem(JQXPostPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
 }
 
 void JQXPersonalCommunityViewController::setLeftNavButtonItem() {
-    navigationItem()->setLeftBarButtonItem(JQXPostPages::returnItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::returnItem(this));
 }
 
 void JQXPersonalCommunityViewController::creatHeardView() {
@@ -196,12 +195,7 @@ void JQXPersonalCommunityViewController::otherAnswer(const QString &tag) {
 void JQXPersonalCommunityViewController::pushFlowerRecords(int type) {
     if (!navigationController())
         return;
-    auto *page = new JQXFlowerDetailViewcontroller;
-    page->setViewModel(new JQXFlowerDetailViewModel);
-    page->setType(type);
-    page->setIsLoad(false);
-    page->setUid(m_uid);
-    navigationController()->pushViewController(page, true);
+    nav::pushPage(navigationController(), nav::makePage(pages::FlowerRecords, type, m_uid));
 }
 
 void JQXPersonalCommunityViewController::goFlowerdetailVc() {

@@ -2,8 +2,8 @@
 
 #include "circle/JQXTimelineViewController.h"
 
+#include "core/ui/BarLook.h"
 #include "platform/ui/View.h"
-#include "posts/JQXPostPages.h"
 
 // "空间": a user's posts under a header with the avatar, nickname, masked account and
 // the three counts the opener passed. Opened from the user search ("mark" "1": no

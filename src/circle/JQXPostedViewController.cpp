@@ -2,6 +2,7 @@
 
 #include "circle/JQXCirclePages.h"
 #include "circle/JQXFRuleViewController.h"
+#include "core/ui/PageKit.h"
 
 JQXPostedViewController::JQXPostedViewController(QObject *parent)
     : JQXSendPostViewController(QStringLiteral("人脉圈说说"), parent) {}
@@ -17,7 +18,7 @@ void JQXPostedViewController::viewWillAppear(bool animated) {
 void JQXPostedViewController::sendPost() {
     const QStringList &urls = pictureAddresses();
     // The prompt is the box's own, never its text: with pictures an empty box goes as "".
-    QVariantMap params{{QStringLiteral("token"), JQXPostPages::token()},
+    QVariantMap params{{QStringLiteral("token"), PageKit::token()},
                        {QStringLiteral("content"), contentTextView()->text()},
                        {QStringLiteral("type"), QStringLiteral("1")}};
     if (!urls.isEmpty())

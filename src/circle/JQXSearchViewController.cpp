@@ -1,15 +1,15 @@
 #include "circle/JQXSearchViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "circle/JQXPersonalCommunityViewController.h"
 #include "circle/JQXSearchCell.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "community/JQXCommunityPages.h"
-#include "community/JQXDirectRequest.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/net/JQXDirectRequest.h"
 #include "core/net/JsonMap.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXSearchBar.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -36,13 +36,13 @@ JQXSearchViewController::JQXSearchViewController(QObject *parent) : ui::ViewCont
 
 JQXSearchViewController::~JQXSearchViewController() {
     m_barLook.restore();
-    JQXCommunityPages::detachTable(m_tableView);
+    PageKit::detachTable(m_tableView);
     m_bag.dispose();
 }
 
 void JQXSearchViewController::viewDidLoad() {
     view()->setBackgroundColor(hex("#f1f0f6"));
-    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
     m_searchbar = JQXSearchBar::searchBar();
     m_searchbar->setObjectName(QStringLiteral("searchField"));
     m_searchbar->setPlaceholder(QStringLiteral("请输入昵称搜索帖子"));
@@ -130,18 +130,18 @@ void JQXSearchViewController::answered(const QJsonValue &answer) {
         m_searchRets << JQXSearchModel::getSearchmodelWithdictionary(entry);
     setupTableView();
     if (m_searchRets.isEmpty())
-        JQXCommunityPages::tip(kNoResults, view());
+        PageKit::tip(kNoResults, view());
 }
 
 void JQXSearchViewController::failed() {
     m_count = 0;
     JQXLoading::hideHUDAnimated(true, view());
-    JQXCommunityPages::tip(JQXCommunityPages::kNetworkTip, view());
+    PageKit::tip(PageKit::kNetworkTip, view());
 }
 
 void JQXSearchViewController::setupTableView() {
     if (m_tableView) {
-        JQXCommunityPages::detachTable(m_tableView);
+        PageKit::detachTable(m_tableView);
         m_tableView->hide();
         m_tableView->deleteLater();
     }

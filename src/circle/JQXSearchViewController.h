@@ -1,11 +1,11 @@
 #pragma once
 
 #include "circle/JQXSearchModel.h"
+#include "core/ui/BarLook.h"
 #include "core/ui/JQXSearchBar.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "posts/JQXPostPages.h"
 
 #include <QJsonValue>
 #include <QList>

@@ -1,31 +1,23 @@
 #include "circle/JQXTimelineViewController.h"
 
 #include "community/JQXCommunitClient.h"
-#include "community/JQXCommunityPages.h"
-#include "community/JQXDirectRequest.h"
-#include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPictureUrl.h"
 #include "community/JQXPostListActions.h"
-#include "community/JQXRefusal.h"
+#include "core/nav/Pages.h"
+#include "core/net/JQXDirectRequest.h"
+#include "core/net/JQXRefusal.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/JQXPostShare.h"
 #include "core/ui/JQXShareBottomView.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
-#include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/IMKit.h"
-#include "me/JQXRPViewController.h"
-#include "messaging/SPKitFacade.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
-#include "posts/JQXCommunityDetailViewController.h"
-#include "posts/JQXCommunityDetailViewModel.h"
-#include "posts/JQXCommunityDetailsViewController.h"
-#include "posts/JQXPostShare.h"
-#include "posts/JQXSendFlowerViewController.h"
-#include "posts/JQXSendFlowerViewModel.h"
 
 namespace {
 
@@ -45,7 +37,7 @@ JQXTimelineViewController::JQXTimelineViewController(QObject *parent) : ui::View
 
 JQXTimelineViewController::~JQXTimelineViewController() {
     delete m_personSheet.data();
-    JQXCommunityPages::detachTable(m_tableView);
+    PageKit::detachTable(m_tableView);
     m_bag.dispose();
 }
 
@@ -63,7 +55,7 @@ void JQXTimelineViewController::setupTimeline() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     // Pull-down asks again for page 1 of the list named last; pull-up pages on.
-    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader({}));
+    m_tableView->setRefreshHeader(PageKit::refreshHeader({}));
     bindPagedList(m_tableView, m_viewModel.get(), m_bag);
     m_tableView->show();
 }
@@ -102,11 +94,11 @@ void JQXTimelineViewController::requestFailed(const rx::Error &error) {
 }
 
 void JQXTimelineViewController::tip(const QString &text) {
-    JQXCommunityPages::tip(text, view());
+    PageKit::tip(text, view());
 }
 
 void JQXTimelineViewController::showLoginView() {
-    JQXCommunityPages::showLoginView(this);
+    PageKit::showLoginView(this);
 }
 
 // --- rows ----------------------------------------------------------------------------------
@@ -177,7 +169,7 @@ void JQXTimelineViewController::openTapped(const JQXCommunityInfoModel &post) {
 
 void JQXTimelineViewController::creditTapped() {
     if (navigationController())
-        navigationController()->pushViewController(new JQXRPViewController, true);
+        nav::pushPage(navigationController(), nav::makePage(pages::PeachRules));
 }
 
 void JQXTimelineViewController::setImageArrayAndThumArray(const QList<JQXPicModel> &pics) {
@@ -226,10 +218,7 @@ void JQXTimelineViewController::startShare() {
     m_share->startShare(m_shareUrl, [weak] {
         if (!weak || !weak->navigationController())
             return;
-        auto *forward = new JQXCommunityDetailViewController;
-        forward->setSourcemodel(weak->m_sourceModle);
-        forward->setViewModel(new JQXHomeFeelViewModel);
-        weak->navigationController()->pushViewController(forward, true);
+        nav::pushPage(weak->navigationController(), nav::makePage(pages::ForwardPost, weak->m_sourceModle));
     });
 }
 

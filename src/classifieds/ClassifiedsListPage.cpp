@@ -1,10 +1,10 @@
 #include "classifieds/ClassifiedsListPage.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/nav/Pages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "shop/address/JQXSelectCityController.h"
 
 ClassifiedsListPage::ClassifiedsListPage(const QString &title, QObject *parent) : ui::ViewController(parent) {
     setTitle(title);
@@ -63,7 +63,8 @@ void ClassifiedsListPage::viewDidLayoutSubviews() {
 }
 
 void ClassifiedsListPage::openCityChooser() {
-    pushPage(new JQXSelectCityController, false);
+    if (ui::ViewController *chooser = nav::makePage(pages::SelectCity))
+        pushPage(chooser, false);
 }
 
 void ClassifiedsListPage::pushPage(ui::ViewController *page, bool hidesTabBar) {

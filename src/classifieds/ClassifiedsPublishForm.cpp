@@ -1,10 +1,9 @@
 #include "classifieds/ClassifiedsPublishForm.h"
 
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
 #include "classifieds/ClassifiedsUi.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/LoginGate.h"
 #include "core/ui/QVActionSheet.h"
 #include "core/ui/ResourceImage.h"
 #include "kits/Kits.h"
@@ -467,9 +466,7 @@ bool ClassifiedsPublishForm::readyToSend() {
         return false;
     }
     if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
-        auto *login = new JQXStartLoginViewController;
-        login->setViewModel(new JQXStartLoginViewModel);
-        presentViewController(new ui::NavigationController(login), true);
+        presentLoginGate(this);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "classifieds/ClassifiedsUi.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/net/BaseModel.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"

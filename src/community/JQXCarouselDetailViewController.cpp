@@ -1,7 +1,7 @@
 #include "community/JQXCarouselDetailViewController.h"
 
-#include "community/JQXCommunityPages.h"
 #include "community/JQXPictureUrl.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -33,7 +33,7 @@ void JQXCarouselDetailViewController::viewDidLoad() {
 void JQXCarouselDetailViewController::setupNavgationBar() {
     view()->setBackgroundColor(Qt::white);
     navigationItem()->setTitle(title());
-    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
 }
 
 void JQXCarouselDetailViewController::setupScrollView() {

@@ -8,7 +8,6 @@
 #include "community/JQXFlowerDetailModel.h"
 #include "community/JQXHFInterestModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
-#include "community/JQXListAnswer.h"
 #include "community/JQXPersonalModel.h"
 #include "community/JQXPostPage.h"
 #include "community/JQXPraiseModel.h"
@@ -16,6 +15,7 @@
 #include "community/JQXSendCommunity.h"
 #include "community/JQXSendFlowerSuccessModel.h"
 #include "community/JQXSendPostModel.h"
+#include "core/net/JQXListAnswer.h"
 #include "platform/rx/Observable.h"
 
 #include <QImage>

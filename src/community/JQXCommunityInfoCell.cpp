@@ -1,10 +1,10 @@
 #include "community/JQXCommunityInfoCell.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "community/JQXCommunityPages.h"
 #include "community/JQXPictureUrl.h"
-#include "community/JQXTextLines.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXTextLines.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
@@ -110,7 +110,7 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_addLabel->setBorder(1, hex(kRed));
     m_addLabel->setFrame(QRectF(0, 0, 18, 18));
 
-    m_foldButton = JQXCommunityPages::foldButton(content, QStringLiteral("foldButton"));
+    m_foldButton = PageKit::foldButton(content, QStringLiteral("foldButton"));
     m_foldButton->addAction([this] { foldTapped(); });
 
     m_imagesView = new JQXPictureGrid(QStringLiteral("pictureImageView"), content);

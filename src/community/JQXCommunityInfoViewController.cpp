@@ -1,30 +1,26 @@
 #include "community/JQXCommunityInfoViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "circle/JQXSearchViewController.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXCommunityIntroduceViewController.h"
-#include "community/JQXCommunityPages.h"
-#include "community/JQXDirectRequest.h"
-#include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPictureUrl.h"
 #include "community/JQXPostListActions.h"
-#include "community/JQXRefusal.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
+#include "core/net/JQXDirectRequest.h"
+#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/HMPopMenu.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/JQXPostShare.h"
 #include "core/ui/JQXSearchBar.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
-#include "friends/JQXPersonMaterialViewController.h"
 #include "kits/Kits.h"
 #include "kits/im/IMKit.h"
 #include "kits/share/ShareKit.h"
-#include "me/JQXRPViewController.h"
-#include "messaging/SPKitFacade.h"
-#include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
@@ -36,14 +32,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
-#include "posts/JQXCommunityDetailViewController.h"
-#include "posts/JQXCommunityDetailViewModel.h"
-#include "posts/JQXCommunityDetailsViewController.h"
-#include "posts/JQXPostShare.h"
-#include "posts/JQXSendFlowerViewController.h"
-#include "posts/JQXSendFlowerViewModel.h"
-#include "posts/JQXSendPostViewController.h"
-#include "posts/JQXSendPostViewModel.h"
 
 #include <QIcon>
 
@@ -81,7 +69,7 @@ JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
         delete sheet;
     if (m_popView)
         m_popView->dismiss();
-    JQXCommunityPages::detachTable(m_tableView);
+    PageKit::detachTable(m_tableView);
 }
 
 void JQXCommunityInfoViewController::setViewModel(JQXCommunityInfoViewModel *viewModel) {
@@ -118,7 +106,7 @@ void JQXCommunityInfoViewController::viewDidLoad() {
 }
 
 void JQXCommunityInfoViewController::setupNavigationBar() {
-    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
     QPointer<JQXCommunityInfoViewController> weak(this);
 
     const qreal width = ui::Screen::width() - S(50) - S(55);
@@ -217,7 +205,7 @@ void JQXCommunityInfoViewController::setupTable() {
     gap->resize(int(ui::Screen::width()), int(S(10)));
     m_tableView->setTableHeaderView(gap);
     // The pull controls page through the view model.
-    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader({}));
+    m_tableView->setRefreshHeader(PageKit::refreshHeader({}));
     bindPagedList(m_tableView, m_viewModel.get(), m_bag);
     m_tableView->show();
 }
@@ -336,7 +324,7 @@ void JQXCommunityInfoViewController::configure(JQXCommunityInfoCell *cell, const
     });
     cell->setClickCreditBtnBlock([weak] {
         if (weak && weak->navigationController())
-            weak->navigationController()->pushViewController(new JQXRPViewController, true);
+            nav::pushPage(weak->navigationController(), nav::makePage(pages::PeachRules));
     });
 }
 
@@ -397,7 +385,7 @@ void JQXCommunityInfoViewController::communityIntroduce() {
 
 void JQXCommunityInfoViewController::pushNextVC() {
     if (navigationController())
-        navigationController()->pushViewController(new JQXSearchViewController, true);
+        nav::pushPage(navigationController(), nav::makePage(pages::CircleSearch));
 }
 
 void JQXCommunityInfoViewController::postedBtnClick() {
@@ -407,18 +395,15 @@ void JQXCommunityInfoViewController::postedBtnClick() {
     }
     if (!navigationController())
         return;
-    auto *page = new JQXSendPostViewController;
-    page->setCid(m_attentModel.aid);
-    page->setViewModel(new JQXSendPostViewModel);
-    navigationController()->pushViewController(page, true);
+    nav::pushPage(navigationController(), nav::makePage(pages::SendPost, m_attentModel.aid));
 }
 
 void JQXCommunityInfoViewController::showLoginView() {
-    JQXCommunityPages::showLoginView(this);
+    PageKit::showLoginView(this);
 }
 
 void JQXCommunityInfoViewController::tip(const QString &text) {
-    JQXCommunityPages::tip(text, view());
+    PageKit::tip(text, view());
 }
 
 // --- "more" ------------------------------------------------------------------------------
@@ -613,9 +598,7 @@ void JQXCommunityInfoViewController::friendButtonClick() {
         m_popView->dismiss();
     if (!navigationController())
         return;
-    auto *search = new SPSearchContactViewController;
-    search->setMark(QStringLiteral("YES"));
-    navigationController()->pushViewController(search, true);
+    nav::pushPage(navigationController(), nav::makePage(pages::SearchContact, QStringLiteral("YES")));
 }
 
 void JQXCommunityInfoViewController::startShare() {
@@ -721,10 +704,7 @@ void JQXCommunityInfoViewController::sharePost(int index) {
         dismissBG();
         if (!navigationController())
             return;
-        auto *forward = new JQXCommunityDetailViewController;
-        forward->setSourcemodel(m_sourceModle);
-        forward->setViewModel(new JQXHomeFeelViewModel);
-        navigationController()->pushViewController(forward, true);
+        nav::pushPage(navigationController(), nav::makePage(pages::ForwardPost, m_sourceModle));
         break;
     }
     case JQXShareBottomView::kCancelIndex:

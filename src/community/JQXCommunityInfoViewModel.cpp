@@ -1,6 +1,6 @@
 #include "community/JQXCommunityInfoViewModel.h"
 
-#include "community/JQXRefusal.h"
+#include "core/net/JQXRefusal.h"
 #include "core/net/ModelRequest.h"
 
 #include <QPointer>

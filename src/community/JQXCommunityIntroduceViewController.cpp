@@ -1,13 +1,13 @@
 #include "community/JQXCommunityIntroduceViewController.h"
 
 #include "community/JQXCommunitClient.h"
-#include "community/JQXCommunityPages.h"
-#include "community/JQXDirectRequest.h"
 #include "community/JQXInteoduceCell.h"
 #include "community/JQXPictureUrl.h"
+#include "core/net/JQXDirectRequest.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -19,13 +19,13 @@ JQXCommunityIntroduceViewController::JQXCommunityIntroduceViewController(QObject
 
 JQXCommunityIntroduceViewController::~JQXCommunityIntroduceViewController() {
     m_bag.dispose();
-    JQXCommunityPages::detachTable(m_tableView);
+    PageKit::detachTable(m_tableView);
 }
 
 void JQXCommunityIntroduceViewController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
     navigationItem()->setTitle(kTitle);
-    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
     requestCommuntiyIntroduce();
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("introduceTableView"));

@@ -1,16 +1,16 @@
 #include "community/JQXCommunityListViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
 #include "community/JQXCommunityCell.h"
 #include "community/JQXCommunityInfoViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "community/JQXCommunityPages.h"
 #include "community/JQXCommunityRow.h"
 #include "community/JQXHomeFeelViewModel.h"
-#include "community/JQXRefusal.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/UIViewAdditions.h"
+#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -60,8 +60,8 @@ JQXCommunityListViewController::JQXCommunityListViewController(QObject *parent) 
 
 JQXCommunityListViewController::~JQXCommunityListViewController() {
     m_bag.dispose();
-    JQXCommunityPages::detachTable(m_cityTableView);
-    JQXCommunityPages::detachTable(m_communityTableView);
+    PageKit::detachTable(m_cityTableView);
+    PageKit::detachTable(m_communityTableView);
 }
 
 void JQXCommunityListViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
@@ -88,7 +88,7 @@ void JQXCommunityListViewController::viewWillAppear(bool animated) {
 
 void JQXCommunityListViewController::setupNavgationBar() {
     navigationItem()->setTitle(kTitle);
-    navigationItem()->setLeftBarButtonItem(JQXCommunityPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
 }
 
 void JQXCommunityListViewController::leftButtonClick() {
@@ -211,11 +211,11 @@ void JQXCommunityListViewController::contentChanged(const QVariant &value) {
         JQXLoading::hideHUDAnimated(true, view());
         const JQXAttentionSuccessModel &answer = m_viewModel->successModel();
         if (answer.isSuccess()) {
-            JQXCommunityPages::tip(QStringLiteral("关注成功"), view());
+            PageKit::tip(QStringLiteral("关注成功"), view());
             // The answer names its own community, whatever was tapped since.
             JQXHomeFeelViewModel::removeCommunity(m_dataSource, m_viewModel->successCommunityId());
         } else {
-            JQXCommunityPages::tip(answer.message, view());
+            PageKit::tip(answer.message, view());
         }
         m_communityTableView->reloadData();
     } else if (tag == JQXHomeFeelViewModel::kHomeFeelInterest) {
@@ -233,9 +233,9 @@ void JQXCommunityListViewController::showError(const rx::Error &error) {
     // The region overlay and a follow's overlay may both be up.
     for (int i = 0; i < 2 && ui::ProgressHUD::hudFor(view()); ++i)
         JQXLoading::hideHUDAnimated(false, view());
-    JQXCommunityPages::tip(JQXRefusal::tipFor(error), view());
+    PageKit::tip(JQXRefusal::tipFor(error), view());
 }
 
 void JQXCommunityListViewController::showLoginView() {
-    JQXCommunityPages::showLoginView(this);
+    PageKit::showLoginView(this);
 }

@@ -1,7 +1,7 @@
 #include "community/JQXCommunityRow.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
 #include "community/JQXPictureUrl.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

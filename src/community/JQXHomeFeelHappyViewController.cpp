@@ -1,12 +1,12 @@
 #include "community/JQXHomeFeelHappyViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
-#include "community/JQXCommunityPages.h"
 #include "community/JQXHappyViewController.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXHomeFeelingViewController.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/UIViewAdditions.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/PageKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -35,7 +35,7 @@ void JQXHomeFeelHappyViewController::viewDidLoad() {
         platform::dispatchMain([self] {
             if (self && !self->presentedViewController() &&
                 !JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
-                JQXCommunityPages::showLoginView(self);
+                PageKit::showLoginView(self);
         });
     }
     view()->setBackgroundColor(hex("#f1f0f6"));

@@ -1,6 +1,6 @@
 #include "community/JQXHomeFeelViewModel.h"
 
-#include "community/JQXRefusal.h"
+#include "core/net/JQXRefusal.h"
 
 namespace {
 using Self = JQXHomeFeelViewModel;

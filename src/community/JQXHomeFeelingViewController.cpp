@@ -1,7 +1,5 @@
 #include "community/JQXHomeFeelingViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
 #include "community/JQXAttentionCell.h"
 #include "community/JQXCarouselDetailViewController.h"
 #include "community/JQXCommunitClient.h"
@@ -9,13 +7,15 @@
 #include "community/JQXCommunityInfoViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXCommunityListViewController.h"
-#include "community/JQXCommunityPages.h"
-#include "community/JQXDirectRequest.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPictureUrl.h"
-#include "community/JQXRefusal.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/UIViewAdditions.h"
+#include "core/net/JQXDirectRequest.h"
+#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagingTapWatcher.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
@@ -62,7 +62,7 @@ JQXHomeFeelingViewController::JQXHomeFeelingViewController(QObject *parent) : ui
 
 JQXHomeFeelingViewController::~JQXHomeFeelingViewController() {
     m_bag.dispose();
-    JQXCommunityPages::detachTable(m_tableView);
+    PageKit::detachTable(m_tableView);
 }
 
 void JQXHomeFeelingViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
@@ -96,7 +96,7 @@ void JQXHomeFeelingViewController::createTableView() {
     m_tableView->setDelegate(this);
     m_tableView->setFrame(QRectF(0, 0, ui::Screen::width(), ui::Screen::height() - kTableBottomGap));
     QPointer<JQXHomeFeelingViewController> weak(this);
-    m_tableView->setRefreshHeader(JQXCommunityPages::refreshHeader([weak] {
+    m_tableView->setRefreshHeader(PageKit::refreshHeader([weak] {
         if (weak)
             weak->refreshHttp();
     }));
@@ -149,7 +149,7 @@ void JQXHomeFeelingViewController::requestCarouselfigurepics() {
 
 void JQXHomeFeelingViewController::carouselAnswered(const QJsonValue &answer) {
     if (!json::isSuccess(answer)) {
-        JQXCommunityPages::tip(json::text(answer, u"message"), view());
+        PageKit::tip(json::text(answer, u"message"), view());
         return;
     }
     QList<JQXCarouselModel> pictures;
@@ -287,7 +287,7 @@ void JQXHomeFeelingViewController::refreshHttp() {
 }
 
 void JQXHomeFeelingViewController::showLoginView() {
-    JQXCommunityPages::showLoginView(this);
+    PageKit::showLoginView(this);
 }
 
 void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
@@ -297,11 +297,11 @@ void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
         const bool follow = tag == JQXHomeFeelViewModel::kHomeFeelAtention;
         const JQXAttentionSuccessModel &answer = m_viewModel->successModel();
         if (!answer.isSuccess()) {
-            JQXCommunityPages::tip(answer.message, view());
+            PageKit::tip(answer.message, view());
             m_tableView->reloadData();
             return;
         }
-        JQXCommunityPages::tip(follow ? QStringLiteral("关注成功") : QStringLiteral("取消成功"), view());
+        PageKit::tip(follow ? QStringLiteral("关注成功") : QStringLiteral("取消成功"), view());
         auto &list = follow ? m_viewModel->interestArray() : m_viewModel->attentionArray();
         JQXHomeFeelViewModel::removeCommunity(list, m_viewModel->successCommunityId());
         m_tableView->reloadData();
@@ -321,7 +321,7 @@ void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
 void JQXHomeFeelingViewController::showError(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
     m_tableView->refreshHeader()->endRefreshing();
-    JQXCommunityPages::tip(JQXRefusal::tipFor(error), view());
+    PageKit::tip(JQXRefusal::tipFor(error), view());
 }
 
 void JQXHomeFeelingViewController::follow(const JQXHomeFeelAttentionModel &model) {

@@ -1,9 +1,9 @@
 #include "community/JQXInteoduceCell.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "community/JQXCommunityPages.h"
 #include "community/JQXPictureUrl.h"
-#include "community/JQXTextLines.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/JQXTextLines.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -39,7 +39,7 @@ JQXInteoduceCell::JQXInteoduceCell(Style, const QString &reuseIdentifier)
     m_contentLabel->setFont(ui::Font::systemFont(16));
     m_contentLabel->setTextColor(Qt::black);
     m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_button = JQXCommunityPages::foldButton(content, QStringLiteral("introduceFoldButton"));
+    m_button = PageKit::foldButton(content, QStringLiteral("introduceFoldButton"));
     m_button->addAction([this] { openClick(); });
     m_imagesView = new JQXPictureGrid(QStringLiteral("introducePictureImageView"), content);
     m_imagesView->setTapAction([this](int i) {

@@ -2,22 +2,18 @@
 
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "community/JQXCommunityPages.h"
 #include "community/JQXHomeFeelAttentionModel.h"
+#include "core/nav/Pages.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
-#include "friends/JQXPersonMaterialViewController.h"
+#include "core/ui/PageKit.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "posts/JQXCommunityDetailViewModel.h"
-#include "posts/JQXCommunityDetailsViewController.h"
-#include "posts/JQXSendFlowerViewController.h"
-#include "posts/JQXSendFlowerViewModel.h"
 
 #include <QPointer>
 
@@ -33,12 +29,12 @@ JQXUserInfoManagerShared &session() {
 bool loggedIn(ui::ViewController *page) {
     if (session().checkUserIsLogin())
         return true;
-    JQXCommunityPages::showLoginView(page);
+    PageKit::showLoginView(page);
     return false;
 }
 
 void tip(ui::ViewController *page, const QString &text) {
-    JQXCommunityPages::tip(text, page->view());
+    PageKit::tip(text, page->view());
 }
 
 } // namespace
@@ -89,17 +85,11 @@ void openDetail(ui::ViewController *page, JQXCommunityInfoViewModel *list, ui::T
     if (path.row < 0 || path.row >= posts.size() || !page->navigationController())
         return;
     const JQXCommunityInfoModel post = posts.at(path.row);
-    auto *detail = new JQXCommunityDetailsViewController(images, thumbs, attention, post);
-    if (!navColor.isEmpty())
-        detail->setNavColor(navColor);
-    detail->setInfoIndexPath(path);
-    detail->setViewModel(new JQXCommunityDetailViewModel);
-    detail->setType(post.type);
-    detail->setSource_type(post.source_type);
     QPointer<JQXCommunityInfoViewModel> weakList(list);
     QPointer<ui::TableView> weakTable(table);
     const QString aid = post.aid;
-    detail->setPraiseClick([weakList, weakTable, aid](const QString &num, const ui::IndexPath &) {
+    pages::PostDetailsArgs args{images, thumbs, &attention, &post, navColor, path, {}};
+    args.praised = [weakList, weakTable, aid](const QString &num) {
         if (!weakList || !weakTable)
             return;
         const int row = weakList->indexOfPost(aid);
@@ -107,8 +97,8 @@ void openDetail(ui::ViewController *page, JQXCommunityInfoViewModel *list, ui::T
             return;
         weakList->dataArray()[row].praise_num = num;
         weakTable->reloadRows({ui::IndexPath(0, row)});
-    });
-    page->navigationController()->pushViewController(detail, true);
+    };
+    nav::pushPage(page->navigationController(), nav::makePage(pages::PostDetails, args));
 }
 
 bool openAuthor(ui::ViewController *page, const JQXCommunityInfoModel &post, const QString &type) {
@@ -116,12 +106,10 @@ bool openAuthor(ui::ViewController *page, const JQXCommunityInfoModel &post, con
         return false;
     if (!page->navigationController())
         return true;
-    auto *person = new JQXPersonMaterialViewController;
-    person->setAccountId(post.accountId);
     kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-    person->setIsfriend(kit && kit->contactService().isFriend(post.accountId));
-    person->setType(type);
-    page->navigationController()->pushViewController(person, true);
+    nav::pushPage(page->navigationController(),
+                  nav::makePage(pages::PersonMaterial, post.accountId,
+                                kit && kit->contactService().isFriend(post.accountId), type));
     return true;
 }
 
@@ -153,12 +141,7 @@ void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int t
 void openGift(ui::ViewController *page, const QString &aid, const QString &navColor) {
     if (!page->navigationController())
         return;
-    auto *gift = new JQXSendFlowerViewController;
-    gift->setViewModel(new JQXSendFlowerViewModel);
-    if (!navColor.isEmpty())
-        gift->setNavColor(navColor);
-    gift->setTopicid(aid);
-    page->navigationController()->pushViewController(gift, true);
+    nav::pushPage(page->navigationController(), nav::makePage(pages::SendFlower, aid, navColor));
 }
 
 void requestReport(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {

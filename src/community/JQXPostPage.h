@@ -1,8 +1,8 @@
 #pragma once
 
 #include "community/JQXCommunityInfoModel.h"
-#include "community/JQXListAnswer.h"
 #include "community/JQXToppicsModel.h"
+#include "core/net/JQXListAnswer.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "community/JQXShopViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
-#include "app/NavigatonBarView.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXHomeFeelingViewController.h"
-#include "friends/JQXFriendCircleViewController.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/UIViewAdditions.h"
+#include "core/nav/Pages.h"
+#include "core/ui/NavigatonBarView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
@@ -69,7 +69,10 @@ void JQXShopViewController::rebuildFriendPage() {
         m_friendPage->deleteLater();
     }
     const qreal w = ui::Screen::width();
-    auto *page = new JQXFriendCircleViewController;
+    // The friends' "diz" page, or a plain page while the friends pages are not installed.
+    ui::ViewController *page = nav::makePage(pages::FriendCircle);
+    if (!page)
+        page = new ui::ViewController;
     page->setTitle(QStringLiteral("亲友团"));
     adoptChild(page);
     ui::View *v = page->view();

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 
 #include "community/JQXHomeFeelingViewController.h"
-#include "friends/JQXFriendCircleViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include <QPointer>
@@ -22,7 +21,7 @@ public:
     ui::SegmentedControl *segment() const { return m_segment; }
     ui::ScrollView *pageScroll() const { return m_pageScroll; }
     JQXHomeFeelingViewController *homeFeel() const { return m_homeFeel; }
-    JQXFriendCircleViewController *friendPage() const { return m_friendPage; }
+    ui::ViewController *friendPage() const { return m_friendPage; }
 
     // Scrolls, animated, to the segment's page.
     void segmentChanged(int index);
@@ -36,5 +35,5 @@ private:
     QPointer<ui::SegmentedControl> m_segment;
     QPointer<ui::ScrollView> m_pageScroll;
     QPointer<JQXHomeFeelingViewController> m_homeFeel;
-    QPointer<JQXFriendCircleViewController> m_friendPage;
+    QPointer<ui::ViewController> m_friendPage;
 };

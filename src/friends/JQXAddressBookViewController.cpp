@@ -1,6 +1,7 @@
 #include "friends/JQXAddressBookViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/PageRouter.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
@@ -223,7 +224,7 @@ void JQXAddressBookViewController::rightButtonClick() {
     ui::NavigationController *nav = navigationController();
     if (!nav)
         return;
-    nav->pushViewController(JQXFriendCircleViewController::searchContactPage(), true);
+    nav::pushPage(nav, JQXFriendCircleViewController::searchContactPage());
 }
 
 void JQXAddressBookViewController::commitDelete(ui::TableView *, const ui::IndexPath &indexPath) {

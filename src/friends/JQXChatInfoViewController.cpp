@@ -1,6 +1,6 @@
 #include "friends/JQXChatInfoViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"

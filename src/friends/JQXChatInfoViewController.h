@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/JQXIMRootViewController.h"
 #include "kits/im/IMKit.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"

@@ -1,6 +1,6 @@
 #include "friends/JQXEditRemarkViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"

@@ -1,14 +1,14 @@
 #include "friends/JQXFriendCircleViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "community/JQXCommunityPages.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/HMPopMenu.h"
+#include "core/ui/JQXInviteShare.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
-#include "me/JQXSettingViewController.h"
-#include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -18,7 +18,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-#include "shake/JQXInviteShare.h"
 
 namespace {
 
@@ -54,14 +53,8 @@ QString toggleImage(const QString &pending) {
 
 } // namespace
 
-JQXFriendCircleViewController::HostedPages &JQXFriendCircleViewController::hostedPages() {
-    static HostedPages pages;
-    return pages;
-}
-
 ui::ViewController *JQXFriendCircleViewController::searchContactPage() {
-    ui::ViewController *search = hostedPages().searchContact ? hostedPages().searchContact() : nullptr;
-    return search ? search : new SPSearchContactViewController;
+    return nav::makePage(pages::SearchContact, QString());
 }
 
 JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : ui::ViewController(parent) {
@@ -72,7 +65,7 @@ JQXFriendCircleViewController::~JQXFriendCircleViewController() = default;
 
 void JQXFriendCircleViewController::viewDidLoad() {
     view()->setBackgroundColor(hex("#f1f0f6"));
-    m_tableViewController = makePage(hostedPages().conversationList, QStringLiteral("聊天"));
+    m_tableViewController = hostedPage(pages::ConversationList, QStringLiteral("聊天"));
     QPointer<JQXFriendCircleViewController> weak(this);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
         QStringLiteral("+"),
@@ -147,7 +140,7 @@ void JQXFriendCircleViewController::addSubviews() {
     m_scrollView->show();
     layoutPager();
     placePage(m_tableViewController, 0);
-    m_tribeVC = makePage(hostedPages().tribes, QStringLiteral("老乡群"));
+    m_tribeVC = hostedPage(pages::Tribes, QStringLiteral("老乡群"));
     placePage(m_tribeVC, 3);
 }
 
@@ -171,10 +164,8 @@ void JQXFriendCircleViewController::layoutPager() {
     m_scrollView->setContentOffset(QPointF(m_selected * w, 0), false);
 }
 
-ui::ViewController *
-JQXFriendCircleViewController::makePage(const std::function<ui::ViewController *()> &maker,
-                                        const QString &title) {
-    ui::ViewController *page = maker ? maker() : nullptr;
+ui::ViewController *JQXFriendCircleViewController::hostedPage(nav::PageId<> id, const QString &title) {
+    ui::ViewController *page = nav::makePage(id);
     if (!page) {
         page = new ui::ViewController;
         page->setTitle(title);
@@ -201,12 +192,12 @@ void JQXFriendCircleViewController::dropPage(QPointer<ui::ViewController> &page)
 }
 
 void JQXFriendCircleViewController::addCircle() {
-    m_circleVC = makePage(hostedPages().circle, QStringLiteral("人脉圈"));
+    m_circleVC = hostedPage(pages::Circle, QStringLiteral("人脉圈"));
     placePage(m_circleVC, 1);
 }
 
 void JQXFriendCircleViewController::addAddressView() {
-    m_addressBookVC = makePage(hostedPages().contacts, QStringLiteral("通讯录"));
+    m_addressBookVC = hostedPage(pages::Contacts, QStringLiteral("通讯录"));
     placePage(m_addressBookVC, 2);
 }
 
@@ -239,7 +230,7 @@ void JQXFriendCircleViewController::searchBarTextDidEndEditing() {
 }
 
 void JQXFriendCircleViewController::showLoginView() {
-    JQXCommunityPages::showLoginView(this);
+    PageKit::showLoginView(this);
 }
 
 QWidget *JQXFriendCircleViewController::creatPopContentView() {
@@ -313,22 +304,13 @@ void JQXFriendCircleViewController::friendButtonClick() {
 void JQXFriendCircleViewController::circleButtonClick() {
     if (m_popView)
         m_popView->dismiss();
-    ui::ViewController *search = searchContactPage();
-    if (ui::NavigationController *nav = navigationController())
-        nav->pushViewController(search, true);
-    else
-        delete search;
+    nav::pushPage(navigationController(), searchContactPage());
 }
 
 void JQXFriendCircleViewController::setButtonClick() {
     if (m_popView)
         m_popView->dismiss();
-    auto *settings = new JQXSettingViewController;
-    settings->setType(QStringLiteral("2"));
-    if (ui::NavigationController *nav = navigationController())
-        nav->pushViewController(settings, true);
-    else
-        delete settings;
+    nav::pushPage(navigationController(), nav::makePage(pages::Settings, QStringLiteral("2")));
 }
 
 void JQXFriendCircleViewController::startShare() {

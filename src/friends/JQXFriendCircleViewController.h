@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/nav/PageRouter.h"
 #include "core/ui/HMPopMenu.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "friends/JQXFriendsPages.h"
@@ -19,17 +20,8 @@ class ScrollView;
 class JQXFriendCircleViewController : public ui::ViewController, public ShareBottomViewDelegate {
     Q_OBJECT
 public:
-    // Who makes the hosted pages; the messaging and friend-circle work set theirs, an
-    // empty maker leaves a plain page.
-    struct HostedPages {
-        std::function<ui::ViewController *()> conversationList;
-        std::function<ui::ViewController *()> circle;
-        std::function<ui::ViewController *()> contacts;
-        std::function<ui::ViewController *()> tribes;
-        std::function<ui::ViewController *()> searchContact;
-    };
-    static HostedPages &hostedPages();
-    // The person search of "添加老乡", from its maker or the messaging work's page.
+    // The person search of "添加老乡", the messaging page; none while messaging's pages
+    // are not installed.
     static ui::ViewController *searchContactPage();
 
     static constexpr int kItemTag = 10000;
@@ -82,7 +74,8 @@ private:
     void addSubviews();
     void layoutPager();
     void placePage(ui::ViewController *page, int k);
-    ui::ViewController *makePage(const std::function<ui::ViewController *()> &maker, const QString &title);
+    // The hosted page, or a plain page of that title while its feature is not installed.
+    ui::ViewController *hostedPage(nav::PageId<> id, const QString &title);
     void addCircle();
     void addAddressView();
     void dropPage(QPointer<ui::ViewController> &page);

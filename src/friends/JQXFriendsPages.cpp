@@ -1,8 +1,8 @@
 #include "friends/JQXFriendsPages.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/PageKit.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/NavigationController.h"
@@ -12,14 +12,7 @@
 #include <QPointer>
 
 ui::BarButtonItem JQXFriendsPages::backItem(ui::ViewController *page) {
-    QPointer<ui::ViewController> weak(page);
-    return ui::BarButtonItem::withImage(
-        QIcon(resourceImage(QStringLiteral("jqx_return"))),
-        [weak] {
-            if (weak && weak->navigationController())
-                weak->navigationController()->popViewController(true);
-        },
-        QStringLiteral("backBarButton"));
+    return PageKit::returnItem(page, QStringLiteral("backBarButton"));
 }
 
 void JQXDarkBar::apply(ui::NavigationController *navigation) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/BarLook.h"
 #include "platform/ui/BarButtonItem.h"
-#include "posts/JQXPostPages.h"
 
 namespace ui {
 class NavigationController;

@@ -1,14 +1,14 @@
 #include "friends/JQXInitiateTribeViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringTL.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringTL.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
-#include "messaging/tribes/SPTribeStoryboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -362,7 +362,7 @@ void JQXInitiateTribeViewController::endSearch() {
 
 void JQXInitiateTribeViewController::headerViewClick() {
     if (navigationController())
-        navigationController()->pushViewController(SPTribeStoryboard::instantiateInitial(), true);
+        nav::pushPage(navigationController(), nav::makePage(pages::Tribes));
 }
 
 void JQXInitiateTribeViewController::rightButtonClick() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/JQXIMRootViewController.h"
 #include "friends/JQXAddressBookModel.h"
 #include "friends/JQXAddressBookViewModel.h"
 #include "friends/JQXFriendsPages.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

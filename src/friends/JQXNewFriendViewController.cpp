@@ -1,8 +1,10 @@
 #include "friends/JQXNewFriendViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "community/JQXCommunityPages.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXInviteShare.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXFriendCircleViewController.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
-#include "shake/JQXInviteShare.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ void JQXNewFriendViewController::didSelectRow(ui::TableView *tableView, const ui
     tableView->deselectRow(indexPath, false);
     if (indexPath.row != 0 || !navigationController())
         return;
-    const auto &maker = JQXFriendCircleViewController::hostedPages().circle;
-    ui::ViewController *circle = maker ? maker() : nullptr;
+    ui::ViewController *circle = nav::makePage(pages::Circle);
     if (!circle) {
         circle = new ui::ViewController;
         circle->setTitle(QStringLiteral("人脉圈"));
@@ -99,7 +99,7 @@ void JQXNewFriendViewController::didSelectRow(ui::TableView *tableView, const ui
 
 void JQXNewFriendViewController::startShare() {
     if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
-        JQXCommunityPages::showLoginView(this);
+        PageKit::showLoginView(this);
         return;
     }
     m_shareView = JQXInviteShare::showSheet(this, this);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/JQXIMRootViewController.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "friends/JQXFriendsPages.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

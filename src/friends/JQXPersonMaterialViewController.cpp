@@ -1,6 +1,7 @@
 #include "friends/JQXPersonMaterialViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
@@ -67,7 +68,6 @@ JQXPersonMaterialViewController::Contacts &JQXPersonMaterialViewController::cont
         [](const QString &, const QString &, std::function<void(QString)> done) {
             done(QStringLiteral("no remarks"));
         },
-        nullptr,
         nullptr,
     };
     return c;
@@ -390,10 +390,11 @@ void JQXPersonMaterialViewController::markChage() {
 }
 
 void JQXPersonMaterialViewController::gotoArea() {
-    if (m_uid.isEmpty() || !contacts().personalSpace || !navigationController())
+    if (m_uid.isEmpty() || !navigationController())
         return;
-    ui::ViewController *space = contacts().personalSpace(
-        {m_accountId, m_uid, m_friendsNum, m_peachNum, m_postsNum, m_nickName, m_imageUrl, m_type});
+    ui::ViewController *space = nav::makePage(
+        pages::PersonalSpace,
+        QStringList{m_accountId, m_uid, m_friendsNum, m_peachNum, m_postsNum, m_nickName, m_imageUrl, m_type});
     if (!space)
         return;
     space->setHidesBottomBarWhenPushed(true);

@@ -31,9 +31,6 @@ public:
         std::function<void(const QString &personId, const QString &text, std::function<void(QString error)>)>
             changeNickname;
         std::function<void(const QString &personId, ui::NavigationController *)> openConversation;
-        // The person's space page, from account id, user id, counts, nickname, picture
-        // and entry kind; none: the space row does nothing.
-        std::function<ui::ViewController *(const QStringList &values)> personalSpace;
     };
     static Contacts &contacts();
 

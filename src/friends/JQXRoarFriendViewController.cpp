@@ -1,6 +1,6 @@
 #include "friends/JQXRoarFriendViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/JQXIMRootViewController.h"
 #include "friends/JQXFriendsPages.h"
 #include "friends/JQXRoarFriendViewModel.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"

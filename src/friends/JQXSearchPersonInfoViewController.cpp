@@ -1,6 +1,7 @@
 #include "friends/JQXSearchPersonInfoViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
@@ -289,11 +290,11 @@ void JQXSearchPersonInfoViewController::rightButtonClick() {
 }
 
 void JQXSearchPersonInfoViewController::gotoPersonalCommunity() {
-    const auto &maker = JQXPersonMaterialViewController::contacts().personalSpace;
-    if (m_uid.isEmpty() || !maker || !navigationController())
+    if (m_uid.isEmpty() || !navigationController())
         return;
-    ui::ViewController *space =
-        maker({m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
+    ui::ViewController *space = nav::makePage(
+        pages::PersonalSpace,
+        QStringList{m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
     if (!space)
         return;
     space->setHidesBottomBarWhenPushed(true);

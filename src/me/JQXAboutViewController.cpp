@@ -1,22 +1,22 @@
 #include "me/JQXAboutViewController.h"
 
-#include "app/NewFeatureGuide.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "wallet/JQXWalletUI.h"
 
 JQXAboutViewController::JQXAboutViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
 QString JQXAboutViewController::versionText() {
-    return QStringLiteral("V") + NewFeatureGuide::currentVersion();
+    return QStringLiteral("V") + CommUtls::appVersion();
 }
 
 void JQXAboutViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
-    JQXWalletUI::configBackBar(this, QStringLiteral("版本检测"), ui::Font::boldSystemFont(20));
+    PageKit::configBackBar(this, QStringLiteral("版本检测"), ui::Font::boldSystemFont(20));
     const QPixmap picture = resourceImage(QStringLiteral("company_icon"));
     auto *icon = new ui::ImageView(picture, view());
     icon->setObjectName(QStringLiteral("companyIconImageView"));

@@ -1,14 +1,14 @@
 #include "me/JQXAccountIDViewController.h"
 
+#include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXRowsView.h"
+#include "core/ui/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
-#include "shake/TextNumber.h"
-#include "wallet/JQXWalletUI.h"
 
 #include <QJsonObject>
 
@@ -27,15 +27,15 @@ void JQXAccountIDViewController::viewWillAppear(bool animated) {
 
 void JQXAccountIDViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    JQXWalletUI::configBackBar(this, QStringLiteral("账号"), ui::Font::systemFont(20));
+    PageKit::configBackBar(this, QStringLiteral("账号"), ui::Font::systemFont(20));
     createSubViews();
 }
 
 void JQXAccountIDViewController::createSubViews() {
     const qreal w = ui::Screen::width();
-    m_liftRow = JQXWalletUI::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
+    m_liftRow = PageKit::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
                                      QRectF(0, 79, w, 55), QStringLiteral("liftBanRowView"), true);
-    m_unlockRow = JQXWalletUI::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
+    m_unlockRow = PageKit::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
                                        QRectF(0, 79 + 55, w, 55), QStringLiteral("unlockRowView"), true);
     QPointer<JQXAccountIDViewController> self(this);
     m_liftRow->setViewClick([self](QObject *) {
@@ -50,14 +50,14 @@ void JQXAccountIDViewController::createSubViews() {
 
 void JQXAccountIDViewController::liftBan() {
     // Read as the service's clients read a number: " 1" and "1.0" are 1 as well.
-    if (shake::leadingInteger(m_sayState) == 1) {
+    if (json::leadingInteger(m_sayState) == 1) {
         JQXLoading::JQXToolTipInWindow(kNotBanned, view());
         return;
     }
-    auto *alert = new ui::AlertController(JQXWalletUI::kAlertTitle, kConfirm);
-    alert->addAction(JQXWalletUI::kCancel, ui::AlertController::ActionStyle::Cancel);
+    auto *alert = new ui::AlertController(PageKit::kAlertTitle, kConfirm);
+    alert->addAction(PageKit::kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXAccountIDViewController> self(this);
-    alert->addAction(JQXWalletUI::kOk, ui::AlertController::ActionStyle::Default, [self] {
+    alert->addAction(PageKit::kOk, ui::AlertController::ActionStyle::Default, [self] {
         if (self)
             self->requestJieJin();
     });
@@ -88,5 +88,5 @@ void JQXAccountIDViewController::getDataAndUrl(const QJsonValue &data, const QSt
 
 void JQXAccountIDViewController::getDataError() {
     setBusy(false);
-    JQXLoading::JQXToolTipInWindow(JQXWalletUI::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }

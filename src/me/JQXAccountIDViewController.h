@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
 #include "core/net/APIRequset.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXRowsView.h"
 
 #include <QPointer>

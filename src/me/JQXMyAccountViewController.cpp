@@ -1,17 +1,19 @@
 #include "me/JQXMyAccountViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/JQXMyInfoHTML5ViewController.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXInviteShare.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/Ownership.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "me/JQXAboutViewController.h"
 #include "me/JQXMyAccountCell.h"
 #include "me/JQXMyAccountViewModel.h"
 #include "me/JQXMyInfoViewController.h"
 #include "me/JQXMyInfoViewModel.h"
-#include "me/JQXRPViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
@@ -22,18 +24,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
-#include "shake/JQXInviteShare.h"
-#include "shake/JQXTitledPage.h"
-#include "shop/address/JQXMyAddressViewController.h"
-#include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/orders/JQXMyOrderViewController.h"
-#include "shop/orders/JQXMyOrderViewModel.h"
-#include "treasure/JQXCollectViewController.h"
-#include "wallet/JQXBalanceViewController.h"
-#include "wallet/JQXBalanceViewModel.h"
-#include "wallet/JQXMyPeachViewController.h"
-#include "wallet/JQXMyPeachViewModel.h"
-#include "wallet/JQXWalletUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +71,7 @@ void JQXMyAccountViewController::viewDidLoad() {
     m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated,
                      &JQXMyAccountViewController::requestFailed);
     view()->setBackgroundColor(hex("#f1f0f6"));
-    JQXWalletUI::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), hex("#b2b2b2"), view())
+    PageKit::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), hex("#b2b2b2"), view())
         ->setObjectName(QStringLiteral("hairlineView"));
     configNavigationBar();
     createTableView();
@@ -139,7 +129,7 @@ void JQXMyAccountViewController::contentUpdated(const QVariant &tag) {
 }
 
 void JQXMyAccountViewController::requestFailed(const rx::Error &) {
-    JQXLoading::JQXToolTipInWindow(JQXWalletUI::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }
 
 void JQXMyAccountViewController::setRpBtnColorWithRp(const QString &credit) {
@@ -207,7 +197,7 @@ void JQXMyAccountViewController::createUserInfo() {
     };
     m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left, w * 0.25);
     const qreal divider = m_gradeBtn->frame().right() + s(10);
-    JQXWalletUI::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
+    PageKit::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
                       hex("#dedede"), m_preview);
     // The score runs to four digits and more: its button reaches the arrow.
     const qreal arrowLeft = w - s(20) - s(10.8) / 2;
@@ -216,7 +206,7 @@ void JQXMyAccountViewController::createUserInfo() {
     const qreal row2 = m_gradeBtn->frame().bottom();
     m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, hex("#353535"), m_preview);
     m_rpLabel->setFrame(QRectF(left, row2, m_gradeBtn->width(), quarter));
-    JQXWalletUI::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
+    PageKit::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
                       hex("#dedede"), m_preview);
     m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, hex("#353535"), m_preview);
     m_accountLabel->setFrame(QRectF(divider + s(10), row2, w * 0.3, quarter));
@@ -301,8 +291,8 @@ void JQXMyAccountViewController::createMyOrderView() {
                                if (self)
                                    self->myAddressClick();
                            });
-    JQXWalletUI::rule(QRectF(0, rowHeight - 0.5, w, 0.5), hex("#d8d8d8"), block);
-    JQXWalletUI::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), hex("#d8d8d8"), block);
+    PageKit::rule(QRectF(0, rowHeight - 0.5, w, 0.5), hex("#d8d8d8"), block);
+    PageKit::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), hex("#d8d8d8"), block);
 
     static const char *const kIcons[] = {"goshopcar", "waitpay", "waitact", "tuikuan"};
     static const char *const kTitles[] = {"购物车", "待付款", "待收货", "退款/售后"};
@@ -393,7 +383,7 @@ void JQXMyAccountViewController::gotoPersonalHTML5() {
 
 void JQXMyAccountViewController::gotoRPViewController() {
     if (ui::NavigationController *nav = navigationController())
-        nav->pushViewController(new JQXRPViewController, true);
+        nav::pushPage(nav, nav::makePage(pages::PeachRules));
 }
 
 int JQXMyAccountViewController::numberOfSections(ui::TableView *) {
@@ -435,13 +425,11 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
             return;
         }
         if (indexPath.row == 0) {
-            auto *page = new JQXBalanceViewController;
-            page->setViewModel(new JQXBalanceViewModel);
-            JQXWalletUI::pushHidingTabBar(this, page);
+            if (ui::ViewController *page = nav::makePage(pages::Balance))
+                PageKit::pushHidingTabBar(this, page);
         } else {
-            auto *page = new JQXMyPeachViewController;
-            page->setViewModel(new JQXMyPeachViewModel);
-            JQXWalletUI::pushHidingTabBar(this, page);
+            if (ui::ViewController *page = nav::makePage(pages::MyPeach))
+                PageKit::pushHidingTabBar(this, page);
         }
     } else if (indexPath.section == kInviteSection) {
         if (indexPath.row == 0)
@@ -451,15 +439,15 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
     } else if (indexPath.section == kHouseSection) {
         if (indexPath.row == 0) {
             auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("确定清除缓存？"));
-            alert->addAction(JQXWalletUI::kCancel, ui::AlertController::ActionStyle::Cancel);
+            alert->addAction(PageKit::kCancel, ui::AlertController::ActionStyle::Cancel);
             QPointer<JQXMyAccountViewController> self(this);
-            alert->addAction(JQXWalletUI::kOk, ui::AlertController::ActionStyle::Default, [self] {
+            alert->addAction(PageKit::kOk, ui::AlertController::ActionStyle::Default, [self] {
                 if (self)
                     self->clearCache();
             });
             alert->present(this);
         } else {
-            JQXWalletUI::pushHidingTabBar(this, new JQXAboutViewController);
+            PageKit::pushHidingTabBar(this, new JQXAboutViewController);
         }
     }
 }
@@ -502,9 +490,8 @@ void JQXMyAccountViewController::myOrderClick() {
         showLoginView();
         return;
     }
-    auto *page = new JQXMyOrderViewController;
-    page->setViewModel(new JQXMyOrderViewModel(0));
-    JQXWalletUI::pushHidingTabBar(this, page);
+    if (ui::ViewController *page = nav::makePage(pages::MyOrders))
+        PageKit::pushHidingTabBar(this, page);
 }
 
 void JQXMyAccountViewController::myAddressClick() {
@@ -515,8 +502,9 @@ void JQXMyAccountViewController::myAddressClick() {
     ui::NavigationController *nav = navigationController();
     if (!nav)
         return;
-    auto *page = new JQXMyAddressViewController;
-    page->setViewModel(new JQXMyAddressViewModel(JQXMyAddressViewModel::kManage));
+    ui::ViewController *page = nav::makePage(pages::MyAddresses);
+    if (!page)
+        return;
     page->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(page, true);
 }
@@ -525,12 +513,13 @@ void JQXMyAccountViewController::openCollectedOffers() {
     ui::NavigationController *nav = navigationController();
     if (!nav)
         return;
-    auto *page = new JQXCollectViewController;
-    page->setViewModel(new JQXCollectViewModel);
+    ui::ViewController *page = nav::makePage(pages::Collected);
+    if (!page)
+        return;
     page->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(page, true);
 }
 
 void JQXMyAccountViewController::showLoginView() {
-    JQXWalletUI::showLoginView(this);
+    PageKit::showLoginView(this);
 }

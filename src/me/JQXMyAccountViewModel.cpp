@@ -1,6 +1,6 @@
 #include "me/JQXMyAccountViewModel.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/net/ModelRequest.h"
 
 JQXMyAccountViewModel::JQXMyAccountViewModel(QObject *parent) : BaseViewModel(parent) {

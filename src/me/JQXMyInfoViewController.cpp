@@ -1,13 +1,12 @@
 #include "me/JQXMyInfoViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
-#include "circle/JQXPersonalCommunityViewController.h"
-#include "community/JQXCommunityInfoViewModel.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/LoginGate.h"
 #include "core/ui/Ownership.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
@@ -27,9 +26,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "shop/address/JQXAreaViewModel.h"
-#include "shop/address/JQXSelectAreaViewController.h"
-#include "wallet/JQXWalletUI.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -193,7 +189,7 @@ void JQXMyInfoViewController::addFootView() {
     space->setObjectName(QStringLiteral("spaceRowView"));
     space->setBackgroundColor(Qt::white);
     space->setFrame(QRectF(0, 0, w, 60));
-    JQXWalletUI::rule(QRectF(0, 0, w, 0.5), hex("#dedede"), space);
+    PageKit::rule(QRectF(0, 0, w, 0.5), hex("#dedede"), space);
     auto *label = new ui::Label(QStringLiteral("空间"), space);
     label->setFont(ui::Font::systemFont(16));
     label->setFrame(QRectF(15, 15, 80, 30));
@@ -213,20 +209,17 @@ void JQXMyInfoViewController::addFootView() {
         if (!self || !self->navigationController())
             return;
         const JQXUserInfoManagerShared &store = JQXUserInfoManagerShared::sharedInstance();
-        auto *page = new JQXPersonalCommunityViewController;
-        page->setViewModel(new JQXCommunityInfoViewModel);
-        page->setUid(store.readUid());
-        page->setAccountId(store.readAccountId());
-        page->setNickName(self->m_nickTF ? self->m_nickTF->text() : store.readNickName());
         // A new avatar's address, else the one the tab was shown (the stored one before
         // the tab's first answer).
         const QString shown = self->m_iconUrl.isEmpty() ? store.readHeaderUrl() : self->m_iconUrl;
-        page->setImageUrl(self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown);
-        page->setFriendCount(self->m_friendCount);
-        page->setTopicCount(self->m_topicCount);
-        page->setPeachCount(self->m_peachCount);
-        page->setNavColor(QStringLiteral("3"));
-        JQXWalletUI::pushHidingTabBar(self, page);
+        ui::ViewController *page = nav::makePage(
+            pages::PersonalSpace,
+            QStringList{store.readAccountId(), store.readUid(), self->m_friendCount, self->m_peachCount,
+                        self->m_topicCount, self->m_nickTF ? self->m_nickTF->text() : store.readNickName(),
+                        self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown,
+                        QStringLiteral("3")});
+        if (page)
+            PageKit::pushHidingTabBar(self, page);
     });
     auto *logout = new ui::Button(QStringLiteral("退出登录"), foot);
     logout->setObjectName(QStringLiteral("logoutButton"));
@@ -327,10 +320,8 @@ void JQXMyInfoViewController::didSelectRow(ui::TableView *tableView, const ui::I
 }
 
 void JQXMyInfoViewController::openRegionChooser() {
-    auto *chooser = new JQXSelectAreaViewController;
-    chooser->setViewModel(new JQXAreaViewModel);
     QPointer<JQXMyInfoViewController> self(this);
-    chooser->setSendAreaBlock([self](const QList<JQXOrderProvinceModel> &levels) {
+    auto chosen = [self](const QList<JQXOrderProvinceModel> &levels) {
         if (levels.size() < 3)
             return;
         JQXMyInfoViewModel::saveChosenRegion({levels[0].regionName, levels[0].regionId, levels[1].regionName,
@@ -338,13 +329,12 @@ void JQXMyInfoViewController::openRegionChooser() {
         // A confirmed choice shows, whatever an earlier back-out left.
         if (self)
             self->m_showChosenRegion = true;
-    });
-    chooser->setBackAreaBlock([self](const QVariant &) {
+    };
+    auto backedOut = [self](const QVariant &) {
         if (self)
             self->m_showChosenRegion = false;
-    });
-    if (navigationController())
-        navigationController()->pushViewController(chooser, true);
+    };
+    nav::pushPage(navigationController(), nav::makePage(pages::SelectArea, chosen, backedOut));
 }
 
 void JQXMyInfoViewController::selectSexView(const QString &current) {
@@ -390,7 +380,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
             if (self)
                 self->selectSexBtn(tag);
         });
-        JQXWalletUI::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), hex("#dedede"), box);
+        PageKit::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), hex("#dedede"), box);
     }
     (current == kMan ? m_topImageView : m_bottomImageView)
         ->setImage(resourceImage(QStringLiteral("Chat_select_1")));
@@ -432,7 +422,7 @@ void JQXMyInfoViewController::selectHeaderImage() {
                      [pick] { pick(device::ImagePicker::SourceType::Camera); });
     sheet->addAction(QStringLiteral("从手机相册选择"), ui::AlertController::ActionStyle::Default,
                      [pick] { pick(device::ImagePicker::SourceType::PhotoLibrary); });
-    sheet->addAction(JQXWalletUI::kCancel, ui::AlertController::ActionStyle::Cancel);
+    sheet->addAction(PageKit::kCancel, ui::AlertController::ActionStyle::Cancel);
     sheet->present(this);
 }
 
@@ -539,7 +529,7 @@ void JQXMyInfoViewController::contentUpdated(const QVariant &tag) {
 
 void JQXMyInfoViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    tip(JQXWalletUI::kNetworkTip);
+    tip(PageKit::kNetworkTip);
 }
 
 void JQXMyInfoViewController::showPictures() {
@@ -640,10 +630,8 @@ void JQXMyInfoViewController::loggedOut() {
     m_timer.after(kLoginPageMs, [self] {
         if (!self)
             return;
-        auto *login = new JQXStartLoginViewController;
-        login->setViewModel(new JQXStartLoginViewModel);
         QPointer<ui::NavigationController> nav = self->navigationController();
-        self->presentViewController(new ui::NavigationController(login), true, [nav] {
+        presentLoginGate(self, 0, [nav] {
             // The tab lies under the login page.
             if (nav)
                 nav->popToRootViewController(true);

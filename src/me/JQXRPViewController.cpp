@@ -1,6 +1,6 @@
 #include "me/JQXRPViewController.h"
 
-#include "app/JQXWebViewController.h"
+#include "core/ui/JQXWebViewController.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/BarButtonItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/JQXIMRootViewController.h"
+#include "core/ui/JQXIMRootViewController.h"
 
 namespace ui {
 class Switch;

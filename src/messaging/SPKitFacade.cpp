@@ -1,10 +1,11 @@
 #include "messaging/SPKitFacade.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringTL.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringTL.h"
 #include "kits/Kits.h"
 #include "kits/common/KitSettings.h"
-#include "messaging/SPFriendsPages.h"
+#include "messaging/MessagingRoutes.h"
+#include "messaging/SPUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/UserDefaults.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "messaging/SPUtil.h"
 
 #include <QCoreApplication>
 
@@ -94,8 +94,8 @@ bool SPKitFacade::exampleInit() {
 }
 
 void SPKitFacade::callThisInDidFinishLaunching() {
-    // The friends work's pages host and use the messaging pages from the start.
-    SPFriendsPages::install();
+    // The pages other features host and open are there from the start.
+    MessagingRoutes::install();
     if (!exampleInit()) {
         showStartFailure();
         return;

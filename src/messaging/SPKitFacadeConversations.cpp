@@ -2,7 +2,7 @@
 // and the conversation utilities.
 #include "messaging/SPKitFacade.h"
 
-#include "friends/JQXChatInfoViewController.h"
+#include "core/nav/Pages.h"
 #include "kits/im/ui/IMConversationListViewController.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMInputView.h"
@@ -136,7 +136,7 @@ ui::ViewController *SPKitFacade::exampleMakeConversationViewControllerWithConver
                 auto kit = weakKit.lock();
                 if (!weakPage || !kit || !weakPage->navigationController())
                     return;
-                weakPage->navigationController()->pushViewController(new JQXChatInfoViewController(person, kit), true);
+                nav::pushPage(weakPage->navigationController(), nav::makePage(pages::ChatInfo, person, kit));
             },
             QStringLiteral("chatSettingsButton")));
     }

@@ -2,9 +2,9 @@
 // notices, taps on avatars, links and pictures, the tribe-system entry and feedback.
 #include "messaging/SPKitFacade.h"
 
+#include "core/nav/Pages.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/LZAudioTool.h"
-#include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMPictureBrowser.h"
 #include "kits/im/ui/IMWebViewController.h"
@@ -103,11 +103,8 @@ void SPKitFacade::exampleListenOnClickAvatar() {
         ui::NavigationController *nav = navOf(page);
         if (!nav || !m_imKit)
             return;
-        auto *personPage = new JQXPersonMaterialViewController;
-        personPage->setIsfriend(m_imKit->contactService().isFriend(person.personId));
-        personPage->setType(QStringLiteral("4"));
-        personPage->setAccountId(person.personId);
-        nav->pushViewController(personPage, true);
+        nav::pushPage(nav, nav::makePage(pages::PersonMaterial, person.personId,
+                                         m_imKit->contactService().isFriend(person.personId), QStringLiteral("4")));
     });
 }
 

@@ -1,7 +1,7 @@
 #include "posts/JQXCommunityDetailCell.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "community/JQXTextLines.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/JQXTextLines.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

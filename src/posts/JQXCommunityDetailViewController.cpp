@@ -1,13 +1,14 @@
 #include "posts/JQXCommunityDetailViewController.h"
 
 #include "community/JQXCommunitClient.h"
-#include "community/JQXDirectRequest.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXSendCommunity.h"
 #include "community/JQXShareCell.h"
 #include "core/net/Httphelper.h"
+#include "core/net/JQXDirectRequest.h"
 #include "core/net/NetworkCall.h"
 #include "core/ui/Ownership.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using P = JQXPostPages;
+using P = PageKit;
 const QString kRegionIdentifier = QStringLiteral("JQXRegionCell");
 const QString kForwardFailed = QStringLiteral("转发失败!");
 
@@ -148,10 +149,10 @@ void JQXCommunityDetailViewController::viewDidLayoutSubviews() {
     const QRectF area(5, 5, width - 10, 120);
     m_commentArea->setFrame(area);
     m_contentTextView->setFrame(QRectF(0, 0, area.width(), 60));
-    const QRectF strip(5, 60, area.width() - 10, P::S(50));
+    const QRectF strip(5, 60, area.width() - 10, P::s(50));
     if (auto *v = m_commentArea->findChild<ui::View *>(QStringLiteral("quotedPostView"))) {
         v->setFrame(strip);
-        const qreal inset = P::S(5);
+        const qreal inset = P::s(5);
         const qreal side = strip.height() - 2 * inset;
         const QRectF picture(inset, inset, side, side);
         if (auto *p = v->findChild<ui::ImageView *>(QStringLiteral("quotedAuthorImageView")))
@@ -160,7 +161,7 @@ void JQXCommunityDetailViewController::viewDidLayoutSubviews() {
         auto *nameLabel = v->findChild<ui::Label *>(QStringLiteral("quotedAuthorLabel"));
         auto *textLabel = v->findChild<ui::Label *>(QStringLiteral("quotedTextLabel"));
         const qreal nameHeight =
-            nameLabel ? std::min(P::S(25), QFontMetricsF(nameLabel->font()).height()) : P::S(25);
+            nameLabel ? std::min(P::s(25), QFontMetricsF(nameLabel->font()).height()) : P::s(25);
         const QRectF name(picture.right() + inset, picture.top(), strip.width() - picture.right() - inset,
                           nameHeight);
         if (nameLabel)
@@ -319,7 +320,7 @@ ui::TableViewCell *JQXCommunityDetailViewController::cellForRow(ui::TableView *t
 }
 
 qreal JQXCommunityDetailViewController::heightForRow(ui::TableView *tableView, const ui::IndexPath &) {
-    return tableView == m_cityTableView ? P::S(40) : P::S(60);
+    return tableView == m_cityTableView ? P::s(40) : P::s(60);
 }
 
 void JQXCommunityDetailViewController::didSelectRow(ui::TableView *tableView,

@@ -1,14 +1,16 @@
 #include "posts/JQXCommunityDetailsViewController.h"
 
 #include "community/JQXCommunitClient.h"
-#include "community/JQXDirectRequest.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPraiser.h"
-#include "community/JQXRefusal.h"
-#include "community/JQXTextLines.h"
 #include "core/net/Httphelper.h"
+#include "core/net/JQXDirectRequest.h"
+#include "core/net/JQXRefusal.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/JQXPostShare.h"
+#include "core/ui/JQXTextLines.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "core/ui/StretchableImageView.h"
@@ -23,7 +25,6 @@
 #include "posts/JQXCommunityDetailCell.h"
 #include "posts/JQXCommunityDetailViewController.h"
 #include "posts/JQXCommunityReplayCell.h"
-#include "posts/JQXPostShare.h"
 #include "posts/JQXSendFlowerViewController.h"
 #include "posts/JQXSendFlowerViewModel.h"
 
@@ -36,7 +37,7 @@
 
 namespace {
 
-using P = JQXPostPages;
+using P = PageKit;
 using VM = JQXCommunityDetailViewModel;
 
 const QString kSendFlowerNotification = QStringLiteral("NOTIFICATION_SENDFLOWER");
@@ -64,7 +65,7 @@ JQXCommunityDetailsViewController::~JQXCommunityDetailsViewController() {
 
 void JQXCommunityDetailsViewController::viewDidLoad() {
     m_touid = QStringLiteral("0");
-    const bool light = m_navColor == P::kLightBar;
+    const bool light = m_navColor == JQXPostPages::kLightBar;
     view()->setBackgroundColor(light ? QColor(Qt::white) : P::hex("#f1f0f6"));
     navigationItem()->setLeftBarButtonItem(light ? P::backItem(this) : P::returnItem(this));
     m_share = new JQXPostShare(this);
@@ -134,19 +135,19 @@ void JQXCommunityDetailsViewController::viewDidLayoutSubviews() {
     if (!m_tableView || !m_inputBar)
         return;
     const qreal width = view()->width();
-    const qreal barHeight = P::S(60);
+    const qreal barHeight = P::s(60);
     const qreal tableHeight = std::max<qreal>(0, view()->height() - barHeight);
     m_tableView->setFrame(QRectF(0, 0, width, tableHeight));
     m_inputBar->setFrame(QRectF(0, tableHeight, width, barHeight));
     if (auto *rule = m_inputBar->findChild<ui::View *>(QStringLiteral("replyBarRule")))
-        rule->setFrame(QRectF(0, 0, width, P::S(0.5)));
-    const qreal fieldHeight = P::S(36);
+        rule->setFrame(QRectF(0, 0, width, P::s(0.5)));
+    const qreal fieldHeight = P::s(36);
     const QRectF field(10, (barHeight - fieldHeight) / 2, std::max<qreal>(0, width - 10 - 50), fieldHeight);
     m_field->setFrame(field);
     if (auto *send = m_inputBar->findChild<ui::Button *>(QStringLiteral("sendCommentButton")))
         send->setFrame(QRectF(field.right(), field.top(), width - field.right(), field.height()));
     if (m_dimView)
-        m_dimView->setFrame(QRectF(0, 0, width, std::max<qreal>(0, tableHeight + field.top() - P::S(11))));
+        m_dimView->setFrame(QRectF(0, 0, width, std::max<qreal>(0, tableHeight + field.top() - P::s(11))));
     layoutHeader();
 }
 
@@ -163,7 +164,7 @@ void JQXCommunityDetailsViewController::createUserInfoView() {
     m_userInfoView = new ui::View(m_scrollView);
     auto *avatar = new ui::ImageView(m_userInfoView);
     avatar->setObjectName(QStringLiteral("authorImageView"));
-    avatar->setCornerRadius(P::S(5));
+    avatar->setCornerRadius(P::s(5));
     avatar->setImageUrl(forward ? m_cellModel.source_headpic : m_cellModel.headpic,
                         resourceImage(QStringLiteral("shop_communityIcon")));
     auto *name = new ui::Label(forward ? m_cellModel.source_nickname : m_cellModel.nickname, m_userInfoView);
@@ -234,8 +235,8 @@ void JQXCommunityDetailsViewController::layoutHeader() {
     const qreal width = ui::Screen::width();
     qreal y = 0;
 
-    m_userInfoView->setFrame(QRectF(0, 0, width, P::S(50)));
-    const qreal side = P::S(40);
+    m_userInfoView->setFrame(QRectF(0, 0, width, P::s(50)));
+    const qreal side = P::s(40);
     const QRectF avatar(10, 5, side, side);
     if (auto *v = m_userInfoView->findChild<ui::ImageView *>(QStringLiteral("authorImageView")))
         v->setFrame(avatar);
@@ -245,7 +246,7 @@ void JQXCommunityDetailsViewController::layoutHeader() {
     if (auto *v = m_userInfoView->findChild<ui::Label *>(QStringLiteral("dateLabel")))
         v->setFrame(
             QRectF(name.left(), name.bottom() + 5, width - name.left(), avatar.bottom() - name.bottom() - 5));
-    y = P::S(50);
+    y = P::s(50);
 
     if (m_contentLabel) {
         const QFont font = ui::Font::systemFont(16);
@@ -261,7 +262,7 @@ void JQXCommunityDetailsViewController::layoutHeader() {
         const QPixmap shown = picture->image();
         const qreal w = width - 20;
         const qreal h = shown.isNull() || shown.width() == 0 ? w : w * shown.height() / shown.width();
-        y += i == 0 ? 5 : P::S(10);
+        y += i == 0 ? 5 : P::s(10);
         picture->setFrame(QRectF(10, y, w, h));
         y += h;
     }
@@ -270,33 +271,33 @@ void JQXCommunityDetailsViewController::layoutHeader() {
         auto *icon = m_locationView->findChild<ui::ImageView *>(QStringLiteral("locationIconView"));
         const QSize iconSize = icon ? icon->sizeHint() : QSize(12, 15);
         const qreal rowHeight = std::max<qreal>(30, iconSize.height());
-        m_locationView->setFrame(QRectF(0, y + P::S(9), width, rowHeight));
+        m_locationView->setFrame(QRectF(0, y + P::s(9), width, rowHeight));
         if (icon)
             icon->setFrame(
-                QRectF(P::S(10), (rowHeight - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
+                QRectF(P::s(10), (rowHeight - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
         if (auto *place = m_locationView->findChild<ui::Label *>(QStringLiteral("locationLabel")))
-            place->setFrame(QRectF(P::S(30), (rowHeight - 30) / 2, 150, 30));
+            place->setFrame(QRectF(P::s(30), (rowHeight - 30) / 2, 150, 30));
         y = m_locationView->frame().top() + (rowHeight + iconSize.height()) / 2;
     }
 
-    m_praiseView->setFrame(QRectF(10, y + P::S(9), width - 20, P::S(20)));
+    m_praiseView->setFrame(QRectF(10, y + P::s(9), width - 20, P::s(20)));
     y = m_praiseView->frame().bottom();
 
     if (m_praisersRow) {
         const QFont font = ui::Font::systemFont(13);
-        const qreal names = JQXTextLines::height(m_labeltext->text(), font, width - P::S(50), 0) + 14;
-        const qreal rowHeight = names <= P::S(30) ? P::S(36) : names;
+        const qreal names = JQXTextLines::height(m_labeltext->text(), font, width - P::s(50), 0) + 14;
+        const qreal rowHeight = names <= P::s(30) ? P::s(36) : names;
         m_praisersRow->setFrame(QRectF(0, y, width, rowHeight));
-        const qreal icon = P::S(15);
+        const qreal icon = P::s(15);
         if (auto *v = m_praisersRow->findChild<ui::ImageView *>(QStringLiteral("praisersIconView")))
-            v->setFrame(QRectF(P::S(10), P::S(10), icon, icon));
-        const qreal left = P::S(10) + icon + P::S(5);
-        m_labeltext->setFrame(QRectF(left, P::S(10), width - P::S(5) - left, rowHeight - P::S(10)));
+            v->setFrame(QRectF(P::s(10), P::s(10), icon, icon));
+        const qreal left = P::s(10) + icon + P::s(5);
+        m_labeltext->setFrame(QRectF(left, P::s(10), width - P::s(5) - left, rowHeight - P::s(10)));
         y = m_praisersRow->frame().bottom();
     }
 
     if (m_countLabel) {
-        m_countLabel->setFrame(QRectF(0, y, width, P::S(28)));
+        m_countLabel->setFrame(QRectF(0, y, width, P::s(28)));
         m_line->setFrame(QRectF(0, y - 0.5, width, 0.5));
         y = m_countLabel->frame().bottom();
     }

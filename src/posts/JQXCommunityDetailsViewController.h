@@ -20,7 +20,7 @@
 
 #include <functional>
 
-#include "posts/JQXPostShare.h"
+#include "core/ui/JQXPostShare.h"
 
 // A post's detail ("详情"): the post as the table's header (author, text, pictures one
 // under the other, place, the action bar, who praised it and "全部评论" with the

@@ -1,6 +1,7 @@
 #include "posts/JQXFlowerDetailCell.h"
 
-#include "community/JQXTextLines.h"
+#include "core/ui/JQXTextLines.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -9,7 +10,7 @@
 #include "posts/JQXPostPages.h"
 
 namespace {
-using P = JQXPostPages;
+using P = PageKit;
 }
 
 JQXFlowerDetailCell::JQXFlowerDetailCell(Style, const QString &reuseIdentifier)
@@ -19,7 +20,7 @@ JQXFlowerDetailCell::JQXFlowerDetailCell(Style, const QString &reuseIdentifier)
     QWidget *content = contentView();
     m_userPic = new ui::ImageView(content);
     m_userPic->setObjectName(QStringLiteral("giverImageView"));
-    m_userPic->setCornerRadius(P::S(5));
+    m_userPic->setCornerRadius(P::s(5));
     m_userPic->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_nameLabel = new ui::Label(content);
     m_nameLabel->setObjectName(QStringLiteral("giverNameLabel"));
@@ -62,19 +63,19 @@ void JQXFlowerDetailCell::setCellData(const JQXFlowerDetailModel &model) {
 }
 
 qreal JQXFlowerDetailCell::textWidth() {
-    return ui::Screen::width() - 2 * P::S(10);
+    return ui::Screen::width() - 2 * P::s(10);
 }
 
 qreal JQXFlowerDetailCell::CellHeight(const JQXFlowerDetailModel &model) {
-    return JQXTextLines::height(model.content, ui::Font::systemFont(16), textWidth(), 0) + P::S(50);
+    return JQXTextLines::height(model.content, ui::Font::systemFont(16), textWidth(), 0) + P::s(50);
 }
 
 void JQXFlowerDetailCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal width = contentView()->width();
     const qreal height = contentView()->height();
-    const qreal side = P::S(30);
-    const QRectF picture(P::S(10), P::S(10), side, side);
+    const qreal side = P::s(30);
+    const QRectF picture(P::s(10), P::s(10), side, side);
     m_userPic->setFrame(picture);
     const QRectF name(picture.right() + 10, picture.top(), width / 2, side / 2);
     m_nameLabel->setFrame(name);
@@ -84,9 +85,9 @@ void JQXFlowerDetailCell::layoutSubviews() {
     m_flowerImageView->setFrame(iconFrame);
     m_flowerCountLabel->setFrame(QRectF(
         name.right(), name.top(), std::max<qreal>(0, iconFrame.left() - 10 - name.right()), name.height()));
-    m_dateLabel->setFrame(QRectF(name.left(), name.bottom() + P::S(5), width - name.left(), height * 3 / 14));
+    m_dateLabel->setFrame(QRectF(name.left(), name.bottom() + P::s(5), width - name.left(), height * 3 / 14));
     m_contentLabel->setFrame(
-        QRectF(picture.left(), picture.bottom() + P::S(5), textWidth(),
+        QRectF(picture.left(), picture.bottom() + P::s(5), textWidth(),
                JQXTextLines::height(m_model.content, ui::Font::systemFont(16), textWidth(), 0)));
     // The separator lies on the row's bottom edge, inside the row.
     m_line->setFrame(QRectF(0, height - 1, width, 1));

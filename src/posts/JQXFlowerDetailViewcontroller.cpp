@@ -1,7 +1,7 @@
 #include "posts/JQXFlowerDetailViewcontroller.h"
 
-#include "community/JQXCommunityPages.h"
-#include "community/JQXRefusal.h"
+#include "core/net/JQXRefusal.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -13,7 +13,7 @@
 #include <algorithm>
 
 namespace {
-using P = JQXPostPages;
+using P = PageKit;
 }
 
 JQXFlowerDetailViewcontroller::JQXFlowerDetailViewcontroller(QObject *parent)
@@ -58,7 +58,7 @@ void JQXFlowerDetailViewcontroller::createTableView() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     auto *header = new ui::RefreshHeader;
-    QList<QPixmap> frames = JQXCommunityPages::refreshFrames();
+    QList<QPixmap> frames = PageKit::refreshFrames();
     std::reverse(frames.begin(), frames.end()); // "refresh24.jpg" first
     header->setAnimationImages(frames);
     m_tableView->setRefreshHeader(header);
@@ -71,7 +71,7 @@ void JQXFlowerDetailViewcontroller::viewDidLayoutSubviews() {
         return;
     const QSize size = view()->size();
     m_tableView->setFrame(QRectF(0, 0, size.width(), size.height()));
-    m_emptyLabel->setFrame(QRectF(0, size.height() / 2.0 - P::S(60) - 10, size.width(), 20));
+    m_emptyLabel->setFrame(QRectF(0, size.height() / 2.0 - P::s(60) - 10, size.width(), 20));
 }
 
 void JQXFlowerDetailViewcontroller::loadUserFlowerDetailList() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "community/JQXListAnswer.h"
-#include "community/JQXRefusal.h"
+#include "core/net/JQXListAnswer.h"
+#include "core/net/JQXRefusal.h"
 #include "platform/rx/Observable.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "posts/JQXPraiseView.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -1,7 +1,8 @@
 #include "posts/JQXRuleViewController.h"
 
-#include "app/JQXWebViewController.h"
 #include "community/JQXCommunitClient.h"
+#include "core/ui/JQXWebViewController.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/web/WebView.h"
 
@@ -18,7 +19,7 @@ QString JQXRuleViewController::rulesAddress() {
 
 void JQXRuleViewController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
-    navigationItem()->setLeftBarButtonItem(JQXPostPages::backItem(this));
+    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
     loadwebView();
 }
 

@@ -1,6 +1,7 @@
 #include "posts/JQXSendFlowerViewController.h"
 
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -16,7 +17,7 @@
 #include <QFontMetricsF>
 
 namespace {
-using P = JQXPostPages;
+using P = PageKit;
 
 ui::Label *label(const QString &text, qreal size, const char *color, QWidget *parent) {
     auto *l = new ui::Label(text, parent);
@@ -41,7 +42,7 @@ JQXSendFlowerViewController::~JQXSendFlowerViewController() {
 }
 
 void JQXSendFlowerViewController::viewDidLoad() {
-    if (m_navColor == P::kLightBar) {
+    if (m_navColor == JQXPostPages::kLightBar) {
         auto cancel = ui::BarButtonItem::withTitle(
             QStringLiteral("取消"),
             [self = QPointer(this)] {
@@ -114,7 +115,7 @@ void JQXSendFlowerViewController::createUI() {
     m_sendButton->setBackgroundColor(P::hex("#09ba07"));
     m_sendButton->setTitleColor(Qt::white);
     m_sendButton->setFont(ui::Font::systemFont(18));
-    m_sendButton->setCornerRadius(P::S(3));
+    m_sendButton->setCornerRadius(P::s(3));
     m_sendButton->addAction([self] {
         if (self)
             self->rightButtonClick();
@@ -128,7 +129,7 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
     const qreal width = view()->width();
     m_scrollView->setFrame(QRectF(0, 0, width, view()->height()));
     QWidget *form = m_scrollView->contentView();
-    const qreal starWidth = P::S(30);
+    const qreal starWidth = P::s(30);
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("starLabel")))
         v->setFrame(QRectF(0, 0, starWidth, 40));
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("noticeLabel"))) {
@@ -150,7 +151,7 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
     m_sendFlowerField->setFrame(field);
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("unitLabel")))
         v->setFrame(QRectF(field.right(), 0, width - field.right(), strip.height()));
-    const QRectF box(0, strip.bottom() + 10, width, P::S(100));
+    const QRectF box(0, strip.bottom() + 10, width, P::s(100));
     m_contentView->setFrame(box);
     for (auto *line : form->findChildren<ui::View *>(QStringLiteral("hairlineView"))) {
         const QString at = line->property("at").toString();
@@ -161,7 +162,7 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
         line->setFrame(QRectF(0, y, width, 0.5));
         line->raise();
     }
-    m_sendButton->setFrame(QRectF(20, box.bottom() + P::S(30), width - 40, P::S(40)));
+    m_sendButton->setFrame(QRectF(20, box.bottom() + P::s(30), width - 40, P::s(40)));
     form->resize(int(width), int(std::max<qreal>(view()->height(), m_sendButton->frame().bottom() + 20)));
     m_scrollView->setContentSize(form->size());
 }

@@ -1,8 +1,9 @@
 #include "posts/JQXSendPostViewController.h"
 
-#include "community/JQXTextLines.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/JQXTextLines.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-using P = JQXPostPages;
+using P = PageKit;
 constexpr qreal kRowHeight = 44;
 
 ui::View *hairline(QWidget *parent, const QString &name) {
@@ -171,7 +172,7 @@ void JQXSendPostViewController::createScrollView() {
     m_sendBtn->setObjectName(QStringLiteral("sendPostButton"));
     m_sendBtn->setTitleColor(Qt::white);
     m_sendBtn->setFont(ui::Font::systemFont(18));
-    m_sendBtn->setCornerRadius(P::S(3));
+    m_sendBtn->setCornerRadius(P::s(3));
     restoreSendButton();
     m_sendBtn->addAction([self] {
         if (self)
@@ -181,7 +182,7 @@ void JQXSendPostViewController::createScrollView() {
     m_rulesBtn->setObjectName(QStringLiteral("rulesButton"));
     m_rulesBtn->setTitleColor(P::hex("#586b95"));
     m_rulesBtn->setFont(ui::Font::systemFont(20));
-    m_rulesBtn->setCornerRadius(P::S(3));
+    m_rulesBtn->setCornerRadius(P::s(3));
     m_rulesBtn->addAction([self] {
         if (self && self->navigationController())
             self->navigationController()->pushViewController(self->makeRulesPage(), true);
@@ -211,7 +212,7 @@ void JQXSendPostViewController::layoutPage() {
     const qreal width = view()->width();
     m_scrollView->setFrame(QRectF(0, 0, width, view()->height()));
     QWidget *page = m_scrollView->contentView();
-    m_contentTextView->setFrame(QRectF(10, P::S(5), width - 20, m_textHeight));
+    m_contentTextView->setFrame(QRectF(10, P::s(5), width - 20, m_textHeight));
     const qreal stripTop = m_contentTextView->frame().bottom() + 10;
     m_imageScrollView->move(10, int(stripTop));
     m_imageScrollView->resize(int(width - 20), m_imageScrollView->height());
@@ -240,8 +241,8 @@ void JQXSendPostViewController::layoutPage() {
         button->setFrame(QRectF(0, 0, width, kRowHeight));
         button->raise();
     }
-    m_sendBtn->setFrame(QRectF(20, row.bottom() + P::S(30), width - 40, P::S(40)));
-    m_rulesBtn->setFrame(QRectF(20, m_sendBtn->frame().bottom() + P::S(20), width - 40, P::S(40)));
+    m_sendBtn->setFrame(QRectF(20, row.bottom() + P::s(30), width - 40, P::s(40)));
+    m_rulesBtn->setFrame(QRectF(20, m_sendBtn->frame().bottom() + P::s(20), width - 40, P::s(40)));
     const qreal bottom = std::max<qreal>(view()->height(), m_rulesBtn->frame().bottom() + 60);
     page->resize(int(width), int(bottom));
     m_scrollView->setContentSize(page->size());

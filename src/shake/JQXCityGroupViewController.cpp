@@ -1,10 +1,8 @@
 #include "shake/JQXCityGroupViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "classifieds/JQXRentHouseViewController.h"
-#include "classifieds/JQXSecondhandViewController.h"
-#include "classifieds/JQXSeekWorkViewController.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
+#include "core/nav/Pages.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationBar.h"
@@ -69,9 +67,12 @@ void JQXCityGroupViewController::createScrollView() {
     // The shake page subscribes to its view model when its view loads.
     shake->setViewModel(new JQXShakeViewModel);
     addPage(shake, 0);
-    addPage(new JQXSeekWorkViewController, 1);
-    addPage(new JQXSecondhandViewController, 2);
-    addPage(new JQXRentHouseViewController, 3);
+    // The classifieds pages, or plain pages while they are not installed.
+    int index = 1;
+    for (nav::PageId<> id : {pages::SeekWork, pages::Secondhand, pages::RentHouse}) {
+        ui::ViewController *page = nav::makePage(id);
+        addPage(page ? page : new ui::ViewController, index++);
+    }
 }
 
 void JQXCityGroupViewController::addPage(ui::ViewController *page, int index) {

@@ -1,13 +1,13 @@
 #include "shake/JQXPeach.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/net/TextNumber.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shake/JQXPlayVoiceShakeModel.h"
-#include "shake/TextNumber.h"
 
 JQXPeach::JQXPeach(QWidget *parent) : ui::View(parent) {
     setObjectName(QStringLiteral("peachView"));
@@ -30,7 +30,7 @@ void JQXPeach::setMoney(const std::optional<QString> &money) {
         value.clear();
     m_money = value;
     if (!m_money.isEmpty()) {
-        m_money = QString::number(shake::leadingInteger(m_money));
+        m_money = QString::number(json::leadingInteger(m_money));
         if (platform::UserDefaults::standard().stringForKey(QStringLiteral("Sound")) == QLatin1String("on"))
             JQXPlayVoiceShakeModel::initForPlayingSoundEffectWith(QStringLiteral("get.mp3")).play();
     }

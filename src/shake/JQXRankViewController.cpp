@@ -1,9 +1,9 @@
 #include "shake/JQXRankViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "core/ui/Ownership.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/Ownership.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"

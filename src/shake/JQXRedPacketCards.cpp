@@ -1,6 +1,6 @@
 #include "shake/JQXRedPacketCards.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/LZAudioTool.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"

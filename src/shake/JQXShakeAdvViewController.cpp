@@ -1,9 +1,11 @@
 #include "shake/JQXShakeAdvViewController.h"
 
-#include "core/ui/Ownership.h"
 #include "core/net/JQXSign.h"
+#include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/Ownership.h"
+#include "core/ui/PageKit.h"
 #include "kits/Kits.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -15,14 +17,12 @@
 #include "shake/JQXPeachOverlay.h"
 #include "shake/JQXRequestCall.h"
 #include "shake/JQXShakeAdvViewModel.h"
-#include "shake/TextNumber.h"
 
 #include <QJsonObject>
 
 namespace {
 
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
-const QString kNotStartedTip = QStringLiteral("活动未开始");
+const QString kAdvNotStartedTip = QStringLiteral("活动未开始");
 
 bool noPeaches(const QString &money) {
     return money.isEmpty() || money == QLatin1String("null") || money == QLatin1String("Null") ||
@@ -64,7 +64,7 @@ void JQXShakeAdvViewController::viewDidLoad() {
             if (!self)
                 return;
             JQXLoading::hideHUDAnimated(true, self->view());
-            self->failed(kNetworkTip);
+            self->failed(PageKit::kNetworkTip);
         });
     }
     if (m_isOK == 1)
@@ -81,7 +81,7 @@ void JQXShakeAdvViewController::viewWillAppear(bool animated) {
         });
     } else if (m_isOK != 1) {
         // Neither an advert nor a request would ever end the page.
-        failed(kNotStartedTip);
+        failed(kAdvNotStartedTip);
         return;
     }
     if (auto *nav = navigationController())
@@ -100,11 +100,11 @@ void JQXShakeAdvViewController::requestBoxMoney() {
              },
              [self](const QString &message) {
                  if (self)
-                     self->failed(message.isEmpty() ? kNetworkTip : message);
+                     self->failed(message.isEmpty() ? PageKit::kNetworkTip : message);
              },
              [self] {
                  if (self)
-                     self->failed(kNetworkTip);
+                     self->failed(PageKit::kNetworkTip);
              }}
         .request(this, JQXUserInfoManagerShared::sharedInstance().readAccountId());
 }
@@ -116,7 +116,7 @@ void JQXShakeAdvViewController::nonceArrived(const QJsonValue &nonce) {
         {QStringLiteral("codeStr"), QString()},
     });
     if (!sign || !m_viewModel) {
-        failed(kNetworkTip);
+        failed(PageKit::kNetworkTip);
         return;
     }
     m_viewModel->requestBoxMoney({{QStringLiteral("sign"), *sign}});
@@ -127,10 +127,10 @@ void JQXShakeAdvViewController::answerArrived() {
     hideKeyWindowHUD();
     const JQXShakeBoxModel &answer = m_viewModel->boxModel();
     if (!answer.isSuccess()) {
-        failed(answer.message.isEmpty() ? kNetworkTip : answer.message);
+        failed(answer.message.isEmpty() ? PageKit::kNetworkTip : answer.message);
         return;
     }
-    if (shake::leadingInteger(answer.money) > 0) {
+    if (json::leadingInteger(answer.money) > 0) {
         if (m_isOK == 0) {
             noADshowPeachView();
         } else {

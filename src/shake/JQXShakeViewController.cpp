@@ -1,20 +1,21 @@
 #include "shake/JQXShakeViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
-#include "app/JQXMyInfoHTML5ViewController.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
+#include "core/nav/Pages.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
+#include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/HMPopMenu.h"
+#include "core/ui/JQXInviteShare.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/LZAudioTool.h"
+#include "core/ui/LoginGate.h"
 #include "core/ui/Ownership.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
-#include "me/JQXSettingViewController.h"
-#include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -29,13 +30,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "shake/JQXInviteShare.h"
 #include "shake/JQXPlayVoiceShakeModel.h"
 #include "shake/JQXRequestCall.h"
 #include "shake/JQXShakeClient.h"
-#include "shake/TextNumber.h"
-#include "treasure/JQXNewBoxInfoViewController.h"
-#include "treasure/JQXTreasureListViewController.h"
 
 #include <QJsonObject>
 
@@ -43,7 +40,6 @@
 
 namespace {
 
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 const QString kNonceTip = QStringLiteral("请检查您的网络");
 const QString kNotStartedTip = QStringLiteral("活动未开始");
 const QString kServicesOffTip = QStringLiteral("定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！");
@@ -134,7 +130,7 @@ void JQXShakeViewController::viewDidLoad() {
         if (!self)
             return;
         JQXLoading::hideHUDAnimated(true, self->view());
-        self->endAttempt(kNetworkTip);
+        self->endAttempt(PageKit::kNetworkTip);
     });
 }
 
@@ -372,7 +368,7 @@ void JQXShakeViewController::locationAnswered() {
 }
 
 void JQXShakeViewController::requestMerchantNum() {
-    m_areaID = shake::leadingInteger(m_viewModel ? m_viewModel->provinceModel().region_id : QString());
+    m_areaID = json::leadingInteger(m_viewModel ? m_viewModel->provinceModel().region_id : QString());
     QPointer<JQXShakeViewController> self(this);
     JQXRequestCall::get(
         this, JQXShakeClient::url("packet/packetcount"),
@@ -385,7 +381,7 @@ void JQXShakeViewController::requestMerchantNum() {
                 return;
             }
             const QString text =
-                badgeText(shake::leadingInteger(json::text(answer, u"resultCode.packetnum")));
+                badgeText(json::leadingInteger(json::text(answer, u"resultCode.packetnum")));
             self->m_merchantNumLb->setText(text);
             self->m_merchantNumLb->setVisible(!text.isEmpty());
         },
@@ -488,7 +484,7 @@ void JQXShakeViewController::nonceArrived(const QJsonValue &nonce) {
         {QStringLiteral("nonce"), nonce},
     });
     if (!sign || !m_viewModel) {
-        endAttempt(kNetworkTip);
+        endAttempt(PageKit::kNetworkTip);
         return;
     }
     m_viewModel->requestBoxInfo({{QStringLiteral("sign"), *sign}});
@@ -595,17 +591,14 @@ void JQXShakeViewController::sureBtnClick() {
         m_popView->dismissAction();
     m_isLocationTag = false;
     ++m_boxNum;
-    auto *box = new JQXNewBoxInfoViewController;
-    box->setPacketId(m_packetId);
-    box->setStatus(QStringLiteral("0"));
-    box->setViewModel(new JQXTreasureBoxInfoViewModel);
-    pushPage(box, true);
+    if (ui::ViewController *box = nav::makePage(pages::NewBox, m_packetId))
+        pushPage(box, true);
 }
 
 void JQXShakeViewController::boxUnReadNumAnswered() {
     const JQXBoxNumberModel &answer = m_viewModel->boxNumberModel1();
     if (answer.isSuccess())
-        m_boxNum = shake::leadingInteger(answer.count);
+        m_boxNum = json::leadingInteger(answer.count);
     else
         showTip(answer.message);
 }
@@ -730,9 +723,7 @@ void JQXShakeViewController::shakebtnClick() {
 }
 
 void JQXShakeViewController::showLoginView() {
-    auto *login = new JQXStartLoginViewController;
-    login->setViewModel(new JQXStartLoginViewModel);
-    presentViewController(new ui::NavigationController(login), true);
+    presentLoginGate(this);
 }
 
 void JQXShakeViewController::showTip(const QString &text) {
@@ -751,9 +742,8 @@ void JQXShakeViewController::pushPage(ui::ViewController *page, bool hidesBottom
 // The top right
 
 void JQXShakeViewController::heartBtnClick() {
-    auto *list = new JQXTreasureListViewController;
-    list->setViewModel(new JQXTreasureViewModel);
-    pushPage(list, false);
+    if (ui::ViewController *list = nav::makePage(pages::TreasureList))
+        pushPage(list, false);
 }
 
 void JQXShakeViewController::showPullView() {
@@ -817,7 +807,8 @@ void JQXShakeViewController::friendButtonClick() {
 }
 
 void JQXShakeViewController::circleButtonClick() {
-    pushPage(new SPSearchContactViewController, false);
+    if (ui::ViewController *search = nav::makePage(pages::SearchContact, QString()))
+        pushPage(search, false);
     if (m_pullView)
         m_pullView->dismiss();
 }
@@ -825,9 +816,8 @@ void JQXShakeViewController::circleButtonClick() {
 void JQXShakeViewController::setButtonClick() {
     if (m_pullView)
         m_pullView->dismiss();
-    auto *settings = new JQXSettingViewController;
-    settings->setType(QStringLiteral("1"));
-    pushPage(settings, false);
+    if (ui::ViewController *settings = nav::makePage(pages::Settings, QStringLiteral("1")))
+        pushPage(settings, false);
 }
 
 void JQXShakeViewController::startShare() {

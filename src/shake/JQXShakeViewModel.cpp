@@ -1,7 +1,7 @@
 #include "shake/JQXShakeViewModel.h"
 
-#include "app/JQXTabbarService.h"
 #include "core/net/ModelRequest.h"
+#include "core/user/JQXTabbarService.h"
 
 JQXShakeViewModel::JQXShakeViewModel(QObject *parent)
     : BaseViewModel(parent), m_service(std::make_unique<JQXShakeService>()) {}

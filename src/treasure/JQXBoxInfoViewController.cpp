@@ -1,15 +1,15 @@
 #include "treasure/JQXBoxInfoViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/JQXWebViewController.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/JQXWebViewController.h"
 #include "core/ui/LZAudioTool.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
-#include "shake/TextNumber.h"
 #include "treasure/JQXBoxPageParts.h"
 #include "treasure/JQXBoxRules.h"
 
@@ -138,7 +138,7 @@ void JQXBoxInfoViewController::viewWillAppear(bool animated) {
     JQXBaseViewController::viewWillAppear(animated);
     if (m_navigator)
         m_navigator->restLocationData();
-    if (shake::leadingInteger(m_status) == 0)
+    if (json::leadingInteger(m_status) == 0)
         startWaitHongBao();
 }
 

@@ -1,7 +1,7 @@
 #include "treasure/JQXBoxInfoViews.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringValidation.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"

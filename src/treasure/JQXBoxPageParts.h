@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NavigatonBarView.h"
+#include "core/ui/NavigatonBarView.h"
 #include "platform/media/MusicPlayer.h"
 
 #include <QString>

@@ -1,10 +1,11 @@
 #include "treasure/JQXNewBoxInfoViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
-#include "app/JQXWebViewController.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringValidation.h"
+#include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/JQXWebViewController.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/web/WebView.h"
 #include "shake/JQXPeachOverlay.h"
-#include "shake/TextNumber.h"
 #include "treasure/JQXBoxNavigator.h"
 #include "treasure/JQXBoxPageParts.h"
 #include "treasure/JQXBoxRules.h"
@@ -167,7 +167,7 @@ void JQXNewBoxInfoViewController::contentUpdated(const QVariant &tag) {
         createActivityApply();
         playMusic();
         layoutContent();
-        if (shake::leadingInteger(m_status) == 0 && shake::leadingInteger(detail().money) != 0)
+        if (json::leadingInteger(m_status) == 0 && json::leadingInteger(detail().money) != 0)
             startWaitHongBao();
     } else if (name == JQXTreasureBoxInfoViewModel::kCollectTag) {
         const auto &answer = m_viewModel->boxInfoModel();

@@ -1,11 +1,11 @@
 #include "treasure/JQXTreasureListViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXInviteShare.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/LoginGate.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
-#include "shake/JQXInviteShare.h"
 #include "treasure/JQXBoxRules.h"
 #include "treasure/JQXNewBoxInfoViewController.h"
 #include "treasure/JQXTreasureCell.h"
@@ -102,9 +101,7 @@ void JQXTreasureListViewController::loadBoxList() {
 }
 
 void JQXTreasureListViewController::showLoginView() {
-    auto *login = new JQXStartLoginViewController;
-    login->setViewModel(new JQXStartLoginViewModel);
-    presentViewController(new ui::NavigationController(login), true);
+    presentLoginGate(this);
 }
 
 void JQXTreasureListViewController::contentUpdated(const QVariant &) {

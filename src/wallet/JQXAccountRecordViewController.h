@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 
 // A bare records page with its title alone; nothing opens it.
 class JQXAccountRecordViewController : public JQXBaseViewController {

@@ -1,16 +1,16 @@
 #include "wallet/JQXAuthenticationController.h"
 
-#include "account/JQXAccountForm.h"
+#include "core/ui/JQXAccountForm.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/JQXTakePhotoController.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
-using W = JQXWalletUI;
+using W = PageKit;
 }
 
 JQXAuthenticationController::JQXAuthenticationController(QObject *parent) : ui::ViewController(parent) {}

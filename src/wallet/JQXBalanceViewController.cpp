@@ -1,8 +1,9 @@
 #include "wallet/JQXBalanceViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -14,11 +15,10 @@
 #include "wallet/JQXDrawRecordViewController.h"
 #include "wallet/JQXDrawRecordViewModel.h"
 #include "wallet/JQXWalletRules.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 constexpr qreal kFirstRowTop = 79;
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXRowsView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
 #include <QPointer>
+#include "core/ui/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "core/ui/ViewModelBinding.h"
 #include "wallet/JQXBalanceViewModel.h"
 
 

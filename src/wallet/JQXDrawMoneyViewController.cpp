@@ -1,9 +1,10 @@
 #include "wallet/JQXDrawMoneyViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
@@ -17,11 +18,10 @@
 #include "wallet/JQXDrawMoneyViewModel.h"
 #include "wallet/JQXWalletRequest.h"
 #include "wallet/JQXWalletRules.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 } // namespace
 

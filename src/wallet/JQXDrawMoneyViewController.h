@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXRowsView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
 #include <QJsonValue>
 #include <QPointer>
+#include "core/ui/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-#include "core/ui/ViewModelBinding.h"
 #include "wallet/JQXDrawMoneyViewModel.h"
 
 

@@ -1,12 +1,12 @@
 #include "wallet/JQXDrawRecordTableViewCell.h"
 
 #include "core/models/JQXDrawRecordModel.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Label.h"
 #include "wallet/JQXWalletRules.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
-using W = JQXWalletUI;
+using W = PageKit;
 }
 
 JQXDrawRecordTableViewCell::JQXDrawRecordTableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
@@ -9,11 +10,10 @@
 #include "platform/ui/RefreshHeader.h"
 #include "wallet/JQXDrawRecordTableViewCell.h"
 #include "wallet/JQXDrawRecordViewModel.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 // The pull-down pictures, from the last one down to the first.
 QList<QPixmap> refreshFrames() {

@@ -1,9 +1,10 @@
 #include "wallet/JQXMyPeachViewController.h"
 
-#include "account/JQXAccountForm.h"
-#include "app/JQXMyInfoHTML5ViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -13,11 +14,10 @@
 #include "wallet/JQXSellMyPeachViewModel.h"
 #include "wallet/JQXSellPeachViewController.h"
 #include "wallet/JQXWalletRules.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 constexpr qreal kFirstRowTop = 79;
 constexpr qreal kGroupGap = 10;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXRowsView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
 #include <QPointer>
-#include "platform/ui/Button.h"
 #include "core/ui/ViewModelBinding.h"
+#include "platform/ui/Button.h"
 #include "wallet/JQXMyPeachViewModel.h"
 
 

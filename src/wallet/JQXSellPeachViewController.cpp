@@ -1,19 +1,19 @@
 #include "wallet/JQXSellPeachViewController.h"
 
-#include "account/JQXAccountForm.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXSellMyPeachViewModel.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 constexpr qreal kFirstRowTop = 79;
 constexpr qreal kRowHeight = 60;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXCountDownButton.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
 #include <QPointer>
+#include "core/ui/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "core/ui/ViewModelBinding.h"
 #include "wallet/JQXSellMyPeachViewModel.h"
 
 

@@ -3,6 +3,7 @@
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -12,10 +13,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXWalletRules.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
-using W = JQXWalletUI;
+using W = PageKit;
 }
 
 // Stands between the request and the page until the answer arrives: a page closed

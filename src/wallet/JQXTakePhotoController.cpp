@@ -1,9 +1,10 @@
 #include "wallet/JQXTakePhotoController.h"
 
-#include "account/JQXAccountForm.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "platform/device/ImagePicker.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/ScrollView.h"
 #include "wallet/JQXDrawMoneyViewController.h"
 #include "wallet/JQXWalletRequest.h"
-#include "wallet/JQXWalletUI.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 constexpr int kJpegQuality = 80;
 

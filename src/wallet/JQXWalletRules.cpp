@@ -1,6 +1,6 @@
 #include "wallet/JQXWalletRules.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 
 #include <QRegularExpression>
 

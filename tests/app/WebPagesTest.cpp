@@ -4,9 +4,9 @@
 #include "ShellFixture.h"
 #include "UiTest.h"
 
-#include "app/JQXMyInfoHTML5ViewController.h"
 #include "app/JQXTableBarController.h"
-#include "app/JQXWebViewController.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/JQXWebViewController.h"
 #include "me/JQXUserAgreementViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -2,7 +2,7 @@
 #include "CircleUiTest.h"
 
 #include "account/JQXStartLoginViewController.h"
-#include "app/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "kits/im/IMKit.h"
 #include "platform/ui/AlertController.h"

@@ -8,12 +8,12 @@
 #include "community/JQXCommunityInfoViewController.h"
 #include "community/JQXHomeFeelHappyViewController.h"
 #include "community/JQXHomeFeelingViewController.h"
+#include "core/ui/JQXPostShare.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/NavigationBar.h"
-#include "posts/JQXPostShare.h"
 
 namespace circle_test {
 namespace {

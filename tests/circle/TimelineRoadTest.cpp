@@ -5,6 +5,7 @@
 #include "account/JQXStartLoginViewController.h"
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
+#include "core/ui/JQXPostShare.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/FakeIMService.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/RefreshFooter.h"
 #include "posts/JQXCommunityDetailViewController.h"
 #include "posts/JQXCommunityDetailsViewController.h"
-#include "posts/JQXPostShare.h"
 #include "posts/JQXSendFlowerViewController.h"
 
 namespace circle_test {

@@ -248,7 +248,7 @@ TEST_F(RezTab, TheTwoSegmentPageScrollsToTheChosenSegmentOnly) {
     advance(ui::ScrollView::kSettleMs + ui::Animation::kFrameMs);
     EXPECT_EQ(page->pageScroll()->contentOffset().x(), page->pageScroll()->width());
 
-    QPointer<JQXFriendCircleViewController> old = page->friendPage();
+    QPointer<ui::ViewController> old = page->friendPage();
     page->rebuildFriendPage();
     test::processEvents();
     EXPECT_NE(page->friendPage(), old.data());

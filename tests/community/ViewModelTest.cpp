@@ -1,6 +1,6 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelViewModel.h"
-#include "community/JQXRefusal.h"
+#include "core/net/JQXRefusal.h"
 
 #include "AppTest.h"
 #include "CannedHost.h"

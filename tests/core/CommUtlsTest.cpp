@@ -1,4 +1,4 @@
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 
 #include "TableRows.h"
 

@@ -49,13 +49,11 @@ protected:
         ASSERT_EQ(signedIn->code, 0);
         test::processEvents();
         savedContacts = JQXPersonMaterialViewController::contacts();
-        savedPages = JQXFriendCircleViewController::hostedPages();
     }
     void TearDown() override {
         otherKit.reset();
         other.reset();
         JQXPersonMaterialViewController::contacts() = savedContacts;
-        JQXFriendCircleViewController::hostedPages() = savedPages;
         FriendsUiTest::TearDown();
     }
     void befriendYehang() {
@@ -91,7 +89,6 @@ protected:
     std::unique_ptr<kits::LocalIMService> other;
     std::shared_ptr<kits::IMKit> otherKit;
     JQXPersonMaterialViewController::Contacts savedContacts;
-    JQXFriendCircleViewController::HostedPages savedPages;
 };
 
 TEST_F(FriendsRoad, AddingReachesTheOtherAndAfterAcceptingAMessageOpensTheConversation) {

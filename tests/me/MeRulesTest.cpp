@@ -2,7 +2,7 @@
 #include "me/JQXMyInfoViewModel.h"
 #include "me/JQXPersonModel.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

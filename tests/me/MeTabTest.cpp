@@ -7,6 +7,7 @@
 #include "account/JQXStartLoginViewController.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/PageKit.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
@@ -39,7 +40,6 @@
 #include "shop/address/JQXAreaChoosePopView.h"
 #include "shop/address/JQXSelectAreaViewController.h"
 #include "shop/address/JQXSelectField.h"
-#include "wallet/JQXWalletUI.h"
 
 #include "server/Database.h"
 #include "server/StandInServer.h"
@@ -259,7 +259,7 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, InfoFaultTest,
     ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
-                      InfoFaultCase{"serverError", server::FaultKind::Html500, JQXWalletUI::kNetworkTip}),
+                      InfoFaultCase{"serverError", server::FaultKind::Html500, PageKit::kNetworkTip}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each shortcut's title shows whole, centred under its icon, and keeps clear of its neighbours.
@@ -380,7 +380,7 @@ TEST_F(MeTabTest, AccountRequestsSayWhenTheNetworkFailsAndUnlockLockedAccounts) 
     EXPECT_FALSE(page->unlockRow()->isEnabled());
     ASSERT_TRUE(idle());
     test::processEvents();
-    EXPECT_EQ(test::currentTipText(), JQXWalletUI::kNetworkTip);
+    EXPECT_EQ(test::currentTipText(), PageKit::kNetworkTip);
     EXPECT_TRUE(page->liftRow()->isEnabled());
     EXPECT_TRUE(page->unlockRow()->isEnabled());
 

@@ -2,7 +2,7 @@
 // person page does through the messaging kit.
 #include "MessagingUi.h"
 
-#include "friends/JQXFriendCircleViewController.h"
+#include "core/nav/Pages.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/ui/IMConversationListViewController.h"
 #include "kits/im/ui/IMConversationViewController.h"
@@ -22,20 +22,21 @@ const QString kAmei = QStringLiteral("yunduo10002");
 using Contacts = JQXPersonMaterialViewController::Contacts;
 
 TEST_F(MessagingUiTest, TheDizTabHostsTheMessagingPages) {
-    const auto &pages = JQXFriendCircleViewController::hostedPages();
-    ASSERT_TRUE(pages.conversationList && pages.contacts && pages.tribes && pages.searchContact);
-    std::unique_ptr<ui::ViewController> contacts(pages.contacts());
+    const nav::PageRouter &router = nav::PageRouter::shared();
+    ASSERT_TRUE(router.has(pages::ConversationList) && router.has(pages::Contacts) && router.has(pages::Tribes) &&
+                router.has(pages::SearchContact));
+    std::unique_ptr<ui::ViewController> contacts(nav::makePage(pages::Contacts));
     auto *list = qobject_cast<SPContactListController *>(contacts.get());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->mode(), 0u) << "the list with 新的老乡";
-    std::unique_ptr<ui::ViewController> tribes(pages.tribes());
+    std::unique_ptr<ui::ViewController> tribes(nav::makePage(pages::Tribes));
     EXPECT_TRUE(qobject_cast<SPTribeListViewController *>(tribes.get()));
-    std::unique_ptr<ui::ViewController> search(pages.searchContact());
+    std::unique_ptr<ui::ViewController> search(nav::makePage(pages::SearchContact, QString()));
     EXPECT_TRUE(qobject_cast<SPSearchContactViewController *>(search.get()));
 }
 
 TEST_F(MessagingUiTest, TheHostedConversationListOpensTheChosenConversationInItsStack) {
-    auto *list = qobject_cast<IMConversationListViewController *>(JQXFriendCircleViewController::hostedPages().conversationList());
+    auto *list = qobject_cast<IMConversationListViewController *>(nav::makePage(pages::ConversationList));
     ASSERT_TRUE(list);
     show(list);
     const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(kAmei));

@@ -1,34 +1,66 @@
-// Each layer includes only the layers below it: platform < kits < core < app and the
-// features. A file that reaches up would tie a lower layer to code built on top of it.
+// Each layer includes only the layers below it: platform < kits < core < the features <
+// app. The features stand side by side: one opens another's pages through the page
+// router, and uses another's data only where that tie is declared below. A file that
+// reaches up or sideways otherwise ties its layer to code built beside or on top of it.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace {
 
-// The top folders each layer may include from; an empty list means no rule.
-QStringList allowedFor(const QString &layer) {
+const QStringList kBelowFeatures = {QStringLiteral("platform"), QStringLiteral("kits"), QStringLiteral("core")};
+
+// The features' data ties: (feature, the feature whose client, service, models or page
+// bases it uses). Every other include between features is refused.
+struct Tie {
+    const char *from;
+    const char *to;
+    const char *why;
+};
+const Tie kDeclaredTies[] = {
+    {"account", "messaging", "a login starts the messaging session, a cancelled one ends it"},
+    {"community", "messaging", "a post's author: friend or not, and adding them, in the messaging kit"},
+    {"friends", "messaging", "the friends pages stand on the messaging kit's contacts, tribes and profiles"},
+    {"me", "messaging", "logging out ends the messaging session"},
+    {"me", "shop", "the account page's order counts come from the order-centre service"},
+    {"posts", "community", "posts are the community's: its client, service and models"},
+    {"circle", "community", "the circle lists community posts: client, models, list actions and cells"},
+    {"circle", "posts", "the circle's post and rule pages extend the posts' pages"},
+    {"treasure", "shake", "a box is opened with the shake's signed request and shows its peach overlay"},
+};
+
+bool declaredTie(const QString &from, const QString &to) {
+    for (const Tie &tie : kDeclaredTies)
+        if (from == QLatin1String(tie.from) && to == QLatin1String(tie.to))
+            return true;
+    return false;
+}
+
+// Whether a file of `layer` may include from the top folder `target`.
+bool mayInclude(const QString &layer, const QString &target) {
     if (layer == u"platform")
-        return {QStringLiteral("platform")};
+        return target == u"platform";
     if (layer == u"kits")
-        return {QStringLiteral("platform"), QStringLiteral("kits")};
-    if (layer == u"core" || layer == u"OtherLibrarys")
-        return {QStringLiteral("platform"), QStringLiteral("kits"), QStringLiteral("core"),
-                QStringLiteral("OtherLibrarys")};
-    return {};
+        return target == u"platform" || target == u"kits";
+    if (kBelowFeatures.contains(layer))
+        return kBelowFeatures.contains(target);
+    if (layer == u"app")
+        return true; // the shell on top
+    // A feature: the layers below, itself, and its declared ties; never the shell.
+    return kBelowFeatures.contains(target) || target == layer || declaredTie(layer, target);
 }
 
 // The quoted includes of one file (path relative to src/) that its layer may not use.
 QStringList layerViolations(const QString &relativePath, const QString &text) {
+    if (!relativePath.contains(u'/'))
+        return {}; // main.cpp, beside the folders
     const QString layer = relativePath.section(u'/', 0, 0);
-    const QStringList allowed = allowedFor(layer);
-    if (allowed.isEmpty())
-        return {};
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
     QStringList found;
@@ -36,7 +68,7 @@ QStringList layerViolations(const QString &relativePath, const QString &text) {
         const QString target = it.next().captured(1);
         if (!target.contains(u'/'))
             continue; // a file beside it, such as the generated "X.moc"
-        if (target.startsWith(u"..") || !allowed.contains(target.section(u'/', 0, 0)))
+        if (target.startsWith(u"..") || !mayInclude(layer, target.section(u'/', 0, 0)))
             found << target;
     }
     return found;
@@ -69,10 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"CoreOnKits", "core/ui/JQXShareBottomView.cpp", "#include \"kits/share/ShareKit.h\"", false},
         LayerCase{"CoreReachesApp", "core/ui/X.cpp", "#include \"app/JQXBaseViewController.h\"", true},
         LayerCase{"CoreReachesFeature", "core/user/X.cpp", "#include \"wallet/JQXPeachViewModel.h\"", true},
-        LayerCase{"UtilsReachFeature", "OtherLibrarys/CommonUtls/X.cpp", "#include \"shake/X.h\"", true},
+        LayerCase{"UtilsReachFeature", "core/CommonUtls/X.cpp", "#include \"shake/X.h\"", true},
         LayerCase{"MocBeside", "platform/ui/View.cpp", "#include \"View.moc\"", false},
         LayerCase{"SystemHeader", "platform/ui/View.cpp", "#include <QWidget>", false},
-        LayerCase{"FeatureMayReachAnything", "wallet/X.cpp", "#include \"app/JQXBaseViewController.h\"", false}),
+        LayerCase{"FeatureOnCore", "wallet/X.cpp", "#include \"core/ui/PageKit.h\"", false},
+        LayerCase{"FeatureOwn", "shop/orders/X.cpp", "#include \"shop/goods/JQXGoodsModel.h\"", false},
+        LayerCase{"FeatureReachesShell", "wallet/X.cpp", "#include \"app/JQXTableBarController.h\"", true},
+        LayerCase{"UndeclaredTie", "wallet/X.cpp", "#include \"community/JQXCommunitClient.h\"", true},
+        LayerCase{"TieTheOtherWay", "community/X.cpp", "#include \"posts/JQXSendPostViewController.h\"", true},
+        LayerCase{"DeclaredTie", "posts/X.cpp", "#include \"community/JQXCommunitClient.h\"", false},
+        LayerCase{"FeatureClimbsRelative", "posts/X.cpp", "#include \"../community/JQXCommunitClient.h\"", true},
+        LayerCase{"ShellReachesFeature", "app/X.cpp", "#include \"wallet/JQXBalanceViewController.h\"", false},
+        LayerCase{"MainBesideTheFolders", "main.cpp", "#include \"app/AppDelegate.h\"", false}),
     [](const ::testing::TestParamInfo<LayerCase> &info) { return std::string(info.param.name); });
 
 TEST(LayerRule, SourceTreeKeepsIt) {
@@ -92,6 +132,16 @@ TEST(LayerRule, SourceTreeKeepsIt) {
     }
     EXPECT_GT(files, 100); // the tree was found
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+}
+
+// A tie both ways would knot two features into one again.
+TEST(LayerRule, DeclaredTiesRunOneWay) {
+    QSet<QString> ties;
+    for (const Tie &tie : kDeclaredTies)
+        ties.insert(QLatin1String(tie.from) + u'>' + QLatin1String(tie.to));
+    for (const Tie &tie : kDeclaredTies)
+        EXPECT_FALSE(ties.contains(QLatin1String(tie.to) + u'>' + QLatin1String(tie.from)))
+            << tie.from << " and " << tie.to;
 }
 
 } // namespace

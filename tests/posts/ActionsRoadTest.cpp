@@ -4,17 +4,17 @@
 
 #include "account/JQXStartLoginViewController.h"
 #include "community/JQXShareCell.h"
+#include "core/ui/JQXPostShare.h"
 #include "kits/share/FakeShareKit.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "posts/JQXCommunityDetailViewController.h"
-#include "posts/JQXPostShare.h"
 #include "posts/JQXSendFlowerViewController.h"
 #include "posts/JQXSendFlowerViewModel.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Label.h"
 #include "tests/core/TableRows.h"
 
 #include <QFontMetricsF>

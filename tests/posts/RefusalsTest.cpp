@@ -1,13 +1,13 @@
 // What the posts pages refuse before anything is sent, in their exact words.
 #include "PostsUiTest.h"
 
+#include "core/ui/JQXPostShare.h"
 #include "kits/share/FakeShareKit.h"
 #include "platform/device/FileChooser.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "posts/JQXCommunityDetailViewController.h"
-#include "posts/JQXPostShare.h"
 #include "posts/JQXSendFlowerViewController.h"
 #include "posts/JQXSendPostViewController.h"
 #include "tests/core/TableRows.h"

@@ -5,7 +5,7 @@
 #include "AppTest.h"
 #include "Recorder.h"
 
-#include "community/JQXRefusal.h"
+#include "core/net/JQXRefusal.h"
 #include "core/net/NetworkCall.h"
 #include "posts/JQXCommunityDetailViewModel.h"
 #include "posts/JQXFlowerDetailViewModel.h"

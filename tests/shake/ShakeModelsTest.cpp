@@ -1,7 +1,7 @@
 #include "AppTest.h"
 
+#include "core/net/TextNumber.h"
 #include "shake/JQXShakeModels.h"
-#include "shake/TextNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,7 +81,7 @@ void PrintTo(const LeadingCase &c, std::ostream *os) { *os << c.name; }
 class LeadingIntegerTest : public ::testing::TestWithParam<LeadingCase> {};
 
 TEST_P(LeadingIntegerTest, ReadsTheLeadingWholeNumber) {
-    EXPECT_EQ(shake::leadingInteger(QString::fromUtf8(GetParam().text)), GetParam().value);
+    EXPECT_EQ(json::leadingInteger(QString::fromUtf8(GetParam().text)), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingIntegerTest,

@@ -3,8 +3,8 @@
 #include "../core/OpensslCli.h"
 
 #include "account/JQXStartLoginViewController.h"
-#include "app/JQXMyInfoHTML5ViewController.h"
 #include "core/Notifications.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"

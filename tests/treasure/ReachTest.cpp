@@ -2,7 +2,7 @@
 #include "TreasureFixture.h"
 
 #include "app/JQXTableBarController.h"
-#include "app/JQXWebViewController.h"
+#include "core/ui/JQXWebViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
 #include "shake/JQXPeach.h"

@@ -1,8 +1,8 @@
 // Every wallet page is reached by tapping from the tab bar.
 #include "WalletTest.h"
 
-#include "app/JQXMyInfoHTML5ViewController.h"
 #include "app/JQXTableBarController.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

@@ -1,10 +1,10 @@
 // My peaches and selling them, end to end over the stand-in service.
 #include "WalletTest.h"
 
-#include "app/JQXMyInfoHTML5ViewController.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXCountDownButton.h"
+#include "core/ui/JQXMyInfoHTML5ViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

@@ -1,6 +1,6 @@
 #include "core/ui/JQXNoDataView.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -1,6 +1,6 @@
 #include "core/ui/JQXRowsView.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/PixelFrame.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"

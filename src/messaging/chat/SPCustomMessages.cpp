@@ -1,6 +1,6 @@
 #include "messaging/chat/SPCustomMessages.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "messaging/SPUtil.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

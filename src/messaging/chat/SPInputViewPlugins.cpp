@@ -1,5 +1,6 @@
 #include "messaging/chat/SPInputViewPlugins.h"
 
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "kits/im/ui/IMConversationViewController.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "wallet/JQXSendPeachViewController.h"
 
 #include <QPointer>
 
@@ -27,10 +27,7 @@ void pushSendPeach(kits::IMConversationViewController *page, const QString &pers
     ui::NavigationController *nav = page ? page->navigationController() : nullptr;
     if (!nav)
         return;
-    auto *send = new JQXSendPeachViewController;
-    send->setPersonID(personID);
-    send->setSendPeach([accepted](const QString &count, const QString &) { accepted(count); });
-    nav->pushViewController(send, true);
+    nav::pushPage(nav, nav::makePage(pages::SendPeach, personID, accepted));
 }
 
 void localNote(const kits::IMConversationPtr &conversation, const QString &text) {

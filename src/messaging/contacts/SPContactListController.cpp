@@ -1,13 +1,13 @@
 #include "messaging/contacts/SPContactListController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "friends/JQXPersonMaterialViewController.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
-#include "messaging/contacts/SPContactRows.h"
 #include "messaging/contacts/SPContactRequestListController.h"
+#include "messaging/contacts/SPContactRows.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -202,14 +202,8 @@ void SPContactListController::didSelectRow(ui::TableView *table, const ui::Index
             return;
         }
         const kits::IMPerson person = personAt(path);
-        auto *page = new JQXPersonMaterialViewController;
-        page->setAccountId(person.personId);
-        page->setIsfriend(true);
-        page->setType(QStringLiteral("2"));
-        if (navigationController())
-            navigationController()->pushViewController(page, true);
-        else
-            delete page;
+        nav::pushPage(navigationController(),
+                      nav::makePage(pages::PersonMaterial, person.personId, true, QStringLiteral("2")));
         return;
     }
     if (m_mode == 1)

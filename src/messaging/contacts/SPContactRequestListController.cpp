@@ -1,6 +1,6 @@
 #include "messaging/contacts/SPContactRequestListController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "messaging/SPKitFacade.h"

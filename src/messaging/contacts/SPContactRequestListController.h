@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
+#include "core/ui/JQXIMRootViewController.h"
 #include "kits/im/IMKit.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "platform/ui/TableView.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #include "messaging/contacts/SPSearchContactViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/nav/Pages.h"
+#include "core/ui/JQXIMRootViewController.h"
 #include "core/ui/JQXLoading.h"
-#include "friends/JQXPersonMaterialViewController.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
@@ -169,14 +169,10 @@ void SPSearchContactViewController::clickSearchView() {
                                              notFound();
                                              return;
                                          }
-                                         auto *page = new JQXPersonMaterialViewController;
-                                         page->setAccountId(person.personId);
-                                         page->setIsfriend(kit->contactService().isFriend(person.personId));
-                                         page->setType(QStringLiteral("3"));
-                                         if (self->navigationController())
-                                             self->navigationController()->pushViewController(page, true);
-                                         else
-                                             delete page;
+                                         nav::pushPage(self->navigationController(),
+                                                       nav::makePage(pages::PersonMaterial, person.personId,
+                                                                     kit->contactService().isFriend(person.personId),
+                                                                     QStringLiteral("3")));
                                      });
 }
 

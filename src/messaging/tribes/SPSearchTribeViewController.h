@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/JQXIMRootViewController.h"
+#include "kits/im/IMKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-#include "kits/im/IMKit.h"
-#include "messaging/JQXIMRootViewController.h"
 
 #include <QPointer>
 

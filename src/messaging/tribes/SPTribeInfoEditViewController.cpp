@@ -1,8 +1,8 @@
 #include "messaging/tribes/SPTribeInfoEditViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/JQXIMRootViewController.h"
 #include "core/ui/JQXLoading.h"
-#include "messaging/JQXIMRootViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeProfileViewController.h"

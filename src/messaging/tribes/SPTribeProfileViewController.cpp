@@ -1,6 +1,6 @@
 #include "messaging/tribes/SPTribeProfileViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr int kPriority = 1;
+constexpr int kProfilePriority = 1;
 constexpr int kHeaderHeight = 200;
 constexpr qint64 kDissolvedCloseMs = 1000;
 
-kits::IMKit *kit() {
+kits::IMKit *profileKit() {
     return SPKitFacade::sharedInstance().imKit();
 }
 
@@ -91,7 +91,7 @@ void SPTribeProfileViewController::viewDidLoad() {
             self->dismissViewController();
     });
     m_table->setTableHeaderView(header);
-    if (kits::IMKit *k = kit()) {
+    if (kits::IMKit *k = profileKit()) {
         m_count = uint(k->tribeService().cachedMembers(m_tribe.tribeId).size());
         m_me = k->tribeService().memberRecord(k->loginService().currentPerson(), m_tribe.tribeId);
     }
@@ -171,7 +171,7 @@ QString SPTribeProfileViewController::detailOf(Row row) const {
     case Row::Members:
         return m_count == 0 ? QString() : QStringLiteral("%1人").arg(m_count);
     case Row::MessageState: {
-        const int setting = kit() ? kit()->settingService().tribeReceiveSetting(m_tribe.tribeId) : 2;
+        const int setting = profileKit() ? profileKit()->settingService().tribeReceiveSetting(m_tribe.tribeId) : 2;
         return setting == 2 ? QStringLiteral("接收并推送") : (setting == 0 ? QStringLiteral("屏蔽") : QStringLiteral("接收不推送"));
     }
     case Row::Nickname:
@@ -208,21 +208,21 @@ ui::TableViewCell *SPTribeProfileViewController::cellForRow(ui::TableView *, con
         auto *toggle = new ui::Switch;
         toggle->setObjectName(QStringLiteral("atMessagesSwitch"));
         const QString id = m_tribe.tribeId;
-        const int setting = kit() ? kit()->settingService().tribeReceiveSetting(id) : 2;
+        const int setting = profileKit() ? profileKit()->settingService().tribeReceiveSetting(id) : 2;
         if (setting != 0) {
             toggle->setOn(true);
             toggle->setEnabled(false);
         } else {
             toggle->setEnabled(true);
-            toggle->setOn(kit() && kit()->settingService().tribeAtFlag(id));
+            toggle->setOn(profileKit() && profileKit()->settingService().tribeAtFlag(id));
             toggle->setOnTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
             QPointer<ui::Switch> weak(toggle);
             QPointer<SPTribeProfileViewController> self(this);
             toggle->addAction(
                 [weak, self, id] {
-                    if (!weak || !kit())
+                    if (!weak || !profileKit())
                         return;
-                    kit()->settingService().setTribeAtFlag(id, weak->isOn(), [self](const rx::Error &e) {
+                    profileKit()->settingService().setTribeAtFlag(id, weak->isOn(), [self](const rx::Error &e) {
                         if (!self || !self->m_table)
                             return;
                         // The row shows what is kept: a refusal puts the switch back.
@@ -301,9 +301,9 @@ void SPTribeProfileViewController::showMessageStateSheet() {
     const QStringList titles{QStringLiteral("接收并推送"), QStringLiteral("接收不推送"), QStringLiteral("屏蔽")};
     for (int i = 0; i < titles.size(); ++i)
         sheet->addAction(titles[i], ui::AlertController::ActionStyle::Default, [self, i] {
-            if (!self || !kit())
+            if (!self || !profileKit())
                 return;
-            kit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &e) {
+            profileKit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &e) {
                 if (!self || !self->m_table)
                     return;
                 // The rows show what is kept; a refusal is told.
@@ -342,7 +342,7 @@ void SPTribeProfileViewController::tellOutcome(const rx::Error *error, const QSt
 }
 
 void SPTribeProfileViewController::joinToTribe() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k) {
         handleRequestError(&noKit(), QStringLiteral("加入群"));
         return;
@@ -366,7 +366,7 @@ void SPTribeProfileViewController::disbandTribe() {
 }
 
 void SPTribeProfileViewController::leave(bool dissolve) {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k) {
         handleRequestError(&noKit(), dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"));
         return;
@@ -392,7 +392,7 @@ void SPTribeProfileViewController::leave(bool dissolve) {
 }
 
 void SPTribeProfileViewController::modifyMyNickname(const QString &nickname) {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k || !m_me) {
         // An outsider has no nickname in the tribe to change.
         const rx::Error notMember = kits::imError(403, QStringLiteral("not a member"));
@@ -413,7 +413,7 @@ void SPTribeProfileViewController::modifyMyNickname(const QString &nickname) {
 }
 
 void SPTribeProfileViewController::requestTribe() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k || !m_tribe.isValid())
         return;
     QPointer<SPTribeProfileViewController> self(this);
@@ -430,12 +430,12 @@ void SPTribeProfileViewController::requestTribe() {
 }
 
 void SPTribeProfileViewController::requestTribeMembers() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k || !m_tribe.isValid())
         return;
     QPointer<SPTribeProfileViewController> self(this);
     k->tribeService().requestMembers(m_tribe.tribeId, [self](const rx::Error &e, const QList<kits::IMTribeMember> &members) {
-        kits::IMKit *k = kit();
+        kits::IMKit *k = profileKit();
         if (!self || e.code != 0 || !k)
             return;
         self->m_count = uint(members.size());
@@ -454,7 +454,7 @@ void SPTribeProfileViewController::dismissViewController() {
 }
 
 void SPTribeProfileViewController::addTribeCallbackBlocks() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k || m_registered)
         return;
     m_registered = true;
@@ -463,7 +463,7 @@ void SPTribeProfileViewController::addTribeCallbackBlocks() {
         return self && info.value(QStringLiteral("tribeId")).toString() == self->m_tribe.tribeId;
     };
     auto isMe = [](const QVariantMap &info) {
-        kits::IMKit *k = kit();
+        kits::IMKit *k = profileKit();
         return k && info.value(QStringLiteral("person")).toString() == k->me();
     };
     auto gone = [self, ours, isMe](const QVariantMap &info) {
@@ -481,13 +481,13 @@ void SPTribeProfileViewController::addTribeCallbackBlocks() {
         }
     };
     kits::IMTribeService &tribes = k->tribeService();
-    tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled).add(description(), kPriority, gone);
-    tribes.eventHandlers(kits::IMTribeEvent::MemberLeft).add(description(), kPriority, gone);
-    tribes.eventHandlers(kits::IMTribeEvent::MemberJoined).add(description(), kPriority, [self, ours, isMe](const QVariantMap &info) {
+    tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled).add(description(), kProfilePriority, gone);
+    tribes.eventHandlers(kits::IMTribeEvent::MemberLeft).add(description(), kProfilePriority, gone);
+    tribes.eventHandlers(kits::IMTribeEvent::MemberJoined).add(description(), kProfilePriority, [self, ours, isMe](const QVariantMap &info) {
         if (!ours(info))
             return;
         if (isMe(info)) {
-            kits::IMKit *k = kit();
+            kits::IMKit *k = profileKit();
             self->m_me = k ? k->tribeService().memberRecord(k->loginService().currentPerson(), self->m_tribe.tribeId) : std::nullopt;
             if (!self->m_me) // the service's list follows; the user is a member already
                 self->m_me = kits::IMTribeMember{k ? k->loginService().currentPerson() : kits::IMPerson(), QString(), 3};
@@ -498,7 +498,7 @@ void SPTribeProfileViewController::addTribeCallbackBlocks() {
             self->reloadData();
         }
     });
-    tribes.eventHandlers(kits::IMTribeEvent::Dissolved).add(description(), kPriority, [self, ours](const QVariantMap &info) {
+    tribes.eventHandlers(kits::IMTribeEvent::Dissolved).add(description(), kProfilePriority, [self, ours](const QVariantMap &info) {
         if (!ours(info))
             return;
         if (self->navigationController())
@@ -510,7 +510,7 @@ void SPTribeProfileViewController::addTribeCallbackBlocks() {
                 self->dismissViewController();
         });
     });
-    tribes.eventHandlers(kits::IMTribeEvent::InfoUpdated).add(description(), kPriority, [self, ours](const QVariantMap &info) {
+    tribes.eventHandlers(kits::IMTribeEvent::InfoUpdated).add(description(), kProfilePriority, [self, ours](const QVariantMap &info) {
         if (!ours(info))
             return;
         if (info.contains(QStringLiteral("tribeName"))) {
@@ -526,7 +526,7 @@ void SPTribeProfileViewController::addTribeCallbackBlocks() {
 }
 
 void SPTribeProfileViewController::removeTribeCallbackBlocks() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = profileKit();
     if (!k || !m_registered)
         return;
     for (auto event : {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::MemberLeft, kits::IMTribeEvent::MemberJoined,

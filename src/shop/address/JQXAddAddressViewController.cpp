@@ -1,9 +1,9 @@
 #include "shop/address/JQXAddAddressViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
-#include "account/JQXAccountForm.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringValidation.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
-#include "core/ui/ViewModelBinding.h"
-#include "shop/address/JQXAddAddressViewModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
+#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "shop/address/JQXAddAddressViewModel.h"
 #include "shop/address/JQXOrderMyAddressModel.h"
 #include "shop/address/JQXSelectField.h"
 

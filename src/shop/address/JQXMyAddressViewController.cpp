@@ -1,8 +1,8 @@
 #include "shop/address/JQXMyAddressViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXAccountForm.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/AlertController.h"

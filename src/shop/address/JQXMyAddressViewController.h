@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/ViewModelBinding.h"
-#include "shop/address/JQXMyAddressViewModel.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
+#include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/address/JQXOrderMyAddressModel.h"
 
 #include <QPointer>

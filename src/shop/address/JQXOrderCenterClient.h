@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/JQXForgotPasswordModel.h"
+#include "core/models/JQXForgotPasswordModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
 #include "platform/rx/Observable.h"
 #include "shop/address/JQXAddressSuccessModel.h"

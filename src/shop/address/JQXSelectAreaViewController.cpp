@@ -1,9 +1,8 @@
 #include "shop/address/JQXSelectAreaViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/LoginGate.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "shop/address/AddressPageSupport.h"
@@ -203,7 +202,5 @@ void JQXSelectAreaViewController::leftButtonClick() {
 }
 
 void JQXSelectAreaViewController::showLoginView() {
-    auto *login = new JQXStartLoginViewController;
-    login->setViewModel(new JQXStartLoginViewModel);
-    presentViewController(new ui::NavigationController(login), true);
+    presentLoginGate(this);
 }

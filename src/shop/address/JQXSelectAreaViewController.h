@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
-#include "core/ui/ViewModelBinding.h"
-#include "shop/address/JQXAreaViewModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
+#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
+#include "shop/address/JQXAreaViewModel.h"
 #include "shop/address/JQXSelectField.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "shop/address/JQXSelectCityController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/net/JsonMap.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"

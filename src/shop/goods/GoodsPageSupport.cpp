@@ -1,7 +1,6 @@
 #include "shop/goods/GoodsPageSupport.h"
 
-#include "account/JQXStartLoginViewController.h"
-#include "account/JQXStartLoginViewModel.h"
+#include "core/ui/LoginGate.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
@@ -22,9 +21,7 @@ QString struckThrough(const QString &text, const QColor &color) {
 void showLoginGate(ui::ViewController *page) {
     if (!page)
         return;
-    auto *login = new JQXStartLoginViewController;
-    login->setViewModel(new JQXStartLoginViewModel);
-    page->presentViewController(new ui::NavigationController(login), true);
+    presentLoginGate(page);
 }
 
 void pushPage(ui::ViewController *from, ui::ViewController *next) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 

@@ -1,7 +1,7 @@
 #include "shop/goods/JQXTasteDetailViewController.h"
 
-#include "app/NavigatonBarView.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/NavigatonBarView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

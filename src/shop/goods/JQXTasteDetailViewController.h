@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JQXWebViewController.h"
+#include "core/ui/JQXWebViewController.h"
 
 #include <QStringList>
 #include <QUrl>

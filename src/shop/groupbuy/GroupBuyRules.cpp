@@ -1,6 +1,6 @@
 #include "shop/groupbuy/GroupBuyRules.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "shop/goods/ShopMoney.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the order pages reach the group-buy pages: the pay-order page opens the detail
-// of the group a paid group buy joined.
+// The group-buy pages other features open: the detail of the group a paid group buy
+// joined, which the pay-order page opens.
 struct JQXGroupBuyPages {
     static void install();
 };

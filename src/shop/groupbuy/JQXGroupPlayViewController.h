@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "shop/groupbuy/JQXMyCustomerViewController.h"
 
-#include "app/NavigatonBarView.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXNoDataView.h"
+#include "core/ui/NavigatonBarView.h"
 #include "core/ui/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"

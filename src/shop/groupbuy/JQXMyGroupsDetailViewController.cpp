@@ -1,8 +1,8 @@
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 
-#include "app/NavigatonBarView.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/NavigatonBarView.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"

@@ -1,18 +1,18 @@
 #include "shop/orders/JQXLogisticViewController.h"
 
-#include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "shop/orders/OrderUI.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 
 using order_ui::hex;
 

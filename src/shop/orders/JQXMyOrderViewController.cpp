@@ -1,10 +1,11 @@
 #include "shop/orders/JQXMyOrderViewController.h"
 
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "app/NavigatonBarView.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXNoDataView.h"
+#include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
@@ -18,10 +19,9 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/OrderPayment.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
-using W = JQXWalletUI;
+using W = PageKit;
 const QString kLoadingTitle = QStringLiteral("正在获取");
 } // namespace
 

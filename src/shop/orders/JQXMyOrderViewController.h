@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"

@@ -1,7 +1,8 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
 
-#include "app/NavigatonBarView.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -10,11 +11,10 @@
 #include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/OrderPayment.h"
 #include "shop/orders/OrderUI.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 
-using W = JQXWalletUI;
+using W = PageKit;
 using order_ui::hex;
 const QString kLoadingTitle = QStringLiteral("正在获取");
 

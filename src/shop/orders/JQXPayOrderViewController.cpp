@@ -1,8 +1,10 @@
 #include "shop/orders/JQXPayOrderViewController.h"
 
-#include "app/NavigatonBarView.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -16,25 +18,19 @@
 #include "shop/groupbuy/JQXPlayIntroduce.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
-using W = JQXWalletUI;
+using W = PageKit;
 using order_ui::hex;
 const QString kLoadingTitle = QStringLiteral("正在获取");
 const QString kPayFailed = QStringLiteral("支付失败");
 
 enum Section { kAddressSection = 0, kGoodsSection = 1, kBalanceSection = 2, kWaysSection = 3 };
 
-// The group-buy detail page of a group, unless a test installed another maker.
-JQXPayOrderViewController::GroupDetailOpener &groupDetailOpener() {
-    static JQXPayOrderViewController::GroupDetailOpener opener;
-    return opener;
-}
-
+// The group-buy detail page of a group, as the group-buy pages installed it.
 ui::ViewController *groupDetailPage(const QString &groupID) {
-    if (groupDetailOpener())
-        return groupDetailOpener()(groupID);
+    if (ui::ViewController *installed = nav::makePage(pages::GroupDetail, groupID))
+        return installed;
     auto *page = new JQXMyGroupsDetailViewController;
     page->setViewModel(new JQXMyGroupsDetailViewModel(0, groupID));
     return page;
@@ -45,10 +41,6 @@ QString token() {
 }
 
 } // namespace
-
-void JQXPayOrderViewController::setGroupDetailOpener(GroupDetailOpener opener) {
-    groupDetailOpener() = std::move(opener);
-}
 
 JQXPayOrderViewController::JQXPayOrderViewController(QObject *parent) : JQXBaseViewController(parent) {}
 

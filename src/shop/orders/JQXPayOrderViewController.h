@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JQXBaseViewController.h"
+#include "core/ui/JQXBaseViewController.h"
 #include "core/ui/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
@@ -26,11 +26,6 @@ public:
     static constexpr qint64 kLeaveAfterMs = 1000;
     // The page's pay way: 0 balance (also while none is chosen), 1 WeChat Pay, 2 Alipay.
     enum PayWay { kBalance = order_pay::kBalance, kWeChatPay = order_pay::kWeChatPay, kAlipay = order_pay::kAlipay };
-
-    // Makes the group-buy detail page of a group (the group-buying pages install theirs
-    // at launch); none: JQXMyGroupsDetailViewController of type 0.
-    using GroupDetailOpener = std::function<ui::ViewController *(const QString &groupID)>;
-    static void setGroupDetailOpener(GroupDetailOpener opener);
 
     explicit JQXPayOrderViewController(QObject *parent = nullptr);
     ~JQXPayOrderViewController() override;

@@ -1,6 +1,7 @@
 #include "shop/orders/JQXPayWayViewController.h"
 
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -9,11 +10,10 @@
 #include "platform/ui/View.h"
 #include "shop/orders/OrderPayment.h"
 #include "shop/orders/OrderUI.h"
-#include "wallet/JQXWalletUI.h"
 
 namespace {
 using order_ui::hex;
-using W = JQXWalletUI;
+using W = PageKit;
 const QString kLoadingTitle = QStringLiteral("正在获取");
 const QString kPayFailed = QStringLiteral("支付失败");
 

@@ -3,6 +3,7 @@
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
@@ -19,13 +20,12 @@
 #include "shop/orders/OrderPayment.h"
 #include "shop/orders/OrderState.h"
 #include "shop/orders/OrderUI.h"
-#include "wallet/JQXWalletUI.h"
 
 #include <QJsonObject>
 
 namespace {
 using order_ui::hex;
-using W = JQXWalletUI;
+using W = PageKit;
 const QString kCellIdentifier = QStringLiteral("JQXSureOrderCell");
 constexpr qreal kBarHeight = 49;
 

@@ -1,17 +1,17 @@
 #include "shop/orders/OrderPayment.h"
 
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/AlertController.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
-#include "wallet/JQXWalletUI.h"
 
 #include <QPointer>
 
@@ -60,7 +60,7 @@ void goBackPastPayOrder(ui::ViewController *page) {
 void openGoodsDetail(ui::ViewController *from, const QString &productId) {
     auto *page = new JQXHTTasteDetailViewController;
     page->setViewModel(new JQXTasteDetailViewModel(productId));
-    JQXWalletUI::pushHidingTabBar(from, page);
+    PageKit::pushHidingTabBar(from, page);
 }
 
 void setBackItem(ui::ViewController *page, std::function<void()> action) {

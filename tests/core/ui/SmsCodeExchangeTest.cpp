@@ -4,7 +4,7 @@
 #include "ServerTest.h"
 #include "UiTest.h"
 
-#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
+#include "core/CommonUtls/NSStringValidation.h"
 #include "core/ui/JQXCountDownButton.h"
 #include "core/ui/JQXLoading.h"
 #include "core/user/JQXPhoneCodeExchange.h"

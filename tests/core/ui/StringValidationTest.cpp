@@ -1,6 +1,6 @@
 // The text checks of the account and address pages, and the masked phone number.
-#include "OtherLibrarys/CommonUtls/CommUtls.h"
-#include "OtherLibrarys/CommonUtls/NSStringValidation.h"
+#include "core/CommonUtls/CommUtls.h"
+#include "core/CommonUtls/NSStringValidation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The small additions to views, controls and texts that the feature pages call.
 #include "AppTest.h"
 
-#include "OtherLibrarys/CommonUtls/NSStringTL.h"
-#include "OtherLibrarys/CommonUtls/UIControlBlockSupport.h"
-#include "OtherLibrarys/CommonUtls/UIViewAdditions.h"
-#include "OtherLibrarys/CommonUtls/UIViewCircle.h"
-#include "OtherLibrarys/CommonUtls/UIViewTL.h"
+#include "core/CommonUtls/NSStringTL.h"
+#include "core/CommonUtls/UIControlBlockSupport.h"
+#include "core/CommonUtls/UIViewAdditions.h"
+#include "core/CommonUtls/UIViewCircle.h"
+#include "core/CommonUtls/UIViewTL.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 

@@ -1,10 +1,11 @@
 #include "AddressTest.h"
 
+#include "Recorder.h"
 #include "account/JQXStartLoginViewController.h"
-#include "app/NavigatonBarView.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/session/UUID.h"
+#include "core/ui/NavigatonBarView.h"
 #include "me/JQXMyAccountViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/Settings.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/TabBar.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/address/JQXOrderCenterService.h"
-#include "Recorder.h"
 
 #include <QHostAddress>
 #include <QHttpServerResponse>

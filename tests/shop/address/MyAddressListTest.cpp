@@ -2,13 +2,13 @@
 // deletion answer leaving mode, label and marks in agreement.
 #include "AddressTest.h"
 
-#include "app/NavigatonBarView.h"
+#include "Recorder.h"
+#include "core/ui/NavigatonBarView.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/address/JQXOrderCenterService.h"
-#include "Recorder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,6 +2,7 @@
 // and a failed group, the invitation from a place, the bottom bar by type, the refund
 // on the clock, and my group-buys with their actions, cancelling and paging.
 #include "../goods/GoodsTest.h"
+#include "core/nav/Pages.h"
 
 #include "platform/ui/ProgressHUD.h"
 
@@ -309,7 +310,7 @@ TEST_F(GroupBuyFlow, APaidGroupPurchaseOpensItsGroupOneSecondAfterSuccess) {
     advance(JQXPayOrderViewController::kLeaveAfterMs);
     settle();
     auto *detail = tastePage<JQXMyGroupsDetailViewController>();
-    JQXPayOrderViewController::setGroupDetailOpener(nullptr);
+    nav::PageRouter::shared().remove(pages::GroupDetail);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
     ASSERT_TRUE(awaitAnswers());

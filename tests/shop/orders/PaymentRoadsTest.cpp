@@ -3,6 +3,7 @@
 // page in both modes and the pay-way page.
 #include "OrderPagesTest.h"
 
+#include "core/nav/Pages.h"
 #include "kits/common/AnswerLater.h"
 #include "kits/common/KitSettings.h"
 #include "kits/pay/AlipayKit.h"
@@ -10,14 +11,14 @@
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
-#include "shop/orders/JQXPay.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
-#include "shop/groupbuy/JQXPlayIntroduce.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
+#include "shop/groupbuy/JQXPlayIntroduce.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXPayWayViewController.h"
@@ -535,7 +536,7 @@ namespace {
 // group-buying pages provide that page.
 TEST_F(PaymentRoads, APaidGroupBuyOpensItsGroupAndASinglePurchaseGoesBack) {
     QStringList opened;
-    JQXPayOrderViewController::setGroupDetailOpener([&](const QString &groupID) {
+    nav::addPage(pages::GroupDetail, [&](const QString &groupID) -> ui::ViewController * {
         opened << groupID;
         auto *page = new ui::ViewController;
         page->setTitle(QStringLiteral("拼团详情"));
@@ -550,7 +551,7 @@ TEST_F(PaymentRoads, APaidGroupBuyOpensItsGroupAndASinglePurchaseGoesBack) {
     EXPECT_EQ(bannerText(pay), "支付成功");
     advance(JQXPayOrderViewController::kLeaveAfterMs);
     settle();
-    JQXPayOrderViewController::setGroupDetailOpener(nullptr);
+    nav::PageRouter::shared().remove(pages::GroupDetail);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), pay->viewModel()->model_orderAdd().groupId);
     EXPECT_FALSE(opened.first().isEmpty());

@@ -1,0 +1,6 @@
+#pragma once
+
+// The order pages other features open: my orders.
+namespace OrdersRoutes {
+void install();
+} // namespace OrdersRoutes

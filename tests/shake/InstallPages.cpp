@@ -1,0 +1,18 @@
+// The pages these tests open in other features, installed in the router as the shell
+// installs them at start-up.
+#include "account/AccountRoutes.h"
+#include "classifieds/ClassifiedsRoutes.h"
+#include "me/MeRoutes.h"
+#include "messaging/MessagingRoutes.h"
+#include "treasure/TreasureRoutes.h"
+
+namespace {
+[[maybe_unused]] const bool kShakePagesInstalled = [] {
+    AccountRoutes::install();
+    ClassifiedsRoutes::install();
+    MeRoutes::install();
+    MessagingRoutes::install();
+    TreasureRoutes::install();
+    return true;
+}();
+} // namespace
