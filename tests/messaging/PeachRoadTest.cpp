@@ -20,6 +20,7 @@
 #include "server/areas/messaging/MessagingService.h"
 #include "wallet/JQXSendPeachViewController.h"
 
+#include <algorithm>
 #include <QJsonDocument>
 
 using namespace kits;
@@ -76,8 +77,13 @@ TEST_F(PeachRoad, AnAcceptedGiftSendsThePeachMessageThatBothSidesShowAsPlusTheCo
     ASSERT_TRUE(settle([&] { return net::requestsInFlight() == 0 && nav->topViewController() != send; }));
     animate();
     EXPECT_EQ(nav->topViewController(), page) << "the wallet's page closes after the gift";
-    const auto gift = server().requests().last();
-    EXPECT_EQ(gift.path, QStringLiteral("flowers/add"));
+    // Pictures of the chat may still be fetched after the gift: the gift is the last call
+    // that is not a picture.
+    const auto requests = server().requests();
+    const auto gift = std::find_if(requests.rbegin(), requests.rend(),
+                                   [](const auto &r) { return !r.path.endsWith(QStringLiteral(".jpg")); });
+    ASSERT_NE(gift, requests.rend());
+    EXPECT_EQ(gift->path, QStringLiteral("flowers/add"));
 
     // Both sides hold the peach message, content as sent.
     const IMConversationPtr theirs = amei->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("云朵狸");
+const QString kJQXPostShareAppTitle = QStringLiteral("云朵狸");
 const QString kRezTitle = QStringLiteral("rez社区");
 
 QWidget *topView(ui::ViewController *page) {
@@ -101,7 +101,7 @@ void JQXPostShare::shareToChannel(ui::ViewController *page, int channel, const Q
     case kWeChatFriends:
     case kWeChatMoments:
         kit.setPlatformData(kits::kSharePlatformWechatSession, {shareUrl, kRezTitle});
-        kit.setPlatformData(kits::kSharePlatformWechatTimeline, {shareUrl, kAppTitle});
+        kit.setPlatformData(kits::kSharePlatformWechatTimeline, {shareUrl, kJQXPostShareAppTitle});
         post(page,
              channel == kWeChatFriends ? kits::kSharePlatformWechatSession
                                        : kits::kSharePlatformWechatTimeline,
@@ -119,7 +119,7 @@ void JQXPostShare::shareToChannel(ui::ViewController *page, int channel, const Q
         {
             // Qzone takes only its title: the link it was given stays.
             kits::SharePlatformData qzone = kit.platformDataFor(kits::kSharePlatformQzone);
-            qzone.title = kAppTitle;
+            qzone.title = kJQXPostShareAppTitle;
             kit.setPlatformData(kits::kSharePlatformQzone, qzone);
         }
         post(page, kits::kSharePlatformQQ, text, true);
