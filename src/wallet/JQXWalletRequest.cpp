@@ -1,7 +1,7 @@
 #include "wallet/JQXWalletRequest.h"
 
 #include "core/net/Httphelper.h"
-#include "core/net/NetworkCall.h"
+#include "core/net/JQXDirectRequest.h"
 
 const QStringList &JQXWalletRequest::directContentTypes() {
     static const QStringList types = [] {
@@ -13,19 +13,5 @@ const QStringList &JQXWalletRequest::directContentTypes() {
 }
 
 rx::Observable<QJsonValue> JQXWalletRequest::directGET(const QString &url, const QVariantMap &params) {
-    net::RequestSpec call;
-    call.method = net::RequestSpec::Method::Get;
-    call.url = url;
-    call.params = params;
-    call.timeoutMs = kDirectTimeoutMs;
-    call.acceptedTypes = directContentTypes();
-    return rx::Observable<QJsonValue>::create([call](const rx::SubscriberPtr<QJsonValue> &s) {
-        return net::send(
-            call,
-            [s](const QJsonValue &answer) {
-                s->onNext(answer);
-                s->onCompleted();
-            },
-            [s](const rx::Error &e) { s->onError(e); });
-    });
+    return JQXDirectRequest::send(false, url, params, kDirectTimeoutMs, directContentTypes());
 }
