@@ -2,6 +2,7 @@
 // resident memory by then, beside a bare Qt Widgets window measured in the same run.
 // Run it under a display (xvfb-run) for real figures; offscreen works too.
 #include "app/NewFeatureGuide.h"
+#include "core/CommonUtls/CommUtls.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,9 @@ int main(int argc, char **argv) {
     // at once, so the program goes straight to the tab bar as on any later start.
     QTemporaryDir data;
     qputenv("YUNDUOLI_DATA_DIR", data.path().toUtf8());
-    platform::UserDefaults::standard().setString(NewFeatureGuide::currentVersion(), NewFeatureGuide::kVersionKey);
+    // The guide's version is the program's (only the key is taken from the shell, which
+    // this program does not link: it runs the program, it does not contain it).
+    platform::UserDefaults::standard().setString(CommUtls::appVersion(), NewFeatureGuide::kVersionKey);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("YUNDUOLI_DATA_DIR"), data.path());

@@ -1,10 +1,3 @@
-// The pages these tests open in other features, installed in the router as the shell
-// installs them at start-up.
-#include "app/InstallPages.h"
-
-namespace {
-[[maybe_unused]] const bool kCirclePagesInstalled = [] {
-    installAllPages();
-    return true;
-}();
-} // namespace
+// These tests link the same features as the community's (community, posts, circle,
+// friends, me and what they stand on) and open their pages: the same install serves.
+#include "../community/InstallPages.cpp"

@@ -18,16 +18,16 @@
 namespace circle_test {
 namespace {
 
-class Reach;
+class CircleReach;
 
 struct Road {
     std::string name;
-    std::function<void(Reach &)> walk;
+    std::function<void(CircleReach &)> walk;
     const char *page;
     friend void PrintTo(const Road &road, std::ostream *os) { *os << road.name; }
 };
 
-class Reach : public CircleUiTest, public ::testing::WithParamInterface<Road> {
+class CircleReach : public CircleUiTest, public ::testing::WithParamInterface<Road> {
 public:
     using CircleUiTest::m_circle;
     using CommunityUiTest::awaitAnswers;
@@ -84,7 +84,7 @@ public:
     }
 };
 
-TEST_P(Reach, FromTheTabBar) {
+TEST_P(CircleReach, FromTheTabBar) {
     logIn();
     showProgramTabBar();
     GetParam().walk(*this);
@@ -93,35 +93,35 @@ TEST_P(Reach, FromTheTabBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roads, Reach,
+    Roads, CircleReach,
     ::testing::Values(
-        Road{"circle", [](Reach &r) { r.circle(); }, "JQXFriendCircleViewController"},
+        Road{"circle", [](CircleReach &r) { r.circle(); }, "JQXFriendCircleViewController"},
         Road{"composer",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.circle();
                  r.tap(r.m_circle->postedBarButton());
              },
              "JQXPostedViewController"},
         Road{"rules",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.circle();
                  r.tap(r.m_circle->postedBarButton());
                  r.tapNamed(QStringLiteral("rulesButton"));
              },
              "JQXFRuleViewController"},
         Road{"detail",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.circle();
                  r.tap(r.firstRow());
              },
              "JQXCommunityDetailsViewController"},
-        Road{"peaches", [](Reach &r) {
+        Road{"peaches", [](CircleReach &r) {
                  r.circle();
                  r.tool(JQXCommunityInfoCell::kFlowerTag);
              },
              "JQXSendFlowerViewController"},
         Road{"forward",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.circle();
                  r.tool(JQXCommunityInfoCell::kShareTag);
                  ASSERT_TRUE(r.m_circle->bottomView());
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "JQXCommunityDetailViewController"},
         Road{"spaceFromAPostsAuthor",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.circle();
                  JQXCommunityInfoCell *row = r.firstRow();
                  ASSERT_TRUE(row);
@@ -142,14 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "JQXPersonalCommunityViewController"},
         Road{"search",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.communityPage();
                  r.tapNamed(QStringLiteral("searchCoverButton"));
              },
              "JQXSearchViewController"},
-        Road{"spaceFromSearch", [](Reach &r) { r.searchAndOpen(); }, "JQXPersonalCommunityViewController"},
+        Road{"spaceFromSearch", [](CircleReach &r) { r.searchAndOpen(); }, "JQXPersonalCommunityViewController"},
         Road{"receivedRecords",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.searchAndOpen();
                  // From the search the space has no header: the records open from a
                  // space with one, the profile's own.
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "JQXFlowerDetailViewcontroller"},
         Road{"ownSpace",
-             [](Reach &r) {
+             [](CircleReach &r) {
                  r.tab(JQXTableBarController::kMineTab);
                  auto *me = qobject_cast<JQXMyAccountViewController *>(r.nav->viewControllers().value(0));
                  ASSERT_TRUE(me);

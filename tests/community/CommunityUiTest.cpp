@@ -1,6 +1,5 @@
 #include "CommunityUiTest.h"
 
-#include "app/JQXTableBarController.h"
 #include "kits/im/FakeIMService.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
@@ -42,16 +41,6 @@ void CommunityUiTest::logIn() {
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kDemoAccount);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, kDemoUid);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAmount, kDemoPhone);
-}
-
-void CommunityUiTest::showProgramTabBar() {
-    auto *bar = new JQXTableBarController;
-    window->setRootViewController(bar);
-    tabs = bar;
-    nav = qobject_cast<ui::NavigationController *>(
-        bar->viewControllers().value(JQXTableBarController::kRezTab));
-    settle();
-    awaitAnswers();
 }
 
 void CommunityUiTest::showRoot(ui::ViewController *page) {

@@ -34,7 +34,8 @@ protected:
 
     // The demo account's session, as a login leaves it.
     void logIn();
-    // The program's own tab bar in the window instead; `nav` becomes the "rez" tab.
+    // The program's own tab bar in the window instead; `nav` becomes the "rez" tab. Only the
+    // binary of the cases that go through the tabs has it (ProgramTabBar.cpp).
     void showProgramTabBar();
     // Puts the page at the root of the tab's navigation controller and shows it.
     void showRoot(ui::ViewController *page);

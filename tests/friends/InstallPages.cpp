@@ -1,20 +1,3 @@
-// The pages these tests open in other features, installed in the router as the shell
-// installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "circle/JQXCirclePages.h"
-#include "friends/FriendsRoutes.h"
-#include "me/MeRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "posts/PostsRoutes.h"
-
-namespace {
-[[maybe_unused]] const bool kFriendsPagesInstalled = [] {
-    AccountRoutes::install();
-    JQXCirclePages::install();
-    FriendsRoutes::install();
-    MeRoutes::install();
-    MessagingRoutes::install();
-    PostsRoutes::install();
-    return true;
-}();
-} // namespace
+// These tests link the same features as the community's (community, posts, circle,
+// friends, me and what they stand on) and open their pages: the same install serves.
+#include "../community/InstallPages.cpp"

@@ -11,16 +11,16 @@
 namespace posts_test {
 namespace {
 
-class Reach;
+class PostsReach;
 
 struct Road {
     std::string name;
-    std::function<void(Reach &)> walk;
+    std::function<void(PostsReach &)> walk;
     const char *page;
     friend void PrintTo(const Road &road, std::ostream *os) { *os << road.name; }
 };
 
-class Reach : public PostsUiTest, public ::testing::WithParamInterface<Road> {
+class PostsReach : public PostsUiTest, public ::testing::WithParamInterface<Road> {
 public:
     JQXHomeFeelingViewController *home() const {
         auto *container = qobject_cast<JQXHomeFeelHappyViewController *>(nav->viewControllers().value(0));
@@ -45,7 +45,7 @@ public:
     JQXCommunityDetailsViewController *detailPage() const { return detail(); }
 };
 
-TEST_P(Reach, FromTheFirstTab) {
+TEST_P(PostsReach, FromTheFirstTab) {
     logIn();
     showProgramTabBar();
     GetParam().walk(*this);
@@ -54,16 +54,16 @@ TEST_P(Reach, FromTheFirstTab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roads, Reach,
-    ::testing::Values(Road{"post", [](Reach &r) { r.post(); }, "JQXCommunityDetailsViewController"},
+    Roads, PostsReach,
+    ::testing::Values(Road{"post", [](PostsReach &r) { r.post(); }, "JQXCommunityDetailsViewController"},
                       Road{"peaches",
-                           [](Reach &r) {
+                           [](PostsReach &r) {
                                r.post();
                                r.bar(JQXPraiseView::kFlower);
                            },
                            "JQXSendFlowerViewController"},
                       Road{"forward",
-                           [](Reach &r) {
+                           [](PostsReach &r) {
                                r.post();
                                r.bar(JQXPraiseView::kForward);
                                ASSERT_TRUE(r.detailPage()->share()->bottomView());
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "JQXCommunityDetailViewController"},
                       Road{"share",
-                           [](Reach &r) {
+                           [](PostsReach &r) {
                                r.post();
                                r.bar(JQXPraiseView::kForward);
                                JQXShareBottomView *sheet = r.detailPage()->share()->bottomView();
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "JQXCommunityDetailsViewController"},
                       Road{"rules",
-                           [](Reach &r) {
+                           [](PostsReach &r) {
                                r.community();
                                r.tap(r.communityPage()->postedButton());
                                r.tap(test::find<ui::Button>(

@@ -13,7 +13,7 @@
 namespace treasure_test {
 namespace {
 
-class ReachTest : public TreasureTest {
+class TreasureReachTest : public TreasureTest {
 protected:
     void SetUp() override {
         TreasureTest::SetUp();
@@ -53,7 +53,7 @@ protected:
     QPointer<JQXTableBarController> shell;
 };
 
-TEST_F(ReachTest, TheHeartOpensTheNearbyOffersWhoseRowOpensTheBoxAndItsDetails) {
+TEST_F(TreasureReachTest, TheHeartOpensTheNearbyOffersWhoseRowOpensTheBoxAndItsDetails) {
     ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
     ASSERT_TRUE(zod);
     auto *list = nearbyOffers(zod);
@@ -72,7 +72,7 @@ TEST_F(ReachTest, TheHeartOpensTheNearbyOffersWhoseRowOpensTheBoxAndItsDetails) 
     EXPECT_EQ(web->titleStr(), QStringLiteral("更多详情"));
 }
 
-TEST_F(ReachTest, AShakeLooksAtItsBoxAndClaimsItsPeaches) {
+TEST_F(TreasureReachTest, AShakeLooksAtItsBoxAndClaimsItsPeaches) {
     ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
     auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
     ASSERT_TRUE(city);
@@ -99,7 +99,7 @@ TEST_F(ReachTest, AShakeLooksAtItsBoxAndClaimsItsPeaches) {
     EXPECT_EQ(peaches(), before + 8);
 }
 
-TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
+TEST_F(TreasureReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
     ASSERT_TRUE(mine);
     EXPECT_FALSE(shell->isTabBarHidden());
@@ -123,7 +123,7 @@ TEST_F(ReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     EXPECT_FALSE(shell->isTabBarHidden());
 }
 
-TEST_F(ReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers) {
+TEST_F(TreasureReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollectedOffers) {
     ui::NavigationController *zod = tab(JQXTableBarController::kZodTab);
     auto *list = nearbyOffers(zod);
     ASSERT_TRUE(list);

@@ -18,7 +18,7 @@ using namespace wallet_test;
 
 namespace {
 
-class ReachTest : public WalletTest {
+class WalletReachTest : public WalletTest {
 protected:
     void SetUp() override {
         WalletTest::SetUp();
@@ -56,7 +56,7 @@ protected:
     QPointer<JQXMyAccountViewController> mine;
 };
 
-TEST_F(ReachTest, TheChangeRowLeadsToTheBalanceRecordsAndWithdrawal) {
+TEST_F(WalletReachTest, TheChangeRowLeadsToTheBalanceRecordsAndWithdrawal) {
     ASSERT_TRUE(tapRow(0));
     auto *balance = topOf<JQXBalanceViewController>();
     ASSERT_TRUE(balance);
@@ -77,7 +77,7 @@ TEST_F(ReachTest, TheChangeRowLeadsToTheBalanceRecordsAndWithdrawal) {
     EXPECT_TRUE(tabs->tabBar()->isVisible());
 }
 
-TEST_F(ReachTest, ThePeachRowLeadsToTheNoticeAndTheSellPage) {
+TEST_F(WalletReachTest, ThePeachRowLeadsToTheNoticeAndTheSellPage) {
     ASSERT_TRUE(tapRow(1));
     auto *peaches = topOf<JQXMyPeachViewController>();
     ASSERT_TRUE(peaches);
