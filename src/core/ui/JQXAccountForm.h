@@ -41,6 +41,9 @@ class JQXAccountForm {
 public:
     static constexpr int kPhoneLength = 11;
     static constexpr int kCodeMaxLength = 6;
+    // The column of a form row's icon, left of its field.
+    static constexpr int kIconLeft = 20;
+    static constexpr int kIconWidth = 44;
 
     static inline const QString kAlertTitle = QStringLiteral("温馨提示");
     static inline const QString kAlertButton = QStringLiteral("确定");

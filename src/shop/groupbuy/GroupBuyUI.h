@@ -10,6 +10,9 @@
 // The drawing helpers the group-buy views share.
 namespace groupbuy_ui {
 
+// The shell's tab of the hometown goods, where a finished group buy leads.
+constexpr int kHometasteTab = 2;
+
 inline QColor hex(const char *text) {
     return CommUtls::colorWithHexString(QLatin1String(text));
 }

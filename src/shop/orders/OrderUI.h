@@ -7,6 +7,8 @@
 // What the order pages draw alike.
 namespace order_ui {
 
+inline const QString kPayFailed = QStringLiteral("支付失败");
+
 inline QColor hex(const char *text) {
     return CommUtls::colorWithHexString(QLatin1String(text));
 }
