@@ -13,8 +13,6 @@ namespace {
 using account_layout::hex;
 using account_layout::s;
 
-constexpr int kIconX = 20;
-constexpr int kIconWidth = 44;
 constexpr int kFieldWidth = 150;
 constexpr int kEdge = 20;
 
@@ -72,9 +70,13 @@ void JQXForgotPassWordViewController::createUI() {
     const qreal rowHeight = s(44);
     const QColor hairline = hex("#cecece");
     auto row = [&](const char *icon, qreal top, const QString &placeholder, qreal width) {
-        JQXAccountForm::addRowIcon(QLatin1String(icon), QRectF(kIconX, top, kIconWidth, rowHeight), panel);
+        JQXAccountForm::addRowIcon(
+            QLatin1String(icon),
+            QRectF(JQXAccountForm::kIconLeft, top, JQXAccountForm::kIconWidth, rowHeight), panel);
         ui::TextField *field = createBaceTextField(placeholder, panel);
-        field->setFrame(JQXAccountForm::centredOn(top + rowHeight / 2 + s(2), kIconX + kIconWidth, width, s(41.5)));
+        field->setFrame(JQXAccountForm::centredOn(top + rowHeight / 2 + s(2),
+                                                  JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth,
+                                                  width, s(41.5)));
         return field;
     };
 
@@ -108,7 +110,7 @@ void JQXForgotPassWordViewController::createUI() {
     const qreal secondRule = m_messageCodeTF->frame().bottom();
     JQXAccountForm::addRule(QRectF(kEdge, secondRule, w - 2 * kEdge, 0.5), hairline, panel);
     m_passWordTF = row("login_pwd", secondRule + 0.5, QStringLiteral("请输入您的新密码"),
-                       w - kEdge - (kIconX + kIconWidth));
+                       w - kEdge - (JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth));
     m_passWordTF->setObjectName(QStringLiteral("passwordTextField"));
     m_passWordTF->setSecureTextEntry(true);
 

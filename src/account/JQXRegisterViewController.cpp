@@ -18,8 +18,6 @@ using account_layout::hex;
 using account_layout::s;
 
 constexpr int kSideInset = 35;
-constexpr int kIconX = 20;
-constexpr int kIconWidth = 44;
 constexpr int kShortFieldWidth = 150;
 
 } // namespace
@@ -109,11 +107,13 @@ void JQXRegisterViewController::createRegisterField() {
     ui::TextField *fields[3] = {};
     qreal iconTop = 0;
     for (int row = 0; row < 3; ++row) {
-        JQXAccountForm::addRowIcon(QLatin1String(icons[row]), QRectF(kIconX, iconTop, kIconWidth, rowHeight), panel);
+        JQXAccountForm::addRowIcon(
+            QLatin1String(icons[row]),
+            QRectF(JQXAccountForm::kIconLeft, iconTop, JQXAccountForm::kIconWidth, rowHeight), panel);
 
         ui::TextField *field = createBaceTextField(placeholders[row]);
         field->setObjectName(names[row]);
-        const qreal x = kIconX + kIconWidth;
+        const qreal x = JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth;
         const qreal width = row < 2 ? kShortFieldWidth : panel->width() - 20 - x;
         field->setFrame(JQXAccountForm::centredOn(iconTop + rowHeight / 2 + s(2), x, width, s(41.5)));
         fields[row] = field;

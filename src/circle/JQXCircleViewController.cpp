@@ -5,6 +5,7 @@
 #include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -18,18 +19,6 @@
 
 #include <QIcon>
 
-namespace {
-
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
-qreal S(qreal design) {
-    return ui::Screen::height() * design / 568.0;
-}
-
-} // namespace
-
 JQXCircleViewController::JQXCircleViewController(QObject *parent) : JQXTimelineViewController(parent) {
     setTitle(QStringLiteral("朋友圈"));
 }
@@ -39,7 +28,7 @@ JQXCircleViewController::~JQXCircleViewController() {
 }
 
 void JQXCircleViewController::viewDidLoad() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     setupTimeline();
     creatHeadView();
     configNavgationBar();
@@ -63,16 +52,17 @@ void JQXCircleViewController::creatHeadView() {
     auto *head = new ui::View;
     head->setObjectName(QStringLiteral("circleHeaderView"));
     head->setBackgroundColor(Qt::white);
-    head->resize(int(w), int(S(50)));
+    head->resize(int(w), int(PageKit::s(50)));
     auto *line = new ui::View(head);
-    line->setBackgroundColor(hex("#d8d8d8"));
-    line->setFrame(QRectF(0, S(50) - 1, w, 1));
-    const QRectF barFrame(S(10), S(8), w - 2 * S(10), S(50) - 2 * S(8));
+    line->setBackgroundColor(PageKit::hex("#d8d8d8"));
+    line->setFrame(QRectF(0, PageKit::s(50) - 1, w, 1));
+    const QRectF barFrame(PageKit::s(10), PageKit::s(8), w - 2 * PageKit::s(10),
+                          PageKit::s(50) - 2 * PageKit::s(8));
     m_postedBar = new ui::Button(head);
     m_postedBar->setObjectName(QStringLiteral("postedBarButton"));
     m_postedBar->setFrame(barFrame);
     m_postedBar->setCornerRadius(5);
-    m_postedBar->setBorder(1, hex("#d8d8d8"));
+    m_postedBar->setBorder(1, PageKit::hex("#d8d8d8"));
     QPointer<JQXCircleViewController> self(this);
     m_postedBar->addAction([self] {
         if (self)
@@ -81,12 +71,12 @@ void JQXCircleViewController::creatHeadView() {
     auto *prompt = new ui::Label(QStringLiteral("   说点什么吧..."), m_postedBar);
     prompt->setObjectName(QStringLiteral("postPromptLabel"));
     prompt->setFont(ui::Font::systemFont(16));
-    prompt->setTextColor(hex("#888888"));
-    prompt->setFrame(QRectF(0, 0, barFrame.width() - S(60), barFrame.height()));
+    prompt->setTextColor(PageKit::hex("#888888"));
+    prompt->setFrame(QRectF(0, 0, barFrame.width() - PageKit::s(60), barFrame.height()));
     prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *box = new ui::View(m_postedBar);
-    box->setBackgroundColor(hex("#f1f0f6"));
-    box->setFrame(QRectF(barFrame.width() - S(60), 0, S(60), barFrame.height()));
+    box->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    box->setFrame(QRectF(barFrame.width() - PageKit::s(60), 0, PageKit::s(60), barFrame.height()));
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPixmap picture = resourceImage(QStringLiteral("IMrmqpz"));
     auto *icon = new ui::ImageView(picture, box);
@@ -161,7 +151,8 @@ void JQXCircleViewController::focusBtnClick(ui::Button *button) {
     }
     if (!button)
         return;
-    const QColor color = button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : hex("#586b95");
+    const QColor color =
+        button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : PageKit::hex("#586b95");
     button->setTitleColor(color);
     button->setBorder(1, color);
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());

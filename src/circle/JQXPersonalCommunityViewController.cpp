@@ -20,22 +20,6 @@
 
 #include <QIcon>
 
-namespace {
-
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
-qreal S(qreal design) {
-    return ui::Screen::height() * design / 568.0;
-}
-
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
-
-} // namespace
-
 JQXPersonalCommunityViewController::JQXPersonalCommunityViewController(QObject *parent)
     : JQXTimelineViewController(parent) {
     setTitle(QStringLiteral("空间"));
@@ -58,7 +42,7 @@ QString JQXPersonalCommunityViewController::countHtml(const QString &word, const
 }
 
 void JQXPersonalCommunityViewController::viewDidLoad() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     if (m_mark != QLatin1String("1"))
         creatHeardView();
     if (m_navColor == QLatin1String("2"))
@@ -71,7 +55,7 @@ void JQXPersonalCommunityViewController::viewDidLoad() {
 void JQXPersonalCommunityViewController::viewDidLayoutSubviews() {
     if (!m_tableView)
         return;
-    const qreal top = (m_heardView ? m_heardView->frame().bottom() : 0) + S(20);
+    const qreal top = (m_heardView ? m_heardView->frame().bottom() : 0) + PageKit::s(20);
     m_tableView->setFrame(QRectF(0, top, view()->width(), std::max<qreal>(0, view()->height() - top)));
 }
 
@@ -88,14 +72,14 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     m_heardView = new ui::View(view());
     m_heardView->setObjectName(QStringLiteral("spaceHeaderView"));
     m_heardView->setBackgroundColor(Qt::white);
-    m_heardView->setFrame(QRectF(0, 0, w, S(120)));
+    m_heardView->setFrame(QRectF(0, 0, w, PageKit::s(120)));
     auto *top = new ui::View(m_heardView);
-    top->setBackgroundColor(hex("#dedede"));
+    top->setBackgroundColor(PageKit::hex("#dedede"));
     top->setFrame(QRectF(0, 0, w, 1));
-    const QRectF avatarFrame(S(10), 1 + S(10), S(60), S(60));
+    const QRectF avatarFrame(PageKit::s(10), 1 + PageKit::s(10), PageKit::s(60), PageKit::s(60));
     auto *avatar = new ui::ImageView(m_heardView);
     avatar->setObjectName(QStringLiteral("avatarImageView"));
-    avatar->setCornerRadius(S(5));
+    avatar->setCornerRadius(PageKit::s(5));
     avatar->setFrame(avatarFrame);
     avatar->setImageUrl(JQXPictureUrl::urlFor(m_imageUrl), resourceImage(QStringLiteral("CreatTribe-3")));
     const qreal textX = avatarFrame.right() + 15;
@@ -104,17 +88,19 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     QFont bold = ui::Font::systemFont(16);
     bold.setBold(true);
     name->setFont(bold);
-    name->setTextColor(m_type == QLatin1String("110") ? hex("#ed604f") : hex("#000000"));
-    name->setFrame(QRectF(textX, avatarFrame.top() + S(10), w - S(20) - textX, S(16)));
+    name->setTextColor(m_type == QLatin1String("110") ? PageKit::hex("#ed604f") : PageKit::hex("#000000"));
+    name->setFrame(
+        QRectF(textX, avatarFrame.top() + PageKit::s(10), w - PageKit::s(20) - textX, PageKit::s(16)));
     auto *account = new ui::Label(QStringLiteral("账号： %1").arg(maskedAccount(m_accountId)), m_heardView);
     account->setObjectName(QStringLiteral("accountLabel"));
     account->setFont(ui::Font::systemFont(13));
-    account->setTextColor(hex("#888888"));
+    account->setTextColor(PageKit::hex("#888888"));
     // Tall enough for its line; its bottom sits 5 above the avatar's.
-    const qreal accountHeight = std::max<qreal>(S(5), 16);
-    account->setFrame(QRectF(textX, avatarFrame.bottom() - S(5) - accountHeight, w - S(20) - textX, accountHeight));
+    const qreal accountHeight = std::max<qreal>(PageKit::s(5), 16);
+    account->setFrame(QRectF(textX, avatarFrame.bottom() - PageKit::s(5) - accountHeight,
+                             w - PageKit::s(20) - textX, accountHeight));
     auto *line = new ui::View(m_heardView);
-    line->setBackgroundColor(hex("#dedede"));
+    line->setBackgroundColor(PageKit::hex("#dedede"));
     const qreal lineY = avatarFrame.bottom() + 10;
     line->setFrame(QRectF(0, lineY, w, 1));
     const std::pair<QString, QString> counts[] = {{QStringLiteral("人脉"), m_friendCount},
@@ -125,14 +111,14 @@ void JQXPersonalCommunityViewController::creatHeardView() {
         auto *label = new ui::Label(m_heardView);
         label->setObjectName(QLatin1String(names[i]));
         label->setFont(ui::Font::systemFont(14));
-        label->setTextColor(hex("#353535"));
+        label->setTextColor(PageKit::hex("#353535"));
         label->setTextAlignment(Qt::AlignCenter);
         label->setAttributedText(countHtml(counts[i].first, counts[i].second));
-        label->setFrame(QRectF(w / 3 * i, lineY + 1, w / 3, S(120) - lineY - 1));
+        label->setFrame(QRectF(w / 3 * i, lineY + 1, w / 3, PageKit::s(120) - lineY - 1));
     }
     auto *peaches = new ui::Button(m_heardView);
     peaches->setObjectName(QStringLiteral("peachRecordsButton"));
-    peaches->setFrame(QRectF(w / 3 * 2, lineY + 1, w / 3, S(120) - lineY - 1));
+    peaches->setFrame(QRectF(w / 3 * 2, lineY + 1, w / 3, PageKit::s(120) - lineY - 1));
     QPointer<JQXPersonalCommunityViewController> self(this);
     peaches->addAction([self] {
         if (self)
@@ -157,11 +143,11 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
     if (m_mark != QLatin1String("1"))
         requestPersonalCommunityInfo();
     // Back from the photo browser the list stays where it was.
-    if (!session().isDismiss()) {
+    if (!PageKit::session().isDismiss()) {
         loadCommunitInfoList();
-        view()->setBackgroundColor(hex("#f1f0f6"));
+        view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     }
-    session().setIsDismiss(false);
+    PageKit::session().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();
 }
 
@@ -171,8 +157,8 @@ void JQXPersonalCommunityViewController::viewWillDisappear(bool animated) {
 }
 
 void JQXPersonalCommunityViewController::loadCommunitInfoList() {
-    const bool own = m_uid == session().readUid();
-    m_viewModel->requestPersonalCommunitInfoList({{QStringLiteral("token"), session().readToken()},
+    const bool own = m_uid == PageKit::session().readUid();
+    m_viewModel->requestPersonalCommunitInfoList({{QStringLiteral("token"), PageKit::session().readToken()},
                                                   {QStringLiteral("uid"), m_uid},
                                                   {QStringLiteral("pageSize"), QString::number(kPageSize)},
                                                   {QStringLiteral("pageNumber"), 1},

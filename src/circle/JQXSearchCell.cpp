@@ -2,26 +2,19 @@
 
 #include "community/JQXPictureUrl.h"
 #include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
-namespace {
-
-qreal S(qreal design) {
-    return ui::Screen::height() * design / 568.0;
-}
-
-} // namespace
-
 JQXSearchCell::JQXSearchCell(Style style, const QString &reuseIdentifier) : ui::TableViewCell(style, reuseIdentifier) {
     setBackgroundColor(Qt::white);
     QWidget *content = contentView();
     m_avater = new ui::ImageView(content);
     m_avater->setObjectName(QStringLiteral("avaterImageView"));
-    m_avater->setCornerRadius(S(2.5));
+    m_avater->setCornerRadius(PageKit::s(2.5));
     m_nameLabel = new ui::Label(content);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(ui::Font::systemFont(16));
@@ -43,7 +36,7 @@ void JQXSearchCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal w = contentView()->width();
     const qreal h = contentView()->height();
-    m_avater->setFrame(QRectF(S(10), S(10), S(35), S(35)));
-    m_nameLabel->setFrame(QRectF(S(10) + S(35) + S(10), 0, w - S(65), h));
+    m_avater->setFrame(QRectF(PageKit::s(10), PageKit::s(10), PageKit::s(35), PageKit::s(35)));
+    m_nameLabel->setFrame(QRectF(PageKit::s(10) + PageKit::s(35) + PageKit::s(10), 0, w - PageKit::s(65), h));
     m_lineView->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }

@@ -18,18 +18,6 @@
 
 #include <QJsonArray>
 
-namespace {
-
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
-qreal S(qreal design) {
-    return ui::Screen::height() * design / 568.0;
-}
-
-} // namespace
-
 JQXSearchViewController::JQXSearchViewController(QObject *parent) : ui::ViewController(parent) {
     setHidesBottomBarWhenPushed(true);
 }
@@ -41,14 +29,14 @@ JQXSearchViewController::~JQXSearchViewController() {
 }
 
 void JQXSearchViewController::viewDidLoad() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
     m_searchbar = JQXSearchBar::searchBar();
     m_searchbar->setObjectName(QStringLiteral("searchField"));
     m_searchbar->setPlaceholder(QStringLiteral("请输入昵称搜索帖子"));
     m_searchbar->setFont(ui::Font::systemFont(14));
-    m_searchbar->setTextColor(hex("#000000"));
-    m_searchbar->resize(int(ui::Screen::width() - S(50) - S(55)), 30);
+    m_searchbar->setTextColor(PageKit::hex("#000000"));
+    m_searchbar->resize(int(ui::Screen::width() - PageKit::s(50) - PageKit::s(55)), 30);
     navigationItem()->setTitleView(m_searchbar);
     QPointer<JQXSearchViewController> self(this);
     auto search = ui::BarButtonItem::withTitle(
@@ -58,7 +46,7 @@ void JQXSearchViewController::viewDidLoad() {
                 self->rightButtonClick();
         },
         QStringLiteral("searchButton"));
-    search.tintColor = hex("#353535");
+    search.tintColor = PageKit::hex("#353535");
     navigationItem()->setRightBarButtonItem(search);
 }
 
@@ -147,7 +135,7 @@ void JQXSearchViewController::setupTableView() {
     }
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("resultsTableView"));
-    m_tableView->setBackgroundColor(hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(PageKit::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->registerClass<JQXSearchCell>(JQXSearchCell::kIdentifier);
     m_tableView->setDataSource(this);
@@ -171,7 +159,7 @@ ui::TableViewCell *JQXSearchViewController::cellForRow(ui::TableView *table, con
 }
 
 qreal JQXSearchViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return S(55);
+    return PageKit::s(55);
 }
 
 void JQXSearchViewController::didSelectRow(ui::TableView *table, const ui::IndexPath &path) {

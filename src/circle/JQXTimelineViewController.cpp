@@ -21,10 +21,6 @@
 
 namespace {
 
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
-
 const QString kCancel = QStringLiteral("取消");
 const QString kReport = QStringLiteral("举报");
 const QString kDeletePost = QStringLiteral("删贴");
@@ -42,7 +38,7 @@ JQXTimelineViewController::~JQXTimelineViewController() {
 }
 
 QString JQXTimelineViewController::token() {
-    return session().readToken();
+    return PageKit::session().readToken();
 }
 
 void JQXTimelineViewController::setupTimeline() {
@@ -240,7 +236,7 @@ QWidget *JQXTimelineViewController::topView() {
 // --- "more" --------------------------------------------------------------------------------
 
 void JQXTimelineViewController::moreTapped(int tag, const JQXCommunityInfoModel &post) {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -384,7 +380,7 @@ void JQXTimelineViewController::personSheetChose(int index) {
     m_personSheet = nullptr;
     switch (index) {
     case 0:
-        if (!session().checkUserIsLogin()) {
+        if (!PageKit::session().checkUserIsLogin()) {
             showLoginView();
             return;
         }

@@ -3,6 +3,7 @@
 #include "core/CommonUtls/CommUtls.h"
 #include "core/net/BaseModel.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
@@ -18,11 +19,11 @@
 namespace classifieds {
 
 qreal u(qreal n) {
-    return ui::Screen::scaledY(n);
+    return PageKit::s(n);
 }
 
 QColor hex(const char *code) {
-    return CommUtls::colorWithHexString(QLatin1String(code));
+    return PageKit::hex(code);
 }
 
 QString storedCity() {

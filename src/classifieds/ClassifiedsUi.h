@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/PageKit.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -18,7 +20,7 @@ class ViewController;
 // palette, the bar of their plain pages and how they answer a refusal or a failure.
 namespace classifieds {
 
-inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+inline const QString &kNetworkTip = PageKit::kNetworkTip;
 // The city the lists and forms use until the user chooses one.
 inline const QString kDefaultCity = QStringLiteral("西安");
 inline const QString kCityKey = QStringLiteral("city");

@@ -10,12 +10,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
-namespace {
-qreal S(qreal design) {
-    return ui::Screen::scaledY(design);
-}
-} // namespace
-
 JQXCarouselDetailViewController::JQXCarouselDetailViewController(QObject *parent)
     : ui::ViewController(parent) {
     setTitle(QStringLiteral("详情"));
@@ -39,10 +33,10 @@ void JQXCarouselDetailViewController::setupNavgationBar() {
 void JQXCarouselDetailViewController::setupScrollView() {
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("detailScrollView"));
-    const qreal w = ui::Screen::width() - S(20);
+    const qreal w = ui::Screen::width() - PageKit::s(20);
     m_picture = new ui::ImageView(m_scrollView->contentView());
     m_picture->setObjectName(QStringLiteral("carouselDetailImageView"));
-    m_picture->setFrame(QRectF(S(10), S(10), w, w / 2));
+    m_picture->setFrame(QRectF(PageKit::s(10), PageKit::s(10), w, w / 2));
     m_picture->setImageUrl(JQXPictureUrl::urlFor(m_model.picUrl));
     m_description = new ui::Label(m_scrollView->contentView());
     m_description->setObjectName(QStringLiteral("carouselDescriptionLabel"));
@@ -59,12 +53,13 @@ void JQXCarouselDetailViewController::viewDidLayoutSubviews() {
         return;
     const QSize size = view()->size();
     m_scrollView->setFrame(QRectF(0, 0, size.width(), size.height()));
-    const qreal top = m_picture->frame().bottom() + S(10);
-    const qreal width = size.width() - 2 * S(10);
+    const qreal top = m_picture->frame().bottom() + PageKit::s(10);
+    const qreal width = size.width() - 2 * PageKit::s(10);
     const qreal height = m_description->sizeThatFits(QSizeF(width, 0)).height();
-    m_description->setFrame(QRectF(S(10), top, width, height));
+    m_description->setFrame(QRectF(PageKit::s(10), top, width, height));
     // The text can be read to its end.
-    m_scrollView->setContentSize(QSizeF(size.width(), qMax<qreal>(size.height(), top + height + S(10))));
+    m_scrollView->setContentSize(
+        QSizeF(size.width(), qMax<qreal>(size.height(), top + height + PageKit::s(10))));
 }
 
 void JQXCarouselDetailViewController::leftButtonClick() {

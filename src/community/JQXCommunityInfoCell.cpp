@@ -18,12 +18,6 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-qreal S(qreal design) {
-    return ui::Screen::scaledY(design);
-}
 qreal W() {
     return ui::Screen::width();
 }
@@ -39,7 +33,7 @@ QString html(const QString &text) {
 
 ui::View *line(QWidget *parent, const char *color) {
     auto *v = new ui::View(parent);
-    v->setBackgroundColor(hex(color));
+    v->setBackgroundColor(PageKit::hex(color));
     return v;
 }
 
@@ -48,14 +42,14 @@ ui::View *line(QWidget *parent, const char *color) {
 JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier)
     : ui::TableViewCell(Style::Default, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
-    contentView()->setBackgroundColor(hex("#f1f0f6"));
+    contentView()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     QWidget *content = contentView();
 
     m_heardView = new ui::View(content);
     m_heardView->setBackgroundColor(Qt::white);
     m_avater = new ui::ImageView(m_heardView);
     m_avater->setObjectName(QStringLiteral("avatarImageView"));
-    m_avater->setCornerRadius(S(2.5));
+    m_avater->setCornerRadius(PageKit::s(2.5));
     m_personBtn = new ui::Button(m_heardView);
     m_personBtn->setObjectName(QStringLiteral("personButton"));
     m_personBtn->addAction([this] {
@@ -74,7 +68,7 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_dateLabel = new ui::Label(m_heardView);
     m_dateLabel->setObjectName(QStringLiteral("dateLabel"));
     m_dateLabel->setFont(ui::Font::systemFont(14));
-    m_dateLabel->setTextColor(hex("#888888"));
+    m_dateLabel->setTextColor(PageKit::hex("#888888"));
     m_creditArea = new ui::Button(m_heardView);
     m_creditArea->setObjectName(QStringLiteral("creditButton"));
     m_creditArea->addAction([this] {
@@ -105,9 +99,9 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_addLabel = new ui::Label(QStringLiteral("精"), m_contentLabel);
     m_addLabel->setObjectName(QStringLiteral("essenceLabel"));
     m_addLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addLabel->setTextColor(hex(kRed));
+    m_addLabel->setTextColor(PageKit::hex(kRed));
     m_addLabel->setTextAlignment(Qt::AlignCenter);
-    m_addLabel->setBorder(1, hex(kRed));
+    m_addLabel->setBorder(1, PageKit::hex(kRed));
     m_addLabel->setFrame(QRectF(0, 0, 18, 18));
 
     m_foldButton = PageKit::foldButton(content, QStringLiteral("foldButton"));
@@ -126,7 +120,7 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_locationLabel = new ui::Label(m_locView);
     m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
     m_locationLabel->setFont(ui::Font::systemFont(14));
-    m_locationLabel->setTextColor(hex("#888888"));
+    m_locationLabel->setTextColor(PageKit::hex("#888888"));
 
     buildToolRow();
 }
@@ -152,7 +146,7 @@ void JQXCommunityInfoCell::buildToolRow() {
         b->setImage(QIcon(platform::Resources::imagePath(QLatin1String(t.image))));
         b->setImageSize(QSize(16, 16));
         b->setFont(ui::Font::systemFont(14));
-        b->setTitleColor(hex(kLinkBlue));
+        b->setTitleColor(PageKit::hex(kLinkBlue));
         b->addAction([this, b] {
             if (m_toolBlock)
                 m_toolBlock(b->tag(), m_indexPath, m_model);
@@ -182,13 +176,13 @@ int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post,
 QColor JQXCommunityInfoCell::creditColor(const QString &credit) {
     switch (json::int64(QJsonValue(credit))) {
     case 1:
-        return hex("#09ba07");
+        return PageKit::hex("#09ba07");
     case 2:
-        return hex("#ff9402");
+        return PageKit::hex("#ff9402");
     case 3:
-        return hex(kRed);
+        return PageKit::hex(kRed);
     default:
-        return hex("#515151");
+        return PageKit::hex("#515151");
     }
 }
 
@@ -241,24 +235,24 @@ void JQXCommunityInfoCell::layoutSubviews() {
 }
 
 qreal JQXCommunityInfoCell::layoutHeader() {
-    const qreal headerH = S(59);
+    const qreal headerH = PageKit::s(59);
     m_heardView->setFrame(QRectF(0, 0, W(), headerH));
-    const QRectF avatar(S(10), S(12), S(35), S(35));
+    const QRectF avatar(PageKit::s(10), PageKit::s(12), PageKit::s(35), PageKit::s(35));
     m_avater->setFrame(avatar);
     m_personBtn->setFrame(avatar);
     m_personBtn->raise();
 
     const bool red = m_model.type == kAuthorTypeRed;
-    m_nameLabel->setTextColor(hex(red ? kRed : kLinkBlue));
+    m_nameLabel->setTextColor(PageKit::hex(red ? kRed : kLinkBlue));
     const qreal nameW = m_nameLabel->sizeThatFits(QSizeF()).width();
-    m_nameLabel->setFrame(QRectF(avatar.right() + S(10), S(12), nameW, S(18)));
-    const qreal badgeX = m_nameLabel->frame().right() + S(10);
-    m_rpBtn->setFrame(QRectF(badgeX, S(12), S(49), S(18)));
-    m_creditArea->setFrame(QRectF(badgeX, S(12), S(100), S(40)));
+    m_nameLabel->setFrame(QRectF(avatar.right() + PageKit::s(10), PageKit::s(12), nameW, PageKit::s(18)));
+    const qreal badgeX = m_nameLabel->frame().right() + PageKit::s(10);
+    m_rpBtn->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(49), PageKit::s(18)));
+    m_creditArea->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(100), PageKit::s(40)));
     const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
-    m_dateLabel->setFrame(
-        QRectF(avatar.right() + S(10), avatar.bottom() - date.height(), date.width(), date.height()));
-    m_moreBtn->setFrame(QRectF(W() - S(10) - 60, 0, 60, headerH));
+    m_dateLabel->setFrame(QRectF(avatar.right() + PageKit::s(10), avatar.bottom() - date.height(),
+                                 date.width(), date.height()));
+    m_moreBtn->setFrame(QRectF(W() - PageKit::s(10) - 60, 0, 60, headerH));
     m_moreBtn->setTag(
         moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
     m_creditArea->raise();
@@ -267,25 +261,26 @@ qreal JQXCommunityInfoCell::layoutHeader() {
 }
 
 qreal JQXCommunityInfoCell::layoutForward(qreal y) {
-    contentView()->setBackgroundColor(hex("#f1f0f6"));
+    contentView()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     m_addLabel->hide();
     const QString comment = m_commentLabel->text();
     if (comment.isEmpty()) {
         m_commentLabel->hide();
         for (auto *strip : m_commentStrips)
             strip->hide();
-        y = S(64);
+        y = PageKit::s(64);
     } else {
-        const qreal c = std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - S(20), 0));
-        const QRectF band(S(10), S(59), W() - S(20), c + S(6));
+        const qreal c =
+            std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - PageKit::s(20), 0));
+        const QRectF band(PageKit::s(10), PageKit::s(59), W() - PageKit::s(20), c + PageKit::s(6));
         m_commentLabel->setFrame(band);
         m_commentLabel->setBackgroundColor(Qt::white);
         m_commentLabel->show();
-        m_commentStrips[0]->setFrame(QRectF(0, band.top(), S(10), band.height()));
-        m_commentStrips[1]->setFrame(QRectF(W() - S(10), band.top(), S(10), band.height()));
+        m_commentStrips[0]->setFrame(QRectF(0, band.top(), PageKit::s(10), band.height()));
+        m_commentStrips[1]->setFrame(QRectF(W() - PageKit::s(10), band.top(), PageKit::s(10), band.height()));
         for (auto *strip : m_commentStrips)
             strip->show();
-        y = S(59) + c + S(10);
+        y = PageKit::s(59) + c + PageKit::s(10);
     }
     return placeText(y, plainText());
 }
@@ -302,12 +297,12 @@ qreal JQXCommunityInfoCell::layoutOwnText(qreal y) {
         m_contentLabel->hide();
         return y;
     }
-    m_contentLabel->setTextColor(hex(m_model.type == kAuthorTypeRed ? kRed : "#000000"));
+    m_contentLabel->setTextColor(PageKit::hex(m_model.type == kAuthorTypeRed ? kRed : "#000000"));
     return placeText(y, text);
 }
 
 qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
-    const qreal width = W() - S(20);
+    const qreal width = W() - PageKit::s(20);
     // A forward's quote is rich text, whose lines are measured as the label draws them.
     const bool rich = m_model.isForward();
     m_contentLines =
@@ -317,13 +312,13 @@ qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
     m_contentLabel->setNumberOfLines(shown);
     const qreal h = std::ceil(rich ? m_contentLabel->sizeThatFits(QSizeF(width, 0)).height()
                                    : JQXTextLines::height(text, m_contentLabel->font(), width, shown));
-    m_contentLabel->setFrame(QRectF(S(10), y, width, h));
+    m_contentLabel->setFrame(QRectF(PageKit::s(10), y, width, h));
     m_contentLabel->show();
     if (!folds)
-        return y + h + S(10);
-    m_foldButton->setFrame(QRectF(0, y + h + S(5), 50, S(20)));
+        return y + h + PageKit::s(10);
+    m_foldButton->setFrame(QRectF(0, y + h + PageKit::s(5), 50, PageKit::s(20)));
     m_foldButton->show();
-    return y + h + S(30);
+    return y + h + PageKit::s(30);
 }
 
 qreal JQXCommunityInfoCell::layoutLocation(qreal y) {
@@ -332,18 +327,18 @@ qreal JQXCommunityInfoCell::layoutLocation(qreal y) {
         m_locView->hide();
         return y;
     }
-    const qreal h = S(30);
+    const qreal h = PageKit::s(30);
     m_locView->setFrame(QRectF(0, y, W(), h));
     const QSize icon = m_locationIcon->sizeHint();
-    m_locationIcon->setFrame(QRectF(S(10), (h - icon.height()) / 2, icon.width(), icon.height()));
+    m_locationIcon->setFrame(QRectF(PageKit::s(10), (h - icon.height()) / 2, icon.width(), icon.height()));
     m_locationLabel->setText(m_model.location);
-    m_locationLabel->setFrame(QRectF(S(30), (h - 30) / 2, 150, 30));
+    m_locationLabel->setFrame(QRectF(PageKit::s(30), (h - 30) / 2, 150, 30));
     m_locView->show();
     return y + h;
 }
 
 void JQXCommunityInfoCell::layoutTools(qreal y) {
-    const qreal h = S(40);
+    const qreal h = PageKit::s(40);
     m_toolsView->setFrame(QRectF(0, y, W(), h));
     toolButton(kShareTag)->setTitle(QStringLiteral("  转发"));
     toolButton(kDetailTag)->setTitle(QStringLiteral("   %1").arg(m_model.replies_num));
@@ -358,8 +353,8 @@ void JQXCommunityInfoCell::layoutTools(qreal y) {
 
     m_toolTopLine->setFrame(QRectF(0, y, W(), 0.5));
     m_lineView->setFrame(QRectF(0, y + h, W(), 0.5));
-    m_rowGap->setFrame(QRectF(0, y + h + 0.5, W(), S(10)));
-    m_bottomLine->setFrame(QRectF(0, y + h + 0.5 + S(10), W(), 0.5));
+    m_rowGap->setFrame(QRectF(0, y + h + 0.5, W(), PageKit::s(10)));
+    m_bottomLine->setFrame(QRectF(0, y + h + 0.5 + PageKit::s(10), W(), 0.5));
     m_toolTopLine->raise();
 }
 

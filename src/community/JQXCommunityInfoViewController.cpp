@@ -37,19 +37,6 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-qreal S(qreal design) {
-    return ui::Screen::scaledY(design);
-}
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
-QString token() {
-    return session().readToken();
-}
-
 const QString kFail = QStringLiteral("失败");
 const QString kReport = QStringLiteral("举报");
 const QString kDeletePost = QStringLiteral("删贴");
@@ -85,7 +72,7 @@ JQXCommunityInfoViewModel *JQXCommunityInfoViewController::viewModel() const {
 void JQXCommunityInfoViewController::viewDidLoad() {
     m_viewModel.bind(this, m_bag, &JQXCommunityInfoViewController::contentChanged,
                      &JQXCommunityInfoViewController::showError);
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     setupNavigationBar();
     setupHeader();
     setupTable();
@@ -109,7 +96,7 @@ void JQXCommunityInfoViewController::setupNavigationBar() {
     navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
     QPointer<JQXCommunityInfoViewController> weak(this);
 
-    const qreal width = ui::Screen::width() - S(50) - S(55);
+    const qreal width = ui::Screen::width() - PageKit::s(50) - PageKit::s(55);
     auto *titleView = new ui::View;
     titleView->resize(int(width), 30);
     m_searchbar = JQXSearchBar::searchBar(titleView);
@@ -138,7 +125,7 @@ void JQXCommunityInfoViewController::setupNavigationBar() {
 
 void JQXCommunityInfoViewController::setupHeader() {
     const qreal w = ui::Screen::width();
-    const qreal h = S(80);
+    const qreal h = PageKit::s(80);
     m_heardView = new ui::View(view());
     m_heardView->setObjectName(QStringLiteral("communityHeaderView"));
     m_heardView->setBackgroundColor(Qt::white);
@@ -149,7 +136,7 @@ void JQXCommunityInfoViewController::setupHeader() {
             weak->communityIntroduce();
     };
 
-    const QRectF pictureFrame(10, h - S(15) - S(50), S(50), S(50));
+    const QRectF pictureFrame(10, h - PageKit::s(15) - PageKit::s(50), PageKit::s(50), PageKit::s(50));
     auto *picture = new ui::ImageView(m_heardView);
     picture->setObjectName(QStringLiteral("communityImageView"));
     picture->setCornerRadius(2.5);
@@ -161,35 +148,36 @@ void JQXCommunityInfoViewController::setupHeader() {
     pictureButton->setFrame(pictureFrame);
     pictureButton->addAction(introduce);
 
-    const qreal textX = pictureFrame.right() + S(10);
+    const qreal textX = pictureFrame.right() + PageKit::s(10);
     auto *name = new ui::Label(m_attentModel.name, m_heardView);
     name->setObjectName(QStringLiteral("communityNameLabel"));
     name->setFont(ui::Font::systemFont(18));
     name->setTextColor(Qt::black);
     const QSizeF nameSize = name->sizeThatFits(QSizeF());
-    name->setFrame(QRectF(textX, pictureFrame.top() + S(3), nameSize.width(), nameSize.height()));
+    name->setFrame(QRectF(textX, pictureFrame.top() + PageKit::s(3), nameSize.width(), nameSize.height()));
     auto *counts = new ui::Label(
         QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num),
         m_heardView);
     counts->setObjectName(QStringLiteral("communityCountLabel"));
     counts->setFont(ui::Font::systemFont(14));
-    counts->setTextColor(hex("#353535"));
+    counts->setTextColor(PageKit::hex("#353535"));
     const QSizeF countSize = counts->sizeThatFits(QSizeF());
-    counts->setFrame(QRectF(textX, pictureFrame.bottom() - S(3) - countSize.height(), countSize.width(),
-                            countSize.height()));
+    counts->setFrame(QRectF(textX, pictureFrame.bottom() - PageKit::s(3) - countSize.height(),
+                            countSize.width(), countSize.height()));
 
     auto *enter = new ui::Button(QStringLiteral("走进"), m_heardView);
     enter->setObjectName(QStringLiteral("enterButton"));
     enter->setBackgroundColor(Qt::white);
-    enter->setBorder(1, hex("#3c6cad"));
-    enter->setCornerRadius(S(5));
-    enter->setTitleColor(hex("#3c6cad"));
+    enter->setBorder(1, PageKit::hex("#3c6cad"));
+    enter->setCornerRadius(PageKit::s(5));
+    enter->setTitleColor(PageKit::hex("#3c6cad"));
     enter->setFont(ui::Font::systemFont(14));
-    enter->setFrame(QRectF(w - S(20) - S(50), (h - S(25)) / 2, S(50), S(25)));
+    enter->setFrame(QRectF(w - PageKit::s(20) - PageKit::s(50), (h - PageKit::s(25)) / 2, PageKit::s(50),
+                           PageKit::s(25)));
     enter->addAction(introduce);
 
     auto *line = new ui::View(view());
-    line->setBackgroundColor(hex("#d8d8d8"));
+    line->setBackgroundColor(PageKit::hex("#d8d8d8"));
     line->setFrame(QRectF(0, h, w, 0.5));
 }
 
@@ -201,8 +189,8 @@ void JQXCommunityInfoViewController::setupTable() {
     m_tableView->setDelegate(this);
     m_tableView->registerClass<JQXCommunityInfoCell>(JQXCommunityInfoCell::kIdentifier);
     auto *gap = new ui::View;
-    gap->setBackgroundColor(hex("#f1f0f6"));
-    gap->resize(int(ui::Screen::width()), int(S(10)));
+    gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    gap->resize(int(ui::Screen::width()), int(PageKit::s(10)));
     m_tableView->setTableHeaderView(gap);
     // The pull controls page through the view model.
     m_tableView->setRefreshHeader(PageKit::refreshHeader({}));
@@ -217,8 +205,8 @@ void JQXCommunityInfoViewController::viewDidLayoutSubviews() {
     const qreal top = m_heardView->frame().bottom() + 0.5;
     m_tableView->setFrame(QRectF(0, top, size.width(), qMax<qreal>(0, size.height() - top)));
     if (m_postedButton) {
-        m_postedButton->move(int(size.width() - S(22) - m_postedButton->width()),
-                             int(size.height() - S(22) - m_postedButton->height()));
+        m_postedButton->move(int(size.width() - PageKit::s(22) - m_postedButton->width()),
+                             int(size.height() - PageKit::s(22) - m_postedButton->height()));
         m_postedButton->raise();
     }
 }
@@ -231,9 +219,9 @@ void JQXCommunityInfoViewController::viewWillAppear(bool animated) {
         navigationController()->setNavigationBarHidden(false);
     JQXUserInfoManagerShared::CellAutoLayout();
     // Back from the photo browser the list and its place stay as they were.
-    if (!session().isDismiss())
+    if (!PageKit::session().isDismiss())
         refreshHttp();
-    session().setIsDismiss(false);
+    PageKit::session().setIsDismiss(false);
 }
 
 void JQXCommunityInfoViewController::refreshHttp() {
@@ -246,7 +234,7 @@ void JQXCommunityInfoViewController::nextPage() {
 }
 
 void JQXCommunityInfoViewController::loadCommunitInfoList() {
-    m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), token()},
+    m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), PageKit::token()},
                                           {QStringLiteral("id"), m_attentModel.aid},
                                           {QStringLiteral("pageSize"), QString::number(kPageSize)},
                                           {QStringLiteral("pageNumber"), 1},
@@ -389,7 +377,7 @@ void JQXCommunityInfoViewController::pushNextVC() {
 }
 
 void JQXCommunityInfoViewController::postedBtnClick() {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -409,7 +397,7 @@ void JQXCommunityInfoViewController::tip(const QString &text) {
 // --- "more" ------------------------------------------------------------------------------
 
 void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoModel &post) {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -501,7 +489,7 @@ void JQXCommunityInfoViewController::mgrAddlabelcommuntiy(const JQXCommunityInfo
 }
 
 void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXCommunityInfoModel &post) {
-    const auto request = post_list_actions::managerRequest(call, post, token());
+    const auto request = post_list_actions::managerRequest(call, post, PageKit::token());
     if (!request) {
         tip(QStringLiteral("转发帖子不可加精"));
         return;
@@ -571,7 +559,7 @@ QWidget *JQXCommunityInfoViewController::creatPopContentView() {
                 weak->inviteFriend();
         });
     auto *line = new ui::View(content);
-    line->setBackgroundColor(hex("#5c5c5e"));
+    line->setBackgroundColor(PageKit::hex("#5c5c5e"));
     const qreal lineY = first->frame().bottom() + 7;
     line->setFrame(QRectF(10, lineY, content->width() - 20, 1));
     row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"),
@@ -719,7 +707,7 @@ void JQXCommunityInfoViewController::sharePost(int index) {
 
 QString JQXCommunityInfoViewController::invitationLink() {
     return platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=") +
-           session().readUid();
+           PageKit::session().readUid();
 }
 
 void JQXCommunityInfoViewController::shareInvitation(int index) {
@@ -764,7 +752,7 @@ void JQXCommunityInfoViewController::personAction(int index) {
     const JQXCommunityInfoModel post = m_cellModel;
     switch (index) {
     case 0:
-        if (!session().checkUserIsLogin()) {
+        if (!PageKit::session().checkUserIsLogin()) {
             showLoginView();
             return; // the sheet stays
         }

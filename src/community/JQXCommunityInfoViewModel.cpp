@@ -7,7 +7,6 @@
 
 namespace {
 
-using Self = JQXCommunityInfoViewModel;
 using Posts = QList<JQXCommunityInfoModel>;
 
 // An accepted page gives its posts; a refusal fails the page with the service's words.

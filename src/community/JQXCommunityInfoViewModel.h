@@ -62,6 +62,7 @@ protected:
     rx::Observable<QList<JQXCommunityInfoModel>> pageStream(int pageNumber, int pageSize) override;
 
 private:
+    using Self = JQXCommunityInfoViewModel;
     enum class Source { None, Community, Circle, Personal };
     void requestList(Source source, const QVariantMap &params);
 

@@ -20,12 +20,6 @@
 #include <QLabel>
 
 namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
 const QString kRegionCell = QStringLiteral("UITableViewCell");
 constexpr qreal kRegionFontSize = 17;
 
@@ -99,7 +93,7 @@ void JQXCommunityListViewController::leftButtonClick() {
 void JQXCommunityListViewController::requestAreaAttentionList() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QVariantMap params;
-    const QString token = session().readToken();
+    const QString token = PageKit::session().readToken();
     if (!token.isEmpty())
         params.insert(QStringLiteral("token"), token);
     m_viewModel->requestInterestList(params);
@@ -150,7 +144,7 @@ ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *tab
             cell = new RegionCell;
         const bool chosen = path.row == m_path;
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-        cell->setBackgroundColor(chosen ? QColor(Qt::white) : hex("#e9e9e9"));
+        cell->setBackgroundColor(chosen ? QColor(Qt::white) : PageKit::hex("#e9e9e9"));
         QLabel *text = cell->textLabel();
         cell->setRegionName(m_viewModel->interestRegions().at(path.row).region_name);
         text->setAlignment(Qt::AlignCenter);
@@ -195,12 +189,12 @@ void JQXCommunityListViewController::chooseRegion(int row) {
 }
 
 void JQXCommunityListViewController::follow(const JQXHomeFeelAttentionModel &model) {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestAttention({{QStringLiteral("token"), session().readToken()},
+    m_viewModel->requestAttention({{QStringLiteral("token"), PageKit::session().readToken()},
                                    {QStringLiteral("communityId"), model.aid},
                                    {QStringLiteral("isattention"), QStringLiteral("1")}});
 }

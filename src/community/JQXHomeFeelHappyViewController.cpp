@@ -16,12 +16,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
-namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-} // namespace
-
 JQXHomeFeelHappyViewController::JQXHomeFeelHappyViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("rez"));
 }
@@ -38,7 +32,7 @@ void JQXHomeFeelHappyViewController::viewDidLoad() {
                 PageKit::showLoginView(self);
         });
     }
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     buildTitleView();
 
     m_tableScroll = new ui::ScrollView(view());
@@ -85,8 +79,8 @@ void JQXHomeFeelHappyViewController::buildTitleView() {
         button->setFrame(QRectF(x, 0, 80, 42));
         button->setFont(ui::Font::systemFont(18));
         button->setTitleColor(Qt::black);
-        button->setTitleColor(hex("#09ba07"), ui::Control::State::Selected);
-        button->setTitleColor(hex("#09ba07"), ui::Control::State::Highlighted);
+        button->setTitleColor(PageKit::hex("#09ba07"), ui::Control::State::Selected);
+        button->setTitleColor(PageKit::hex("#09ba07"), ui::Control::State::Highlighted);
         QPointer<ui::Button> self(button);
         button->addAction([weak, self] {
             if (weak && self)
@@ -100,11 +94,11 @@ void JQXHomeFeelHappyViewController::buildTitleView() {
     m_headscroll = new ui::View(title);
     m_headscroll->setObjectName(QStringLiteral("hometownBarView"));
     UIViewAdditions::setTag(m_headscroll, 1);
-    m_headscroll->setBackgroundColor(hex("#09ba07"));
+    m_headscroll->setBackgroundColor(PageKit::hex("#09ba07"));
     m_headscroll->setFrame(QRectF(0, 42, 80, 2));
     m_headview = new ui::View(title);
     m_headview->setObjectName(QStringLiteral("happyBarView"));
-    m_headview->setBackgroundColor(hex("#09ba07"));
+    m_headview->setBackgroundColor(PageKit::hex("#09ba07"));
     m_headview->setFrame(QRectF(104, 42, 80, 2));
     m_headview->hide();
     navigationItem()->setTitleView(title);

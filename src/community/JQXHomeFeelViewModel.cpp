@@ -3,12 +3,11 @@
 #include "core/net/JQXRefusal.h"
 
 namespace {
-using Self = JQXHomeFeelViewModel;
 using Communities = JQXCommunitService::Communities;
 using Regions = JQXCommunitService::Regions;
 
 // A refused list keeps what is shown; the page hears why.
-template <typename Answer> bool refused(Self *self, const Answer &answer) {
+template <typename Answer> bool refused(JQXHomeFeelViewModel *self, const Answer &answer) {
     if (answer.accepted)
         return false;
     self->errorSignal().onNext(JQXRefusal::error(answer.code, answer.message));

@@ -59,6 +59,7 @@ public:
     static bool removeCommunity(QList<JQXHomeFeelAttentionModel> &list, const QString &aid);
 
 private:
+    using Self = JQXHomeFeelViewModel;
     void followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model,
                         const QString &tag);
     void subscribeAttention(const QVariantMap &params, const QString &tag);

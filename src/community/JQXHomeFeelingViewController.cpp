@@ -32,26 +32,16 @@ namespace {
 bool s_attentionExpanded = false;
 constexpr qreal kTableBottomGap = 115;
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-qreal S(qreal design) {
-    return ui::Screen::scaledY(design);
-}
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
-
 ui::Label *label(QWidget *parent, const QString &text, qreal size, const char *color) {
     auto *l = new ui::Label(text, parent);
     l->setFont(ui::Font::systemFont(size));
-    l->setTextColor(hex(color));
+    l->setTextColor(PageKit::hex(color));
     return l;
 }
 
 ui::View *hairline(QWidget *parent, const QRectF &frame) {
     auto *line = new ui::View(parent);
-    line->setBackgroundColor(hex("#d8d8d8"));
+    line->setBackgroundColor(PageKit::hex("#d8d8d8"));
     line->setFrame(frame);
     return line;
 }
@@ -107,7 +97,7 @@ void JQXHomeFeelingViewController::createTableView() {
 void JQXHomeFeelingViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     m_viewModel->setPageNO(1);
-    if (session().checkUserIsLogin()) {
+    if (PageKit::session().checkUserIsLogin()) {
         requestAttentionList();
     } else {
         // Nobody is logged in: nothing is followed, whoever followed what before.
@@ -119,14 +109,14 @@ void JQXHomeFeelingViewController::viewWillAppear(bool animated) {
 }
 
 void JQXHomeFeelingViewController::requestAttentionList() {
-    m_viewModel->requestAttentionList({{QStringLiteral("token"), session().readToken()},
+    m_viewModel->requestAttentionList({{QStringLiteral("token"), PageKit::session().readToken()},
                                        {QStringLiteral("pageSize"), QStringLiteral("1000")},
                                        {QStringLiteral("pageNumber"), m_viewModel->pageNO()}});
 }
 
 void JQXHomeFeelingViewController::requestRecommendList() {
     QVariantMap params{{QStringLiteral("pageSize"), QStringLiteral("10")}, {QStringLiteral("pageNumber"), 1}};
-    const QString token = session().readToken();
+    const QString token = PageKit::session().readToken();
     if (!token.isEmpty())
         params.insert(QStringLiteral("token"), token);
     m_viewModel->requestRecommendList(params);
@@ -136,7 +126,7 @@ void JQXHomeFeelingViewController::requestCarouselfigurepics() {
     QPointer<JQXHomeFeelingViewController> weak(this);
     m_carouselRequest.dispose();
     m_carouselRequest = JQXDirectRequest::GET(JQXCommunitClient::urlFor("community/getcarouselfigurepics"),
-                                              {{QStringLiteral("token"), session().readToken()},
+                                              {{QStringLiteral("token"), PageKit::session().readToken()},
                                                {QStringLiteral("showNum"), 0}})
                             .subscribe(
                                 [weak](const QJsonValue &answer) {
@@ -204,10 +194,10 @@ QWidget *JQXHomeFeelingViewController::getCarousel() {
     auto *dots = new ui::PageControl(container);
     dots->setObjectName(QStringLiteral("carouselPageControl"));
     dots->setNumberOfPages(n);
-    dots->setCurrentPageIndicatorTintColor(hex("#09ba07"));
-    dots->setPageIndicatorTintColor(hex("#b2b2b2"));
+    dots->setCurrentPageIndicatorTintColor(PageKit::hex("#09ba07"));
+    dots->setPageIndicatorTintColor(PageKit::hex("#b2b2b2"));
     const QSize size = dots->sizeHint();
-    dots->setFrame(QRectF(w - S(20) - size.width(), h - size.height(), size.width(), size.height()));
+    dots->setFrame(QRectF(w - PageKit::s(20) - size.width(), h - size.height(), size.width(), size.height()));
 
     m_scrollView = scroll;
     m_pageControl = dots;
@@ -276,7 +266,7 @@ void JQXHomeFeelingViewController::gotoCarouselDetail(int index) {
 }
 
 void JQXHomeFeelingViewController::refreshHttp() {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         m_tableView->refreshHeader()->endRefreshing();
         showLoginView();
         return;
@@ -325,21 +315,21 @@ void JQXHomeFeelingViewController::showError(const rx::Error &error) {
 }
 
 void JQXHomeFeelingViewController::follow(const JQXHomeFeelAttentionModel &model) {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
-    m_viewModel->requestAttention({{QStringLiteral("token"), session().readToken()},
+    m_viewModel->requestAttention({{QStringLiteral("token"), PageKit::session().readToken()},
                                    {QStringLiteral("communityId"), model.aid},
                                    {QStringLiteral("isattention"), QStringLiteral("1")}});
 }
 
 void JQXHomeFeelingViewController::leave(const JQXHomeFeelAttentionModel &model) {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
-    m_viewModel->requestCancleAttention({{QStringLiteral("token"), session().readToken()},
+    m_viewModel->requestCancleAttention({{QStringLiteral("token"), PageKit::session().readToken()},
                                          {QStringLiteral("communityId"), model.aid},
                                          {QStringLiteral("isattention"), QStringLiteral("2")}});
 }
@@ -385,17 +375,17 @@ ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *table
 }
 
 qreal JQXHomeFeelingViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return S(60);
+    return PageKit::s(60);
 }
 
 qreal JQXHomeFeelingViewController::heightForHeader(ui::TableView *, int) {
-    return S(30);
+    return PageKit::s(30);
 }
 
 QWidget *JQXHomeFeelingViewController::viewForHeader(ui::TableView *, int section) {
-    const qreal h = S(30);
+    const qreal h = PageKit::s(30);
     auto *header = new ui::View;
-    header->setBackgroundColor(hex("#f0f0f0"));
+    header->setBackgroundColor(PageKit::hex("#f0f0f0"));
     header->resize(int(ui::Screen::width()), int(h));
     auto *mark = new ui::ImageView(resourceImage(QStringLiteral("shop_rect")), header);
     mark->setFrame(QRectF(10, (h - 11) / 2, 4, 11));
@@ -406,11 +396,11 @@ QWidget *JQXHomeFeelingViewController::viewForHeader(ui::TableView *, int sectio
 
 qreal JQXHomeFeelingViewController::heightForFooter(ui::TableView *, int section) {
     if (section == 1)
-        return m_viewModel && !m_viewModel->interestArray().isEmpty() ? S(44) : S(60);
+        return m_viewModel && !m_viewModel->interestArray().isEmpty() ? PageKit::s(44) : PageKit::s(60);
     const int count = followedCount();
     if (count == 0)
-        return S(60);
-    return count <= kFoldedRows ? 1 : S(44);
+        return PageKit::s(60);
+    return count <= kFoldedRows ? 1 : PageKit::s(44);
 }
 
 QWidget *JQXHomeFeelingViewController::viewForFooter(ui::TableView *, int section) {
@@ -423,21 +413,21 @@ QWidget *JQXHomeFeelingViewController::viewForFooter(ui::TableView *, int sectio
 }
 
 QWidget *JQXHomeFeelingViewController::invitationFooter() {
-    const qreal h = S(60);
+    const qreal h = PageKit::s(60);
     auto *footer = new ui::View;
     footer->setObjectName(QStringLiteral("followInvitationView"));
     footer->setBackgroundColor(Qt::white);
     footer->resize(int(ui::Screen::width()), int(h));
-    const qreal side = S(35);
+    const qreal side = PageKit::s(35);
     auto *add = new ui::ImageView(resourceImage(QStringLiteral("shopCommunity_add")), footer);
-    add->setCornerRadius(S(5));
+    add->setCornerRadius(PageKit::s(5));
     add->setFrame(QRectF(10, (h - side) / 2, side, side));
     const qreal textX = add->frame().right() + 10;
     const qreal textW = ui::Screen::width() - textX - 10;
     auto *title = label(footer, QStringLiteral("关注的社区会出现在这里"), 16, "#000000");
-    title->setFrame(QRectF(textX, h / 2 - S(10) - S(9), textW, S(18)));
+    title->setFrame(QRectF(textX, h / 2 - PageKit::s(10) - PageKit::s(9), textW, PageKit::s(18)));
     auto *subtitle = label(footer, QStringLiteral("赶快去关注你喜欢的社区吧！"), 14, "#888888");
-    subtitle->setFrame(QRectF(textX, title->frame().bottom() + S(5), textW, S(12)));
+    subtitle->setFrame(QRectF(textX, title->frame().bottom() + PageKit::s(5), textW, PageKit::s(12)));
     QPointer<JQXHomeFeelingViewController> weak(this);
     footer->setTapAction([weak] {
         if (weak)
@@ -448,7 +438,7 @@ QWidget *JQXHomeFeelingViewController::invitationFooter() {
 
 QWidget *JQXHomeFeelingViewController::foldFooter() {
     const qreal w = ui::Screen::width();
-    const qreal h = S(44);
+    const qreal h = PageKit::s(44);
     auto *footer = new ui::View;
     footer->setBackgroundColor(Qt::white);
     footer->resize(int(w), int(h));
@@ -463,7 +453,8 @@ QWidget *JQXHomeFeelingViewController::foldFooter() {
     arrow->setObjectName(s_attentionExpanded ? QStringLiteral("foldUpImageView")
                                              : QStringLiteral("foldDownImageView"));
     UIViewAdditions::setTag(arrow, kArrowTag);
-    arrow->setFrame(QRectF(more->frame().right() + 5, (h - S(6)) / 2, S(10), S(6)));
+    arrow->setFrame(
+        QRectF(more->frame().right() + 5, (h - PageKit::s(6)) / 2, PageKit::s(10), PageKit::s(6)));
     auto *button = new ui::Button(footer);
     button->setObjectName(QStringLiteral("seeMoreButton"));
     button->setTag(kFoldButtonTag);
@@ -478,7 +469,7 @@ QWidget *JQXHomeFeelingViewController::foldFooter() {
 
 QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     const qreal w = ui::Screen::width();
-    const qreal h = empty ? S(60) : S(44);
+    const qreal h = empty ? PageKit::s(60) : PageKit::s(44);
     auto *footer = new ui::View;
     footer->setObjectName(QStringLiteral("moreCommunitiesView"));
     footer->setBackgroundColor(Qt::white);
@@ -487,9 +478,9 @@ QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     if (empty) {
         auto *hint = label(footer, QStringLiteral("去查看更多社区吧！"), 16, "#888888");
         hint->setTextAlignment(Qt::AlignCenter);
-        hint->setFrame(QRectF(0, S(10), w, S(20)));
+        hint->setFrame(QRectF(0, PageKit::s(10), w, PageKit::s(20)));
         more = label(footer, QStringLiteral("更多社区"), 16, "#888888");
-        more->setFrame(QRectF((w - 70) / 2, hint->frame().bottom() + S(5), 70, S(20)));
+        more->setFrame(QRectF((w - 70) / 2, hint->frame().bottom() + PageKit::s(5), 70, PageKit::s(20)));
         hairline(footer, QRectF(0, h - 0.5, w, 0.5));
     } else {
         more = label(footer, QStringLiteral("更多社区"), 16, "#000000");
@@ -497,7 +488,8 @@ QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     }
     more->setTextAlignment(Qt::AlignCenter);
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myInfo_arrow")), footer);
-    arrow->setFrame(QRectF(more->frame().right() + 5, more->frame().center().y() - S(5), S(5), S(10)));
+    arrow->setFrame(QRectF(more->frame().right() + 5, more->frame().center().y() - PageKit::s(5),
+                           PageKit::s(5), PageKit::s(10)));
     QPointer<JQXHomeFeelingViewController> weak(this);
     footer->setTapAction([weak] {
         if (weak)

@@ -12,24 +12,15 @@
 
 #include <cmath>
 
-namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-qreal S(qreal design) {
-    return ui::Screen::scaledY(design);
-}
-} // namespace
-
 JQXInteoduceCell::JQXInteoduceCell(Style, const QString &reuseIdentifier)
     : ui::TableViewCell(Style::Default, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_sectionView = new ui::View(content);
-    m_sectionView->setBackgroundColor(hex("#09ba07"));
+    m_sectionView->setBackgroundColor(PageKit::hex("#09ba07"));
     m_tip = new ui::View(m_sectionView);
     m_tip->setBackgroundColor(Qt::white);
-    m_tip->setCornerRadius(S(3));
+    m_tip->setCornerRadius(PageKit::s(3));
     m_topic = new ui::Label(content);
     m_topic->setObjectName(QStringLiteral("topicLabel"));
     m_topic->setFont(ui::Font::systemFont(18));
@@ -60,30 +51,31 @@ void JQXInteoduceCell::setModel(const JQXIntroduceModel &item) {
 void JQXInteoduceCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal w = ui::Screen::width();
-    const qreal heading = S(40);
+    const qreal heading = PageKit::s(40);
     m_sectionView->setFrame(QRectF(0, 0, w, heading));
-    m_tip->setFrame(QRectF(S(10), (heading - S(15)) / 2, S(6), S(15)));
-    const qreal topicX = S(10) + S(6) + S(10);
-    m_topic->setFrame(QRectF(topicX, (heading - S(30)) / 2, w - S(20) - topicX, S(30)));
+    m_tip->setFrame(QRectF(PageKit::s(10), (heading - PageKit::s(15)) / 2, PageKit::s(6), PageKit::s(15)));
+    const qreal topicX = PageKit::s(10) + PageKit::s(6) + PageKit::s(10);
+    m_topic->setFrame(
+        QRectF(topicX, (heading - PageKit::s(30)) / 2, w - PageKit::s(20) - topicX, PageKit::s(30)));
 
     // Lines are counted in the label's own font at its own width, so the fold agrees
     // with what shows: longer than three lines folds to three.
-    const qreal width = w - S(20);
+    const qreal width = w - PageKit::s(20);
     const QString &text = m_model.content;
     m_lines = JQXTextLines::count(text, m_contentLabel->font(), width);
     const bool folds = m_lines > kFoldLines;
     const int shown = folds && !m_model.isOpen ? kFoldLines : 0;
     const qreal textH = std::ceil(JQXTextLines::height(text, m_contentLabel->font(), width, shown));
     m_contentLabel->setNumberOfLines(shown);
-    m_contentLabel->setFrame(QRectF(10, S(55), width, textH));
+    m_contentLabel->setFrame(QRectF(10, PageKit::s(55), width, textH));
     qreal picturesTop = 0;
     if (folds) {
-        m_button->setFrame(QRectF(0, m_contentLabel->frame().bottom() + S(5), 50, S(20)));
+        m_button->setFrame(QRectF(0, m_contentLabel->frame().bottom() + PageKit::s(5), 50, PageKit::s(20)));
         m_button->show();
-        picturesTop = m_button->frame().bottom() + S(5);
+        picturesTop = m_button->frame().bottom() + PageKit::s(5);
     } else {
         m_button->hide();
-        picturesTop = m_contentLabel->frame().bottom() + S(10);
+        picturesTop = m_contentLabel->frame().bottom() + PageKit::s(10);
     }
 
     m_imagesView->layoutAt(picturesTop);

@@ -21,13 +21,9 @@ namespace post_list_actions {
 
 namespace {
 
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
-
 // False after opening the login page in place of an action that needs a login.
 bool loggedIn(ui::ViewController *page) {
-    if (session().checkUserIsLogin())
+    if (PageKit::session().checkUserIsLogin())
         return true;
     PageKit::showLoginView(page);
     return false;
@@ -125,7 +121,7 @@ void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int t
         break;
     case JQXCommunityInfoCell::kPraiseTag:
         if (loggedIn(page))
-            list.requestPraise({{QStringLiteral("token"), session().readToken()},
+            list.requestPraise({{QStringLiteral("token"), PageKit::session().readToken()},
                                 {QStringLiteral("id"), post.aid},
                                 {QStringLiteral("type"), QStringLiteral("1")}});
         break;
@@ -147,13 +143,13 @@ void openGift(ui::ViewController *page, const QString &aid, const QString &navCo
 void requestReport(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
     list.requestReportPosts(
-        {{QStringLiteral("token"), session().readToken()}, {QStringLiteral("topicId"), aid}});
+        {{QStringLiteral("token"), PageKit::session().readToken()}, {QStringLiteral("topicId"), aid}});
 }
 
 void requestDelete(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
     list.requestDeletePosts(
-        {{QStringLiteral("token"), session().readToken()}, {QStringLiteral("topicid"), aid}});
+        {{QStringLiteral("token"), PageKit::session().readToken()}, {QStringLiteral("topicid"), aid}});
 }
 
 void askReport(ui::ViewController *page, std::function<void()> report) {

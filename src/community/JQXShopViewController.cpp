@@ -6,14 +6,12 @@
 #include "core/CommonUtls/UIViewAdditions.h"
 #include "core/nav/Pages.h"
 #include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 
 namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
 constexpr int kPagesTop = 64;
 } // namespace
 
@@ -29,8 +27,8 @@ void JQXShopViewController::viewDidLoad() {
     m_segment = new ui::SegmentedControl({QStringLiteral("rez"), QStringLiteral("亲友团")}, bar);
     m_segment->setObjectName(QStringLiteral("switchSegmentedControl"));
     m_segment->setFont(ui::Font::systemFont(15));
-    m_segment->setBackgroundColor(hex("#d63623"));
-    m_segment->setTintColor(hex("#ed604f"));
+    m_segment->setBackgroundColor(PageKit::hex("#d63623"));
+    m_segment->setTintColor(PageKit::hex("#ed604f"));
     m_segment->setCornerRadius(ui::Screen::scaledY(13));
     const qreal segmentH = ui::Screen::scaledY(27);
     const qreal side = ui::Screen::scaledY(60);
@@ -77,7 +75,7 @@ void JQXShopViewController::rebuildFriendPage() {
     adoptChild(page);
     ui::View *v = page->view();
     UIViewAdditions::setTag(v, kFriendPageTag);
-    v->setBackgroundColor(hex("#f1f0f6"));
+    v->setBackgroundColor(PageKit::hex("#f1f0f6"));
     v->setParent(m_pageScroll->contentView());
     v->setGeometry(int(w), 0, int(w), m_pageScroll->height());
     v->show();

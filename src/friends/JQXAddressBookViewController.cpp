@@ -4,6 +4,7 @@
 #include "core/nav/PageRouter.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXFriendCircleViewController.h"
@@ -21,8 +22,7 @@
 #include <QLabel>
 
 namespace {
-const QString kCellId = QStringLiteral("AddressBookCell");
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+const QString kAddressBookCellId = QStringLiteral("AddressBookCell");
 } // namespace
 
 JQXAddressBookViewController::JQXAddressBookViewController(QObject *parent) : ui::ViewController(parent) {
@@ -55,7 +55,7 @@ void JQXAddressBookViewController::viewDidLoad() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("addressBookTableView"));
     m_tableView->setGeometry(view()->rect());
-    m_tableView->registerClass<JQXAddressBookCell>(kCellId);
+    m_tableView->registerClass<JQXAddressBookCell>(kAddressBookCellId);
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(Qt::white);
     m_tableView->setRowHeight(ui::Screen::scaledY(60));
@@ -138,7 +138,7 @@ void JQXAddressBookViewController::contentUpdated(const QVariant &tag) {
 void JQXAddressBookViewController::requestFailed() {
     JQXLoading::hideHUDAnimated(true, view());
     putBack();
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }
 
 void JQXAddressBookViewController::putBack() {
@@ -166,7 +166,7 @@ QString JQXAddressBookViewController::titleForHeader(ui::TableView *, int sectio
 
 ui::TableViewCell *JQXAddressBookViewController::cellForRow(ui::TableView *tableView,
                                                             const ui::IndexPath &indexPath) {
-    auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kCellId));
+    auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kAddressBookCellId));
     cell->setTopLineStyle(2);
     if (indexPath.section == 0) {
         const bool add = indexPath.row == 0;

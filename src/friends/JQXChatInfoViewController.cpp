@@ -10,7 +10,7 @@
 #include <QLabel>
 
 namespace {
-const QString kCellId = QStringLiteral("spContactProfileCell");
+const QString kContactProfileCellId = QStringLiteral("spContactProfileCell");
 }
 
 JQXChatInfoViewController::JQXChatInfoViewController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
@@ -34,7 +34,7 @@ void JQXChatInfoViewController::viewDidLoad() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("chatSettingsTableView"));
     m_tableView->setGeometry(0, 10, view()->width(), int(2 * rowHeight));
-    m_tableView->registerClass<ui::TableViewCell>(kCellId);
+    m_tableView->registerClass<ui::TableViewCell>(kContactProfileCellId);
     m_tableView->setRowHeight(rowHeight);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -54,7 +54,7 @@ void JQXChatInfoViewController::setMessagePushEnable(bool enabled) {
 int JQXChatInfoViewController::numberOfRows(ui::TableView *, int) { return 2; }
 
 ui::TableViewCell *JQXChatInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
-    ui::TableViewCell *cell = tableView->dequeueReusableCell(kCellId);
+    ui::TableViewCell *cell = tableView->dequeueReusableCell(kContactProfileCellId);
     if (indexPath.row == 0) {
         cell->textLabel()->setText(QStringLiteral("消息免打扰"));
         if (!m_push) {

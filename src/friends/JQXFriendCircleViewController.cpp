@@ -21,10 +21,6 @@
 
 namespace {
 
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-
 constexpr qreal kStripHeight = 90;
 constexpr qreal kItemHeight = 70;
 
@@ -64,7 +60,7 @@ JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : 
 JQXFriendCircleViewController::~JQXFriendCircleViewController() = default;
 
 void JQXFriendCircleViewController::viewDidLoad() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     m_tableViewController = hostedPage(pages::ConversationList, QStringLiteral("聊天"));
     QPointer<JQXFriendCircleViewController> weak(this);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
@@ -97,10 +93,10 @@ void JQXFriendCircleViewController::addheadView() {
     m_headerView = new ui::View(view());
     m_headerView->setObjectName(QStringLiteral("tabStripView"));
     m_headerView->setFrame(QRectF(0, 0, w, kStripHeight));
-    m_headerView->setBackgroundColor(hex("#f1f0f6"));
+    m_headerView->setBackgroundColor(PageKit::hex("#f1f0f6"));
     auto *holder = new ui::View(m_headerView);
     holder->setFrame(QRectF(0, 0, w, kStripHeight));
-    holder->setBackgroundColor(hex("#f0f0f0"));
+    holder->setBackgroundColor(PageKit::hex("#f0f0f0"));
     const qreal itemW = w / 4;
     for (int k = 0; k < 4; ++k) {
         auto *item = new ui::Button(holder);
@@ -111,12 +107,12 @@ void JQXFriendCircleViewController::addheadView() {
         background->setObjectName(QLatin1String(kTabs[k].name) + QStringLiteral("HighlightView"));
         background->setProperty("tag", kHighlightTag + k);
         background->setFrame(QRectF(0, 0, itemW, kItemHeight));
-        background->setBackgroundColor(hex(k == 0 ? "#f1f0f6" : "#ffffff"));
+        background->setBackgroundColor(PageKit::hex(k == 0 ? "#f1f0f6" : "#ffffff"));
         background->setUserInteractionEnabled(false);
         auto *label = new ui::Label(QString::fromUtf8(kTabs[k].title), background);
         label->setFont(ui::Font::systemFont(16));
         label->setTextAlignment(Qt::AlignCenter);
-        label->setTextColor(hex("#353535"));
+        label->setTextColor(PageKit::hex("#353535"));
         label->setFrame(QRectF(0, kItemHeight - 10 - 16, itemW, 16));
         const QPixmap image = resourceImage(QLatin1String(kTabs[k].image));
         auto *icon = new ui::ImageView(image, background);
@@ -211,7 +207,7 @@ void JQXFriendCircleViewController::pressBtn(int k) {
     for (int i = 0; i < 4; ++i) {
         if (auto *bg = m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) +
                                                            QStringLiteral("HighlightView")))
-            bg->setBackgroundColor(hex(i == k ? "#f1f0f6" : "#ffffff"));
+            bg->setBackgroundColor(PageKit::hex(i == k ? "#f1f0f6" : "#ffffff"));
     }
     m_selected = k;
     if (k == 1) {
@@ -275,7 +271,7 @@ QWidget *JQXFriendCircleViewController::creatPopContentView() {
         });
         if (i < 2) {
             auto *line = new ui::View(content);
-            line->setBackgroundColor(hex("#5c5c5e"));
+            line->setBackgroundColor(PageKit::hex("#5c5c5e"));
             line->setFrame(QRectF(10, i == 0 ? line1 : line2, side - 20, 1));
         }
     }
@@ -352,7 +348,7 @@ QWidget *JQXFriendCircleViewController::creatPopAlertView() {
                 (weak.data()->*action)();
         });
         auto *line = new ui::View(alert);
-        line->setBackgroundColor(hex("#d8d8d8"));
+        line->setBackgroundColor(PageKit::hex("#d8d8d8"));
         line->setFrame(QRectF(0, (i + 1) * rowH, width, 0.5));
         return button;
     };

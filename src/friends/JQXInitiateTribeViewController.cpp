@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("JQXInitiateTribeCell");
+const QString kInitiateTribeCellId = QStringLiteral("JQXInitiateTribeCell");
 constexpr qreal kSearchHeight = 44;
 
 kits::IMKit *imKit() {
@@ -217,7 +217,7 @@ void JQXInitiateTribeViewController::initSubViews() {
     m_tableView->setBackgroundColor(Qt::white);
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setSectionIndexColor(Qt::gray);
-    m_tableView->registerClass<JQXInitiateTribeCell>(kCellId);
+    m_tableView->registerClass<JQXInitiateTribeCell>(kInitiateTribeCellId);
     m_tableView->setRowHeight(ui::Screen::scaledY(60));
     m_tableView->setSectionHeaderHeight(22);
     addTableHeaderView();
@@ -402,7 +402,7 @@ int JQXInitiateTribeViewController::numberOfRows(ui::TableView *, int section) {
 
 ui::TableViewCell *JQXInitiateTribeViewController::cellForRow(ui::TableView *tableView,
                                                               const ui::IndexPath &indexPath) {
-    auto *cell = static_cast<JQXInitiateTribeCell *>(tableView->dequeueReusableCell(kCellId));
+    auto *cell = static_cast<JQXInitiateTribeCell *>(tableView->dequeueReusableCell(kInitiateTribeCellId));
     const JQXAddressBookModel f = m_searching ? m_searchList.at(indexPath.section).at(indexPath.row)
                                               : m_data.at(indexPath.section).at(indexPath.row);
     cell->setCellSelect(markOf(f.accountId));

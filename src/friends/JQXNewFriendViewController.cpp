@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("AddressBookCell");
+const QString kNewFriendCellId = QStringLiteral("AddressBookCell");
 
 struct Entry {
     const char *image;
@@ -62,7 +62,7 @@ void JQXNewFriendViewController::createTableView() {
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(Qt::white);
     m_tableView->setSectionIndexColor(Qt::gray);
-    m_tableView->registerClass<JQXAddressBookCell>(kCellId);
+    m_tableView->registerClass<JQXAddressBookCell>(kNewFriendCellId);
     m_tableView->setRowHeight(ui::Screen::height() * 0.0880281690140845);
     m_tableView->setGeometry(0, 0, view()->width(), int(ui::Screen::height() * 0.176056338028169));
     m_tableView->setDataSource(this);
@@ -73,7 +73,7 @@ void JQXNewFriendViewController::createTableView() {
 int JQXNewFriendViewController::numberOfRows(ui::TableView *, int) { return int(std::size(kEntries)); }
 
 ui::TableViewCell *JQXNewFriendViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
-    auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kCellId));
+    auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kNewFriendCellId));
     const Entry &entry = kEntries[indexPath.row];
     cell->setAccessoryType(ui::TableViewCell::AccessoryType::DisclosureIndicator);
     cell->logoImgView()->setImage(resourceImage(QLatin1String(entry.image)));

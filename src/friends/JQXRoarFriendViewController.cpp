@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
@@ -17,8 +18,7 @@
 #include "platform/ui/TableView.h"
 
 namespace {
-const QString kCellId = QStringLiteral("RoarFriendCell");
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+const QString kRoarFriendCellId = QStringLiteral("RoarFriendCell");
 const char *kControlName = "roarControl";
 } // namespace
 
@@ -97,7 +97,7 @@ void JQXRoarFriendViewController::creatTableView() {
     m_tableView->setObjectName(QStringLiteral("roarFriendsTableView"));
     m_tableView->setGeometry(view()->rect());
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->registerClass<JQXRoarFriendTableViewCell>(kCellId);
+    m_tableView->registerClass<JQXRoarFriendTableViewCell>(kRoarFriendCellId);
     m_tableView->setRowHeight(ui::Screen::scaledY(60));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -138,7 +138,7 @@ void JQXRoarFriendViewController::contentUpdated() {
 
 void JQXRoarFriendViewController::requestFailed() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }
 
 int JQXRoarFriendViewController::numberOfRows(ui::TableView *, int) {
@@ -147,7 +147,7 @@ int JQXRoarFriendViewController::numberOfRows(ui::TableView *, int) {
 
 ui::TableViewCell *JQXRoarFriendViewController::cellForRow(ui::TableView *tableView,
                                                            const ui::IndexPath &indexPath) {
-    auto *cell = static_cast<JQXRoarFriendTableViewCell *>(tableView->dequeueReusableCell(kCellId));
+    auto *cell = static_cast<JQXRoarFriendTableViewCell *>(tableView->dequeueReusableCell(kRoarFriendCellId));
     const JQXAddressBookModel &person = m_viewModel->dataArray().at(indexPath.row);
     cell->setCellWithImageUrlAndTitle(person.pic, person.nickName);
     // A reused row never keeps the control of the row it showed before.

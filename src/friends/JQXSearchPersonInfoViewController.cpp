@@ -5,6 +5,7 @@
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXEditRemarkViewController.h"
 #include "friends/JQXFriendsPages.h"
@@ -23,8 +24,7 @@
 #include <QJsonObject>
 
 namespace {
-const QString kCellId = QStringLiteral("JQXSearchPresonInfoCell");
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+const QString kSearchPersonCellId = QStringLiteral("JQXSearchPresonInfoCell");
 } // namespace
 
 JQXSearchPresonInfoCell::JQXSearchPresonInfoCell(const QString &reuseIdentifier, QWidget *parent)
@@ -116,7 +116,7 @@ void JQXSearchPersonInfoViewController::requestCommunity(qint64 uid) {
 // A failure ends the overlay and says so rather than leaving the page covered.
 void JQXSearchPersonInfoViewController::getDataError() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }
 
 void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
@@ -124,7 +124,7 @@ void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, co
     JQXLoading::hideHUDAnimated(true, view());
     if (json::int64(answer.value(QLatin1String("code"))) != 10000) {
         const QString message = json::text(answer.value(QLatin1String("message")));
-        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? kNetworkTip : message, view());
+        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? PageKit::kNetworkTip : message, view());
         return;
     }
     const QJsonObject r = answer.value(QLatin1String("resultCode")).toObject();
@@ -160,7 +160,7 @@ void JQXSearchPersonInfoViewController::createTableView() {
         m_tableView->setBackgroundColor(Qt::transparent);
         m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
         m_tableView->setGeometry(view()->rect());
-        m_tableView->registerClass<JQXSearchPresonInfoCell>(kCellId);
+        m_tableView->registerClass<JQXSearchPresonInfoCell>(kSearchPersonCellId);
         m_tableView->setRowHeight(60);
         m_tableView->setDataSource(this);
         m_tableView->setDelegate(this);
@@ -178,7 +178,7 @@ int JQXSearchPersonInfoViewController::numberOfRows(ui::TableView *, int) {
 
 ui::TableViewCell *JQXSearchPersonInfoViewController::cellForRow(ui::TableView *tableView,
                                                                  const ui::IndexPath &indexPath) {
-    auto *cell = static_cast<JQXSearchPresonInfoCell *>(tableView->dequeueReusableCell(kCellId));
+    auto *cell = static_cast<JQXSearchPresonInfoCell *>(tableView->dequeueReusableCell(kSearchPersonCellId));
     cell->titleLabel()->setText(m_titleArray.value(indexPath.row));
     if (indexPath.row == 0) {
         auto *avatar = cell->contentView()->findChild<ui::ImageView *>(QStringLiteral("avatarImageView"));

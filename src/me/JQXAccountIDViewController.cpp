@@ -33,10 +33,12 @@ void JQXAccountIDViewController::viewDidLoad() {
 
 void JQXAccountIDViewController::createSubViews() {
     const qreal w = ui::Screen::width();
-    m_liftRow = PageKit::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
-                                     QRectF(0, 79, w, 55), QStringLiteral("liftBanRowView"), true);
-    m_unlockRow = PageKit::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
-                                       QRectF(0, 79 + 55, w, 55), QStringLiteral("unlockRowView"), true);
+    m_liftRow =
+        PageKit::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
+                         QRectF(0, PageKit::kFirstRowTop, w, 55), QStringLiteral("liftBanRowView"), true);
+    m_unlockRow =
+        PageKit::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
+                         QRectF(0, PageKit::kFirstRowTop + 55, w, 55), QStringLiteral("unlockRowView"), true);
     QPointer<JQXAccountIDViewController> self(this);
     m_liftRow->setViewClick([self](QObject *) {
         if (self)

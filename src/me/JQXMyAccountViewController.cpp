@@ -31,12 +31,6 @@
 namespace {
 enum Section { kWalletSection = 0, kInviteSection = 1, kHouseSection = 2 };
 
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
 ui::Label *makeLabel(const QString &name, qreal size, const QColor &color, QWidget *parent) {
     auto *label = new ui::Label(parent);
     label->setObjectName(name);
@@ -70,8 +64,9 @@ void JQXMyAccountViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated,
                      &JQXMyAccountViewController::requestFailed);
-    view()->setBackgroundColor(hex("#f1f0f6"));
-    PageKit::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), hex("#b2b2b2"), view())
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    PageKit::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), PageKit::hex("#b2b2b2"),
+                  view())
         ->setObjectName(QStringLiteral("hairlineView"));
     configNavigationBar();
     createTableView();
@@ -153,24 +148,24 @@ void JQXMyAccountViewController::createUserInfo() {
     const qreal w = ui::Screen::width();
     m_headerView = new ui::View;
     m_headerView->setObjectName(QStringLiteral("userHeaderView"));
-    m_headerView->setBackgroundColor(hex("#f1f0f6"));
-    m_headerView->resize(int(w), int(s(272)));
+    m_headerView->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    m_headerView->resize(int(w), int(PageKit::s(272)));
 
-    const qreal avatar = s(70);
+    const qreal avatar = PageKit::s(70);
     const qreal quarter = avatar / 4;
     m_preview = new ui::View(m_headerView);
     m_preview->setBackgroundColor(Qt::white);
-    const qreal panelHeight = s(15) + avatar + s(15);
-    m_preview->setFrame(QRectF(0, s(10), w, panelHeight));
+    const qreal panelHeight = PageKit::s(15) + avatar + PageKit::s(15);
+    m_preview->setFrame(QRectF(0, PageKit::s(10), w, panelHeight));
 
     m_logoView = new ui::ImageView(m_preview);
     m_logoView->setObjectName(QStringLiteral("logoImageView"));
-    m_logoView->setCornerRadius(s(11));
-    m_logoView->setFrame(QRectF(10, s(15), avatar, avatar));
+    m_logoView->setCornerRadius(PageKit::s(11));
+    m_logoView->setFrame(QRectF(10, PageKit::s(15), avatar, avatar));
 
-    const qreal left = m_logoView->frame().right() + s(15);
+    const qreal left = m_logoView->frame().right() + PageKit::s(15);
     m_nickNameLabel = makeLabel(QStringLiteral("nickNameLabel"), 18, Qt::black, m_preview);
-    m_nickNameLabel->setFrame(QRectF(left, s(13), w * 0.4, quarter));
+    m_nickNameLabel->setFrame(QRectF(left, PageKit::s(13), w * 0.4, quarter));
 
     QPointer<JQXMyAccountViewController> self(this);
     auto *header = new ui::Button(m_preview);
@@ -185,7 +180,7 @@ void JQXMyAccountViewController::createUserInfo() {
     auto gradeLike = [&](const QString &name, qreal x, qreal width) {
         auto *button = new ui::Button(header);
         button->setObjectName(name);
-        button->setTitleColor(hex("#586b95"));
+        button->setTitleColor(PageKit::hex("#586b95"));
         button->setFont(ui::Font::systemFont(14));
         button->setContentHorizontalAlignment(Qt::AlignLeft);
         button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, width, quarter));
@@ -196,21 +191,21 @@ void JQXMyAccountViewController::createUserInfo() {
         return button;
     };
     m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left, w * 0.25);
-    const qreal divider = m_gradeBtn->frame().right() + s(10);
+    const qreal divider = m_gradeBtn->frame().right() + PageKit::s(10);
     PageKit::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
-                      hex("#dedede"), m_preview);
+                  PageKit::hex("#dedede"), m_preview);
     // The score runs to four digits and more: its button reaches the arrow.
-    const qreal arrowLeft = w - s(20) - s(10.8) / 2;
+    const qreal arrowLeft = w - PageKit::s(20) - PageKit::s(10.8) / 2;
     m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10, arrowLeft - 2 - (divider + 10));
 
     const qreal row2 = m_gradeBtn->frame().bottom();
-    m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, hex("#353535"), m_preview);
+    m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, PageKit::hex("#353535"), m_preview);
     m_rpLabel->setFrame(QRectF(left, row2, m_gradeBtn->width(), quarter));
     PageKit::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
-                      hex("#dedede"), m_preview);
-    m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, hex("#353535"), m_preview);
-    m_accountLabel->setFrame(QRectF(divider + s(10), row2, w * 0.3, quarter));
-    m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, hex("#353535"), m_preview);
+                  PageKit::hex("#dedede"), m_preview);
+    m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, PageKit::hex("#353535"), m_preview);
+    m_accountLabel->setFrame(QRectF(divider + PageKit::s(10), row2, w * 0.3, quarter));
+    m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, PageKit::hex("#353535"), m_preview);
     m_todayGxLabel->setFrame(QRectF(left, m_accountLabel->frame().bottom(), w * 0.5, quarter));
 
     m_rpBtn = new ui::Button(header);
@@ -227,9 +222,9 @@ void JQXMyAccountViewController::createUserInfo() {
 
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), m_preview);
     arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    const qreal arrowHeight = s(10.8);
-    arrow->setFrame(QRectF(w - s(20) - arrowHeight / 2, m_logoView->frame().center().y() - arrowHeight / 2,
-                           arrowHeight / 2, arrowHeight));
+    const qreal arrowHeight = PageKit::s(10.8);
+    arrow->setFrame(QRectF(w - PageKit::s(20) - arrowHeight / 2,
+                           m_logoView->frame().center().y() - arrowHeight / 2, arrowHeight / 2, arrowHeight));
     // Taps on the header's own buttons stay theirs; the arrow takes none.
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -238,7 +233,8 @@ void JQXMyAccountViewController::createUserInfo() {
 // before the arrow.
 void JQXMyAccountViewController::placeVerdict() {
     const QRectF nick = m_nickNameLabel->frame();
-    const qreal room = ui::Screen::width() - s(20) - s(10.8) / 2 - 10 - 49 - 10 - nick.left();
+    const qreal room =
+        ui::Screen::width() - PageKit::s(20) - PageKit::s(10.8) / 2 - 10 - 49 - 10 - nick.left();
     const qreal width = std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0,
                                           std::max<qreal>(0, room));
     m_nickNameLabel->setFrame(QRectF(nick.left(), nick.top(), width, nick.height()));
@@ -247,10 +243,10 @@ void JQXMyAccountViewController::placeVerdict() {
 
 void JQXMyAccountViewController::createMyOrderView() {
     const qreal w = ui::Screen::width();
-    const qreal rowHeight = s(54);
+    const qreal rowHeight = PageKit::s(54);
     auto *block = new ui::View(m_headerView);
     block->setBackgroundColor(Qt::white);
-    block->setFrame(QRectF(0, m_preview->frame().bottom() + s(10), w, rowHeight * 3));
+    block->setFrame(QRectF(0, m_preview->frame().bottom() + PageKit::s(10), w, rowHeight * 3));
     // The header ends with the block (282 of 568, not 272), so the menu's first gap does
     // not cover the address row's last points.
     m_headerView->resize(int(w), int(block->frame().bottom()));
@@ -265,15 +261,16 @@ void JQXMyAccountViewController::createMyOrderView() {
         const qreal centre = rowHeight / 2;
         auto *image = new ui::ImageView(resourceImage(icon), row);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        image->setFrame(QRectF(s(10), centre - s(10), s(20), s(20)));
+        image->setFrame(QRectF(PageKit::s(10), centre - PageKit::s(10), PageKit::s(20), PageKit::s(20)));
         auto *label = makeLabel(QString(), 17, titleColor, row);
         label->setText(title);
-        label->setFrame(QRectF(image->frame().right() + s(10), image->frame().top(), titleWidth, s(20)));
+        label->setFrame(QRectF(image->frame().right() + PageKit::s(10), image->frame().top(), titleWidth,
+                               PageKit::s(20)));
         auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
         arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        const qreal arrowHeight = s(10.8);
-        arrow->setFrame(
-            QRectF(w - s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
+        const qreal arrowHeight = PageKit::s(10.8);
+        arrow->setFrame(QRectF(w - PageKit::s(20) - arrowHeight / 2, centre - arrowHeight / 2,
+                               arrowHeight / 2, arrowHeight));
         return row;
     };
     ui::View *orderRow = linkRow(0, QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
@@ -281,39 +278,39 @@ void JQXMyAccountViewController::createMyOrderView() {
                                      if (self)
                                          self->myOrderClick();
                                  });
-    auto *all = makeLabel(QString(), 14, hex("#888888"), orderRow);
+    auto *all = makeLabel(QString(), 14, PageKit::hex("#888888"), orderRow);
     all->setText(QStringLiteral("查看全部订单"));
     all->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    all->setFrame(QRectF(w * 0.3 + s(90), rowHeight / 2 - s(10), w * 0.3, s(20)));
+    all->setFrame(QRectF(w * 0.3 + PageKit::s(90), rowHeight / 2 - PageKit::s(10), w * 0.3, PageKit::s(20)));
     all->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_addressRow = linkRow(2, QStringLiteral("addressRowView"), QStringLiteral("myAccount_address"),
-                           QStringLiteral("我的地址"), hex("#353535"), w * 0.5, [self] {
+                           QStringLiteral("我的地址"), PageKit::hex("#353535"), w * 0.5, [self] {
                                if (self)
                                    self->myAddressClick();
                            });
-    PageKit::rule(QRectF(0, rowHeight - 0.5, w, 0.5), hex("#d8d8d8"), block);
-    PageKit::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), hex("#d8d8d8"), block);
+    PageKit::rule(QRectF(0, rowHeight - 0.5, w, 0.5), PageKit::hex("#d8d8d8"), block);
+    PageKit::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), PageKit::hex("#d8d8d8"), block);
 
     static const char *const kIcons[] = {"goshopcar", "waitpay", "waitact", "tuikuan"};
     static const char *const kTitles[] = {"购物车", "待付款", "待收货", "退款/售后"};
-    const qreal icon = s(26);
-    const qreal gap = (w - s(60) - 4 * icon) / 3;
+    const qreal icon = PageKit::s(26);
+    const qreal gap = (w - PageKit::s(60) - 4 * icon) / 3;
     for (int i = 0; i < 4; ++i) {
-        const qreal x = s(25) + i * (gap + icon);
+        const qreal x = PageKit::s(25) + i * (gap + icon);
         auto *image = new ui::ImageView(resourceImage(QLatin1String(kIcons[i])), block);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        image->setFrame(QRectF(x, rowHeight + s(6), icon, icon));
+        image->setFrame(QRectF(x, rowHeight + PageKit::s(6), icon, icon));
         auto *title = makeLabel(QStringLiteral("shortcut%1Label").arg(i), 14, QColor(128, 128, 128), block);
         title->setText(QString::fromUtf8(kTitles[i]));
         title->setTextAlignment(Qt::AlignCenter);
         // "退款/售后" is wider than the usual 56 points; the title grows about its centre.
-        const qreal titleWidth = std::max(s(56), std::ceil(title->sizeThatFits(QSizeF()).width()));
+        const qreal titleWidth = std::max(PageKit::s(56), std::ceil(title->sizeThatFits(QSizeF()).width()));
         title->setFrame(QRectF(image->frame().center().x() + 3 - titleWidth / 2,
-                               image->frame().bottom() + s(2), titleWidth, s(20)));
+                               image->frame().bottom() + PageKit::s(2), titleWidth, PageKit::s(20)));
         auto *button = new ui::Button(block);
         button->setObjectName(QStringLiteral("shortcut%1Button").arg(i));
         button->setTag(i);
-        button->setFrame(QRectF(x - s(12), rowHeight, icon + s(24), rowHeight));
+        button->setFrame(QRectF(x - PageKit::s(12), rowHeight, icon + PageKit::s(24), rowHeight));
         button->addAction([self, i] {
             if (self)
                 self->pressBtn(i);
@@ -405,16 +402,16 @@ ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableVi
 }
 
 qreal JQXMyAccountViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return s(50);
+    return PageKit::s(50);
 }
 
 qreal JQXMyAccountViewController::heightForHeader(ui::TableView *, int) {
-    return s(10);
+    return PageKit::s(10);
 }
 
 QWidget *JQXMyAccountViewController::viewForHeader(ui::TableView *, int) {
     auto *gap = new ui::View;
-    gap->setBackgroundColor(hex("#f1f0f6"));
+    gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
     return gap;
 }
 

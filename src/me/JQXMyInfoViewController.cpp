@@ -34,9 +34,6 @@
 #include <QRandomGenerator>
 
 namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
 const QString kMan = QStringLiteral("男");
 const QString kWoman = QStringLiteral("女");
 constexpr int kManTag = 222;
@@ -54,7 +51,7 @@ JQXMyInfoCell::JQXMyInfoCell(QWidget *parent) : ui::TableViewCell(Style::Default
     m_contentTF->setObjectName(QStringLiteral("contentTextField"));
     m_contentTF->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_contentTF->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
-    m_contentTF->setTextColor(hex("#888888"));
+    m_contentTF->setTextColor(PageKit::hex("#888888"));
     m_contentTF->setFont(ui::Font::systemFont(14));
     m_contentTF->setEnabled(false);
     m_headImageView = new ui::ImageView(content);
@@ -65,7 +62,7 @@ JQXMyInfoCell::JQXMyInfoCell(QWidget *parent) : ui::TableViewCell(Style::Default
     m_rightArrowView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     m_rightArrowView->hide();
     m_lineView = new ui::View(content);
-    m_lineView->setBackgroundColor(hex("#d8d8d8"));
+    m_lineView->setBackgroundColor(PageKit::hex("#d8d8d8"));
 }
 
 void JQXMyInfoCell::layoutSubviews() {
@@ -149,7 +146,7 @@ void JQXMyInfoViewController::viewWillAppear(bool animated) {
 }
 
 void JQXMyInfoViewController::setupNavgationBar() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     QPointer<JQXMyInfoViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
         QIcon(resourceImage(QStringLiteral("returnblack"))),
@@ -165,7 +162,7 @@ void JQXMyInfoViewController::setupNavgationBar() {
                 self->rightButtonClick();
         },
         QStringLiteral("doneButton"));
-    done.tintColor = hex("#353535");
+    done.tintColor = PageKit::hex("#353535");
     navigationItem()->setRightBarButtonItem(done);
     styleBar();
 }
@@ -176,20 +173,20 @@ void JQXMyInfoViewController::styleBar() {
     if (!nav)
         return;
     nav->navigationBar()->setBarTintColor(Qt::white);
-    nav->navigationBar()->setTitleColor(hex("#000000"));
+    nav->navigationBar()->setTitleColor(PageKit::hex("#000000"));
     nav->navigationBar()->setTitleFont(ui::Font::systemFont(20));
 }
 
 void JQXMyInfoViewController::addFootView() {
     const qreal w = ui::Screen::width();
     auto *foot = new ui::View;
-    foot->setBackgroundColor(hex("#f1f0f6"));
+    foot->setBackgroundColor(PageKit::hex("#f1f0f6"));
     foot->resize(int(w), 130);
     auto *space = new ui::View(foot);
     space->setObjectName(QStringLiteral("spaceRowView"));
     space->setBackgroundColor(Qt::white);
     space->setFrame(QRectF(0, 0, w, 60));
-    PageKit::rule(QRectF(0, 0, w, 0.5), hex("#dedede"), space);
+    PageKit::rule(QRectF(0, 0, w, 0.5), PageKit::hex("#dedede"), space);
     auto *label = new ui::Label(QStringLiteral("空间"), space);
     label->setFont(ui::Font::systemFont(16));
     label->setFrame(QRectF(15, 15, 80, 30));
@@ -223,7 +220,7 @@ void JQXMyInfoViewController::addFootView() {
     });
     auto *logout = new ui::Button(QStringLiteral("退出登录"), foot);
     logout->setObjectName(QStringLiteral("logoutButton"));
-    logout->setBackgroundColor(hex("#09ba07"), ui::Control::State::Normal);
+    logout->setBackgroundColor(PageKit::hex("#09ba07"), ui::Control::State::Normal);
     logout->setTitleColor(Qt::white);
     logout->setCornerRadius(5);
     logout->setFont(ui::Font::systemFont(17));
@@ -292,7 +289,7 @@ QWidget *JQXMyInfoViewController::viewForHeader(ui::TableView *, int section) {
     if (section == 0)
         return nullptr;
     auto *gap = new ui::View;
-    gap->setBackgroundColor(hex("#f1f0f6"));
+    gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
     return gap;
 }
 
@@ -357,7 +354,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
     box->setTapAction([] {});
     const qreal row = boxHeight / 3;
     auto *title = new ui::Label(QStringLiteral("性别"), box);
-    title->setTextColor(hex("#555555"));
+    title->setTextColor(PageKit::hex("#555555"));
     title->setFont(ui::Font::systemFont(20));
     title->setFrame(QRectF(20, 0, box->width() / 2, row));
     QPointer<JQXMyInfoViewController> self(this);
@@ -365,7 +362,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
     for (int i = 0; i < 2; ++i) {
         const int tag = i == 0 ? kManTag : kWomanTag;
         auto *label = new ui::Label(i == 0 ? kMan : kWoman, box);
-        label->setTextColor(hex("#555555"));
+        label->setTextColor(PageKit::hex("#555555"));
         label->setFont(ui::Font::systemFont(20));
         label->setFrame(QRectF(20, row * (i + 1), box->width() / 2, row));
         auto *check = new ui::ImageView(unselected, box);
@@ -380,7 +377,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
             if (self)
                 self->selectSexBtn(tag);
         });
-        PageKit::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), hex("#dedede"), box);
+        PageKit::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), PageKit::hex("#dedede"), box);
     }
     (current == kMan ? m_topImageView : m_bottomImageView)
         ->setImage(resourceImage(QStringLiteral("Chat_select_1")));

@@ -20,7 +20,6 @@ using kits::IMConversationClass;
 
 namespace {
 const QString kLastEnvironmentKey = QStringLiteral("lastEnvironment");
-constexpr int kHandlerPriority = 1;
 
 // Lets go of the facade's hold on the kit, unhooking the facade from it first.
 void releaseFacadeKit(std::shared_ptr<kits::IMKit> &kit, const kits::IMMessageLifeDelegate *facade) {

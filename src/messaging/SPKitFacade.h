@@ -149,6 +149,8 @@ public:
     static constexpr qint64 kLaunchPushDelayMs = 1300;
     static constexpr qint64 kTribeProfileDelayMs = 2000;
     static constexpr int kCallAlertTag = 2046;
+    // Where the program's handlers stand among the kit's event handlers.
+    static constexpr int kHandlerPriority = 1;
     static constexpr int kMorePanelHeight = 100;
     // The sounds of new messages: the system's 1022 and the vibration's 4095.
     static inline const QString kMessageSound = QStringLiteral("im_message.wav");

@@ -1,5 +1,6 @@
 // The facade's conversation pages: opening, making, the bubble hooks, the message menu
 // and the conversation utilities.
+#include "core/ui/ResourceImage.h"
 #include "messaging/SPKitFacade.h"
 
 #include "core/nav/Pages.h"
@@ -27,10 +28,6 @@
 namespace {
 
 QString s_picturesFolder;
-
-QIcon icon(const QString &name) {
-    return QIcon(platform::Resources::imagePath(name));
-}
 
 } // namespace
 
@@ -75,7 +72,7 @@ void SPKitFacade::exampleOpenConversationViewControllerWithConversation(const ki
         nav->navigationBar()->setBarTintColor(Qt::black);
     QPointer<ui::ViewController> weak(page);
     page->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
-        icon(QStringLiteral("jqx_return_black")),
+        resourceIcon(QStringLiteral("jqx_return_black")),
         [weak] {
             if (weak && weak->navigationController())
                 weak->navigationController()->popViewController(true);
@@ -131,7 +128,7 @@ ui::ViewController *SPKitFacade::exampleMakeConversationViewControllerWithConver
         std::weak_ptr<kits::IMKit> weakKit = m_imKit;
         const kits::IMPerson person = conversation->person();
         page->navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withImage(
-            icon(QStringLiteral("iconfont-yonghu")),
+            resourceIcon(QStringLiteral("iconfont-yonghu")),
             [weakPage, weakKit, person] {
                 auto kit = weakKit.lock();
                 if (!weakPage || !kit || !weakPage->navigationController())

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kHandlerPriority = 1;
-
 bool switchOn(const QString &key) {
     return platform::UserDefaults::standard().stringForKey(key) == QLatin1String("on");
 }

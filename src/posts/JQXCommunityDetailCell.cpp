@@ -2,23 +2,18 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/ui/JQXTextLines.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "posts/JQXCountText.h"
-
-namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-} // namespace
 
 JQXCommunityDetailCell::JQXCommunityDetailCell(Style, const QString &reuseIdentifier)
     : JQXReplyCell(reuseIdentifier, 0.6) {
     m_replayBtn = new ui::Button(QStringLiteral("回复"), contentView());
     m_replayBtn->setObjectName(QStringLiteral("replyButton"));
     m_replayBtn->setFont(ui::Font::systemFont(12));
-    m_replayBtn->setTitleColor(hex("#586b95"));
+    m_replayBtn->setTitleColor(PageKit::hex("#586b95"));
     m_replayBtn->setContentHorizontalAlignment(Qt::AlignRight);
     m_replayBtn->setContentEdgeInsets(QMargins(20, 0, 0, 0));
     m_replayBtn->addAction([this] {

@@ -5,7 +5,6 @@
 
 namespace {
 using Self = JQXCommunityDetailViewModel;
-const QString kPageNumber = QStringLiteral("pageNumber");
 } // namespace
 
 JQXCommunityDetailViewModel::JQXCommunityDetailViewModel(QObject *parent)
@@ -15,7 +14,7 @@ JQXCommunityDetailViewModel::~JQXCommunityDetailViewModel() = default;
 
 void JQXCommunityDetailViewModel::requestCommentList(const QVariantMap &params) {
     m_listParams = params;
-    if (params.value(kPageNumber).toInt() > 1)
+    if (params.value(kPageNumberKey).toInt() > 1)
         loadMore();
     else
         refresh();
@@ -23,7 +22,7 @@ void JQXCommunityDetailViewModel::requestCommentList(const QVariantMap &params) 
 
 rx::Observable<QList<JQXCommentModel>> JQXCommunityDetailViewModel::pageStream(int pageNumber, int pageSize) {
     QVariantMap params = m_listParams;
-    params.insert(kPageNumber, pageNumber);
+    params.insert(kPageNumberKey, pageNumber);
     params.insert(QStringLiteral("pageSize"), QString::number(pageSize));
     return rowsOf(m_service.serviceRequestCommentList(params));
 }

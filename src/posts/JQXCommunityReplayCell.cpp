@@ -1,6 +1,7 @@
 #include "posts/JQXCommunityReplayCell.h"
 
 #include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -10,9 +11,6 @@
 #include <cmath>
 
 namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
 QString nameRun(const JQXCommentModel &model) {
     return QStringLiteral("%1 :").arg(model.to_nickname);
 }
@@ -32,7 +30,7 @@ JQXCommunityReplayCell::JQXCommunityReplayCell(Style, const QString &reuseIdenti
     m_label = new ui::RichTextLabel(contentView());
     m_label->setObjectName(QStringLiteral("replyTextLabel"));
     m_label->setVerticalAlignment(ui::RichTextLabel::VerticalAlignment::Bottom);
-    m_label->setBackgroundColor(hex("#f1f0f6"));
+    m_label->setBackgroundColor(PageKit::hex("#f1f0f6"));
 }
 
 qreal JQXCommunityReplayCell::textWidth() {
@@ -55,7 +53,7 @@ void JQXCommunityReplayCell::setModel(const JQXCommentModel &model) {
     button->setObjectName(QStringLiteral("replyNameButton"));
     button->setTag(1);
     button->setFont(ui::Font::systemFont(12));
-    button->setTitleColor(hex("#586b95"));
+    button->setTitleColor(PageKit::hex("#586b95"));
     button->resize(nameSize(model).toSize());
     button->addAction([this] {
         if (m_clickCommentBlock && m_nameButton)

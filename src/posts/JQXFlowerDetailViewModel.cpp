@@ -2,10 +2,6 @@
 
 #include "posts/JQXListPages.h"
 
-namespace {
-const QString kPageNumber = QStringLiteral("pageNumber");
-}
-
 JQXFlowerDetailViewModel::JQXFlowerDetailViewModel(QObject *parent)
     : PagedViewModel(kDefaultPageSize, parent) {}
 
@@ -23,7 +19,7 @@ void JQXFlowerDetailViewModel::requestList(Source source, const QVariantMap &par
     const bool sameList = source == m_source;
     m_source = source;
     m_listParams = params;
-    if (sameList && params.value(kPageNumber).toInt() > 1)
+    if (sameList && params.value(kPageNumberKey).toInt() > 1)
         loadMore();
     else
         refresh();
@@ -32,7 +28,7 @@ void JQXFlowerDetailViewModel::requestList(Source source, const QVariantMap &par
 rx::Observable<QList<JQXFlowerDetailModel>> JQXFlowerDetailViewModel::pageStream(int pageNumber,
                                                                                  int pageSize) {
     QVariantMap params = m_listParams;
-    params.insert(kPageNumber, pageNumber);
+    params.insert(kPageNumberKey, pageNumber);
     params.insert(QStringLiteral("pageSize"), QString::number(pageSize));
     switch (m_source) {
     case Source::User:

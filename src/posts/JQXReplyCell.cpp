@@ -1,17 +1,12 @@
 #include "posts/JQXReplyCell.h"
 
 #include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-
-namespace {
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
-} // namespace
 
 qreal JQXReplyCell::pictureSide() {
     return ui::Screen::scaledY(30);
@@ -20,7 +15,7 @@ qreal JQXReplyCell::pictureSide() {
 JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPicture)
     : ui::TableViewCell(Style::Default, reuseIdentifier), m_nameHeight(nameHeightOfPicture) {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(hex("#f1f0f6"));
+    setBackgroundColor(PageKit::hex("#f1f0f6"));
     QWidget *content = contentView();
 
     m_userPic = new ui::ImageView(content);
@@ -34,14 +29,14 @@ JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPic
     m_nameLabel = new ui::Label(content);
     m_nameLabel->setObjectName(QStringLiteral("replierNameLabel"));
     m_nameLabel->setFont(ui::Font::boldSystemFont(12));
-    m_nameLabel->setTextColor(hex("#586b95"));
+    m_nameLabel->setTextColor(PageKit::hex("#586b95"));
     m_nameLabel->setNumberOfLines(0);
 
     m_flowerImageView = new ui::ImageView(resourceImage(QStringLiteral("shop_unpraise")), content);
     m_flowerCountLabel = new ui::Label(content);
     m_flowerCountLabel->setObjectName(QStringLiteral("replyPraiseCountLabel"));
     m_flowerCountLabel->setFont(ui::Font::systemFont(12));
-    m_flowerCountLabel->setTextColor(hex("#aaaaaa"));
+    m_flowerCountLabel->setTextColor(PageKit::hex("#aaaaaa"));
     m_flowerCountLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_flowerCountLabel->setAdjustsFontSizeToFitWidth(true);
 
@@ -55,10 +50,10 @@ JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPic
     m_dateLabel = new ui::Label(content);
     m_dateLabel->setObjectName(QStringLiteral("replyDateLabel"));
     m_dateLabel->setFont(ui::Font::systemFont(10));
-    m_dateLabel->setTextColor(hex("#888888"));
+    m_dateLabel->setTextColor(PageKit::hex("#888888"));
 
     m_lineView = new ui::View(content);
-    m_lineView->setBackgroundColor(hex("#d8d8d8"));
+    m_lineView->setBackgroundColor(PageKit::hex("#d8d8d8"));
 }
 
 void JQXReplyCell::showReply(const JQXCommentModel &model, const QString &count) {

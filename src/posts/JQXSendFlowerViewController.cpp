@@ -26,12 +26,6 @@ ui::Label *label(const QString &text, qreal size, const char *color, QWidget *pa
     return l;
 }
 
-ui::View *hairline(QWidget *parent) {
-    auto *v = new ui::View(parent);
-    v->setObjectName(QStringLiteral("hairlineView"));
-    v->setBackgroundColor(P::hex("#d8d8d8"));
-    return v;
-}
 } // namespace
 
 JQXSendFlowerViewController::JQXSendFlowerViewController(QObject *parent)
@@ -93,8 +87,8 @@ void JQXSendFlowerViewController::createUI() {
     auto *unit = label(QStringLiteral("枚"), 16, "#333333", strip);
     unit->setObjectName(QStringLiteral("unitLabel"));
     unit->setTextAlignment(Qt::AlignCenter);
-    hairline(form)->setProperty("at", QStringLiteral("stripTop"));
-    hairline(form)->setProperty("at", QStringLiteral("stripBottom"));
+    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("stripTop"));
+    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("stripBottom"));
 
     m_contentView = new ui::TextView(form);
     m_contentView->setObjectName(QStringLiteral("messageTextView"));
@@ -107,8 +101,8 @@ void JQXSendFlowerViewController::createUI() {
         if (self)
             P::alert(self, QStringLiteral("温馨提示"), QStringLiteral("标题内容最多只能输入30个！"));
     });
-    hairline(form)->setProperty("at", QStringLiteral("boxTop"));
-    hairline(form)->setProperty("at", QStringLiteral("boxBottom"));
+    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("boxTop"));
+    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("boxBottom"));
 
     m_sendButton = new ui::Button(QStringLiteral("送桃"), form);
     m_sendButton->setObjectName(QStringLiteral("sendFlowerButton"));

@@ -28,13 +28,6 @@ namespace {
 using P = PageKit;
 constexpr qreal kRowHeight = 44;
 
-ui::View *hairline(QWidget *parent, const QString &name) {
-    auto *v = new ui::View(parent);
-    v->setObjectName(name);
-    v->setBackgroundColor(P::hex("#d8d8d8"));
-    return v;
-}
-
 // Half the width and height, as JPEG of quality 0.8.
 QByteArray uploadBytes(const QImage &image) {
     const QImage half = image.scaled(std::max(1, image.width() / 2), std::max(1, image.height() / 2),
@@ -147,9 +140,9 @@ void JQXSendPostViewController::createScrollView() {
     m_imageScrollView->setObjectName(QStringLiteral("imageStripView"));
     m_imageScrollView->setBackgroundColor(Qt::white);
 
-    hairline(page, QStringLiteral("panelBottomLine"));
-    hairline(page, QStringLiteral("rowTopLine"));
-    hairline(page, QStringLiteral("rowBottomLine"));
+    P::hairline(page, QStringLiteral("panelBottomLine"));
+    P::hairline(page, QStringLiteral("rowTopLine"));
+    P::hairline(page, QStringLiteral("rowBottomLine"));
     m_locationRow = new ui::View(page);
     m_locationRow->setObjectName(QStringLiteral("locationRowView"));
     m_locationRow->setBackgroundColor(Qt::white);

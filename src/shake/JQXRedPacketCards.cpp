@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/ui/LZAudioTool.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -14,10 +15,6 @@ namespace {
 // "%.2f" of the text read as a single-precision number ("12.5" 12.50, "abc" 0.00).
 QString twoDecimals(const QString &text) {
     return QString::asprintf("%.2f", double(text.trimmed().toFloat()));
-}
-
-qreal unit() {
-    return ui::Screen::height() / 568.0;
 }
 
 } // namespace
@@ -77,7 +74,7 @@ void JQXRedPacketView::resizeEvent(QResizeEvent *event) {
 // Positions follow the screen: the 568-point layout unless the screen is one of the
 // phone's older sizes.
 void JQXRedPacketView::layoutSubviews() {
-    const qreal u = unit();
+    const qreal u = PageKit::unit();
     const qreal w = width();
     const qreal cx = w / 2;
     auto centred = [cx](qreal top, qreal shift, qreal width, qreal height) {
@@ -188,7 +185,7 @@ void JQXLotteryView::resizeEvent(QResizeEvent *event) {
 }
 
 void JQXLotteryView::layoutSubviews() {
-    const qreal u = unit();
+    const qreal u = PageKit::unit();
     const qreal w = width();
     m_backImageView->setFrame(QRectF(0, 0, w, height()));
     m_headerImageView->setFrame(QRectF((w - 50 * u) / 2, 30 * u, 50 * u, 50 * u));

@@ -49,16 +49,8 @@ const QString kLocateFailedText = QStringLiteral("定位失败");
 const QString kGreen = QStringLiteral("#09ba07");
 const QString kGrey = QStringLiteral("#b2b2b2");
 
-qreal unit() {
-    return ui::Screen::height() / 568.0;
-}
-
 bool soundOn() {
     return platform::UserDefaults::standard().stringForKey(QStringLiteral("Sound")) == QLatin1String("on");
-}
-
-JQXUserInfoManagerShared &session() {
-    return JQXUserInfoManagerShared::sharedInstance();
 }
 
 ui::Button *imageButton(QWidget *parent, const QString &name, const QString &image) {
@@ -137,7 +129,7 @@ void JQXShakeViewController::viewDidLoad() {
 void JQXShakeViewController::createBackView() {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
-    const qreal u = unit();
+    const qreal u = PageKit::unit();
     auto *back = new ui::View(view());
     back->setObjectName(QStringLiteral("shakeBackView"));
     back->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
@@ -188,7 +180,7 @@ void JQXShakeViewController::createBackView() {
 
 void JQXShakeViewController::createInfoView() {
     const qreal w = ui::Screen::width();
-    const qreal u = unit();
+    const qreal u = PageKit::unit();
     const qreal top = m_shakeImage->frame().bottom() - 20 + 60 * u;
     const qreal side = 35 * u;
     QPointer<JQXShakeViewController> self(this);
@@ -245,7 +237,7 @@ void JQXShakeViewController::registerNotification() {
 
 void JQXShakeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (session().checkUserIsLogin() && m_isLocationTag) {
+    if (PageKit::session().checkUserIsLogin() && m_isLocationTag) {
         startLoaction();
         m_isLocationTag = false;
     }
@@ -337,12 +329,12 @@ void JQXShakeViewController::locationArrived(const std::optional<kits::Location>
         const QString city = cutCity(reGeocode->city.isEmpty() ? reGeocode->province : reGeocode->city);
         platform::UserDefaults::standard().setString(city, QStringLiteral("city"));
         setAreaText(city + district);
-        if (session().checkUserIsLogin() && m_viewModel) {
+        if (PageKit::session().checkUserIsLogin() && m_viewModel) {
             m_viewModel->requestLocation({{QStringLiteral("cityname"), city},
                                           {QStringLiteral("county"), district},
                                           {QStringLiteral("longitude"), longitude},
                                           {QStringLiteral("latitude"), latitude},
-                                          {QStringLiteral("token"), session().readToken()}});
+                                          {QStringLiteral("token"), PageKit::session().readToken()}});
         }
     }
     m_locationManager.stopUpdatingLocation();
@@ -372,7 +364,7 @@ void JQXShakeViewController::requestMerchantNum() {
     QPointer<JQXShakeViewController> self(this);
     JQXRequestCall::get(
         this, JQXShakeClient::url("packet/packetcount"),
-        {{QStringLiteral("token"), session().readToken()}, {QStringLiteral("regionId"), m_areaID}},
+        {{QStringLiteral("token"), PageKit::session().readToken()}, {QStringLiteral("regionId"), m_areaID}},
         [self](const QJsonValue &answer) {
             if (!self)
                 return;
@@ -422,7 +414,7 @@ QString JQXShakeViewController::changeAreaHongBaoNum(qint64 number) {
 
 void JQXShakeViewController::startShake() {
     qCDebug(lcUi) << "shake page: shake";
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -469,7 +461,7 @@ void JQXShakeViewController::todoSomething() {
                  if (self)
                      self->endAttempt(kNonceTip);
              }}
-        .request(this, session().readAccountId());
+        .request(this, PageKit::session().readAccountId());
 }
 
 void JQXShakeViewController::addAnimations() {
@@ -478,7 +470,7 @@ void JQXShakeViewController::addAnimations() {
 
 void JQXShakeViewController::nonceArrived(const QJsonValue &nonce) {
     const std::optional<QString> sign = JQXSign::signedValue(QJsonObject{
-        {QStringLiteral("token"), session().readToken()},
+        {QStringLiteral("token"), PageKit::session().readToken()},
         {QStringLiteral("regionId"), m_areaID},
         {QStringLiteral("type"), m_isMerchant ? 1 : 2},
         {QStringLiteral("nonce"), nonce},
@@ -574,8 +566,8 @@ void JQXShakeViewController::showBoxResult() {
                                 [] { qCDebug(lcUi) << "box pop-up gone"; });
 
     if (m_viewModel)
-        m_viewModel->requestGetBoxTotalNumber(
-            {{QStringLiteral("token"), session().readToken()}, {QStringLiteral("regionId"), m_areaID}});
+        m_viewModel->requestGetBoxTotalNumber({{QStringLiteral("token"), PageKit::session().readToken()},
+                                               {QStringLiteral("regionId"), m_areaID}});
 }
 
 void JQXShakeViewController::leaveBtnClick() {
@@ -757,7 +749,7 @@ void JQXShakeViewController::showPullView() {
 
 QWidget *JQXShakeViewController::creatPullView() {
     const qreal w = ui::Screen::width();
-    const qreal u = unit();
+    const qreal u = PageKit::unit();
     const QRectF rect(w / 2 + 5, 40, w / 2 - 10, w / 2 - 10);
     auto *menu = new ui::View;
     menu->setObjectName(QStringLiteral("pullMenuView"));
@@ -821,7 +813,7 @@ void JQXShakeViewController::setButtonClick() {
 }
 
 void JQXShakeViewController::startShare() {
-    if (!session().checkUserIsLogin()) {
+    if (!PageKit::session().checkUserIsLogin()) {
         showLoginView();
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXWebViewController.h"
 #include "core/ui/LZAudioTool.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -16,10 +17,6 @@
 namespace {
 
 constexpr int kToolbarHeight = 50;
-
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
-}
 
 } // namespace
 
@@ -47,7 +44,8 @@ void JQXBoxInfoViewController::http() {
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestBoxInfo({{QStringLiteral("token"), token()}, {QStringLiteral("packetId"), m_packetId}});
+    m_viewModel->requestBoxInfo(
+        {{QStringLiteral("token"), PageKit::token()}, {QStringLiteral("packetId"), m_packetId}});
 }
 
 void JQXBoxInfoViewController::configNavigationBar() {

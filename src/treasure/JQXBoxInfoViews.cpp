@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
@@ -14,10 +15,6 @@
 namespace {
 
 const QColor kLinkBlue = CommUtls::colorWithHexString(QStringLiteral("#586b95"));
-
-QString imageUrl(const QString &path) {
-    return platform::Settings::instance().imageHost() + path;
-}
 
 ui::Label *blueLabel(QWidget *parent, const QString &name, qreal size) {
     auto *l = new ui::Label(parent);
@@ -77,7 +74,8 @@ void JQXBoxInfoHeaderView::createUI() {
 
 void JQXBoxInfoHeaderView::setModel(const JQXBoxInfoModel &model) {
     m_model = model;
-    m_logoImgView->setImageUrl(imageUrl(model.storePic), resourceImage(QStringLiteral("login_logo")));
+    m_logoImgView->setImageUrl(PageKit::imageUrl(model.storePic),
+                               resourceImage(QStringLiteral("login_logo")));
     m_companyLabel->setText(model.title);
     m_contentLabel->setText(model.content);
     const QFont font = m_contentLabel->font();
@@ -107,7 +105,7 @@ void JQXBoxInfoHeaderView::setModel(const JQXBoxInfoModel &model) {
     for (qsizetype i = 0; i < model.advertisingPics.size(); ++i) {
         QPointer<JQXBoxInfoHeaderView> self(this);
         QPointer<ui::ImageView> picture(viewWithTag(int(3 + i)));
-        picture->setImageUrl(imageUrl(model.advertisingPics[i].pic), placeholder,
+        picture->setImageUrl(PageKit::imageUrl(model.advertisingPics[i].pic), placeholder,
                              [self, picture, i, placeholder, heightOf](bool loaded) {
                                  if (!self || !picture)
                                      return;

@@ -1,6 +1,7 @@
 #include "treasure/JQXBoxPageParts.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/PageKit.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
@@ -19,9 +20,6 @@ namespace treasure {
 namespace {
 QIcon icon(const char *name) {
     return QIcon(platform::Resources::imagePath(QLatin1String(name)));
-}
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
 }
 } // namespace
 
@@ -84,13 +82,13 @@ void askToCall(ui::ViewController *page, const QString &tel) {
 }
 
 QVariantMap collectParams(const QString &packetId, const QString &aid) {
-    return {{QStringLiteral("token"), token()},
+    return {{QStringLiteral("token"), PageKit::token()},
             {QStringLiteral("packetId"), packetId},
             {QStringLiteral("advertisingId"), aid}};
 }
 
 QVariantMap applyParams(const QString &name, const QString &phone, const QString &mid, const QString &aid) {
-    return {{QStringLiteral("token"), token()},
+    return {{QStringLiteral("token"), PageKit::token()},
             {QStringLiteral("name"), name},
             {QStringLiteral("mobile"), phone},
             {QStringLiteral("mid"), mid},

@@ -3,6 +3,7 @@
 #include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Resources.h"
@@ -20,10 +21,6 @@ namespace {
 const QString kEdit = QStringLiteral("编辑");
 const QString kDelete = QStringLiteral("删除");
 const QString kCancel = QStringLiteral("取消");
-
-QColor hex(const char *color) {
-    return CommUtls::colorWithHexString(QLatin1String(color));
-}
 
 ui::Label *makeLabel(QWidget *parent, const QString &name, qreal size, const QColor &color) {
     auto *l = new ui::Label(parent);
@@ -62,16 +59,16 @@ void JQXCollectTableViewCell::initViews() {
     m_iconImageView = new ui::ImageView(contentView());
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setCornerRadius(ui::Screen::height() * 0.008802816901408451);
-    m_dateLabel = makeLabel(contentView(), QStringLiteral("dateLabel"), 12, hex("#888888"));
+    m_dateLabel = makeLabel(contentView(), QStringLiteral("dateLabel"), 12, PageKit::hex("#888888"));
     m_dateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameLabel = makeLabel(contentView(), QStringLiteral("nameLabel"), 16, Qt::black);
-    m_contextLabel = makeLabel(contentView(), QStringLiteral("contextLabel"), 14, hex("#888888"));
+    m_contextLabel = makeLabel(contentView(), QStringLiteral("contextLabel"), 14, PageKit::hex("#888888"));
     m_contextLabel->setNumberOfLines(1);
     m_bottomLine = new ui::View(this);
-    m_bottomLine->setBackgroundColor(hex("#cecece"));
+    m_bottomLine->setBackgroundColor(PageKit::hex("#cecece"));
     m_topLine = new ui::View(contentView());
     m_topLine->setObjectName(QStringLiteral("topLineView"));
-    m_topLine->setBackgroundColor(hex("#cecece"));
+    m_topLine->setBackgroundColor(PageKit::hex("#cecece"));
     m_topLine->hide();
 }
 
@@ -112,7 +109,7 @@ void JQXCollectViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     m_line = new ui::View(view());
     m_line->setObjectName(QStringLiteral("navigationLine"));
-    m_line->setBackgroundColor(hex("#b2b2b2"));
+    m_line->setBackgroundColor(PageKit::hex("#b2b2b2"));
     m_line->show();
     configNavgationBar(QStringLiteral("优惠收藏"));
     navigationBarView()->titleLabel()->setFont(ui::Font::systemFont(20));
@@ -128,7 +125,7 @@ void JQXCollectViewController::viewDidLoad() {
 void JQXCollectViewController::createTableView() {
     m_tableView = new ui::TableView(ui::TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("collectTableView"));
-    m_tableView->setBackgroundColor(hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(PageKit::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setAllowsMultipleSelectionDuringEditing(true);
     m_tableView->setDataSource(this);
@@ -323,13 +320,13 @@ ui::TableViewCell *JQXCollectViewController::cellForRow(ui::TableView *tableView
 QWidget *JQXCollectViewController::viewForHeader(ui::TableView *tableView, int) {
     auto *header = new ui::View;
     header->setObjectName(QStringLiteral("collectSectionHeader"));
-    header->setBackgroundColor(hex("#f1f0f6"));
+    header->setBackgroundColor(PageKit::hex("#f1f0f6"));
     header->resize(tableView->width(), 30);
-    ui::Label *label = makeLabel(header, QStringLiteral("recentLabel"), 15, hex("#888888"));
+    ui::Label *label = makeLabel(header, QStringLiteral("recentLabel"), 15, PageKit::hex("#888888"));
     label->setText(QStringLiteral("     最近30天"));
     label->setFrame(QRectF(0, 0, 100, 30));
     auto *line = new ui::View(header);
-    line->setBackgroundColor(hex("#cecece"));
+    line->setBackgroundColor(PageKit::hex("#cecece"));
     line->setFrame(QRectF(0, 29.5, tableView->width(), 0.5));
     return header;
 }

@@ -6,6 +6,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXWebViewController.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
@@ -36,10 +37,6 @@ const QString kNoticeTitle = QStringLiteral("温馨提示");
 constexpr qreal kFormHeight = 170;
 constexpr qreal kRowHeight = 44;
 
-QColor hex(const char *color) {
-    return CommUtls::colorWithHexString(QLatin1String(color));
-}
-
 ui::View *plainView(QWidget *parent, const QColor &color, const QString &name = {}) {
     auto *v = new ui::View(parent);
     v->setBackgroundColor(color);
@@ -66,16 +63,12 @@ qreal lineHeight() {
     return QFontMetricsF(textFont()).lineSpacing();
 }
 
-qreal textHeight(const QString &text, qreal width) {
+qreal contentHeight(const QString &text, qreal width) {
     return NSStringValidation::contentSizeWithText(text, textFont(), QSizeF(width, 1e7)).height();
 }
 
 bool soundOn() {
     return platform::UserDefaults::standard().stringForKey(QStringLiteral("Sound")) == QLatin1String("on");
-}
-
-QString imageUrl(const QString &path) {
-    return platform::Settings::instance().imageHost() + path;
 }
 
 } // namespace
@@ -131,7 +124,7 @@ void JQXNewBoxInfoViewController::requestHttp() {
 }
 
 void JQXNewBoxInfoViewController::createScrollView() {
-    auto *line = plainView(view(), hex("#b2b2b2"), QStringLiteral("navigationLine"));
+    auto *line = plainView(view(), PageKit::hex("#b2b2b2"), QStringLiteral("navigationLine"));
     line->setFrame(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5));
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("boxScrollView"));
@@ -221,7 +214,8 @@ void JQXNewBoxInfoViewController::createCompanyInfoView() {
     m_storeImageView = new ui::ImageView(m_companyView);
     m_storeImageView->setObjectName(QStringLiteral("storeImageView"));
     m_storeImageView->setCornerRadius(ui::Screen::scaledY(3));
-    m_storeImageView->setImageUrl(imageUrl(detail().storePic), resourceImage(QStringLiteral("login_logo")));
+    m_storeImageView->setImageUrl(PageKit::imageUrl(detail().storePic),
+                                  resourceImage(QStringLiteral("login_logo")));
     m_storeImageView->show();
     m_companyLabel = label(m_companyView, QStringLiteral("companyLabel"), 18, Qt::black);
     m_companyLabel->setText(detail().title);
@@ -229,10 +223,10 @@ void JQXNewBoxInfoViewController::createCompanyInfoView() {
 
 void JQXNewBoxInfoViewController::createAdvInfo() {
     m_contentView = plainView(m_scrollView->contentView(), Qt::white, QStringLiteral("advContentView"));
-    m_detailLabel = label(m_contentView, QStringLiteral("detailLabel"), 16, hex("#000000"));
+    m_detailLabel = label(m_contentView, QStringLiteral("detailLabel"), 16, PageKit::hex("#000000"));
     m_detailLabel->setNumberOfLines(0);
     m_detailLabel->setText(detail().content);
-    const qreal measured = textHeight(detail().content, ui::Screen::width() - 20);
+    const qreal measured = contentHeight(detail().content, ui::Screen::width() - 20);
     const qreal line = lineHeight();
     m_detailHeight = measured + line;
     m_contentHeight = measured + 20;
@@ -257,7 +251,7 @@ void JQXNewBoxInfoViewController::showAllBtnClick() {
     if (m_showAllLabel->text() == QStringLiteral("全文")) {
         m_showAllLabel->setText(QStringLiteral("收起"));
         m_detailLabel->setNumberOfLines(0);
-        const qreal h = textHeight(detail().content, ui::Screen::width() - 20);
+        const qreal h = contentHeight(detail().content, ui::Screen::width() - 20);
         m_detailHeight = h + 20;
         m_contentHeight = h + 20 + 25;
     } else {
@@ -282,37 +276,40 @@ void JQXNewBoxInfoViewController::createAdvImages() {
         auto *image = new ui::ImageView(m_scrollView->contentView());
         image->setObjectName(QStringLiteral("advImageView"));
         image->show();
-        auto *caption = label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, hex("#000000"));
+        auto *caption =
+            label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, PageKit::hex("#000000"));
         caption->setBackgroundColor(Qt::white);
         caption->setNumberOfLines(0);
         caption->setText(pictures[i].content);
         m_pictureViews << image;
         m_pictureHeights << ratioHeight(placeholder);
         m_captionLabels << caption;
-        m_captionHeights << textHeight(pictures[i].content, ui::Screen::width()) + 20;
+        m_captionHeights << contentHeight(pictures[i].content, ui::Screen::width()) + 20;
         // Last: a picture already in the cache answers at once and lays the page out.
         QPointer<JQXNewBoxInfoViewController> self(this);
         QPointer<ui::ImageView> weakImage(image);
-        image->setImageUrl(imageUrl(pictures[i].pic), placeholder, [self, weakImage, i, placeholder, ratioHeight](bool loaded) {
-            if (!self || !weakImage || i >= self->m_pictureHeights.size())
-                return;
-            self->m_pictureHeights[i] = ratioHeight(loaded ? weakImage->image() : placeholder);
-            self->layoutContent();
-        });
+        image->setImageUrl(PageKit::imageUrl(pictures[i].pic), placeholder,
+                           [self, weakImage, i, placeholder, ratioHeight](bool loaded) {
+                               if (!self || !weakImage || i >= self->m_pictureHeights.size())
+                                   return;
+                               self->m_pictureHeights[i] =
+                                   ratioHeight(loaded ? weakImage->image() : placeholder);
+                               self->layoutContent();
+                           });
     }
 }
 
 void JQXNewBoxInfoViewController::createActivityApply() {
     QWidget *content = m_scrollView->contentView();
     const qreal w = ui::Screen::width();
-    const QColor grey = hex("#d8d8d8");
+    const QColor grey = PageKit::hex("#d8d8d8");
     m_applyTopLine = plainView(content, grey);
 
     m_detailsRow = plainView(content, Qt::white, QStringLiteral("detailsRow"));
     auto *icon = new ui::ImageView(resourceImage(QStringLiteral("iconfont-wenzhang-(1)")), m_detailsRow);
     icon->setFrame(QRectF(15, (50 - 18) / 2.0, 15, 18));
     icon->show();
-    m_introLabel = label(m_detailsRow, QStringLiteral("introLabel"), 16, hex("#586b95"));
+    m_introLabel = label(m_detailsRow, QStringLiteral("introLabel"), 16, PageKit::hex("#586b95"));
     m_introLabel->setNumberOfLines(0);
     m_introLabel->setText(QStringLiteral("更多详情"));
     m_introLabel->setFrame(QRectF(45, 0, w - 60, 50));
@@ -322,7 +319,7 @@ void JQXNewBoxInfoViewController::createActivityApply() {
     // "http://" alone means no page: no row, and no gap where it would stand.
     m_detailsRow->setVisible(detail().link != QLatin1String("http://"));
 
-    m_contactBand = plainView(content, hex("#f1f0f6"));
+    m_contactBand = plainView(content, PageKit::hex("#f1f0f6"));
     auto *band = label(m_contactBand, QStringLiteral("contactBandLabel"), 16, Qt::black);
     band->setText(QStringLiteral("请联系我"));
     band->setFrame(QRectF(15, 0, w - 30, 30));
@@ -332,7 +329,7 @@ void JQXNewBoxInfoViewController::createActivityApply() {
         auto *f = new ui::TextField(m_formView);
         f->setObjectName(name);
         f->setPlaceholder(placeholder);
-        f->setPlaceholderColor(hex("#888888"));
+        f->setPlaceholderColor(PageKit::hex("#888888"));
         f->setFont(ui::Font::systemFont(16));
         f->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         f->setFrame(QRectF(45, top, w - 45 - 40, kRowHeight));
@@ -361,15 +358,15 @@ void JQXNewBoxInfoViewController::createActivityApply() {
     m_submitBtn->setFrame(QRectF(0, 114.5, w, kRowHeight));
     m_submitBtn->addAction([this] { submitBox(); });
     m_submitBtn->show();
-    plainView(m_formView, hex("#f1f0f6"))->setFrame(QRectF(0, kFormHeight - 10, w, 10));
+    plainView(m_formView, PageKit::hex("#f1f0f6"))->setFrame(QRectF(0, kFormHeight - 10, w, 10));
 
     m_phoneRow = plainView(content, Qt::white, QStringLiteral("phoneRow"));
-    m_mobileLabel = label(m_phoneRow, QStringLiteral("mobileLabel"), 16, hex("#353535"));
+    m_mobileLabel = label(m_phoneRow, QStringLiteral("mobileLabel"), 16, PageKit::hex("#353535"));
     m_mobileLabel->setText(QStringLiteral("联系电话： %1").arg(detail().tel));
     m_mobileLabel->setFrame(QRectF(15, 0, w - 30, kRowHeight));
     m_addressLine = plainView(content, grey);
     m_addressRow = plainView(content, Qt::white, QStringLiteral("addressRow"));
-    m_addressLabel = label(m_addressRow, QStringLiteral("addressLabel"), 16, hex("#353535"));
+    m_addressLabel = label(m_addressRow, QStringLiteral("addressLabel"), 16, PageKit::hex("#353535"));
     m_addressLabel->setNumberOfLines(0);
     m_addressLabel->setText(QStringLiteral("详细地址：  %1").arg(detail().address));
     m_addressLabel->setFrame(QRectF(15, 0, w - 30, kRowHeight));
@@ -436,7 +433,7 @@ void JQXNewBoxInfoViewController::createToolBarView() {
     m_phoneButton->setBackgroundColor(Qt::white);
     m_phoneButton->setImage(QIcon(platform::Resources::imagePath(QStringLiteral("shakePhone"))));
     m_phoneButton->setTitle(QStringLiteral("  联系我"));
-    m_phoneButton->setTitleColor(hex("#ed604f"));
+    m_phoneButton->setTitleColor(PageKit::hex("#ed604f"));
     m_phoneButton->setFont(ui::Font::systemFont(16));
     m_phoneButton->setFrame(QRectF(0, 0, contactWidth, kToolbarHeight));
     m_phoneButton->addAction([this] { phoneBtnClick(); });
@@ -458,10 +455,11 @@ void JQXNewBoxInfoViewController::createToolBarView() {
         v->setTapAction(std::move(tap));
         return v;
     };
-    m_collectView = part(QStringLiteral("collectView"), hex("#ff9402"), "shakeCollect", QStringLiteral("收藏"),
-                         contactWidth, collectWidth, [this] { collectViewClick(); });
-    m_locationView = part(QStringLiteral("locationView"), hex("#ed604f"), "shakeloction", QStringLiteral("到这里"),
-                          contactWidth + collectWidth, goWidth, [this] { locationClick(); });
+    m_collectView = part(QStringLiteral("collectView"), PageKit::hex("#ff9402"), "shakeCollect",
+                         QStringLiteral("收藏"), contactWidth, collectWidth, [this] { collectViewClick(); });
+    m_locationView =
+        part(QStringLiteral("locationView"), PageKit::hex("#ed604f"), "shakeloction",
+             QStringLiteral("到这里"), contactWidth + collectWidth, goWidth, [this] { locationClick(); });
     viewDidLayoutSubviews();
 }
 

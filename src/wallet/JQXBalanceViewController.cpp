@@ -20,8 +20,6 @@ namespace {
 
 using W = PageKit;
 
-constexpr qreal kFirstRowTop = 79;
-
 } // namespace
 
 JQXBalanceViewController::JQXBalanceViewController(QObject *parent) : JQXBaseViewController(parent) {}
@@ -77,7 +75,7 @@ void JQXBalanceViewController::createUI() {
     const qreal w = ui::Screen::width();
     const qreal rowHeight = W::s(55);
     m_balanceMoneyView = W::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_wdlq"),
-                                    QStringLiteral("我的零钱"), QRectF(0, kFirstRowTop, w, rowHeight),
+                                    QStringLiteral("我的零钱"), QRectF(0, W::kFirstRowTop, w, rowHeight),
                                     QStringLiteral("balanceMoneyView"));
     m_frozenMoneyView = W::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_djzj"),
                                    QStringLiteral("冻结资金"),

@@ -19,7 +19,6 @@ namespace {
 
 using W = PageKit;
 
-constexpr qreal kFirstRowTop = 79;
 constexpr qreal kGroupGap = 10;
 
 } // namespace
@@ -80,7 +79,7 @@ void JQXMyPeachViewController::createUI() {
     };
     const int w = ui::Screen::width();
     const qreal rowHeight = W::s(55);
-    qreal top = kFirstRowTop;
+    qreal top = W::kFirstRowTop;
     QPointer<JQXMyPeachViewController> self(this);
     for (const RowEntry &entry : rows) {
         top += entry.gapAbove;

@@ -15,7 +15,6 @@ namespace {
 
 using W = PageKit;
 
-constexpr qreal kFirstRowTop = 79;
 constexpr qreal kRowHeight = 60;
 
 } // namespace
@@ -71,7 +70,7 @@ void JQXSellPeachViewController::createUI() {
         return panel;
     };
 
-    ui::View *owned = row(kFirstRowTop);
+    ui::View *owned = row(W::kFirstRowTop);
     W::label(QStringLiteral("共有蟠桃/枚"), 16, Qt::black, owned)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
     ui::Label *count = W::label(m_peachCount, 18, W::hex("#ed604f"), owned);
     count->setObjectName(QStringLiteral("peachCountLabel"));

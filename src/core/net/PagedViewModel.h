@@ -15,6 +15,8 @@ class PagedViewModelBase : public BaseViewModel {
     Q_OBJECT
 public:
     static constexpr int kDefaultPageSize = 10;
+    // The request parameter naming the page.
+    static inline const QString kPageNumberKey = QStringLiteral("pageNumber");
 
     // The page on its way, else the last page that brought rows (1 before any).
     int pageNO() const;

@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
@@ -27,10 +28,10 @@ class ViewController;
 // distances over the 568-point design height.
 namespace account_layout {
 inline QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
+    return PageKit::hex(text);
 }
 inline qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
+    return PageKit::s(designPoints);
 }
 } // namespace account_layout
 
@@ -41,6 +42,9 @@ class JQXAccountForm {
 public:
     static constexpr int kPhoneLength = 11;
     static constexpr int kCodeMaxLength = 6;
+    // The column of a form row's icon, left of its field.
+    static constexpr int kIconLeft = 20;
+    static constexpr int kIconWidth = 44;
 
     static inline const QString kAlertTitle = QStringLiteral("温馨提示");
     static inline const QString kAlertButton = QStringLiteral("确定");
@@ -51,7 +55,7 @@ public:
     static inline const QString kPasswordRefusal = QStringLiteral("密码只能输入%1-%2个字母、数字、下划线")
                                                        .arg(NSStringValidation::kPassWordMinLength)
                                                        .arg(NSStringValidation::kPassWordMaxLength);
-    static inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+    static inline const QString &kNetworkTip = PageKit::kNetworkTip;
 
     // Exactly 11 characters, all digits.
     static bool isPhoneNumber(const QString &text);

@@ -4,6 +4,7 @@
 #include "core/ui/JQXBaseViewController.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/ResourceImage.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 
 void PageKit::pushHidingTabBar(ui::ViewController *from, ui::ViewController *page) {
+    if (!page)
+        return;
     ui::NavigationController *nav = from->navigationController();
     if (!nav) {
         delete page;
@@ -66,6 +69,13 @@ ui::View *PageKit::rule(const QRectF &frame, const QColor &color, QWidget *paren
     return v;
 }
 
+ui::View *PageKit::hairline(QWidget *parent, const QString &objectName) {
+    auto *v = new ui::View(parent);
+    v->setObjectName(objectName);
+    v->setBackgroundColor(hex("#d8d8d8"));
+    return v;
+}
+
 void PageKit::restWhileBusy(ui::Button *button, const rx::Variable<bool> &busy, rx::DisposeBag &bag) {
     QPointer<ui::Button> weak(button);
     bag.add(busy.values().subscribe([weak](bool loading) {
@@ -79,12 +89,20 @@ void PageKit::showNetworkFailure(QWidget *view) {
     JQXLoading::JQXToolTipInWindow(kNetworkTip, view);
 }
 
+QString PageKit::imageUrl(const QString &path) {
+    return platform::Settings::instance().imageHost() + path;
+}
+
+JQXUserInfoManagerShared &PageKit::session() {
+    return JQXUserInfoManagerShared::sharedInstance();
+}
+
 QString PageKit::token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
+    return session().readToken();
 }
 
 bool PageKit::isLoggedIn() {
-    return JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin();
+    return session().checkUserIsLogin();
 }
 
 void PageKit::setPlaceholder(ui::TextView *box, const QString &text, const QColor &color) {

@@ -21,6 +21,7 @@
 #include <functional>
 
 class JQXBaseViewController;
+class JQXUserInfoManagerShared;
 namespace ui {
 class RefreshHeader;
 class TableView;
@@ -34,11 +35,22 @@ struct PageKit {
     static inline const QString kAlertTitle = QStringLiteral("温馨提示");
     static inline const QString kOk = QStringLiteral("确定");
     static inline const QString kCancel = QStringLiteral("取消");
+    // The loading overlay's title while a page fetches.
+    static inline const QString kLoadingTitle = QStringLiteral("正在获取");
+    // A page's own bottom bar (settle, buy), as high as the tab bar.
+    static constexpr qreal kBottomBarHeight = 49;
 
     static QColor hex(const char *text) { return CommUtls::colorWithHexString(QLatin1String(text)); }
     // Points of the 568-point design height on this screen.
     static qreal s(qreal designPoints) { return ui::Screen::scaledY(designPoints); }
+    // One point of the design height on this screen.
+    static qreal unit() { return ui::Screen::height() / 568.0; }
 
+    // A picture path of the service under the image host, joined with nothing between.
+    static QString imageUrl(const QString &path);
+
+    // The session store (the signed-in user, the token).
+    static JQXUserInfoManagerShared &session();
     static QString token();
     static bool isLoggedIn();
     // The login gate in a navigation controller of its own, over `from`.
@@ -58,6 +70,8 @@ struct PageKit {
     // A bar item of that picture popping `page`.
     static ui::BarButtonItem popItem(ui::ViewController *page, const QString &image, const QString &objectName);
 
+    // A page of rows: the top of the first, under the bar.
+    static constexpr qreal kFirstRowTop = 79;
     // A built row of the given mode with its icon and title, placed at `frame`.
     static JQXRowsView *makeRow(QWidget *parent, quint64 mode, const QString &icon, const QString &title,
                                 const QRectF &frame, const QString &objectName, bool arrow = false);
@@ -65,6 +79,8 @@ struct PageKit {
     static ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent);
     // A filled rectangle (rules, dividers, panels).
     static ui::View *rule(const QRectF &frame, const QColor &color, QWidget *parent);
+    // A divider of the usual grey ("#d8d8d8"), framed by the page's layout.
+    static ui::View *hairline(QWidget *parent, const QString &objectName);
     // The "展开" / "收起" button under a folded text (selected: unfolded).
     static ui::Button *foldButton(QWidget *parent, const QString &objectName);
     // A text box's prompt, in the colour the page gives it.

@@ -17,7 +17,7 @@
 
 namespace {
 
-QIcon icon(const QString &name) {
+QIcon pluginIcon(const QString &name) {
     return QIcon(QPixmap::fromImage(SPUtil::picture(name)));
 }
 
@@ -39,7 +39,7 @@ void localNote(const kits::IMConversationPtr &conversation, const QString &text)
 // Send peaches
 
 QIcon SPInputViewPluginCallingCard::pluginIconImage() const {
-    return icon(QStringLiteral("IM_songtao"));
+    return pluginIcon(QStringLiteral("IM_songtao"));
 }
 
 void SPInputViewPluginCallingCard::pluginDidClicked() {
@@ -68,7 +68,7 @@ void SPInputViewPluginCallingCard::contactListController(SPContactListController
 // Greeting
 
 QIcon SPInputViewPluginGreeting::pluginIconImage() const {
-    return icon(QStringLiteral("IM_songtao"));
+    return pluginIcon(QStringLiteral("IM_songtao"));
 }
 
 void SPInputViewPluginGreeting::pluginDidClicked() {
@@ -97,7 +97,7 @@ void SPInputViewPluginGreeting::pluginDidClicked() {
 // Burn after reading
 
 QIcon SPInputViewPluginTransparent::pluginIconImage() const {
-    return icon(QStringLiteral("input_plug_ico_transparent_nor"));
+    return pluginIcon(QStringLiteral("input_plug_ico_transparent_nor"));
 }
 
 void SPInputViewPluginTransparent::pluginDidClicked() {

@@ -1,14 +1,11 @@
 #include "messaging/chat/SPTribeConversationViewController.h"
 
+#include "messaging/SPKitFacade.h"
 #include "messaging/tribes/SPTribeProfileViewController.h"
 #include "messaging/tribes/SPTribeStoryboard.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-
-namespace {
-constexpr int kPriority = 1;
-}
 
 SPTribeConversationViewController::SPTribeConversationViewController(const std::shared_ptr<kits::IMKit> &kit,
                                                                      const kits::IMConversationPtr &conversation, QObject *parent)
@@ -62,18 +59,23 @@ void SPTribeConversationViewController::addTribeCallbackBlocks() {
         kits::IMKit *kit = self ? self->kit() : nullptr;
         return kit && info.value(QStringLiteral("person")).toString() == kit->me();
     };
-    tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled).add(description(), kPriority, [self, sameTribe, aboutMe](const QVariantMap &info) {
-        if (sameTribe(info) && aboutMe(info))
-            self->exitConversation();
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::Dissolved).add(description(), kPriority, [self, sameTribe](const QVariantMap &info) {
-        if (sameTribe(info))
-            self->exitConversation();
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::MemberLeft).add(description(), kPriority, [self, sameTribe, aboutMe](const QVariantMap &info) {
-        if (sameTribe(info) && aboutMe(info))
-            self->exitConversation();
-    });
+    tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled)
+        .add(description(), SPKitFacade::kHandlerPriority,
+             [self, sameTribe, aboutMe](const QVariantMap &info) {
+                 if (sameTribe(info) && aboutMe(info))
+                     self->exitConversation();
+             });
+    tribes.eventHandlers(kits::IMTribeEvent::Dissolved)
+        .add(description(), SPKitFacade::kHandlerPriority, [self, sameTribe](const QVariantMap &info) {
+            if (sameTribe(info))
+                self->exitConversation();
+        });
+    tribes.eventHandlers(kits::IMTribeEvent::MemberLeft)
+        .add(description(), SPKitFacade::kHandlerPriority,
+             [self, sameTribe, aboutMe](const QVariantMap &info) {
+                 if (sameTribe(info) && aboutMe(info))
+                     self->exitConversation();
+             });
 }
 
 void SPTribeConversationViewController::removeTribeCallbackBlocks() {

@@ -1,5 +1,6 @@
 #include "messaging/standalone/SPTabBarViewController.h"
 
+#include "core/ui/ResourceImage.h"
 #include "kits/im/ui/IMConversationListViewController.h"
 #include "kits/im/ui/IMWebViewController.h"
 #include "messaging/SPKitFacade.h"
@@ -18,17 +19,13 @@
 
 namespace {
 
-QIcon icon(const QString &name) {
-    return QIcon(platform::Resources::imagePath(name));
-}
-
 ui::NavigationController *tab(ui::ViewController *root, const QString &title, const QString &normal, const QString &selected, int tag) {
     auto *nav = qobject_cast<ui::NavigationController *>(root);
     if (!nav)
         nav = new ui::NavigationController(root);
     nav->tabBarItem()->setTitle(title);
-    nav->tabBarItem()->setImage(icon(normal));
-    nav->tabBarItem()->setSelectedImage(icon(selected));
+    nav->tabBarItem()->setImage(resourceIcon(normal));
+    nav->tabBarItem()->setSelectedImage(resourceIcon(selected));
     nav->tabBarItem()->setTag(tag);
     return nav;
 }

@@ -17,7 +17,7 @@
 #include "platform/ui/View.h"
 
 namespace {
-kits::IMKit *kit() {
+kits::IMKit *editKit() {
     return SPKitFacade::sharedInstance().imKit();
 }
 } // namespace
@@ -97,8 +97,8 @@ void SPTribeInfoEditViewController::viewDidLoad() {
             },
             QStringLiteral("createButton")));
     }
-    if (m_tribe.isValid() && kit()) {
-        kit()->tribeService().requestTribe(m_tribe.tribeId, [self](const rx::Error &e, const kits::IMTribe &tribe) {
+    if (m_tribe.isValid() && editKit()) {
+        editKit()->tribeService().requestTribe(m_tribe.tribeId, [self](const rx::Error &e, const kits::IMTribe &tribe) {
             if (!self)
                 return;
             if (e.code != 0) {
@@ -147,7 +147,7 @@ void SPTribeInfoEditViewController::saveModificationButtonPressed() {
         alert->present(this);
         return;
     }
-    kits::IMKit *k = kit();
+    kits::IMKit *k = editKit();
     if (!k) {
         JQXLoading::JQXToolTipInWindow(QStringLiteral("更新群信息失败"), tipHost());
         return;
@@ -172,7 +172,7 @@ void SPTribeInfoEditViewController::saveModificationButtonPressed() {
 }
 
 void SPTribeInfoEditViewController::createTribeButtonPressed() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = editKit();
     if (!k) {
         JQXLoading::JQXToolTipInWindow(QStringLiteral("创建失败"), tipHost());
         return;

@@ -15,7 +15,6 @@
 #include "platform/ui/View.h"
 
 namespace {
-constexpr int kPriority = 1;
 const QString kOrdinary = QStringLiteral("0");
 const QString kMultiChat = QStringLiteral("1");
 } // namespace
@@ -232,19 +231,23 @@ void SPTribeListViewController::addTribeCallbackBlocks() {
     };
     kits::IMTribeService &tribes = kit->tribeService();
     // Only the user's own expulsion takes the tribe off the list.
-    tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled).add(description(), kPriority, [remove, isMe](const QVariantMap &info) {
-        if (isMe(info))
-            remove(info);
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::MemberJoined).add(description(), kPriority, [self, isMe](const QVariantMap &info) {
-        if (self && isMe(info))
-            self->insertTribeToTableViewWithTribeID(info.value(QStringLiteral("tribeId")).toString());
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::MemberLeft).add(description(), kPriority, [remove, isMe](const QVariantMap &info) {
-        if (isMe(info))
-            remove(info);
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::Dissolved).add(description(), kPriority, remove);
+    tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled)
+        .add(description(), SPKitFacade::kHandlerPriority, [remove, isMe](const QVariantMap &info) {
+            if (isMe(info))
+                remove(info);
+        });
+    tribes.eventHandlers(kits::IMTribeEvent::MemberJoined)
+        .add(description(), SPKitFacade::kHandlerPriority, [self, isMe](const QVariantMap &info) {
+            if (self && isMe(info))
+                self->insertTribeToTableViewWithTribeID(info.value(QStringLiteral("tribeId")).toString());
+        });
+    tribes.eventHandlers(kits::IMTribeEvent::MemberLeft)
+        .add(description(), SPKitFacade::kHandlerPriority, [remove, isMe](const QVariantMap &info) {
+            if (isMe(info))
+                remove(info);
+        });
+    tribes.eventHandlers(kits::IMTribeEvent::Dissolved)
+        .add(description(), SPKitFacade::kHandlerPriority, remove);
 }
 
 void SPTribeListViewController::removeTribeCallbackBlocks() {

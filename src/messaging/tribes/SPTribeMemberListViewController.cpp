@@ -22,7 +22,7 @@ constexpr int kRowHeight = 64;
 constexpr int kToolbarHeight = 44;
 const QString kAddMemberCell = QStringLiteral("AddMemberCell");
 
-kits::IMKit *kit() {
+kits::IMKit *memberKit() {
     return SPKitFacade::sharedInstance().imKit();
 }
 
@@ -97,8 +97,8 @@ void SPTribeMemberListViewController::viewDidLoad() {
     m_toolbar->setObjectName(QStringLiteral("managementToolbar"));
     m_toolbar->setBackgroundColor(QColor(0xf7, 0xf7, 0xf7));
     m_toolbar->hide();
-    if (kit())
-        m_members = kit()->tribeService().cachedMembers(m_tribe.tribeId);
+    if (memberKit())
+        m_members = memberKit()->tribeService().cachedMembers(m_tribe.tribeId);
     configureToolbar();
     requestData();
     viewDidLayoutSubviews();
@@ -133,7 +133,7 @@ void SPTribeMemberListViewController::viewWillDisappear(bool animated) {
 }
 
 std::optional<kits::IMTribeMember> SPTribeMemberListViewController::myTribeMember() const {
-    const QString me = kit() ? kit()->me() : QString();
+    const QString me = memberKit() ? memberKit()->me() : QString();
     for (const kits::IMTribeMember &m : m_members)
         if (!me.isEmpty() && m.person.personId == me)
             return m;
@@ -161,7 +161,7 @@ bool SPTribeMemberListViewController::canSetMemberRole(const kits::IMTribeMember
 }
 
 void SPTribeMemberListViewController::requestData() {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = memberKit();
     QPointer<SPTribeMemberListViewController> self(this);
     auto stop = [self] {
         if (self && self->m_table && self->m_table->refreshHeader())
@@ -345,7 +345,7 @@ void SPTribeMemberListViewController::expelMemberToolBarItemPressed() {
 }
 
 void SPTribeMemberListViewController::expelMember(const kits::IMTribeMember &member) {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = memberKit();
     if (!k) {
         showTip(QStringLiteral("移除群成员失败"));
         return;
@@ -370,7 +370,7 @@ void SPTribeMemberListViewController::expelMember(const kits::IMTribeMember &mem
 }
 
 void SPTribeMemberListViewController::setMemberWithRole(const kits::IMTribeMember &member, int role) {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = memberKit();
     if (!k) {
         showTip(QStringLiteral("修改管理员权限失败"));
         return;
@@ -404,7 +404,7 @@ void SPTribeMemberListViewController::presentAddTribeMemberViewController() {
 }
 
 void SPTribeMemberListViewController::contactListController(SPContactListController *, const QStringList &personIDs) {
-    kits::IMKit *k = kit();
+    kits::IMKit *k = memberKit();
     if (personIDs.isEmpty() || !k)
         return;
     QList<kits::IMPerson> persons;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/models/JQXOrderProvinceModel.h"
-#include "platform/rx/Observable.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
+#include "platform/rx/Observable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -12,7 +13,7 @@
 // What the address pages share.
 namespace address_page {
 
-inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+inline const QString &kNetworkTip = PageKit::kNetworkTip;
 
 // The pages draw their own bar: the navigation controller's hides while they show.
 inline void setSystemBarHidden(ui::ViewController *page, bool hidden) {

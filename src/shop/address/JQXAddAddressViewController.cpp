@@ -5,6 +5,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXAccountForm.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "shop/address/AddressPageSupport.h"
@@ -15,9 +16,6 @@ namespace {
 
 QColor hex(const char *text) {
     return CommUtls::colorWithHexString(QLatin1String(text));
-}
-qreal u(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
 }
 
 // Select fields show their texts behind three blanks.
@@ -145,7 +143,7 @@ ui::TextField *JQXAddAddressViewController::createBaceTextField(const QString &p
 }
 
 JQXSelectField *JQXAddAddressViewController::createBaceSelectLabel(const QString &placeholder, Tag tag) {
-    const JQXSelectField::Arrow arrow{"orderCenter_updown", QSizeF(u(8) * 1.5, u(8)), 10};
+    const JQXSelectField::Arrow arrow{"orderCenter_updown", QSizeF(PageKit::s(8) * 1.5, PageKit::s(8)), 10};
     auto *field = new JQXSelectField(kIndent + placeholder, tag, arrow, m_scrollView->contentView());
     field->setSelectTarget(this);
     return field;
@@ -154,16 +152,16 @@ JQXSelectField *JQXAddAddressViewController::createBaceSelectLabel(const QString
 void JQXAddAddressViewController::addRow(const QString &caption, QWidget *field, qreal fieldRightInset,
                                          const char *dividerColor) {
     const qreal w = ui::Screen::width();
-    const qreal top = m_preview + u(10);
+    const qreal top = m_preview + PageKit::s(10);
     auto *label = new ui::Label(caption, m_scrollView->contentView());
     label->setFont(ui::Font::systemFont(16));
     label->setTextColor(hex("#000000"));
-    label->setFrame(QRectF(u(20), top, u(70), u(30)));
-    const qreal left = u(20) + u(70) + u(10);
-    field->setGeometry(QRectF(left, top, w - fieldRightInset - left, u(30)).toRect());
+    label->setFrame(QRectF(PageKit::s(20), top, PageKit::s(70), PageKit::s(30)));
+    const qreal left = PageKit::s(20) + PageKit::s(70) + PageKit::s(10);
+    field->setGeometry(QRectF(left, top, w - fieldRightInset - left, PageKit::s(30)).toRect());
     auto *divider = new ui::View(m_scrollView->contentView());
     divider->setBackgroundColor(hex(dividerColor));
-    divider->setFrame(QRectF(15, top + u(30) + u(15), w - 30, 0.5));
+    divider->setFrame(QRectF(15, top + PageKit::s(30) + PageKit::s(15), w - 30, 0.5));
     m_preview = divider->frame().bottom();
 }
 
@@ -177,37 +175,38 @@ void JQXAddAddressViewController::getUserInfo() {
     m_photoNumberField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
     // Eleven characters at most; a longer paste is refused whole.
     JQXAccountForm::limitLength(m_photoNumberField, kPhoneMaxLength);
-    addRow(QStringLiteral("手机号码"), m_photoNumberField, u(30), "#c7c7c7");
+    addRow(QStringLiteral("手机号码"), m_photoNumberField, PageKit::s(30), "#c7c7c7");
 }
 
 void JQXAddAddressViewController::getAddressInfo() {
     m_provinceLabel = createBaceSelectLabel(QStringLiteral("选择省"), kProvinceTag);
     m_provinceLabel->setObjectName(QStringLiteral("provinceLabel"));
-    addRow(QStringLiteral("省份"), m_provinceLabel, u(30), "#c7c7c7");
+    addRow(QStringLiteral("省份"), m_provinceLabel, PageKit::s(30), "#c7c7c7");
     m_cityLabel = createBaceSelectLabel(QStringLiteral("选择市"), kCityTag);
     m_cityLabel->setObjectName(QStringLiteral("cityLabel"));
-    addRow(QStringLiteral("市"), m_cityLabel, u(30), "#c7c7c7");
+    addRow(QStringLiteral("市"), m_cityLabel, PageKit::s(30), "#c7c7c7");
     m_countryLabel = createBaceSelectLabel(QStringLiteral("选择区/县"), kAreaTag);
     m_countryLabel->setObjectName(QStringLiteral("countryLabel"));
-    addRow(QStringLiteral("区/县"), m_countryLabel, u(30), "#c7c7c7");
+    addRow(QStringLiteral("区/县"), m_countryLabel, PageKit::s(30), "#c7c7c7");
 }
 
 void JQXAddAddressViewController::getOrderInfo() {
     m_classifyLabel = createBaceSelectLabel(QStringLiteral("选择个人/公司"), kTypeTag);
     m_classifyLabel->setObjectName(QStringLiteral("classifyLabel"));
-    addRow(QStringLiteral("选择类别"), m_classifyLabel, u(30), "#c7c7c7");
+    addRow(QStringLiteral("选择类别"), m_classifyLabel, PageKit::s(30), "#c7c7c7");
     m_addressDetailField = createBaceTextField(QStringLiteral("详细地址"));
     m_addressDetailField->setObjectName(QStringLiteral("addressDetailTextField"));
-    addRow(QStringLiteral("详细地址"), m_addressDetailField, u(30), "#c7c7c7");
+    addRow(QStringLiteral("详细地址"), m_addressDetailField, PageKit::s(30), "#c7c7c7");
     m_timeLabel = createBaceSelectLabel(QStringLiteral("选择收货时间"), kTimeTag);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    addRow(QStringLiteral("收货时间"), m_timeLabel, u(30), "#c7c7c7");
+    addRow(QStringLiteral("收货时间"), m_timeLabel, PageKit::s(30), "#c7c7c7");
 }
 
 void JQXAddAddressViewController::createSureBtn() {
-    ui::Button *button = JQXAccountForm::greenButton(QStringLiteral("保存"), 16, u(5), m_scrollView->contentView());
+    ui::Button *button =
+        JQXAccountForm::greenButton(QStringLiteral("保存"), 16, PageKit::s(5), m_scrollView->contentView());
     button->setObjectName(QStringLiteral("saveButton"));
-    button->setFrame(QRectF(20, m_preview + u(20), ui::Screen::width() - 40, 47));
+    button->setFrame(QRectF(20, m_preview + PageKit::s(20), ui::Screen::width() - 40, 47));
     QPointer<JQXAddAddressViewController> self(this);
     button->addAction([self] {
         if (self)

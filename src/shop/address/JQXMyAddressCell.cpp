@@ -1,15 +1,12 @@
 #include "shop/address/JQXMyAddressCell.h"
 
 #include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 
 namespace {
-
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
 
 ui::Label *greyLabel(const char *name, QWidget *parent) {
     auto *label = new ui::Label(parent);
@@ -78,13 +75,13 @@ void JQXMyAddressCell::prepareForReuse() {
 void JQXMyAddressCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const QRect c = contentView()->rect();
-    const qreal picture = s(35);
+    const qreal picture = PageKit::s(35);
     m_companyImageView->setFrame(QRectF(0, 0, picture, picture));
-    const qreal edit = s(50);
+    const qreal edit = PageKit::s(50);
     m_editImageView->setFrame(QRectF(c.width() - 10 - edit, (c.height() - edit) / 2, edit, edit));
-    const qreal left = picture + s(10);
-    const qreal right = m_editImageView->frame().left() - s(10);
-    m_userLabel->setFrame(QRectF(left, s(5), right - left, c.height() / 3.0));
+    const qreal left = picture + PageKit::s(10);
+    const qreal right = m_editImageView->frame().left() - PageKit::s(10);
+    m_userLabel->setFrame(QRectF(left, PageKit::s(5), right - left, c.height() / 3.0));
     m_addressLabel->setFrame(QRectF(left, m_userLabel->frame().bottom(), right - left, c.height() / 2.0));
     m_line->setFrame(QRectF(0, height() - 0.5, width(), 0.5));
     m_line->raise();

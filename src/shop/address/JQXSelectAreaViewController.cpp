@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kChosenIndent = QStringLiteral("   ");
+const QString kAreaChosenIndent = QStringLiteral("   ");
 
 } // namespace
 
@@ -146,7 +146,7 @@ void JQXSelectAreaViewController::addAreaPopView() {
 void JQXSelectAreaViewController::chooseProvince(const JQXOrderProvinceModel &province) {
     const bool changed = !m_provinceModel || m_provinceModel->regionId != province.regionId;
     m_provinceModel = province;
-    m_provinceLabel->setText(kChosenIndent + province.regionName);
+    m_provinceLabel->setText(kAreaChosenIndent + province.regionName);
     if (!changed)
         return;
     m_cityModel.reset();
@@ -159,7 +159,7 @@ void JQXSelectAreaViewController::chooseProvince(const JQXOrderProvinceModel &pr
 void JQXSelectAreaViewController::chooseCity(const JQXOrderProvinceModel &city) {
     const bool changed = !m_cityModel || m_cityModel->regionId != city.regionId;
     m_cityModel = city;
-    m_cityLabel->setText(kChosenIndent + city.regionName);
+    m_cityLabel->setText(kAreaChosenIndent + city.regionName);
     if (!changed)
         return;
     m_countryModel.reset();
@@ -168,7 +168,7 @@ void JQXSelectAreaViewController::chooseCity(const JQXOrderProvinceModel &city) 
 
 void JQXSelectAreaViewController::chooseArea(const JQXOrderProvinceModel &area) {
     m_countryModel = area;
-    m_countryLabel->setText(kChosenIndent + area.regionName);
+    m_countryLabel->setText(kAreaChosenIndent + area.regionName);
 }
 
 void JQXSelectAreaViewController::rightButtonClick() {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kChosenIndent = QStringLiteral("  ");
+const QString kCityChosenIndent = QStringLiteral("  ");
 
 } // namespace
 
@@ -154,14 +154,14 @@ void JQXSelectCityController::getDataAndUrl(const QJsonValue &data, const QStrin
 }
 
 void JQXSelectCityController::chooseProvince(const JQXOrderProvinceModel &province) {
-    m_provinceLabel->setText(kChosenIndent + province.regionName);
+    m_provinceLabel->setText(kCityChosenIndent + province.regionName);
     createCityLabel();
     m_regionId = province.regionId;
     m_provinceModel = province;
 }
 
 void JQXSelectCityController::chooseCity(const JQXOrderProvinceModel &city) {
-    m_cityLabel->setText(kChosenIndent + city.regionName);
+    m_cityLabel->setText(kCityChosenIndent + city.regionName);
     m_city = city.regionName;
     m_cityModel = city;
 }

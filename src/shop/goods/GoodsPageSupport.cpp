@@ -1,6 +1,7 @@
 #include "shop/goods/GoodsPageSupport.h"
 
 #include "core/ui/LoginGate.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
@@ -10,7 +11,7 @@
 namespace goods_page {
 
 QString imageAddress(const QString &path) {
-    return platform::Settings::instance().imageHost() + path;
+    return PageKit::imageUrl(path);
 }
 
 QString struckThrough(const QString &text, const QColor &color) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 
@@ -14,15 +14,15 @@ class ViewController;
 // What the goods pages share.
 namespace goods_page {
 
-inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
+inline const QString &kNetworkTip = PageKit::kNetworkTip;
 
 // A length given for a screen 568 points high, on this screen.
 inline qreal scaled(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
+    return PageKit::s(designPoints);
 }
 
 inline QColor color(const char *hex) {
-    return CommUtls::colorWithHexString(QLatin1String(hex));
+    return PageKit::hex(hex);
 }
 
 // A picture path of the service under the image host, joined with nothing between.

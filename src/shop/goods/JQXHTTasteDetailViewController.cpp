@@ -4,6 +4,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Button.h"
@@ -25,9 +26,6 @@ using goods_page::color;
 using goods_page::scaled;
 
 namespace {
-
-constexpr qreal kBarHeight = 49;
-const QString kLoadingTitle = QStringLiteral("正在获取");
 
 // The lowest count the sheet offers: no order of nothing starts here.
 constexpr int kLeastCount = 1;
@@ -60,9 +58,11 @@ void JQXHTTasteDetailViewController::viewWillAppear(bool animated) {
 
 void JQXHTTasteDetailViewController::viewDidLayoutSubviews() {
     if (m_tableView)
-        m_tableView->setGeometry(0, 0, view()->width(), qRound(view()->height() - scaled(kBarHeight)));
+        m_tableView->setGeometry(0, 0, view()->width(),
+                                 qRound(view()->height() - scaled(PageKit::kBottomBarHeight)));
     if (m_bottomView)
-        m_bottomView->setGeometry(0, qRound(view()->height() - kBarHeight), view()->width(), qRound(kBarHeight));
+        m_bottomView->setGeometry(0, qRound(view()->height() - PageKit::kBottomBarHeight), view()->width(),
+                                  qRound(PageKit::kBottomBarHeight));
     // The table takes the header's current height.
     if (m_tableView && m_headerView)
         m_tableView->setTableHeaderView(m_headerView);
@@ -73,7 +73,8 @@ void JQXHTTasteDetailViewController::setupTableView() {
     m_tableView->setObjectName(QStringLiteral("detailTableView"));
     m_tableView->setBackgroundColor(color("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setGeometry(0, 0, view()->width(), qRound(view()->height() - scaled(kBarHeight)));
+    m_tableView->setGeometry(0, 0, view()->width(),
+                             qRound(view()->height() - scaled(PageKit::kBottomBarHeight)));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
@@ -101,7 +102,7 @@ void JQXHTTasteDetailViewController::setupBackImage() {
 void JQXHTTasteDetailViewController::loadGoodsDetail() {
     if (!m_viewModel || m_viewModel->productID().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->requestCommodityDetail(
         {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
          {QStringLiteral("productId"), m_viewModel->productID()}});
@@ -179,7 +180,8 @@ void JQXHTTasteDetailViewController::setupBottomView() {
     m_bottomView = new ui::View(view());
     m_bottomView->setObjectName(QStringLiteral("detailBottomView"));
     m_bottomView->setBackgroundColor(Qt::white);
-    m_bottomView->setFrame(QRectF(0, view()->height() - kBarHeight, w, kBarHeight));
+    m_bottomView->setFrame(
+        QRectF(0, view()->height() - PageKit::kBottomBarHeight, w, PageKit::kBottomBarHeight));
     QPointer<JQXHTTasteDetailViewController> self(this);
     auto wire = [self](ui::Button *button, int tag, const QString &name) {
         button->setObjectName(name);
@@ -195,9 +197,9 @@ void JQXHTTasteDetailViewController::setupBottomView() {
                         const QString &name) {
         auto *cell = new ui::View(m_bottomView);
         cell->setBackgroundColor(Qt::white);
-        cell->setFrame(QRectF(x, 1, 0.2 * w, kBarHeight - 1));
+        cell->setFrame(QRectF(x, 1, 0.2 * w, PageKit::kBottomBarHeight - 1));
         const QPixmap image = resourceImage(QLatin1String(picture));
-        const QRectF cellRect(0, 0, 0.2 * w, kBarHeight - 1);
+        const QRectF cellRect(0, 0, 0.2 * w, PageKit::kBottomBarHeight - 1);
         auto *icon = new ui::ImageView(image, cell);
         icon->setFrame(QRectF(cellRect.center().x() - image.width() / 2.0,
                               cellRect.center().y() - 7 - image.height() / 2.0, image.width(), image.height()));
@@ -218,7 +220,7 @@ void JQXHTTasteDetailViewController::setupBottomView() {
         button->setFont(ui::Font::boldSystemFont(15));
         button->setTitleColor(color("#ffffff"));
         button->setBackgroundColor(color(background));
-        button->setFrame(QRectF(x, 1, width, kBarHeight - 1));
+        button->setFrame(QRectF(x, 1, width, PageKit::kBottomBarHeight - 1));
         wire(button, tag, name);
     };
     wide(0.4 * w, 0.3 * w, QStringLiteral("加入购物车"), "#ff9402", kAddTag, QStringLiteral("addCartButton"));
@@ -228,7 +230,7 @@ void JQXHTTasteDetailViewController::setupBottomView() {
     top->setFrame(QRectF(0, 0, w, 0.5));
     auto *divider = new ui::View(m_bottomView);
     divider->setBackgroundColor(color("#d8d8d8"));
-    divider->setFrame(QRectF(0.2 * w, 0, 0.5, kBarHeight));
+    divider->setFrame(QRectF(0.2 * w, 0, 0.5, PageKit::kBottomBarHeight));
     m_bottomView->show();
 }
 

@@ -3,6 +3,7 @@
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -21,8 +22,6 @@ using goods_page::color;
 using goods_page::scaled;
 
 namespace {
-
-constexpr qreal kBarHeight = 49;
 
 QString settleTitle(int pieces) {
     return QStringLiteral("结算（%1）").arg(pieces);
@@ -122,23 +121,26 @@ void JQXShopCarViewController::layoutBars() {
     const qreal w = view()->width();
     const qreal h = view()->height();
     if (m_tableView)
-        m_tableView->setFrame(QRectF(0, scaled(10), w, std::max<qreal>(0, h - kBarHeight - scaled(10))));
+        m_tableView->setFrame(
+            QRectF(0, scaled(10), w, std::max<qreal>(0, h - PageKit::kBottomBarHeight - scaled(10))));
     if (!m_bottomView)
         return;
-    m_bottomView->setFrame(QRectF(0, h - kBarHeight, w, kBarHeight));
+    m_bottomView->setFrame(QRectF(0, h - PageKit::kBottomBarHeight, w, PageKit::kBottomBarHeight));
     m_bottomView->findChild<ui::View *>(QStringLiteral("topLineView"))->setFrame(QRectF(0, 0, w, 0.5));
     const QSize mark = resourceImage(QStringLiteral("unselected")).size();
-    m_selectAll->setFrame(QRectF(scaled(10), (kBarHeight - mark.height()) / 2.0, mark.width(), mark.height()));
+    m_selectAll->setFrame(
+        QRectF(scaled(10), (PageKit::kBottomBarHeight - mark.height()) / 2.0, mark.width(), mark.height()));
     qreal x = m_selectAll->frame().right();
     for (const auto &[name, gap] : {std::pair{QStringLiteral("selectAllLabel"), scaled(10)},
                                     std::pair{QStringLiteral("sumTitleLabel"), scaled(40)},
                                     std::pair{QStringLiteral("allpriceLabel"), scaled(5)}}) {
         auto *label = m_bottomView->findChild<ui::Label *>(name);
-        const QSizeF size = label->sizeThatFits(QSizeF(w, kBarHeight));
-        label->setFrame(QRectF(x + gap, (kBarHeight - size.height()) / 2.0, size.width(), size.height()));
+        const QSizeF size = label->sizeThatFits(QSizeF(w, PageKit::kBottomBarHeight));
+        label->setFrame(
+            QRectF(x + gap, (PageKit::kBottomBarHeight - size.height()) / 2.0, size.width(), size.height()));
         x = label->frame().right();
     }
-    m_settlement->setFrame(QRectF(w - scaled(100), 0, scaled(100), kBarHeight));
+    m_settlement->setFrame(QRectF(w - scaled(100), 0, scaled(100), PageKit::kBottomBarHeight));
 }
 
 // ---- the lines ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -10,15 +10,16 @@
 // The drawing helpers the group-buy views share.
 namespace groupbuy_ui {
 
+// The shell's tab of the hometown goods, where a finished group buy leads.
+constexpr int kHometasteTab = 2;
+
 inline QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
+    return PageKit::hex(text);
 }
 
 inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent,
                         const QString &name = QString()) {
-    auto *l = new ui::Label(text, parent);
-    l->setFont(ui::Font::systemFont(fontSize));
-    l->setTextColor(color);
+    auto *l = PageKit::label(text, fontSize, color, parent);
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
@@ -30,10 +31,7 @@ inline qreal textWidth(const QString &text, qreal fontSize) {
 }
 
 inline ui::View *rule(const QRectF &frame, const char *color, QWidget *parent) {
-    auto *v = new ui::View(parent);
-    v->setBackgroundColor(hex(color));
-    v->setFrame(frame);
-    return v;
+    return PageKit::rule(frame, hex(color), parent);
 }
 
 // A run of text in one colour and size, for a label's attributed text.

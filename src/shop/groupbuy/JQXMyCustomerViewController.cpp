@@ -4,6 +4,7 @@
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXNoDataView.h"
 #include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -17,24 +18,6 @@
 #include "shop/orders/OrderPayment.h"
 
 using namespace groupbuy_ui;
-
-namespace {
-const QString kLoadingTitle = QStringLiteral("正在获取");
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
-constexpr int kHometasteTab = 2;
-
-void pushHidingTabBar(ui::ViewController *from, ui::ViewController *page) {
-    ui::NavigationController *nav = from->navigationController();
-    if (!page)
-        return;
-    if (!nav) {
-        delete page;
-        return;
-    }
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, true);
-}
-} // namespace
 
 JQXMyCustomerViewController::JQXMyCustomerViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
@@ -73,7 +56,7 @@ void JQXMyCustomerViewController::viewWillAppear(bool animated) {
 void JQXMyCustomerViewController::loadList() {
     if (JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     // From page 1 each time: a later page asked again would list its records twice.
     m_viewModel->refresh();
 }
@@ -95,7 +78,7 @@ void JQXMyCustomerViewController::contentUpdated(const QVariant &tag) {
 
 void JQXMyCustomerViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }
 
 void JQXMyCustomerViewController::showNoDataIfEmpty() {
@@ -108,7 +91,7 @@ void JQXMyCustomerViewController::showNoDataIfEmpty() {
             return;
         ui::NavigationController *nav = self->navigationController();
         if (ui::TabBarController *tabs = self->tabBarController())
-            tabs->setSelectedIndex(kHometasteTab);
+            tabs->setSelectedIndex(groupbuy_ui::kHometasteTab);
         if (nav)
             nav->popToRootViewController(true);
     });
@@ -149,7 +132,7 @@ void JQXMyCustomerViewController::didSelectRow(ui::TableView *tableView, const u
     auto *page = new JQXTasteDetailViewController;
     page->setDetailUrlString(record.url);
     page->setProductID(record.productId);
-    pushHidingTabBar(this, page);
+    PageKit::pushHidingTabBar(this, page);
 }
 
 void JQXMyCustomerViewController::recordAction(const QString &state, int tag, const QString &groupId,
@@ -180,7 +163,7 @@ void JQXMyCustomerViewController::askCancel(const QString &groupId) {
     alert->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [self, groupId] {
         if (!self || groupId.isEmpty() || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
             return;
-        JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, self->view());
+        JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, self->view());
         self->m_viewModel->requestDeleteGroup(groupId);
     });
     alert->present(this);
@@ -192,11 +175,11 @@ void JQXMyCustomerViewController::getGroupDetailWithGroupID(const QString &group
 
 void JQXMyCustomerViewController::payOrderWithProductID(const QString &productId, const QString &orderId,
                                                         const QString &groupId) {
-    pushHidingTabBar(this, payorder_road::payExistingGroupOrder(productId, orderId, groupId));
+    PageKit::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(productId, orderId, groupId));
 }
 
 void JQXMyCustomerViewController::orderDetailWithOrderID(const QString &orderId, int status) {
-    pushHidingTabBar(this, payorder_road::orderDetail(orderId, status));
+    PageKit::pushHidingTabBar(this, payorder_road::orderDetail(orderId, status));
 }
 
 void JQXMyCustomerViewController::leftButtonClick() {

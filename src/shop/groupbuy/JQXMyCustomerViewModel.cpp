@@ -3,21 +3,18 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "shop/orders/TextEnvelopeModel.h"
 
-namespace {
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
-}
-} // namespace
-
 rx::Observable<QList<JQXMyCustomerMode>> JQXMyCustomerViewModel::pageStream(int pageNumber, int pageSize) {
-    return m_service.serviceRequestMyCustomerList({{QStringLiteral("token"), token()},
-                                                   {QStringLiteral("pageSize"), QString::number(pageSize)},
-                                                   {QStringLiteral("pageNumber"), pageNumber}});
+    return m_service.serviceRequestMyCustomerList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("pageSize"), QString::number(pageSize)},
+         {QStringLiteral("pageNumber"), pageNumber}});
 }
 
 void JQXMyCustomerViewModel::requestDeleteGroup(const QString &groupId) {
     request<JQXForgotPasswordModel, JQXMyCustomerViewModel>(
-        m_service.serviceRequestMyCustomerDel({{QStringLiteral("token"), token()}, {QStringLiteral("groupId"), groupId}}),
+        m_service.serviceRequestMyCustomerDel(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("groupId"), groupId}}),
         this, [groupId](JQXMyCustomerViewModel *self, const JQXForgotPasswordModel &answer) {
             if (reportUnusable(self, answer))
                 return;

@@ -1,5 +1,6 @@
 #include "shop/groupbuy/JQXMyGroupsCell.h"
 
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr qreal kSlot = 42;
 constexpr qreal kBox = 15;
-
-QString imageUrl(const QString &path) {
-    return platform::Settings::instance().imageHost() + path;
-}
 
 void styleCountLabel(ui::Label *label, const QString &text) {
     label->setFont(ui::Font::systemFont(10));
@@ -131,7 +128,8 @@ void JQXMyGroupsCell::createUI_users() {
 void JQXMyGroupsCell::setGroupModel(const Group &group) {
     if (m_kind != kGoods)
         return;
-    m_iconImageView->setImageUrl(imageUrl(group.pic), resourceImage(QStringLiteral("orderCenter_placeHolder")));
+    m_iconImageView->setImageUrl(PageKit::imageUrl(group.pic),
+                                 resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(group.title);
     const QString num = group.group_num;
     const QString price = groupbuy::groupPriceText(group.group_price);
@@ -152,7 +150,7 @@ void JQXMyGroupsCell::setModel(const JQXGroupDetailModel &detail) {
     const Group &group = detail.group;
     createUI_userPicWithNum(groupbuy::count(group.group_num));
     for (int i = 0; i < detail.groupRecordList.size() && i < m_slotImages.size(); ++i)
-        m_slotImages.at(i)->setImageUrl(imageUrl(detail.groupRecordList.at(i).headpic),
+        m_slotImages.at(i)->setImageUrl(PageKit::imageUrl(detail.groupRecordList.at(i).headpic),
                                         resourceImage(QStringLiteral("order_group_icon")));
     if (group.state.trimmed() == QLatin1String("2")) {
         m_noteLabel->setText(QStringLiteral("对于诸位大侠的相助，团长感激涕零"));
@@ -295,7 +293,8 @@ QString JQXMyGroupsCell::countDownText() const {
 void JQXMyGroupsCell::setGroupRecordListModel(const GroupRecordList &record) {
     if (m_kind != kRecord)
         return;
-    m_picImageView->setImageUrl(imageUrl(record.headpic), resourceImage(QStringLiteral("order_group_icon")));
+    m_picImageView->setImageUrl(PageKit::imageUrl(record.headpic),
+                                resourceImage(QStringLiteral("order_group_icon")));
     m_nameLabel->setText(record.uname);
     m_timeLabel->setText(QStringLiteral("%1 开团").arg(record.add_time));
 }

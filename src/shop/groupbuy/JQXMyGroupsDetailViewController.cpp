@@ -3,6 +3,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/NavigatonBarView.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -16,9 +17,6 @@
 using namespace groupbuy_ui;
 
 namespace {
-const QString kLoadingTitle = QStringLiteral("正在获取");
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
-constexpr int kHometasteTab = 2;
 
 qreal bottomBarHeight() {
     return ui::Screen::scaledY(50);
@@ -125,7 +123,7 @@ void JQXMyGroupsDetailViewController::loadList() {
     const QString token = JQXUserInfoManagerShared::sharedInstance().readToken();
     if (!m_viewModel || m_viewModel->groupID().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->requestGroupDetail({{QStringLiteral("token"), token}, {QStringLiteral("groupId"), m_viewModel->groupID()}});
 }
 
@@ -142,7 +140,7 @@ void JQXMyGroupsDetailViewController::contentUpdated(const QVariant &) {
 
 void JQXMyGroupsDetailViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
 }
 
 bool JQXMyGroupsDetailViewController::failed() const {
@@ -257,7 +255,7 @@ void JQXMyGroupsDetailViewController::backHomeBtn(int tag) {
         return;
     ui::NavigationController *nav = navigationController();
     if (ui::TabBarController *tabs = tabBarController())
-        tabs->setSelectedIndex(kHometasteTab);
+        tabs->setSelectedIndex(groupbuy_ui::kHometasteTab);
     if (nav)
         nav->popToRootViewController(true);
 }

@@ -22,7 +22,6 @@
 
 namespace {
 using W = PageKit;
-const QString kLoadingTitle = QStringLiteral("正在获取");
 } // namespace
 
 JQXMyOrderViewController::JQXMyOrderViewController(QObject *parent) : JQXBaseViewController(parent) {}
@@ -59,7 +58,7 @@ void JQXMyOrderViewController::viewWillAppear(bool animated) {
 void JQXMyOrderViewController::loadOrderList() {
     if (JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->refresh();
 }
 
@@ -108,7 +107,7 @@ void JQXMyOrderViewController::confirmThen(const QString &message, std::function
     alert->addAction(W::kOk, ui::AlertController::ActionStyle::Default, [self, action] {
         if (!self || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
             return;
-        JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, self->view());
+        JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, self->view());
         action(self->m_viewModel.get());
     });
     alert->present(this);

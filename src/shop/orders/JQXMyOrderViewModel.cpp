@@ -3,24 +3,17 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "shop/orders/TextEnvelopeModel.h"
 
-namespace {
-
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
-}
-
-} // namespace
-
 JQXMyOrderViewModel::JQXMyOrderViewModel(qint64 type, QObject *parent)
     : PagedViewModel<JQXMyOrderModel>(kDefaultPageSize, parent), m_eType(type) {}
 
 JQXMyOrderViewModel::~JQXMyOrderViewModel() = default;
 
 rx::Observable<QList<JQXMyOrderModel>> JQXMyOrderViewModel::pageStream(int pageNumber, int pageSize) {
-    return m_service.serviceRequestAllMyOrderList({{QStringLiteral("token"), token()},
-                                                   {QStringLiteral("pageSize"), QString::number(pageSize)},
-                                                   {QStringLiteral("pageNumber"), pageNumber},
-                                                   {QStringLiteral("status"), m_eType}});
+    return m_service.serviceRequestAllMyOrderList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("pageSize"), QString::number(pageSize)},
+         {QStringLiteral("pageNumber"), pageNumber},
+         {QStringLiteral("status"), m_eType}});
 }
 
 qsizetype JQXMyOrderViewModel::indexOfOrder(const QString &orderId) const {
@@ -33,9 +26,10 @@ qsizetype JQXMyOrderViewModel::indexOfOrder(const QString &orderId) const {
 
 void JQXMyOrderViewModel::requestOrderUpdate(const QString &orderId) {
     request<JQXForgotPasswordModel, JQXMyOrderViewModel>(
-        m_service.serviceRequestOrderUpdate({{QStringLiteral("token"), token()},
-                                             {QStringLiteral("orderId"), orderId},
-                                             {QStringLiteral("status"), QStringLiteral("4")}}),
+        m_service.serviceRequestOrderUpdate(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("orderId"), orderId},
+             {QStringLiteral("status"), QStringLiteral("4")}}),
         this, [orderId](JQXMyOrderViewModel *self, const JQXForgotPasswordModel &answer) {
             if (reportUnusable(self, answer))
                 return;
@@ -53,7 +47,9 @@ void JQXMyOrderViewModel::requestOrderUpdate(const QString &orderId) {
 
 void JQXMyOrderViewModel::requestOrderCancel(const QString &orderId) {
     request<JQXForgotPasswordModel, JQXMyOrderViewModel>(
-        m_service.serviceRequestOrderCancel({{QStringLiteral("token"), token()}, {QStringLiteral("orderId"), orderId}}),
+        m_service.serviceRequestOrderCancel(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("orderId"), orderId}}),
         this, [orderId](JQXMyOrderViewModel *self, const JQXForgotPasswordModel &answer) {
             if (reportUnusable(self, answer))
                 return;

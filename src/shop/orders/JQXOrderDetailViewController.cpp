@@ -16,7 +16,6 @@ namespace {
 
 using W = PageKit;
 using order_ui::hex;
-const QString kLoadingTitle = QStringLiteral("正在获取");
 
 bool isReceived(const QString &status) {
     return status.trimmed() == QLatin1String("4");
@@ -57,7 +56,7 @@ void JQXOrderDetailViewController::configNavigationBar() {
 }
 
 void JQXOrderDetailViewController::http() {
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->requestOrderDetail();
 }
 
@@ -71,7 +70,7 @@ void JQXOrderDetailViewController::confirmReceipt() {
     QPointer<JQXOrderDetailViewController> self(this);
     alert->addAction(W::kOk, ui::AlertController::ActionStyle::Default, [self] {
         if (self && self->m_viewModel->requestReceipt())
-            JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, self->view());
+            JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, self->view());
     });
     alert->present(this);
 }

@@ -4,14 +4,6 @@
 #include "shop/goods/ShopMoney.h"
 #include "shop/orders/OrderState.h"
 
-namespace {
-
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
-}
-
-} // namespace
-
 JQXOrderDetailViewModel::JQXOrderDetailViewModel(qint64 type, const QString &orderID, QObject *parent)
     : BaseViewModel(parent), m_orderID(orderID), m_eType(type) {}
 
@@ -19,7 +11,9 @@ JQXOrderDetailViewModel::~JQXOrderDetailViewModel() = default;
 
 void JQXOrderDetailViewModel::requestOrderDetail() {
     request<JQXOrderDetailModel, JQXOrderDetailViewModel>(
-        m_service.serviceRequestOrderDetail({{QStringLiteral("token"), token()}, {QStringLiteral("orderId"), m_orderID}}),
+        m_service.serviceRequestOrderDetail(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("orderId"), m_orderID}}),
         this, [](JQXOrderDetailViewModel *self, const JQXOrderDetailModel &answer) {
             if (reportUnusable(self, answer))
                 return;
@@ -33,9 +27,10 @@ bool JQXOrderDetailViewModel::requestReceipt() {
     if (!awaitsReceipt(m_dataModel.status) || m_dataModel.orderId.isEmpty())
         return false;
     request<JQXForgotPasswordModel, JQXOrderDetailViewModel>(
-        m_service.serviceRequestOrderUpdate({{QStringLiteral("token"), token()},
-                                             {QStringLiteral("orderId"), m_dataModel.orderId},
-                                             {QStringLiteral("status"), QStringLiteral("4")}}),
+        m_service.serviceRequestOrderUpdate(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("orderId"), m_dataModel.orderId},
+             {QStringLiteral("status"), QStringLiteral("4")}}),
         this, [](JQXOrderDetailViewModel *self, const JQXForgotPasswordModel &answer) {
             if (reportUnusable(self, answer))
                 return;

@@ -1,5 +1,6 @@
 #include "shop/orders/JQXPayOrderCell.h"
 
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
@@ -11,21 +12,17 @@
 namespace {
 using order_ui::hex;
 
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
-
 // The heights the page gives each kind.
 qreal kindHeight(int kind) {
     switch (kind) {
     case JQXPayOrderCell::kGoods:
-        return s(90);
+        return PageKit::s(90);
     case JQXPayOrderCell::kPayWay:
-        return s(52.5);
+        return PageKit::s(52.5);
     case JQXPayOrderCell::kAddress:
-        return s(77.5);
+        return PageKit::s(77.5);
     default:
-        return s(40);
+        return PageKit::s(40);
     }
 }
 
@@ -82,15 +79,17 @@ void JQXPayOrderCell::createUI_Address() {
     m_editImageView->setFrame(
         QRectF(w - 15 - arrowSize.width(), (h - arrowSize.height()) / 2, arrowSize.width(), arrowSize.height()));
     const qreal left = m_companyImageView->frame().right();
-    const qreal right = m_editImageView->frame().left() - s(10);
-    m_userLabel = order_ui::label(QString(), 14, hex("#000000"), content, QRectF(left, s(20), right - left, h / 3));
+    const qreal right = m_editImageView->frame().left() - PageKit::s(10);
+    m_userLabel = order_ui::label(QString(), 14, hex("#000000"), content,
+                                  QRectF(left, PageKit::s(20), right - left, h / 3));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, hex("#353535"), content,
-                                     QRectF(left, m_userLabel->frame().bottom() + 5, right - left, s(20)));
+    m_addressLabel =
+        order_ui::label(QStringLiteral("暂无"), 12, hex("#353535"), content,
+                        QRectF(left, m_userLabel->frame().bottom() + 5, right - left, PageKit::s(20)));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
-    const qreal lineY = std::min(m_addressLabel->frame().bottom() + s(5), h - s(15) - 1);
+    const qreal lineY = std::min(m_addressLabel->frame().bottom() + PageKit::s(5), h - PageKit::s(15) - 1);
     addLine("#d8d8d8", lineY);
     auto *band = new ui::View(content);
     band->setBackgroundColor(hex("#f1f0f6"));
@@ -101,7 +100,7 @@ void JQXPayOrderCell::createUI_Address() {
 void JQXPayOrderCell::createUI_null_address() {
     const qreal h = kindHeight(kNoAddress);
     auto *label = order_ui::label(QStringLiteral("    添加地址   "), 16, hex("#666666"), contentView(),
-                                  QRectF(0, (h - s(20)) / 2, ui::Screen::width(), s(20)));
+                                  QRectF(0, (h - PageKit::s(20)) / 2, ui::Screen::width(), PageKit::s(20)));
     label->setObjectName(QStringLiteral("addAddressLabel"));
     label->setTextAlignment(Qt::AlignCenter);
     addLine("#cecece", h - 0.5);
@@ -111,16 +110,17 @@ void JQXPayOrderCell::createUIComodity() {
     const qreal w = ui::Screen::width();
     const qreal h = kindHeight(kGoods);
     QWidget *content = contentView();
-    const qreal side = h - s(30);
+    const qreal side = h - PageKit::s(30);
     m_iconImageView = new ui::ImageView(QPixmap(), content);
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_iconImageView->setBackgroundColor(QColor(128, 0, 128));
-    m_iconImageView->setCornerRadius(s(5));
-    m_iconImageView->setFrame(QRectF(s(10), s(15), side, side));
-    const qreal left = m_iconImageView->frame().right() + s(10);
-    const qreal width = w - left - s(10);
-    m_titleLabel = order_ui::label(QString(), 14, hex("#000000"), content, QRectF(left, s(15), width, 20));
+    m_iconImageView->setCornerRadius(PageKit::s(5));
+    m_iconImageView->setFrame(QRectF(PageKit::s(10), PageKit::s(15), side, side));
+    const qreal left = m_iconImageView->frame().right() + PageKit::s(10);
+    const qreal width = w - left - PageKit::s(10);
+    m_titleLabel =
+        order_ui::label(QString(), 14, hex("#000000"), content, QRectF(left, PageKit::s(15), width, 20));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     const qreal bottomLine = m_iconImageView->frame().bottom() - 20;
     m_numLabel = order_ui::label(QString(), 14, hex("#666666"), content, QRectF(left, bottomLine, width / 2, 20));

@@ -22,8 +22,6 @@
 namespace {
 using W = PageKit;
 using order_ui::hex;
-const QString kLoadingTitle = QStringLiteral("正在获取");
-const QString kPayFailed = QStringLiteral("支付失败");
 
 enum Section { kAddressSection = 0, kGoodsSection = 1, kBalanceSection = 2, kWaysSection = 3 };
 
@@ -34,10 +32,6 @@ ui::ViewController *groupDetailPage(const QString &groupID) {
     auto *page = new JQXMyGroupsDetailViewController;
     page->setViewModel(new JQXMyGroupsDetailViewModel(0, groupID));
     return page;
-}
-
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
 }
 
 } // namespace
@@ -102,7 +96,7 @@ void JQXPayOrderViewController::leftButtonClick() {
 void JQXPayOrderViewController::http() {
     if (!m_viewModel || m_viewModel->productID().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->requestPayOrder();
 }
 
@@ -300,15 +294,15 @@ void JQXPayOrderViewController::gotoPay() {
 }
 
 void JQXPayOrderViewController::httpWithOrderAdd() {
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     if (!m_viewModel->requestOrderAdd())
         JQXLoading::hideHUDAnimated(true, view());
 }
 
 void JQXPayOrderViewController::httpWithPay(int payWay, const QString &orderID) {
-    if (orderID.isEmpty() || token().isEmpty())
+    if (orderID.isEmpty() || PageKit::token().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->requestTraderPay(QStringLiteral("0%1").arg(payWay + 1));
 }
 
@@ -363,7 +357,8 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
     if (text == JQXPayOrderViewModel::kOrderAddTag) {
         const JQXOrderAddModel &added = m_viewModel->model_orderAdd();
         if (!added.isSuccess() || added.orderId.isEmpty()) {
-            JQXLoading::JQXToolTipInWindow(added.message.isEmpty() ? kPayFailed : added.message, view());
+            JQXLoading::JQXToolTipInWindow(added.message.isEmpty() ? order_ui::kPayFailed : added.message,
+                                           view());
             return;
         }
         httpWithPay(m_payType, added.orderId);
@@ -381,14 +376,14 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
         if (m_viewModel->orderPaid())
             paySuccessJumpDetail();
         else
-            payFailed(kPayFailed);
+            payFailed(order_ui::kPayFailed);
     }
 }
 
 void JQXPayOrderViewController::requestFailed(const rx::Error &) {
     const QString tag = m_viewModel->failedTag();
     if (tag == JQXPayOrderViewModel::kOrderPayTag || tag == JQXPayOrderViewModel::kPaidTag)
-        payFailed(kPayFailed);
+        payFailed(order_ui::kPayFailed);
     else
         W::showNetworkFailure(view());
 }

@@ -4,14 +4,6 @@
 #include "shop/goods/ShopMoney.h"
 #include "shop/orders/OrderState.h"
 
-namespace {
-
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
-}
-
-} // namespace
-
 JQXPayOrderViewModel::JQXPayOrderViewModel(qint64 payType, const QString &productID, const QString &orderID,
                                            qint64 isOrderIDType, QObject *parent)
     : BaseViewModel(parent), m_payType(payType), m_productID(productID), m_orderID(isOrderIDType == 0 ? orderID : QString()),
@@ -31,9 +23,10 @@ bool JQXPayOrderViewModel::isExtraPay() const {
 void JQXPayOrderViewModel::requestPayOrder() {
     m_failedTag = kOrderInfoTag;
     request<JQXPayOrderModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestPayOrder({{QStringLiteral("token"), token()},
-                                          {QStringLiteral("productId"), m_productID},
-                                          {QStringLiteral("type"), QString::number(m_payType + 1)}}),
+        m_service.serviceRequestPayOrder(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("productId"), m_productID},
+             {QStringLiteral("type"), QString::number(m_payType + 1)}}),
         this, [](JQXPayOrderViewModel *self, const JQXPayOrderModel &answer) {
             self->m_dataModel = answer;
             self->updatedContentSignal().onNext(kOrderInfoTag);
@@ -43,8 +36,9 @@ void JQXPayOrderViewModel::requestPayOrder() {
 void JQXPayOrderViewModel::requestBalance() {
     m_failedTag = kBalanceTag;
     request<JQXBalanceMoney, JQXPayOrderViewModel>(
-        m_infoService.serviceSurplusMoney({{QStringLiteral("token"), token()}}), this,
-        [](JQXPayOrderViewModel *self, const JQXBalanceMoney &answer) {
+        m_infoService.serviceSurplusMoney(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}}),
+        this, [](JQXPayOrderViewModel *self, const JQXBalanceMoney &answer) {
             if (answer.isSuccess())
                 self->m_balance = answer.money;
             self->updatedContentSignal().onNext(kBalanceTag);
@@ -56,17 +50,18 @@ bool JQXPayOrderViewModel::requestOrderAdd() {
     const QString addressId = m_dataModel.address.aid;
     const QString productId = m_dataModel.product.aid;
     const QString quantity = m_dataModel.number;
-    if (total <= 0 || token().isEmpty() || addressId.isEmpty() || addressId == QLatin1String("0") ||
-        productId.isEmpty() || quantity.isEmpty())
+    if (total <= 0 || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty() ||
+        addressId.isEmpty() || addressId == QLatin1String("0") || productId.isEmpty() || quantity.isEmpty())
         return false;
     m_failedTag = kOrderAddTag;
     request<JQXOrderAddModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestOrderAdd({{QStringLiteral("token"), token()},
-                                          {QStringLiteral("addressId"), addressId},
-                                          {QStringLiteral("orderSumPrice"), ShopMoney::yuan(total)},
-                                          {QStringLiteral("productId"), productId},
-                                          {QStringLiteral("quantity"), quantity},
-                                          {QStringLiteral("buyType"), QString::number(m_payType)}}),
+        m_service.serviceRequestOrderAdd(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("addressId"), addressId},
+             {QStringLiteral("orderSumPrice"), ShopMoney::yuan(total)},
+             {QStringLiteral("productId"), productId},
+             {QStringLiteral("quantity"), quantity},
+             {QStringLiteral("buyType"), QString::number(m_payType)}}),
         this, [](JQXPayOrderViewModel *self, const JQXOrderAddModel &answer) {
             self->m_orderAdd = answer;
             if (answer.isSuccess() && !answer.orderId.isEmpty()) {
@@ -80,7 +75,7 @@ bool JQXPayOrderViewModel::requestOrderAdd() {
 
 void JQXPayOrderViewModel::requestTraderPay(const QString &payWay, bool withMoney) {
     m_failedTag = kOrderPayTag;
-    QVariantMap params{{QStringLiteral("token"), token()},
+    QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                        {QStringLiteral("payType"), payWay},
                        {QStringLiteral("orderId"), m_orderID}};
     if (withMoney)
@@ -96,7 +91,9 @@ void JQXPayOrderViewModel::requestTraderPay(const QString &payWay, bool withMone
 void JQXPayOrderViewModel::checkPaid() {
     m_failedTag = kPaidTag;
     request<JQXOrderDetailModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestOrderDetail({{QStringLiteral("token"), token()}, {QStringLiteral("orderId"), m_orderID}}),
+        m_service.serviceRequestOrderDetail(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("orderId"), m_orderID}}),
         this, [](JQXPayOrderViewModel *self, const JQXOrderDetailModel &answer) {
             const int state = orderStateOf(answer.status);
             self->m_orderPaid = answer.isSuccess() && state >= 2 && state <= 4;

@@ -14,12 +14,6 @@
 namespace {
 using order_ui::hex;
 using W = PageKit;
-const QString kLoadingTitle = QStringLiteral("正在获取");
-const QString kPayFailed = QStringLiteral("支付失败");
-
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
 
 } // namespace
 
@@ -74,7 +68,7 @@ void JQXPayWayViewController::setupBottomView() {
     m_payButton->setFont(ui::Font::boldSystemFont(15));
     m_payButton->setTitleColor(hex("#ffffff"));
     m_payButton->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
-    m_payButton->setFrame(QRectF(w - s(120), 0, s(120), h));
+    m_payButton->setFrame(QRectF(w - PageKit::s(120), 0, PageKit::s(120), h));
     QPointer<JQXPayWayViewController> self(this);
     m_payButton->addAction([self] {
         if (self)
@@ -83,17 +77,17 @@ void JQXPayWayViewController::setupBottomView() {
     auto *total = order_ui::label(QStringLiteral("总金额"), 15, hex("#000000"), bar, QRectF());
     total->setFont(ui::Font::boldSystemFont(15));
     total->sizeToFit();
-    total->move(int(s(10)), int((h - total->height()) / 2));
+    total->move(int(PageKit::s(10)), int((h - total->height()) / 2));
     m_priceLabel = order_ui::label(QStringLiteral("¥%1").arg(m_allprice), 15, hex("#ed604f"), bar, QRectF());
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     m_priceLabel->setFont(ui::Font::boldSystemFont(15));
     m_priceLabel->sizeToFit();
-    m_priceLabel->move(int(total->frame().right() + s(5)), int((h - m_priceLabel->height()) / 2));
+    m_priceLabel->move(int(total->frame().right() + PageKit::s(5)), int((h - m_priceLabel->height()) / 2));
 }
 
 void JQXPayWayViewController::setupPaywayList() {
     const qreal w = ui::Screen::width();
-    qreal y = s(15);
+    qreal y = PageKit::s(15);
     W::rule(QRectF(0, y, w, 0.5), hex("#d8d8d8"), view());
     y += 0.5;
     struct Row {
@@ -109,25 +103,26 @@ void JQXPayWayViewController::setupPaywayList() {
     for (const Row &r : kRows) {
         auto *row = new ui::View(view());
         row->setBackgroundColor(Qt::white);
-        row->setFrame(QRectF(0, y, w, s(60)));
+        row->setFrame(QRectF(0, y, w, PageKit::s(60)));
         const QPixmap iconImage = resourceImage(QLatin1String(r.icon));
         const QSizeF iconSize = iconImage.deviceIndependentSize();
         auto *icon = new ui::ImageView(iconImage, row);
-        icon->setFrame(QRectF(s(10), (row->height() - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
+        icon->setFrame(QRectF(PageKit::s(10), (row->height() - iconSize.height()) / 2, iconSize.width(),
+                              iconSize.height()));
         auto *title = order_ui::label(QString::fromUtf8(r.title), 15, hex("#000000"), row, QRectF());
         title->setFont(ui::Font::boldSystemFont(15));
         title->sizeToFit();
-        const qreal left = icon->frame().right() + s(10);
+        const qreal left = icon->frame().right() + PageKit::s(10);
         const bool balance = r.tag == 1;
-        title->move(int(left), int(balance ? s(12.5) : (row->height() - title->height()) / 2));
+        title->move(int(left), int(balance ? PageKit::s(12.5) : (row->height() - title->height()) / 2));
         if (balance) {
             auto *available = order_ui::label(QStringLiteral("可用余额"), 12, hex("#888888"), row, QRectF());
             available->setFont(ui::Font::boldSystemFont(12));
             available->sizeToFit();
-            available->move(int(left), int(row->height() - s(12) - available->height()));
+            available->move(int(left), int(row->height() - PageKit::s(12) - available->height()));
             m_balanceLabel = order_ui::label(QString(), 12, hex("#ed604f"), row,
-                                             QRectF(available->frame().right() + s(5), available->frame().top(),
-                                                    w / 2, available->height()));
+                                             QRectF(available->frame().right() + PageKit::s(5),
+                                                    available->frame().top(), w / 2, available->height()));
             m_balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
             m_balanceLabel->setFont(ui::Font::boldSystemFont(12));
         }
@@ -137,8 +132,8 @@ void JQXPayWayViewController::setupPaywayList() {
         mark->setObjectName(QLatin1String(r.name));
         mark->setTag(r.tag);
         mark->setImage(QIcon(unselected));
-        mark->setFrame(QRectF(w - s(15) - markSize.width(), (row->height() - markSize.height()) / 2, markSize.width(),
-                              markSize.height()));
+        mark->setFrame(QRectF(w - PageKit::s(15) - markSize.width(), (row->height() - markSize.height()) / 2,
+                              markSize.width(), markSize.height()));
         QPointer<ui::Button> weakMark(mark);
         mark->addAction([self, weakMark] {
             if (self && weakMark)
@@ -194,10 +189,10 @@ void JQXPayWayViewController::payment() {
     }
     // Without an order there is nothing to pay.
     if (m_orderId.isEmpty()) {
-        showMsg(kPayFailed);
+        showMsg(order_ui::kPayFailed);
         return;
     }
-    JQXLoading::showActivityViewFromHUDTitle(kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
     m_viewModel->setOrderID(m_orderId);
     m_viewModel->requestTraderPay(QStringLiteral("0%1").arg(m_payType + 1), false);
 }
@@ -223,7 +218,7 @@ void JQXPayWayViewController::contentUpdated(const QVariant &tag) {
             showMsg(QStringLiteral("支付成功"));
             m_viewModel->requestBalance();
         } else {
-            payFailed(kPayFailed);
+            payFailed(order_ui::kPayFailed);
         }
     }
 }
@@ -231,7 +226,7 @@ void JQXPayWayViewController::contentUpdated(const QVariant &tag) {
 void JQXPayWayViewController::requestFailed(const rx::Error &) {
     if (m_viewModel->failedTag() == JQXPayOrderViewModel::kBalanceTag)
         return;
-    payFailed(kPayFailed);
+    payFailed(order_ui::kPayFailed);
 }
 
 void JQXPayWayViewController::payFailed(const QString &text) {

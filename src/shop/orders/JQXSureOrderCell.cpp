@@ -1,5 +1,6 @@
 #include "shop/orders/JQXSureOrderCell.h"
 
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
@@ -8,10 +9,6 @@
 
 namespace {
 using order_ui::hex;
-
-qreal u(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
 
 } // namespace
 
@@ -24,7 +21,7 @@ JQXSureOrderCell::JQXSureOrderCell(ui::TableViewCell::Style style, const QString
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_iconImageView->setBackgroundColor(QColor(128, 0, 128));
-    m_iconImageView->setCornerRadius(u(5));
+    m_iconImageView->setCornerRadius(PageKit::s(5));
     m_titleLabel = order_ui::label(QString(), 14, hex("#000000"), content, QRectF());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setNumberOfLines(0);
@@ -45,16 +42,18 @@ JQXSureOrderCell::JQXSureOrderCell(ui::TableViewCell::Style style, const QString
 void JQXSureOrderCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal w = width() > 0 ? width() : ui::Screen::width();
-    const qreal h = height() > 0 ? height() : u(90);
+    const qreal h = height() > 0 ? height() : PageKit::s(90);
     m_iconImageView->setBackgroundColor(QColor(128, 0, 128));
-    m_iconImageView->setFrame(QRectF(u(10), u(15), u(60), u(60)));
-    const qreal left = m_iconImageView->frame().right() + u(10);
-    m_titleLabel->setFrame(QRectF(left, m_iconImageView->frame().top() + u(5), w - u(10) - left, u(34)));
-    m_numLabel->setFrame(QRectF(w - u(20) - u(80), m_iconImageView->frame().bottom() - u(5) - 20, u(80), 20));
+    m_iconImageView->setFrame(QRectF(PageKit::s(10), PageKit::s(15), PageKit::s(60), PageKit::s(60)));
+    const qreal left = m_iconImageView->frame().right() + PageKit::s(10);
+    m_titleLabel->setFrame(QRectF(left, m_iconImageView->frame().top() + PageKit::s(5),
+                                  w - PageKit::s(10) - left, PageKit::s(34)));
+    m_numLabel->setFrame(QRectF(w - PageKit::s(20) - PageKit::s(80),
+                                m_iconImageView->frame().bottom() - PageKit::s(5) - 20, PageKit::s(80), 20));
     m_finalPriceLabel->sizeToFit();
     m_finalPriceLabel->move(int(left), int(m_numLabel->frame().center().y() - m_finalPriceLabel->height() / 2.0));
     m_priceLabel->sizeToFit();
-    m_priceLabel->move(int(m_finalPriceLabel->frame().right() + u(10)),
+    m_priceLabel->move(int(m_finalPriceLabel->frame().right() + PageKit::s(10)),
                        int(m_finalPriceLabel->frame().center().y() - m_priceLabel->height() / 2.0));
     m_line->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }

@@ -27,15 +27,6 @@ namespace {
 using order_ui::hex;
 using W = PageKit;
 const QString kCellIdentifier = QStringLiteral("JQXSureOrderCell");
-constexpr qreal kBarHeight = 49;
-
-qreal s(qreal designPoints) {
-    return ui::Screen::scaledY(designPoints);
-}
-
-QString token() {
-    return JQXUserInfoManagerShared::sharedInstance().readToken();
-}
 
 // A call of the page's own to the shop host; answers are JSON, also sent as plain text.
 net::RequestSpec shopCall(net::RequestSpec::Method method, const QString &path, const QVariantMap &params) {
@@ -91,9 +82,10 @@ void JQXSureOrderViewController::viewDidLayoutSubviews() {
     const qreal w = view()->width();
     const qreal h = view()->height();
     if (m_tableView)
-        m_tableView->setFrame(QRectF(0, 0, w, h - kBarHeight));
+        m_tableView->setFrame(QRectF(0, 0, w, h - PageKit::kBottomBarHeight));
     if (m_bottomView)
-        m_bottomView->setGeometry(QRect(0, int(h - kBarHeight), int(w), int(kBarHeight)));
+        m_bottomView->setGeometry(
+            QRect(0, int(h - PageKit::kBottomBarHeight), int(w), int(PageKit::kBottomBarHeight)));
 }
 
 void JQXSureOrderViewController::setupNavgationBar() {
@@ -111,9 +103,9 @@ void JQXSureOrderViewController::showTip(const QString &text) {
 
 void JQXSureOrderViewController::requestUseraddress() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    const net::RequestSpec call =
-        shopCall(net::RequestSpec::Method::Get, QStringLiteral("order/getCommonAddress"),
-                 {{QStringLiteral("token"), token()}, {QStringLiteral("source"), QStringLiteral("ios")}});
+    const net::RequestSpec call = shopCall(
+        net::RequestSpec::Method::Get, QStringLiteral("order/getCommonAddress"),
+        {{QStringLiteral("token"), PageKit::token()}, {QStringLiteral("source"), QStringLiteral("ios")}});
     QPointer<JQXSureOrderViewController> self(this);
     m_bag.add(net::send(
         call,
@@ -151,27 +143,30 @@ void JQXSureOrderViewController::orderMyAddress() {
     auto *header = new ui::View;
     header->setObjectName(QStringLiteral("addressHeaderView"));
     header->setBackgroundColor(hex("#ffffff"));
-    header->resize(int(w), int(s(92)));
+    header->resize(int(w), int(PageKit::s(92)));
     m_companyImageView = new ui::ImageView(QPixmap(), header);
     m_companyImageView->setObjectName(QStringLiteral("companyImageView"));
-    m_companyImageView->setFrame(QRectF(0, 0, s(40), s(40)));
+    m_companyImageView->setFrame(QRectF(0, 0, PageKit::s(40), PageKit::s(40)));
     const QPixmap arrow = resourceImage(QStringLiteral("order_payOrder_arrow"));
     const QSizeF arrowSize = arrow.deviceIndependentSize();
     auto *arrowView = new ui::ImageView(arrow, header);
-    arrowView->setFrame(QRectF(w - s(15) - arrowSize.width(), header->height() / 2.0 - s(7.5) - arrowSize.height() / 2,
+    arrowView->setFrame(QRectF(w - PageKit::s(15) - arrowSize.width(),
+                               header->height() / 2.0 - PageKit::s(7.5) - arrowSize.height() / 2,
                                arrowSize.width(), arrowSize.height()));
-    const qreal left = m_companyImageView->frame().right() + s(10);
-    const qreal right = arrowView->frame().left() - s(10);
-    m_userLabel = order_ui::label(QString(), 14, hex("#000000"), header, QRectF(left, s(5), right - left, s(27)));
+    const qreal left = m_companyImageView->frame().right() + PageKit::s(10);
+    const qreal right = arrowView->frame().left() - PageKit::s(10);
+    m_userLabel = order_ui::label(QString(), 14, hex("#000000"), header,
+                                  QRectF(left, PageKit::s(5), right - left, PageKit::s(27)));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addressLabel = order_ui::label(QString(), 12, hex("#353535"), header,
-                                     QRectF(left, m_userLabel->frame().bottom(), right - left, s(40)));
+    m_addressLabel =
+        order_ui::label(QString(), 12, hex("#353535"), header,
+                        QRectF(left, m_userLabel->frame().bottom(), right - left, PageKit::s(40)));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
-    const qreal lineY = m_addressLabel->frame().bottom() + s(5);
+    const qreal lineY = m_addressLabel->frame().bottom() + PageKit::s(5);
     W::rule(QRectF(0, lineY, w, 0.5), hex("#d8d8d8"), header);
-    W::rule(QRectF(0, lineY + 0.5, w, s(15)), hex("#f1f0f6"), header);
+    W::rule(QRectF(0, lineY + 0.5, w, PageKit::s(15)), hex("#f1f0f6"), header);
     W::rule(QRectF(0, header->height() - 0.5, w, 0.5), hex("#d8d8d8"), header);
     auto *tap = new ui::Button(header);
     tap->setObjectName(QStringLiteral("headerButton"));
@@ -205,16 +200,17 @@ void JQXSureOrderViewController::setupNulladdress() {
     auto *head = new ui::View;
     head->setObjectName(QStringLiteral("noAddressView"));
     head->setBackgroundColor(hex("f1f0f6"));
-    head->resize(int(w), int(s(70)));
+    head->resize(int(w), int(PageKit::s(70)));
     auto *band = new ui::View(head);
     band->setBackgroundColor(hex("ffffff"));
-    band->setFrame(QRectF(0, s(10), w, s(50)));
+    band->setFrame(QRectF(0, PageKit::s(10), w, PageKit::s(50)));
     m_addAddressButton = new ui::Button(band);
     m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
     m_addAddressButton->setTitle(QStringLiteral("添加地址"));
     m_addAddressButton->setTitleColor(hex("#353535"));
     m_addAddressButton->setFont(ui::Font::systemFont(16));
-    m_addAddressButton->setFrame(QRectF((w - s(80)) / 2, (s(50) - s(30)) / 2, s(80), s(30)));
+    m_addAddressButton->setFrame(QRectF((w - PageKit::s(80)) / 2, (PageKit::s(50) - PageKit::s(30)) / 2,
+                                        PageKit::s(80), PageKit::s(30)));
     QPointer<JQXSureOrderViewController> self(this);
     m_addAddressButton->addAction([self] {
         if (self)
@@ -255,7 +251,7 @@ void JQXSureOrderViewController::setupTableView() {
     m_tableView->setObjectName(QStringLiteral("sureOrderTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(hex("#f1f0f6"));
-    m_tableView->setFrame(QRectF(0, 0, view()->width(), view()->height() - kBarHeight));
+    m_tableView->setFrame(QRectF(0, 0, view()->width(), view()->height() - PageKit::kBottomBarHeight));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 }
@@ -265,7 +261,7 @@ void JQXSureOrderViewController::setupBottomView() {
     auto *bar = new ui::View(view());
     bar->setObjectName(QStringLiteral("bottomView"));
     bar->setBackgroundColor(Qt::white);
-    bar->setFrame(QRectF(0, view()->height() - kBarHeight, w, kBarHeight));
+    bar->setFrame(QRectF(0, view()->height() - PageKit::kBottomBarHeight, w, PageKit::kBottomBarHeight));
     m_bottomView = bar;
     W::rule(QRectF(0, 0, w, 0.5), hex("#d8d8d8"), bar);
     m_submitButton = new ui::Button(bar);
@@ -274,7 +270,7 @@ void JQXSureOrderViewController::setupBottomView() {
     m_submitButton->setFont(ui::Font::boldSystemFont(15));
     m_submitButton->setTitleColor(hex("#ffffff"));
     m_submitButton->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
-    m_submitButton->setFrame(QRectF(w - s(120), 0, s(120), kBarHeight));
+    m_submitButton->setFrame(QRectF(w - PageKit::s(120), 0, PageKit::s(120), PageKit::kBottomBarHeight));
     QPointer<JQXSureOrderViewController> self(this);
     m_submitButton->addAction([self] {
         if (self)
@@ -292,22 +288,22 @@ void JQXSureOrderViewController::setupBottomView() {
         for (const JQXTasteDetailModel &goods : m_tasteArray)
             total += ShopMoney::cents(goods.product.pref_price) * orderStateOf(m_num);
     }
-    qreal x = s(10);
+    qreal x = PageKit::s(10);
     const auto place = [&](const QString &text, const char *color, const QString &name, qreal gap) {
         auto *label = order_ui::label(text, 15, hex(color), bar, QRectF());
         label->setFont(ui::Font::boldSystemFont(15));
         label->setObjectName(name);
         label->sizeToFit();
         x += gap;
-        label->move(int(x), int((kBarHeight - label->height()) / 2));
+        label->move(int(x), int((PageKit::kBottomBarHeight - label->height()) / 2));
         x = label->frame().right();
         return label;
     };
     place(QStringLiteral("共"), "#000000", QString(), 0);
-    m_all = place(count, "#ed604f", QStringLiteral("allLabel"), s(5));
-    place(QStringLiteral("件,"), "#000000", QString(), s(5));
-    place(QStringLiteral("总金额"), "#000000", QString(), s(10));
-    m_allprice = place(ShopMoney::yuan(total), "#ed604f", QStringLiteral("allpriceLabel"), s(5));
+    m_all = place(count, "#ed604f", QStringLiteral("allLabel"), PageKit::s(5));
+    place(QStringLiteral("件,"), "#000000", QString(), PageKit::s(5));
+    place(QStringLiteral("总金额"), "#000000", QString(), PageKit::s(10));
+    m_allprice = place(ShopMoney::yuan(total), "#ed604f", QStringLiteral("allpriceLabel"), PageKit::s(5));
 }
 
 int JQXSureOrderViewController::numberOfRows(ui::TableView *, int) {
@@ -315,7 +311,7 @@ int JQXSureOrderViewController::numberOfRows(ui::TableView *, int) {
 }
 
 qreal JQXSureOrderViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return s(90);
+    return PageKit::s(90);
 }
 
 ui::TableViewCell *JQXSureOrderViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
@@ -355,11 +351,12 @@ void JQXSureOrderViewController::gotoPaywayController() {
     }
     if (m_submitting)
         return;
-    net::RequestSpec call = shopCall(net::RequestSpec::Method::Post,
-                                     m_carpush ? QStringLiteral("order/add") : QStringLiteral("order/addNowOrder"),
-                                     {{QStringLiteral("token"), token()},
-                                      {QStringLiteral("addressId"), m_addressId},
-                                      {QStringLiteral("orderSumPrice"), m_allprice->text()}});
+    net::RequestSpec call =
+        shopCall(net::RequestSpec::Method::Post,
+                 m_carpush ? QStringLiteral("order/add") : QStringLiteral("order/addNowOrder"),
+                 {{QStringLiteral("token"), PageKit::token()},
+                  {QStringLiteral("addressId"), m_addressId},
+                  {QStringLiteral("orderSumPrice"), m_allprice->text()}});
     if (m_carpush) {
         QStringList lines;
         for (qsizetype i = 0; i < m_carpushArray.size(); ++i)

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
 // What the order pages draw alike.
 namespace order_ui {
 
+inline const QString kPayFailed = QStringLiteral("支付失败");
+
 inline QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
+    return PageKit::hex(text);
 }
 
 inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent,
                         const QRectF &frame) {
-    auto *l = new ui::Label(text, parent);
-    l->setFont(ui::Font::systemFont(fontSize));
-    l->setTextColor(color);
+    auto *l = PageKit::label(text, fontSize, color, parent);
     l->setFrame(frame);
     return l;
 }
