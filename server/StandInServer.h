@@ -54,6 +54,15 @@ struct Options {
     qint64 sessionIdleSecs = 30LL * 24 * 3600;
     // The payment provider's signing secret; empty: a fresh random one for the run.
     QString paymentSecret;
+
+    // What the service's operator does by hand, done by the stand-in after a delay on
+    // its clock, so that a new account can reach a withdrawal. Negative: never by
+    // itself (tests then finish a review with finishIdentityReviewForTesting).
+    // An identity card handed in passes its review this long after.
+    qint64 identityReviewSecs = 60;
+    // A payout pass code counts as sent to the service's WeChat account this long after
+    // it was given, and the payout channel is bound then.
+    qint64 payoutBindSecs = 60;
 };
 
 // The source tree's seed folder.

@@ -369,7 +369,7 @@ struct BlockedInvitation {
 
 class BlockedInvitations : public MessagingRoad, public ::testing::WithParamInterface<BlockedInvitation> {};
 
-TEST_P(BlockedInvitations, AnInviterOnTheInviteesBlackListNeverReachesThem) {
+TEST_P(BlockedInvitations, AnInviterOnTheInviteesBlackListIsRefusedAndNeverReachesThem) {
     const BlockedInvitation &row = GetParam();
     auto inviter = signedIn(kXiaotao);
     auto invitee = signedIn(row.invitee);
@@ -380,7 +380,8 @@ TEST_P(BlockedInvitations, AnInviterOnTheInviteesBlackListNeverReachesThem) {
         inviter->kit().tribeService().invite(row.tribe, {IMPerson(row.invitee)},
                                              [done](const rx::Error &err, const QList<IMPerson> &) { done(err); });
     });
-    EXPECT_EQ(e.code, 0) << "the inviter is not told why";
+    EXPECT_EQ(e.code, kIMErrorRejected) << "the inviter is told it was refused";
+    EXPECT_FALSE(e.message.isEmpty()) << "with a reason to show";
     // One round trip of the invitee's own: whatever the service sent it before has arrived.
     std::optional<rx::Error> listed;
     invitee->kit().tribeService().requestAllTribes([&](const rx::Error &err, const QList<IMTribe> &) { listed = err; });

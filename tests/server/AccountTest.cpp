@@ -10,7 +10,7 @@ namespace {
 
 using Accounts = StandInTest;
 
-TEST_F(Accounts, OwnInformationShowsEverythingAnotherPersonsMasksThePhone) {
+TEST_F(Accounts, OwnInformationShowsEverythingAnotherPersonsWhatAProfileShows) {
     const QJsonObject own = getAs("main/user/getuserinfo").object();
     EXPECT_EQ(own.value("nickName").toString(), QStringLiteral("山城小桃"));
     EXPECT_EQ(own.value("mobile").toString(), "13800138000");
@@ -25,6 +25,12 @@ TEST_F(Accounts, OwnInformationShowsEverythingAnotherPersonsMasksThePhone) {
     const QJsonObject byUid = getAs("main/user/getuserinfo", {{"uid", "10002"}}).object();
     EXPECT_EQ(byUid.value("nickName").toString(), QStringLiteral("蓉城阿妹"));
     EXPECT_EQ(byUid.value("mobile").toString(), "139****9000");
+    for (const char *shown : {"id", "accountId", "imgUrl", "sex", "credit", "province", "city", "country"})
+        EXPECT_TRUE(byUid.value(shown).isString()) << shown;
+    for (const char *own : {"wealth", "score", "todayScore", "lifted", "unlocking", "sayState", "accountStatus"})
+        EXPECT_FALSE(byUid.contains(own)) << own << ": another person's balances and standing stay theirs";
+    const QJsonObject selfByUid = getAs("main/user/getuserinfo", {{"uid", "10001"}}).object();
+    EXPECT_TRUE(selfByUid.value("wealth").isString()) << "asking for oneself by id is the own account";
     EXPECT_EQ(getAs("main/user/getuserinfo", {{"accountId", "yunduo10003"}}).object().value("id").toString(), "10003");
     EXPECT_EQ(getAs("main/user/getuserinfo", {{"uid", "1"}}).code(), 20001);
     EXPECT_EQ(getAs("main/user/getuserinfo", {{"uid", "1 OR 1=1"}}).code(), 20001);

@@ -45,13 +45,7 @@ server::Options withSeed(const QString &seedDir, const QString &dataDir = QStrin
 using Areas = StandInTest;
 
 TEST_F(Areas, ANewAccountGetsEveryAreasRows) {
-    const QString phone = QStringLiteral("13600136000");
-    const QString password = QStringLiteral("peach_2026");
-    ASSERT_EQ(post("main/user/register",
-                   {{"uname", phone}, {"mobile", phone}, {"passwd", password}, {"code", smsCode(phone, 1)}})
-                  .code(),
-              10000);
-    const Answer login = post("main/user/login", {{"uname", phone}, {"passwd", password}});
+    const Answer login = registerAndLogIn(QStringLiteral("13600136000"), QStringLiteral("peach_2026"));
     ASSERT_EQ(login.code(), 10000) << login.message().toStdString();
     const Params session{{"token", login.object().value("token").toString()}};
 

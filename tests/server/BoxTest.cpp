@@ -22,11 +22,13 @@ protected:
     Answer nearby(const QString &number, const QString &size) {
         return getAs("main/packet/mypacket", {{"pageNumber", number}, {"pageSize", size}});
     }
-    void reportPlace(const QString &district) {
-        ASSERT_EQ(postAs("main/user/location", {{"latitude", "38.0423"},
-                                                {"longitude", "114.5149"},
-                                                {"cityname", QStringLiteral("石家庄")},
-                                                {"county", district}})
+    // Reports the phone in that district of 石家庄, as the shake page does before it shakes.
+    void reportPlace(const QString &district, const QString &token = {}) {
+        ASSERT_EQ(post("main/user/location", {{"latitude", "38.0423"},
+                                              {"longitude", "114.5149"},
+                                              {"cityname", QStringLiteral("石家庄")},
+                                              {"county", district},
+                                              {"token", token.isEmpty() ? m_token : token}})
                       .code(),
                   10000);
     }
@@ -35,6 +37,7 @@ protected:
     }
     // Shakes once in 长安区 (同城): the first box there is 101.
     QString shakeOnce() {
+        reportPlace(QStringLiteral("长安区"));
         const Answer a = postSigned("main/packet/getbox",
                                     {{"token", m_token}, {"regionId", 130102}, {"type", 1}, {"nonce", nonce()}});
         return a.object().value("result").toObject().value("packetId").toString();
@@ -142,6 +145,7 @@ TEST_F(Boxes, BoxesNotFoundByShakingAndUnsignedClaimsCreditNothing) {
     EXPECT_EQ(claim("102", "2102").code(), 20001);
     // Found by another account only.
     const QString other = token(kOtherPhone);
+    reportPlace(QStringLiteral("长安区"), other);
     ASSERT_EQ(postSigned("main/packet/getbox", {{"token", other},
                                                 {"regionId", 130102},
                                                 {"type", 1},
@@ -237,6 +241,8 @@ protected:
         server::Options &options = server().stateForTesting().options;
         options.shakesPerDay = 4;
         options.shakePeachesPerDay = 15; // 130108 pays 6 a miss: two and a half misses
+        reportPlace(QStringLiteral("裕华区"));
+        reportPlace(QStringLiteral("裕华区"), token(kOtherPhone));
     }
     Answer shakeIn(int region, const QString &token) {
         const QString account = token == m_token ? QString::fromLatin1(kAccount) : QStringLiteral("yunduo10002");
@@ -251,6 +257,42 @@ protected:
         return postSigned("main/packet/getpeach", {{"token", token}, {"nonce", nonceValue}});
     }
 };
+
+// A shake counts only in the district the phone reported last; any other is refused
+// before anything is found, missed or counted.
+struct PlaceRow {
+    const char *name;
+    const char *reported; // "" for no report
+    int signedRegion;
+    int code;
+};
+
+class ShakePlaces : public ShakeCaps, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(ShakePlaces, TheSignedDistrictMustBeTheReportedOne) {
+    server().databaseForTesting().exec("DELETE FROM shake_places");
+    if (*GetParam().reported)
+        reportPlace(QString::fromUtf8(GetParam().reported));
+    const Answer a = shakeIn(GetParam().signedRegion, m_token);
+    EXPECT_EQ(a.code(), GetParam().code) << a.body.toStdString();
+    if (GetParam().code == 20001) {
+        EXPECT_FALSE(a.message().isEmpty());
+        EXPECT_EQ(collect(m_token).object().value("money").toString(), "0") << "no miss owed";
+        // Nothing was counted: the day's four shakes are all still there.
+        server().databaseForTesting().exec("DELETE FROM shake_places");
+        reportPlace(QStringLiteral("裕华区"));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(shakeIn(130108, m_token).code(), 50000) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shakes, ShakePlaces,
+                         ::testing::Values(PlaceRow{"NeverReported", "", 130108, 20001},
+                                           PlaceRow{"AnotherDistrictOfTheCity", "长安区", 130108, 20001},
+                                           PlaceRow{"ADistrictOfAnotherCity", "裕华区", 500103, 20001},
+                                           PlaceRow{"TheReportedDistrictWithABox", "长安区", 130102, 10000},
+                                           PlaceRow{"TheReportedDistrictWithout", "裕华区", 130108, 50000}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShakeCaps, ADaysShakesAndTheirPeachesStopAtTheCaps) {
     const qint64 before = peaches();

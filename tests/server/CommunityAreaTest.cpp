@@ -94,6 +94,39 @@ TEST_F(Communities, ACommunityPageListsTopPostsFirstThenTheNewestAndNamesTheRigh
               "0");
 }
 
+TEST_F(Communities, TheNextPageFollowsTheLastPostShownWhilePostsComeAndGo) {
+    // Past every seeded post, so what is published now is the newest.
+    advance(400LL * 24 * 3600 * 1000);
+    m_token = token(kPhone);
+    // Topped posts lead the order, so the pages cross from them into the rest.
+    ASSERT_EQ(postAs("community/op/topic/tobeTop", {{"topicid", "1"}}).code(), 10000);
+    ASSERT_EQ(postAs("community/op/topic/tobeTop", {{"topicid", "3"}}).code(), 10000);
+    const QStringList everything = ids(page({{"pageSize", "100"}}).value("topics").toArray());
+    ASSERT_EQ(everything.size(), 28);
+
+    QStringList shown;
+    QString last = "0";
+    for (int number = 1; number <= 30; ++number) {
+        const QStringList rows = ids(page({{"pageSize", "3"},
+                                           {"pageNumber", QString::number(number)},
+                                           {"lastTopicId", last}})
+                                         .value("topics")
+                                         .toArray());
+        if (rows.isEmpty())
+            break;
+        shown << rows;
+        last = rows.last();
+        // While the user reads, others publish, and the author of a row shown deletes it.
+        ASSERT_EQ(postAs("community/topic/add", {{"communityId", "1"}, {"content", QStringLiteral("新帖%1").arg(number)}})
+                      .code(),
+                  10000);
+        if (rows.contains("4")) {
+            ASSERT_EQ(postAs("community/topic/deltopic", {{"topicid", "4"}}).code(), 10000);
+        }
+    }
+    EXPECT_EQ(shown, everything) << "no row repeated, none skipped";
+}
+
 TEST_F(Communities, AForwardShowsItsSourcesTextAndPictures) {
     QJsonObject forward;
     for (const QJsonValue &t : page({{"pageSize", "100"}}).value("topics").toArray())

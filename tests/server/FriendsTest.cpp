@@ -99,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(Requests, Adding,
                                            AddRow{"alreadyFriends", "yunduo10002", 20001}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Friends, ARequestToSomeoneWhoBlackListedTheSenderIsRefusedWithItsReason) {
+    ASSERT_EQ(server().databaseForTesting().exec(
+                  "INSERT INTO im_blacklist (person, blocked, created) VALUES ('ydl2024', 'yunduo10001', 0)"),
+              1);
+    const Answer a = getAs("community/im/user/addfriend", {{"memberId", "ydl2024"}});
+    EXPECT_EQ(a.code(), 20001);
+    EXPECT_EQ(a.message(), QStringLiteral("对方拒绝了你的好友申请"));
+    EXPECT_TRUE(server().databaseForTesting().select("SELECT id FROM im_requests WHERE to_person = 'ydl2024'").isEmpty());
+}
+
 TEST_F(Friends, ARequestIsTheMessagingOnesAndARepeatWhileOpenIsRefused) {
     auto openRequests = [this](const char *from, const char *to) {
         return server()

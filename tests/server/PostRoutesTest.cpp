@@ -313,6 +313,11 @@ TEST_F(Posts, AForwardIsANewPostThereQuotingTheOriginal) {
               QStringLiteral("帖子不存在"));
     EXPECT_EQ(postAs("community/topic/saveshare", {{"topicId", "28"}, {"to_community_ids", "99"}}).message(),
               QStringLiteral("社区不存在"));
+    const Answer home = postAs("community/topic/saveshare",
+                               {{"topicId", "28"}, {"from_community_id", "1"}, {"to_community_ids", "1"}});
+    EXPECT_EQ(home.code(), 20001);
+    EXPECT_EQ(home.message(), QStringLiteral("不能转发到帖子所在的社区")) << "the targets never offer it";
+    EXPECT_EQ(topicOf("28").value("forward_num").toString(), "0");
 
     Answer a = postAs(
         "community/topic/saveshare",

@@ -3,6 +3,7 @@
 #include "ServerHttp.h"
 
 #include "server/Database.h"
+#include "server/areas/messaging/MessagingService.h"
 
 #include <QJsonDocument>
 #include <QWebSocket>
@@ -126,6 +127,63 @@ TEST_F(Relay, ANewMemberReadsFromTheirOwnJoiningOn) {
     EXPECT_EQ(historyTexts(*newcomer, "1003"), QStringList{"after"});
     EXPECT_TRUE(historyTexts(*owner, "1003").contains("before"));
 }
+
+// Someone who has the sender on their black list refuses what the sender asks of them:
+// the sender is told so, with a message to show, and nothing reaches the other side.
+struct RefusedAskRow {
+    const char *name;
+    const char *tribe;   // nullptr: a friend request
+    const char *another; // a second invitee who does not refuse, or nullptr
+};
+
+class RefusedAsks : public Relay, public ::testing::WithParamInterface<RefusedAskRow> {
+protected:
+    qint64 countOf(const char *sql, const QVariantList &args) {
+        return server().databaseForTesting().select(QString::fromLatin1(sql), args).size();
+    }
+};
+
+TEST_P(RefusedAsks, AreToldToTheSenderAndReachNobody) {
+    const QString sender = QStringLiteral("yunduo10007");
+    const QString blocker = QStringLiteral("yunduo10003");
+    auto refusing = signIn(blocker);
+    ASSERT_TRUE(ask(*refusing, QStringLiteral("blacklist.add"), {{QStringLiteral("person"), sender}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    const qint64 noticesBefore = countOf("SELECT id FROM im_tribe_notices", {});
+    auto asking = signIn(sender);
+    const RefusedAskRow &row = GetParam();
+    QJsonArray invitees{blocker};
+    if (row.another)
+        invitees.append(QString::fromLatin1(row.another));
+    const QJsonObject reply =
+        row.tribe ? ask(*asking, QStringLiteral("tribe.invite"),
+                        {{QStringLiteral("tribe"), QString::fromLatin1(row.tribe)}, {QStringLiteral("persons"), invitees}})
+                  : ask(*asking, QStringLiteral("contacts.add"),
+                        {{QStringLiteral("person"), blocker}, {QStringLiteral("intro"), QStringLiteral("你好")}});
+    EXPECT_FALSE(reply.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(reply.value(QStringLiteral("code")).toInt(), server::MessagingService::kRejected);
+    EXPECT_TRUE(reply.value(QStringLiteral("message")).toString().contains(QStringLiteral("拒绝")))
+        << reply.value(QStringLiteral("message")).toString().toStdString();
+
+    EXPECT_EQ(countOf("SELECT id FROM im_requests WHERE from_person = ? AND to_person = ?", {sender, blocker}), 0);
+    EXPECT_EQ(countOf("SELECT id FROM im_tribe_notices", {}), noticesBefore) << "no invitation went out";
+    if (row.tribe) {
+        for (const QJsonValue &invitee : std::as_const(invitees))
+            EXPECT_EQ(countOf("SELECT person FROM im_tribe_members WHERE tribe_id = ? AND person = ?",
+                              {QString::fromLatin1(row.tribe), invitee.toString()}),
+                      0)
+                << invitee.toString().toStdString();
+    }
+}
+
+// 1003 is 10007's ordinary tribe, 10007 a member of the multi-chat 1002.
+INSTANTIATE_TEST_SUITE_P(Relay, RefusedAsks,
+                         ::testing::Values(RefusedAskRow{"FriendRequest", nullptr, nullptr},
+                                           RefusedAskRow{"OrdinaryTribeInvitation", "1003", nullptr},
+                                           RefusedAskRow{"MultiChatInvitation", "1002", nullptr},
+                                           RefusedAskRow{"InvitationWithAnotherInvitee", "1003", "yunduo10004"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace servertest

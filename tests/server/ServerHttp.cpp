@@ -127,4 +127,11 @@ QString StandInTest::smsCode(const QString &phone, int type) {
     return server().lastSmsCode(phone);
 }
 
+Answer StandInTest::registerAndLogIn(const QString &phone, const QString &password) {
+    const Answer registered = post(QStringLiteral("main/user/register"),
+                                   {{"uname", phone}, {"mobile", phone}, {"passwd", password}, {"code", smsCode(phone, 1)}});
+    EXPECT_EQ(registered.code(), 10000) << registered.body.toStdString();
+    return post(QStringLiteral("main/user/login"), {{"uname", phone}, {"passwd", password}});
+}
+
 } // namespace servertest

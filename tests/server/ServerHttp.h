@@ -72,6 +72,8 @@ protected:
     QList<Answer> postAtOnce(const QString &route, const QList<Params> &forms);
     // Runs the two-step SMS exchange; answers the code the stand-in made.
     QString smsCode(const QString &phone, int type);
+    // A new account of that phone, registered with its SMS code, and its login answer.
+    Answer registerAndLogIn(const QString &phone, const QString &password);
     // POSTs the one form field "sign" over the fields.
     Answer postSigned(const QString &route, const QJsonObject &fields) {
         return post(route, {{QStringLiteral("sign"), signedValue(fields)}});

@@ -3,6 +3,7 @@
 #include "ServerHttp.h"
 
 #include "server/Money.h"
+#include "server/ServerState.h"
 
 #include <QBuffer>
 #include <QHttpPart>
@@ -59,8 +60,11 @@ protected:
     // A picture kept in the private space, as the photos page uploads it under the
     // session of `phone`.
     Answer uploadCard(const QString &dir, const QString &name, const char *phone) {
+        return uploadCardWith(token(phone), dir, name);
+    }
+    Answer uploadCardWith(const QString &session, const QString &dir, const QString &name) {
         auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        multipart->append(textPartForWallet("token", token(phone)));
+        multipart->append(textPartForWallet("token", session));
         multipart->append(textPartForWallet("space", "jqxprivate"));
         multipart->append(textPartForWallet("dir", dir));
         multipart->append(textPartForWallet("name", name));
@@ -226,6 +230,41 @@ TEST_F(Wallet, AnUnboundChannelGetsAPassCodeForHalfAnHour) {
     EXPECT_EQ(postAs("main/trade/withdraw/getbindkey").object().value("status").toString(), "1");
 }
 
+// The stand-in binds the channel as its operator would once the code had time to reach
+// the service's account; switched off, a code binds nothing however long it waits.
+struct BindRow {
+    const char *name;
+    qint64 bindSecs;
+    bool bound;
+};
+
+class PayoutBinding : public Wallet, public ::testing::WithParamInterface<BindRow> {};
+
+TEST_P(PayoutBinding, FollowsThePassCodeAfterTheOperatorsDelay) {
+    server().stateForTesting().options.payoutBindSecs = GetParam().bindSecs;
+    const Params other{{"token", token(kOtherPhone)}};
+    EXPECT_EQ(post("main/trade/withdraw/apply", {{"token", token(kOtherPhone)}, {"money", "2.00"}}).message(),
+              QStringLiteral("请先绑定提现账户"));
+    // No code given yet: waiting binds nothing.
+    advance(3600 * 1000);
+    ASSERT_EQ(post("main/trade/withdraw/getbindkey", other).object().value("status").toString(), "0");
+    advance(10 * 1000);
+    EXPECT_EQ(post("main/trade/withdraw/getbindkey", other).object().value("status").toString(), "0");
+    advance(10 * 60 * 1000);
+    const QJsonObject later = post("main/trade/withdraw/getbindkey", other).object();
+    EXPECT_EQ(later.value("status").toString(), GetParam().bound ? "1" : "0");
+    EXPECT_EQ(later.value("key").toString().isEmpty(), GetParam().bound);
+    // The withdrawal asks the same question (the account has no identity check).
+    EXPECT_EQ(post("main/trade/withdraw/apply", {{"token", token(kOtherPhone)}, {"money", "2.00"}}).message(),
+              GetParam().bound ? QStringLiteral("请先完成身份验证") : QStringLiteral("请先绑定提现账户"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operator, PayoutBinding,
+                         ::testing::Values(BindRow{"BindsAfterTheDelay", 60, true},
+                                           BindRow{"NotBeforeIt", 3600, false},
+                                           BindRow{"SwitchedOff", -1, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Wallet, RecordsArePagedNewestFirstWithTheirStatus) {
     const QJsonArray first = records({{"pageNumber", "1"}, {"pageSize", "10"}});
     const QJsonArray second = records({{"pageNumber", "2"}, {"pageSize", "10"}});
@@ -280,7 +319,7 @@ TEST_P(IdentityChecks, SayWhereTheCheckStands) {
         ASSERT_TRUE(server().finishIdentityReviewForTesting(kUnchecked, review == Review::Approved));
     }
     if (review == Review::AMinuteLater)
-        advance(60 * 1000);
+        advance(server::Options().identityReviewSecs * 1000);
     const Answer a = checkCard(kUnchecked);
     EXPECT_EQ(a.code(), GetParam().code);
     EXPECT_EQ(a.message(), GetParam().message);
@@ -294,6 +333,70 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckRow{"Approved", Review::Approved, 10000, QStringLiteral("身份验证已通过")},
                       CheckRow{"ByItselfAMinuteLater", Review::AMinuteLater, 10000, QStringLiteral("身份验证已通过")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Wallet, WithTheOperatorAwayAReviewWaitsForHim) {
+    server().stateForTesting().options.identityReviewSecs = -1;
+    submitUncheckedCard();
+    advance(7LL * 24 * 3600 * 1000);
+    EXPECT_EQ(checkCard(kUnchecked).code(), 20002);
+    ASSERT_TRUE(server().finishIdentityReviewForTesting(kUnchecked, true));
+    EXPECT_EQ(checkCard(kUnchecked).code(), 10000);
+}
+
+// A new account's whole road to its first withdrawal, over HTTP as a phone takes it:
+// registered and logged in, given peaches it sells, the payout channel bound with the
+// pass code, the identity card photographed and reviewed, the withdrawal and its record.
+TEST_F(Wallet, ANewAccountReachesItsFirstWithdrawal) {
+    const QString phone = QStringLiteral("13600136000");
+    const Answer login = registerAndLogIn(phone, QStringLiteral("peach_2026"));
+    ASSERT_EQ(login.code(), 10000) << login.message().toStdString();
+    const QString session = login.object().value("token").toString();
+    const QString account = login.object().value("accountId").toString();
+    ASSERT_FALSE(account.isEmpty());
+    const Params me{{"token", session}};
+    auto as = [&me](Params more) {
+        more.append(me);
+        return more;
+    };
+
+    // Money to withdraw: peaches from a friend, sold at a cent each.
+    ASSERT_EQ(gift(kPhone, account, "300").code(), 10000);
+    ASSERT_EQ(post("main/trade/peach/sell", as({{"peachNum", "300"}, {"code", smsCode(phone, 3)}})).code(), 10000);
+    EXPECT_EQ(get("main/user/money", me).object().value("money").toString(), "3.00");
+
+    // "我要提现": a pass code first; the operator binds the channel once it came in.
+    const QJsonObject code = post("main/trade/withdraw/getbindkey", me).object();
+    ASSERT_EQ(code.value("status").toString(), "0");
+    EXPECT_FALSE(code.value("key").toString().isEmpty());
+    advance(server::Options().payoutBindSecs * 1000);
+    ASSERT_EQ(post("main/trade/withdraw/getbindkey", me).object().value("status").toString(), "1");
+
+    // The withdrawal page's check sends the user to the identity photos.
+    EXPECT_EQ(get("main/trade/withdraw/checkBingdCard", me).code(), 20001);
+    const QString stamp = clock().currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString dir = QStringLiteral("member/idcard/") + account;
+    QStringList paths;
+    for (const char *side : {"0", "1"}) {
+        const QString name = QStringLiteral("ios-%1-%2.jpg").arg(stamp, QLatin1String(side));
+        ASSERT_EQ(uploadCardWith(session, dir, name).code(), 10000);
+        paths << "/" + dir + "/" + name;
+    }
+    ASSERT_EQ(get("test/trade/withdraw/bingdCard", as({{"path", paths.join(',')}})).code(), 10000);
+    EXPECT_EQ(get("main/trade/withdraw/checkBingdCard", me).code(), 20002);
+    EXPECT_EQ(post("main/trade/withdraw/apply", as({{"money", "2.50"}})).message(), QStringLiteral("请先完成身份验证"));
+
+    advance(server::Options().identityReviewSecs * 1000);
+    EXPECT_EQ(get("main/trade/withdraw/checkBingdCard", me).code(), 10000);
+    const Answer applied = post("main/trade/withdraw/apply", as({{"money", "2.50"}}));
+    ASSERT_EQ(applied.code(), 10000) << applied.message().toStdString();
+    const QJsonObject money = get("main/user/money", me).object();
+    EXPECT_EQ(money.value("money").toString(), "0.50");
+    EXPECT_EQ(money.value("frozenMoney").toString(), "2.50");
+    const QJsonArray listed = get("main/advance/record", as({{"pageNumber", "1"}, {"pageSize", "10"}})).array();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].toObject().value("money").toString(), "2.50");
+    EXPECT_EQ(listed[0].toObject().value("status").toInt(-1), 0);
+}
 
 TEST_F(Wallet, AnApprovedCheckLetsTheAccountWithdraw) {
     submitUncheckedCard();

@@ -156,6 +156,13 @@ protected:
 
     // Shakes in 长安区 (同城) outside the pages: finds box 101.
     QString shakeForABox() {
+        // The shake counts only where the phone reported itself.
+        call(Httphelper::AFPOST(mainHost() + QStringLiteral("user/location"),
+                                {{QStringLiteral("token"), token},
+                                 {QStringLiteral("latitude"), QStringLiteral("38.0423")},
+                                 {QStringLiteral("longitude"), QStringLiteral("114.5149")},
+                                 {QStringLiteral("cityname"), QStringLiteral("石家庄")},
+                                 {QStringLiteral("county"), QStringLiteral("长安区")}}));
         const auto sign = JQXSign::signedValue({{QStringLiteral("token"), token},
                                                 {QStringLiteral("regionId"), 130102},
                                                 {QStringLiteral("type"), 1},

@@ -9,27 +9,33 @@ namespace server {
 
 namespace {
 
-const Key kInfoKeys[] = {
+// What a profile shows of anyone: who and where, the public credit and grade.
+const Key kProfileKeys[] = {
     {"id", "id"},
     {"accountId", "account_id"},
     {"nickName", "nick_name"},
     {"imgUrl", "img_path", As::Picture},
     {"sex", "sex"},
     {"grade", "grade"},
-    {"score", "score"},
-    {"todayScore", "today_score"},
     {"credit", "credit"},
-    {"wealth", "wealth"},
-    {"lifted", "lifted"},
-    {"unlocking", "unlocking"},
-    {"sayState", "say_state"},
-    {"accountStatus", "account_status"},
     {"province", "province"},
     {"provinceId", "province_id"},
     {"city", "city"},
     {"cityId", "city_id"},
     {"country", "country"},
     {"countryId", "country_id"},
+};
+
+// What only the account itself sees: its balances (家乡豆, score) and its standing
+// (chat ban, lock, unlocking).
+const Key kOwnKeys[] = {
+    {"score", "score"},
+    {"todayScore", "today_score"},
+    {"wealth", "wealth"},
+    {"lifted", "lifted"},
+    {"unlocking", "unlocking"},
+    {"sayState", "say_state"},
+    {"accountStatus", "account_status"},
 };
 
 const Key kLoginKeys[] = {
@@ -106,7 +112,12 @@ std::variant<qint64, Reply> subjectId(const Call &call) {
 }
 
 QJsonObject userInfo(const Call &call, const Database::Row &view, bool self) {
-    QJsonObject out = rowJson(call, view, kInfoKeys);
+    QJsonObject out = rowJson(call, view, kProfileKeys);
+    if (self) {
+        const QJsonObject own = rowJson(call, view, kOwnKeys);
+        for (auto it = own.begin(); it != own.end(); ++it)
+            out.insert(it.key(), it.value());
+    }
     const QString mobile = view.value(QStringLiteral("mobile")).toString();
     out.insert(QStringLiteral("mobile"), self ? mobile : masked(mobile));
     return out;

@@ -22,8 +22,8 @@ std::optional<Database::Row> accountView(const Database &db, qint64 userId);
 // when the id is malformed or nobody has it.
 std::variant<qint64, Reply> subjectId(const Call &call);
 
-// The account as "user/getuserinfo" answers it; another person's phone number is
-// shown masked.
+// The account as "user/getuserinfo" answers it: the own account whole; of another
+// person what a profile shows, the phone number masked.
 QJsonObject userInfo(const Call &call, const Database::Row &view, bool self);
 
 // The login answer's "resultCode" of a login that opened a session: the account, its

@@ -63,21 +63,50 @@ bool isCount(const QString &text) {
     return digits.match(text).hasMatch();
 }
 
+// Posts put on top come first, the latest topped first; then the newest. The same
+// order as a row value, so that the page after a post is the posts whose key is smaller.
+const QString kTopicOrder =
+    QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC");
+const QString kTopicOrderKey =
+    QStringLiteral("((t.top_time IS NOT NULL), COALESCE(t.top_time, ''), t.create_time, t.id)");
+
+// The page after the post the client showed last, when it names one of this community:
+// a post published while the user scrolls must not push a row already shown onto the
+// next page, as an offset would. Without one (a first page), the page by number.
+RowsOrRefusal communityPostsPage(const Call &call, qint64 community, qint64 lastTopic) {
+    const auto page = readPage(call);
+    if (!page)
+        return badParameter();
+    // A post deleted since still has its place in the order.
+    const auto last =
+        lastTopic > 0
+            ? call.db().selectOne(QStringLiteral("SELECT (t.top_time IS NOT NULL) AS k_top,"
+                                                 " COALESCE(t.top_time, '') AS k_time, t.create_time, t.id"
+                                                 " FROM topics t WHERE t.id = ? AND t.community_id = ?"),
+                                  {lastTopic, community})
+            : std::nullopt;
+    if (!last)
+        return pagedSelect(call, topicSelect(QStringLiteral("t.community_id = ?"), kTopicOrder), {community});
+    return call.db().select(
+        topicSelect(QStringLiteral("t.community_id = ? AND %1 < (?, ?, ?, ?)").arg(kTopicOrderKey), kTopicOrder) +
+            QStringLiteral(" LIMIT ?"),
+        {community, last->value(QStringLiteral("k_top")), last->value(QStringLiteral("k_time")),
+         last->value(QStringLiteral("create_time")), last->value(QStringLiteral("id")), page->size});
+}
+
 Reply communityPosts(Call &call) {
     const auto community = idParam(call, QStringLiteral("id"));
     if (!community)
         return badParameter();
-    if (const auto last = call.param(QStringLiteral("lastTopicId")); last && !isCount(last->trimmed()))
-        return badParameter();
+    qint64 lastTopic = 0;
+    if (const auto last = call.param(QStringLiteral("lastTopicId"))) {
+        if (!isCount(last->trimmed()))
+            return badParameter();
+        lastTopic = last->trimmed().toLongLong();
+    }
     if (!call.db().selectOne(QStringLiteral("SELECT id FROM communities WHERE id = ?"), {*community}))
         return refusal(QStringLiteral("社区不存在"));
-    // Posts put on top come first, the latest topped first; then the newest.
-    const RowsOrRefusal rows = pagedSelect(
-        call,
-        topicSelect(
-            QStringLiteral("t.community_id = ?"),
-            QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC")),
-        {*community});
+    const RowsOrRefusal rows = communityPostsPage(call, *community, lastTopic);
     if (const auto *refused = std::get_if<Reply>(&rows))
         return *refused;
     const QString rights = managerRights(call, call.userId, *community);

@@ -168,6 +168,9 @@ Reply saveShare(Call &call) {
         return refusal(QStringLiteral("帖子不存在"));
     if (!liveCommunity(call, QStringLiteral("to_community_ids")))
         return refusal(QStringLiteral("社区不存在"));
+    // The targets offered are every community but the post's own (see shareTargets).
+    if (*target == topic->communityId)
+        return refusal(QStringLiteral("不能转发到帖子所在的社区"));
     Database &db = call.db();
     qint64 original = topic->id;
     if (topic->forward) {

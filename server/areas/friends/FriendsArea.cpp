@@ -155,13 +155,14 @@ Reply addFriend(Call &call) {
                           .has_value();
     if (open)
         return refusal(QStringLiteral("好友请求已发送，请等待对方验证"));
-    switch (messaging(call).addContact(call.state, own, person)) {
+    QString refused;
+    switch (messaging(call).addContact(call.state, own, person, &refused)) {
     case 0:
         return success(QString(), QStringLiteral("添加好友成功"));
     case 1:
         return success(QString(), QStringLiteral("请求发送成功"));
     default:
-        return refusal(QStringLiteral("添加失败"));
+        return refusal(refused.isEmpty() ? QStringLiteral("添加失败") : refused);
     }
 }
 

@@ -536,6 +536,9 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
         return result(Failed);
     if (areFriends(s, s.person, person))
         return result(Added);
+    // The sender is told, so the page does not say "sent" for what never arrives.
+    if (blocks(s, person, s.person))
+        return Answer::refused(kRejected, QStringLiteral("对方拒绝了你的好友申请"));
     const bool desk = bool(db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_service_persons WHERE person = ?"), {person}));
     const auto theirs = db(s).selectOne(
         QStringLiteral("SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = ? ORDER BY id DESC"),
@@ -549,8 +552,6 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
         notifyAll({s.person, person}, event(QStringLiteral("contacts.changed")));
         return result(Added);
     }
-    if (blocks(s, person, s.person))
-        return result(Sent); // it never reaches them, and the sender is not told why
     QString intro = str(args, "intro").left(200);
     if (intro.isNull())
         intro = QStringLiteral(""); // a request without one has an empty introduction, never NULL
@@ -581,9 +582,12 @@ MessagingService::Answer MessagingService::contactsRemove(Session &s, const QJso
     return Answer::ok();
 }
 
-int MessagingService::addContact(ServerState &state, const QString &person, const QString &other) {
+int MessagingService::addContact(ServerState &state, const QString &person, const QString &other, QString *refusal) {
     Session as{nullptr, person, &state};
-    return contactsAdd(as, {{QStringLiteral("person"), other}}).result.value(QStringLiteral("result")).toInt(2);
+    const Answer answer = contactsAdd(as, {{QStringLiteral("person"), other}});
+    if (refusal)
+        *refusal = answer.message;
+    return answer.result.value(QStringLiteral("result")).toInt(2);
 }
 
 bool MessagingService::removeContact(ServerState &state, const QString &person, const QString &other) {
@@ -990,16 +994,21 @@ MessagingService::Answer MessagingService::tribeInvite(Session &s, const QJsonOb
     const int type = tribeJson(s, *tribe).value(QStringLiteral("type")).toInt();
     if (type != 1 && *role != kOwner && *role != kManager)
         return Answer::refused(kForbidden, QStringLiteral("只有群主和管理员可以邀请"));
-    QJsonArray invited;
+    QStringList persons;
+    QStringList refusing;
     for (const QString &person : textList(args.value(QStringLiteral("persons")))) {
-        if (!personExists(s, person) || roleIn(s, *tribe, person))
+        if (!personExists(s, person) || roleIn(s, *tribe, person) || persons.contains(person))
             continue;
-        if (blocks(s, person, s.person)) {
-            // An inviter on their black list never reaches them; an invitation seems sent.
-            if (type != 1)
-                invited.append(personJson(s, person));
-            continue;
-        }
+        persons << person;
+        if (blocks(s, person, s.person))
+            refusing << personJson(s, person).value(QStringLiteral("nick")).toString(person);
+    }
+    // An inviter on someone's black list never reaches them: the whole invitation is
+    // refused, naming who refuses, before anyone is invited.
+    if (!refusing.isEmpty())
+        return Answer::refused(kRejected, QStringLiteral("%1拒绝了你的群邀请").arg(refusing.join(QStringLiteral("、"))));
+    QJsonArray invited;
+    for (const QString &person : persons) {
         if (type == 1) {
             addMember(s, *tribe, person, kMember);
             notifyAll(membersOf(s, *tribe), event(QStringLiteral("tribe.joined"),

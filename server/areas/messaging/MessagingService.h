@@ -37,9 +37,9 @@ public:
     void dropConnections(const QString &person);
 
     // The friend calls over HTTP act as the person's own "contacts.add" (its result:
-    // 0 friends, 1 sent, 2 failed) and "contacts.remove" would, events included, so
-    // the kits of both sides hear of them.
-    int addContact(ServerState &state, const QString &person, const QString &other);
+    // 0 friends, 1 sent, 2 failed, with the refusal's message in `refusal`) and
+    // "contacts.remove" would, events included, so the kits of both sides hear of them.
+    int addContact(ServerState &state, const QString &person, const QString &other, QString *refusal = nullptr);
     // False when the two were not friends.
     bool removeContact(ServerState &state, const QString &person, const QString &other);
 

@@ -131,6 +131,11 @@ Reply getBox(Call &call) {
     if (!region || (type != 1 && type != 2))
         return badParameter();
     Database &db = call.db();
+    // The district is the one the phone reported last, not whatever the body names.
+    const auto place =
+        db.selectOne(QStringLiteral("SELECT region_id FROM shake_places WHERE user_id = ?"), {signedCall.userId});
+    if (!place || place->value(QStringLiteral("region_id")).toLongLong() != *region)
+        return refusal(QStringLiteral("请先定位您所在的地区再摇一摇"));
     // Checked and counted in one go on the one thread that answers, so parallel shakes
     // cannot slip past the cap.
     if (shakesToday(db, signedCall.userId, now()) >= call.state.options.shakesPerDay)

@@ -15,8 +15,6 @@ namespace server {
 
 namespace {
 
-// How long the stand-in takes to review a submission by itself.
-constexpr qint64 kReviewSecs = 60;
 const QString kPrivateSpace = QStringLiteral("jqxprivate");
 
 std::optional<Database::Row> identityRow(ServerState &state, qint64 userId) {
@@ -90,8 +88,9 @@ std::optional<IdentityStatus> identityStatus(ServerState &state, qint64 userId) 
     auto status = IdentityStatus(row->value(QStringLiteral("identity_status")).toInt());
     const QDateTime submitted = QDateTime::fromString(row->value(QStringLiteral("identity_submitted_at")).toString(),
                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (status == IdentityStatus::Reviewing && submitted.isValid() && submitted.secsTo(now()) >= kReviewSecs &&
-        finishIdentityReview(state, userId, true))
+    const qint64 reviewSecs = state.options.identityReviewSecs;
+    if (status == IdentityStatus::Reviewing && reviewSecs >= 0 && submitted.isValid() &&
+        submitted.secsTo(now()) >= reviewSecs && finishIdentityReview(state, userId, true))
         status = IdentityStatus::Passed;
     return status;
 }

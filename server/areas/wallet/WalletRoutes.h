@@ -24,8 +24,8 @@ struct WalletState {
 
 // The identity check of an account, as "checkBingdCard" reports it.
 enum class IdentityStatus { None = 0, Reviewing = 1, Passed = 2, Refused = 3 };
-// The account's status; a review older than a minute has passed by now, so a person
-// trying the stand-in can go on.
+// The account's status; a review older than `Options::identityReviewSecs` has passed
+// by now, as the operator would have passed it.
 std::optional<IdentityStatus> identityStatus(ServerState &state, qint64 userId);
 
 void addPeachRoutes(RouteTable &routes);      // PeachRoutes.cpp

@@ -37,13 +37,33 @@ Reply balance(Call &call) {
     return success(rowJson(call, std::get<Database::Row>(row), kBalanceKeys));
 }
 
-// Status "1": the payout channel is bound. "0": not yet; the key is the pass code the
-// user sends to the service's WeChat account to bind it, valid for 30 minutes.
-Reply payoutKey(Call &call) {
+// Whether the caller's payout channel is bound, or the refusal (no session, no wallet).
+// The operator binds it once the user had time to send the pass code to the service's
+// account (`Options::payoutBindSecs`).
+std::variant<bool, Reply> payoutBound(Call &call) {
     const RowOrRefusal row = callerRow(call, "wallets", "payout_bound");
     if (const auto *refused = std::get_if<Reply>(&row))
         return *refused;
     if (std::get<Database::Row>(row).value(QStringLiteral("payout_bound")).toInt() != 0)
+        return true;
+    auto &keys = call.state.area<WalletState>().payoutKeys;
+    const auto it = keys.constFind(call.userId);
+    const qint64 bindSecs = call.state.options.payoutBindSecs;
+    if (bindSecs < 0 || it == keys.constEnd() || it->issued.secsTo(now()) < bindSecs)
+        return false;
+    if (call.db().exec(QStringLiteral("UPDATE wallets SET payout_bound = 1 WHERE user_id = ?"), {call.userId}) != 1)
+        return false;
+    keys.erase(it);
+    return true;
+}
+
+// Status "1": the payout channel is bound. "0": not yet; the key is the pass code the
+// user sends to the service's WeChat account to bind it, valid for 30 minutes.
+Reply payoutKey(Call &call) {
+    const auto bound = payoutBound(call);
+    if (const auto *refused = std::get_if<Reply>(&bound))
+        return *refused;
+    if (std::get<bool>(bound))
         return success(QJsonObject{{QStringLiteral("status"), QStringLiteral("1")}, {QStringLiteral("key"), QString()}});
     auto &keys = call.state.area<WalletState>().payoutKeys;
     auto it = keys.find(call.userId);
@@ -87,10 +107,10 @@ Reply applyWithdrawal(Call &call) {
         return refusal(QStringLiteral("请输入正确的金额"));
     if (*cents < kMinimumWithdrawalCents)
         return refusal(QStringLiteral("提现金额不能少于2元"));
-    const RowOrRefusal row = callerRow(call, "wallets", "payout_bound");
-    if (const auto *refused = std::get_if<Reply>(&row))
+    const auto bound = payoutBound(call);
+    if (const auto *refused = std::get_if<Reply>(&bound))
         return *refused;
-    if (std::get<Database::Row>(row).value(QStringLiteral("payout_bound")).toInt() == 0)
+    if (!std::get<bool>(bound))
         return refusal(QStringLiteral("请先绑定提现账户"));
     if (identityStatus(call.state, call.userId) != IdentityStatus::Passed)
         return refusal(QStringLiteral("请先完成身份验证"));
