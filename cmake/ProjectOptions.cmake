@@ -7,7 +7,9 @@ if(NOT YD_BUILD_FUZZ)
 endif()
 target_compile_definitions(yd_options INTERFACE QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(YD_SANITIZE)
-  target_compile_options(yd_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # GCC's flow analysis sees through the sanitizers' checks and warns on sound code.
+  target_compile_options(yd_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -Wno-maybe-uninitialized)
   target_link_options(yd_options INTERFACE -fsanitize=address,undefined)
 endif()
 
