@@ -23,7 +23,9 @@ JQXRentHouseCell::JQXRentHouseCell(Style style, const QString &reuseIdentifier, 
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_priceLabel = classifieds::label(content, QString(), 16, classifieds::hex("#ed604f"));
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
-    m_priceLabel->setNumberOfLines(0);
+    // A price wider than its 60 points ("4300.00") shrinks to fit rather than losing
+    // digits: the row has no room for a second line.
+    m_priceLabel->setAdjustsFontSizeToFitWidth(true, 0.6);
     m_typeLabel = classifieds::label(content, QString(), 14, classifieds::hex("#586b95"));
     m_typeLabel->setObjectName(QStringLiteral("typeLabel"));
     m_typeLabel->setNumberOfLines(0);

@@ -88,8 +88,6 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     m_globalScrolleview->setBackgroundColor(classifieds::hex("#f0f0f0"));
     m_globalScrolleview->setFrame(QRectF(view()->rect()));
     m_globalScrolleview->setContentSize(QSizeF(w, 800));
-    m_globalScrolleview->show();
-    m_globalScrolleview->lower();
 
     m_imageDataArray = m_seconddetail ? m_seconddetail->picUrls : QStringList();
     const int n = int(m_imageDataArray.size());
@@ -123,6 +121,9 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     m_pageControl->setFrame(QRectF((w - 50) / 2, u(250) - u(20) - 15, 50, 15));
     m_pageControl->setVisible(n > 0);
     m_pageControl->setUserInteractionEnabled(false);
+    // Shown once the pager is in it: a child added to a shown view stays hidden.
+    m_globalScrolleview->show();
+    m_globalScrolleview->lower();
     startPager();
 }
 

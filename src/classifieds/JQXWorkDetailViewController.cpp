@@ -141,7 +141,6 @@ void JQXWorkDetailViewController::setupTopview() {
     m_topview->setObjectName(QStringLiteral("topView"));
     m_topview->setBackgroundColor(Qt::white);
     m_topview->setFrame(QRectF(0, 0, w, u(80)));
-    m_topview->show();
 
     auto *logo = new ui::ImageView(m_topview);
     logo->setObjectName(QStringLiteral("logoImageView"));
@@ -164,6 +163,8 @@ void JQXWorkDetailViewController::setupTopview() {
     auto *rule = new ui::View(m_topview);
     rule->setBackgroundColor(classifieds::hex("#dedede"));
     rule->setFrame(QRectF(0, u(80) - 1, w, 1));
+    // Shown once built: a child added to a shown view stays hidden.
+    m_topview->show();
 }
 
 void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
@@ -172,7 +173,6 @@ void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
     m_postionview->setObjectName(QStringLiteral("positionView"));
     m_postionview->setBackgroundColor(Qt::white);
     m_postionview->setFrame(QRectF(0, m_topview->frame().bottom() + u(20), w, 600));
-    m_postionview->show();
 
     ui::Label *title = sectionTitle(m_postionview, QStringLiteral("职位描述"), u(15), u(10));
     auto *jobDesc = classifieds::label(m_postionview, m_jobdetail->jobDesc, 16, classifieds::hex("#333333"));
@@ -203,6 +203,7 @@ void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
     }
     m_postionview->setFrame(QRectF(0, m_postionview->frame().top(), w, t + u(310)));
     m_cacheHeight = t + u(310) + u(100);
+    m_postionview->show();
 }
 
 void JQXWorkDetailViewController::setUpCarousel() {
@@ -210,7 +211,6 @@ void JQXWorkDetailViewController::setUpCarousel() {
     m_views = new ui::View(m_globalScrolleview->contentView());
     m_views->setObjectName(QStringLiteral("carouselView"));
     m_views->setFrame(QRectF(0, m_postionview->frame().bottom() + u(20), w, u(250)));
-    m_views->show();
 
     m_scrollView = new ui::ScrollView(m_views);
     m_scrollView->setObjectName(QStringLiteral("carouselScrollView"));
@@ -245,6 +245,7 @@ void JQXWorkDetailViewController::setUpCarousel() {
     m_pageControl->setFrame(QRectF(0, u(220), w, u(20)));
     m_pageControl->setUserInteractionEnabled(false);
     m_cacheHeight += u(270);
+    m_views->show();
     addTimer(); // the first turn a full period after the pictures came
 }
 
@@ -254,7 +255,6 @@ void JQXWorkDetailViewController::setupCompanyDes() {
     m_bottomview->setObjectName(QStringLiteral("bottomView"));
     m_bottomview->setBackgroundColor(Qt::white);
     m_bottomview->setFrame(QRectF(0, m_views->frame().bottom(), w, u(200)));
-    m_bottomview->show();
     ui::Label *title = sectionTitle(m_bottomview, QStringLiteral("公司简介"), u(15), 10);
     auto *intro = classifieds::label(m_bottomview, m_jobdetail->compDesc, 16, classifieds::hex("#333333"));
     intro->setObjectName(QStringLiteral("compDescLabel"));
@@ -266,6 +266,7 @@ void JQXWorkDetailViewController::setupCompanyDes() {
     // The content ends with the introduction, so its last line can be scrolled to.
     m_cacheHeight = m_bottomview->frame().bottom();
     m_globalScrolleview->setContentSize(QSizeF(w, m_cacheHeight));
+    m_bottomview->show();
 }
 
 void JQXWorkDetailViewController::setupCallphoneNumber() {

@@ -39,6 +39,7 @@ public:
     // Breaks lines anywhere rather than between words.
     void setBreaksAnywhere(bool anywhere);
     void setAdjustsFontSizeToFitWidth(bool adjusts, qreal minimumScale = 0.5);
+    bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
 
     // The size the text needs within `bounds` (width limits the lines).
     QSizeF sizeThatFits(const QSizeF &bounds) const;

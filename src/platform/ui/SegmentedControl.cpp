@@ -32,6 +32,14 @@ void SegmentedControl::setTintColor(const QColor &color) {
     update();
 }
 
+// The selected title is cut out of the tint: it shows the colour under the control.
+QColor SegmentedControl::selectedTitleColor() const {
+    const QColor under = effectiveBackgroundColor(this);
+    if (qAbs(under.lightness() - m_tint.lightness()) >= 64)
+        return under;
+    return m_tint.lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 QRectF SegmentedControl::segmentRect(int index) const {
     if (m_items.isEmpty() || index < 0 || index >= m_items.size())
         return {};
@@ -68,7 +76,10 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
     const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath frame;
     frame.addRoundedRect(outer, 4, 4);
-    p.fillPath(frame, backgroundColor().alpha() ? backgroundColor() : QColor(Qt::white));
+    // Like the phone's control, the unselected segments let the bar show through, so a
+    // white tint on a dark bar reads white on dark.
+    if (backgroundColor().alpha())
+        p.fillPath(frame, backgroundColor());
     if (m_selectedIndex >= 0) {
         p.save();
         p.setClipPath(frame);
@@ -83,9 +94,10 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
     }
     p.setFont(font());
     const QFontMetricsF fm(font());
+    const QColor selectedText = selectedTitleColor();
     for (int i = 0; i < m_items.size(); ++i) {
         const QRectF r = segmentRect(i);
-        p.setPen(i == m_selectedIndex ? QColor(Qt::white) : m_tint);
+        p.setPen(i == m_selectedIndex ? selectedText : m_tint);
         p.drawText(r, Qt::AlignCenter, fm.elidedText(m_items[i], Qt::ElideRight, r.width() - 6));
     }
 }

@@ -22,6 +22,7 @@ public:
     void setTintColor(const QColor &color);
     QColor tintColor() const { return m_tint; }
     QRectF segmentRect(int index) const;
+    QColor selectedTitleColor() const;
 
     QSize sizeHint() const override;
 

@@ -114,4 +114,14 @@ void View::mouseReleaseEvent(QMouseEvent *event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+QColor effectiveBackgroundColor(const QWidget *widget) {
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (const auto *view = qobject_cast<const View *>(w); view && view->backgroundColor().alpha() == 255)
+            return view->backgroundColor();
+        if (w->autoFillBackground() && w->palette().color(w->backgroundRole()).alpha() == 255)
+            return w->palette().color(w->backgroundRole());
+    }
+    return Qt::white;
+}
+
 } // namespace ui

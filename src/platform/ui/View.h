@@ -71,4 +71,9 @@ private:
     std::function<void()> m_tap;
 };
 
+// The colour a widget is drawn on: its own opaque background, else the nearest
+// ancestor's (a view's background colour, or the palette of a widget that fills its
+// background); white when none says.
+QColor effectiveBackgroundColor(const QWidget *widget);
+
 } // namespace ui

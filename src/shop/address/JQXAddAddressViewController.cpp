@@ -113,6 +113,15 @@ void JQXAddAddressViewController::configNavgationBar() {
     }
 }
 
+// The form ends at the page's own bottom, which lies above the tab bar when the bar
+// shows, so the save button can always be scrolled to.
+void JQXAddAddressViewController::viewDidLayoutSubviews() {
+    JQXBaseViewController::viewDidLayoutSubviews();
+    if (m_scrollView)
+        m_scrollView->setFrame(QRectF(0, NavigatonBarView::kHeight, view()->width(),
+                                      std::max<qreal>(0, view()->height() - NavigatonBarView::kHeight)));
+}
+
 void JQXAddAddressViewController::createScrollView() {
     auto *scroll = new ui::ScrollView(view());
     scroll->setObjectName(QStringLiteral("formScrollView"));

@@ -7,6 +7,8 @@
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/OrderUI.h"
 
+#include <cmath>
+
 namespace {
 
 using order_ui::hex;
@@ -88,6 +90,12 @@ void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
         return; // an unknown state changes nothing
     m_orderNumberLabel->setText(look.orderLine);
     m_orderStatusLabel->setText(look.statusText);
+    // Each header text takes the width it needs; the number keeps all of the band the
+    // state leaves it, so a long order number is not cut.
+    const qreal band = m_orderStatusLabel->frame().right();
+    const qreal status = std::ceil(m_orderStatusLabel->sizeThatFits(QSizeF()).width());
+    m_orderStatusLabel->setFrame(QRectF(band - status, 0, status, 37.5));
+    m_orderNumberLabel->setFrame(QRectF(10, 0, band - status - 10 - 8, 37.5));
     m_leftBtn->setVisible(!look.leftTitle.isEmpty());
     m_leftBtn->setTitle(look.leftTitle);
     m_rightBtn->setTitle(look.rightTitle);

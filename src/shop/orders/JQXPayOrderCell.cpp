@@ -3,11 +3,16 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "shop/goods/ShopMoney.h"
 #include "shop/orders/OrderState.h"
 #include "shop/orders/OrderUI.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace {
 using order_ui::hex;
@@ -80,16 +85,20 @@ void JQXPayOrderCell::createUI_Address() {
         QRectF(w - 15 - arrowSize.width(), (h - arrowSize.height()) / 2, arrowSize.width(), arrowSize.height()));
     const qreal left = m_companyImageView->frame().right();
     const qreal right = m_editImageView->frame().left() - PageKit::s(10);
+    // The gap band keeps the bottom of the row; the two lines stand above it, whole,
+    // with the consignee moved up as far as the address needs.
+    const qreal lineY = h - PageKit::s(15) - 1;
+    const qreal addressHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(12)).lineSpacing()) + 2;
+    const qreal addressTop = std::min(PageKit::s(20) + h / 3 + 5, lineY - 2 - addressHeight);
+    const qreal userTop = std::min(PageKit::s(20), addressTop - 5 - h / 3);
     m_userLabel = order_ui::label(QString(), 14, hex("#000000"), content,
-                                  QRectF(left, PageKit::s(20), right - left, h / 3));
+                                  QRectF(left, userTop, right - left, h / 3));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addressLabel =
-        order_ui::label(QStringLiteral("暂无"), 12, hex("#353535"), content,
-                        QRectF(left, m_userLabel->frame().bottom() + 5, right - left, PageKit::s(20)));
+    m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, hex("#353535"), content,
+                                     QRectF(left, addressTop, right - left, lineY - 1 - addressTop));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
-    const qreal lineY = std::min(m_addressLabel->frame().bottom() + PageKit::s(5), h - PageKit::s(15) - 1);
     addLine("#d8d8d8", lineY);
     auto *band = new ui::View(content);
     band->setBackgroundColor(hex("#f1f0f6"));

@@ -1,3 +1,4 @@
+#include "DrawingCheck.h"
 #include "UiFixture.h"
 
 #include "Recorder.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <functional>
 
 using ui::TextField;
 
@@ -185,6 +188,116 @@ TEST_F(ControlsTest, SegmentTapSelectsAndTellsOnlyOnAChange) {
     ASSERT_TRUE(tapAt(seg, seg->segmentRect(1).center()));
     EXPECT_EQ(heard, (QList<int>{2, 1}));
 }
+
+struct SegmentsCase {
+    const char *name;
+    QColor under;
+    QColor tint;
+};
+void PrintTo(const SegmentsCase &c, std::ostream *os) { *os << c.name; }
+
+class SegmentsDrawnTest : public ControlsTest, public ::testing::WithParamInterface<SegmentsCase> {};
+
+// Every title, selected or not, must stand out from what the control is drawn on.
+TEST_P(SegmentsDrawnTest, EveryTitleLeavesAMark) {
+    auto *bar = add(new ui::View, QRect(0, 0, 300, 60));
+    bar->setBackgroundColor(GetParam().under);
+    auto *seg = new ui::SegmentedControl({QStringLiteral("抢优惠"), QStringLiteral("找工作"), QStringLiteral("淘二手")}, bar);
+    seg->setFrame(QRectF(10, 16, 276, 28));
+    seg->setTintColor(GetParam().tint);
+    seg->setSelectedSegmentIndex(0);
+    seg->show();
+    const QStringList faults = DrawingCheck{}.faults(bar);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, SegmentsDrawnTest,
+                         ::testing::Values(SegmentsCase{"WhiteTintOnDarkBar", QColor(0x37, 0x36, 0x3b), Qt::white},
+                                           SegmentsCase{"GreenTintOnWhitePage", Qt::white, QColor(0x09, 0xba, 0x07)},
+                                           SegmentsCase{"WhiteTintOnRedBar", QColor(0xed, 0x60, 0x4f), Qt::white}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The drawing check itself: each small page shows one fault a user would see.
+struct FaultCase {
+    const char *name;
+    std::function<void(ui::View *page)> build;
+    const char *expected; // the start of the one fault, or empty for none
+};
+void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
+
+class DrawingCheckTest : public ControlsTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DrawingCheckTest, NamesWhatAUserWouldSee) {
+    auto *page = add(new ui::View, QRect(0, 0, 300, 200));
+    page->setBackgroundColor(Qt::white);
+    GetParam().build(page);
+    const QStringList faults = DrawingCheck{}.faults(page);
+    if (QString::fromLatin1(GetParam().expected).isEmpty()) {
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    } else {
+        ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().startsWith(QLatin1String(GetParam().expected))) << faults.first().toStdString();
+    }
+}
+
+ui::Label *drawnLabel(ui::View *page, const QString &text, const QRect &frame) {
+    auto *label = new ui::Label(text, page);
+    label->setObjectName(QStringLiteral("textLabel"));
+    label->setFrame(frame);
+    label->show();
+    return label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DrawingCheckTest,
+    ::testing::Values(
+        FaultCase{"FittingText", [](ui::View *p) { drawnLabel(p, QStringLiteral("4300元"), QRect(10, 10, 200, 30)); }, ""},
+        FaultCase{"ElidedText",
+                  [](ui::View *p) { drawnLabel(p, QStringLiteral("订单号：20261210000014"), QRect(10, 10, 60, 30)); },
+                  "cut: textLabel"},
+        FaultCase{"TextBelowTheFrame",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("一段很长的描述文字，需要好几行才能放得下。"), QRect(10, 10, 80, 20))
+                          ->setNumberOfLines(0);
+                  },
+                  "cut: textLabel"},
+        FaultCase{"TextPastItsParent",
+                  [](ui::View *p) {
+                      auto *box = new ui::View(p);
+                      box->setObjectName(QStringLiteral("boxView"));
+                      box->setFrame(QRectF(0, 0, 100, 20));
+                      drawnLabel(box, QStringLiteral("地址"), QRect(0, 8, 100, 30));
+                      box->show();
+                  },
+                  "cut: textLabel runs past boxView"},
+        FaultCase{"WhiteOnWhite",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("找工作"), QRect(10, 10, 100, 30))->setTextColor(Qt::white);
+                  },
+                  "invisible: textLabel"},
+        FaultCase{"UnderAnOpaqueSibling",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("商品描述"), QRect(10, 10, 100, 30));
+                      auto *cover = new ui::View(p);
+                      cover->setObjectName(QStringLiteral("coverView"));
+                      cover->setBackgroundColor(QColor(0xf1, 0xf0, 0xf6));
+                      cover->setFrame(QRectF(0, 20, 300, 40));
+                      cover->show();
+                  },
+                  "covered: textLabel under coverView"},
+        FaultCase{"MadeInsideAShownView",
+                  [](ui::View *p) {
+                      auto *section = new ui::View(p);
+                      section->setObjectName(QStringLiteral("sectionView"));
+                      section->setFrame(QRectF(0, 0, 300, 100));
+                      section->show();
+                      QApplication::processEvents();
+                      auto *late = new ui::Label(QStringLiteral("职位描述"), section);
+                      late->setObjectName(QStringLiteral("lateLabel"));
+                      late->setFrame(QRectF(10, 10, 100, 30));
+                  },
+                  "never shown: lateLabel"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct LinesCase {
     const char *name;

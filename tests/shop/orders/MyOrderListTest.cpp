@@ -162,3 +162,25 @@ TEST(MyOrderCardAmount, TheAmountPaidStandsOutBoldAndRedAsTheServiceSendsIt) {
 }
 
 } // namespace
+
+namespace {
+
+class MyOrderCardHeader : public ::testing::TestWithParam<const char *> {};
+
+// The header's two texts share the band: each shows whole, side by side, for the
+// longest order numbers the service gives.
+TEST_P(MyOrderCardHeader, ShowsTheWholeNumberBesideTheState) {
+    JQXMyOrderCell card;
+    JQXMyOrderModel order;
+    order.status = QString::fromLatin1(GetParam());
+    order.orderId = QStringLiteral("20261210000014");
+    order.add_time = QStringLiteral("2026-12-10 09:12:00");
+    card.setModel(order);
+    for (ui::Label *label : {card.orderNumberLabel(), card.orderStatusLabel()})
+        EXPECT_EQ(label->lineCount(label->width()), 1) << label->text().toStdString() << " in " << label->width();
+    EXPECT_LE(card.orderNumberLabel()->frame().right(), card.orderStatusLabel()->frame().left());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MyOrderCardHeader, ::testing::Values("1", "2", "3", "4"));
+
+} // namespace

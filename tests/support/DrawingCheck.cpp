@@ -1,0 +1,294 @@
+#include "DrawingCheck.h"
+
+#include "platform/ui/CollectionViewBase.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBar.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace test {
+
+namespace {
+
+QString bareName(const QWidget *w) {
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (const auto *label = qobject_cast<const ui::Label *>(w))
+        return QStringLiteral("\"%1\"").arg(label->text().left(24));
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// The nearest of the program's own classes around the widget.
+QString ownClassAround(const QWidget *w) {
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QString cls = QString::fromLatin1(p->metaObject()->className());
+        if (!cls.startsWith(QLatin1String("ui::")) && !cls.startsWith(QLatin1Char('Q')))
+            return cls;
+    }
+    return QString();
+}
+
+bool isAllowed(const QSet<QString> &allowed, const QWidget *w) {
+    const QString name = w->objectName();
+    return !name.isEmpty() && (allowed.contains(name) || allowed.contains(ownClassAround(w) + QLatin1Char('/') + name));
+}
+
+// The widget's name and the nearest of the program's own classes around it (a cell,
+// a page's view), so a fault says where it is.
+QString nameOf(const QWidget *w) {
+    const QString cls = ownClassAround(w);
+    return cls.isEmpty() ? bareName(w) : QStringLiteral("%1 (in %2)").arg(bareName(w), cls);
+}
+
+bool isShownLabel(const QWidget *w) {
+    const auto *label = qobject_cast<const ui::Label *>(w);
+    return label && label->isVisible() && !label->text().trimmed().isEmpty() && label->width() > 0 &&
+           label->height() > 0;
+}
+
+// Where the label's text lies, in its own coordinates.
+QRectF textRect(const ui::Label *label) {
+    const QRectF r = label->rect();
+    const QSizeF s = label->sizeThatFits(QSizeF(r.width(), 0));
+    const qreal w = std::min(r.width(), s.width());
+    const qreal h = std::min(r.height(), s.height());
+    const Qt::Alignment a = label->textAlignment();
+    const qreal x = a & Qt::AlignHCenter ? (r.width() - w) / 2 : a & Qt::AlignRight ? r.width() - w : 0;
+    const qreal y = a & Qt::AlignVCenter ? (r.height() - h) / 2 : a & Qt::AlignBottom ? r.height() - h : 0;
+    return QRectF(x, y, w, h);
+}
+
+// Scroll views and lists clip their content on purpose.
+bool clipsOnPurpose(const QWidget *w) {
+    return !w || w->isWindow() || qobject_cast<const ui::ScrollView *>(w) ||
+           qobject_cast<const ui::CollectionViewBase *>(w);
+}
+
+QString labelCut(const ui::Label *label) {
+    if (label->adjustsFontSizeToFitWidth() && label->numberOfLines() == 1)
+        return QString();
+    const qreal width = label->width();
+    const int limit = label->numberOfLines();
+    if (label->attributedText().isEmpty() && limit == 1 && label->lineCount(width) > 1)
+        return QStringLiteral("text wider than its %1-point frame").arg(width);
+    const qreal needed = label->sizeThatFits(QSizeF(width, 0)).height();
+    if (needed > label->height() + 1.5)
+        return QStringLiteral("text %1 high in a %2-point frame").arg(needed).arg(label->height());
+    return QString();
+}
+
+QString runsPastAncestor(const QWidget *w, const QRectF &own) {
+    QRectF r = own;
+    for (const QWidget *child = w; !clipsOnPurpose(child->parentWidget());) {
+        const QWidget *parent = child->parentWidget();
+        r.translate(child->pos());
+        const QRectF bounds = QRectF(parent->rect()).adjusted(-1, -1, 1, 1);
+        if (r.intersects(bounds) && !bounds.contains(r))
+            return QStringLiteral("runs past %1").arg(nameOf(parent));
+        child = parent;
+    }
+    return QString();
+}
+
+// How many pixels of `area` stand out from its most common colour.
+int marks(const QImage &image, const QRect &area) {
+    const QRect a = area & image.rect();
+    if (a.width() < 2 || a.height() < 2)
+        return -1;
+    QHash<QRgb, int> counts;
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    int standing = 0;
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int d = std::max({qAbs(qRed(p) - qRed(common)), qAbs(qGreen(p) - qGreen(common)),
+                                    qAbs(qBlue(p) - qBlue(common))});
+            if (d > 48)
+                ++standing;
+        }
+    return standing;
+}
+
+// The part of the widget's rectangle `r` (its own coordinates) that the window shows.
+QRect shownPart(const QWidget *w, const QRectF &r) {
+    const QRect visible = w->visibleRegion().boundingRect() & r.toAlignedRect();
+    if (visible.isEmpty())
+        return {};
+    return QRect(w->mapTo(w->window(), visible.topLeft()), visible.size());
+}
+
+bool isOpaque(const QWidget *w) {
+    const auto *view = qobject_cast<const ui::View *>(w);
+    return view && view->backgroundColor().alpha() == 255 && view->alpha() >= 1 && view->cornerRadius() == 0;
+}
+
+// The area a sibling occupies that counts for overlaps, in the parent's coordinates.
+QRectF occupied(const QWidget *w) {
+    if (const auto *label = qobject_cast<const ui::Label *>(w))
+        return textRect(label).translated(w->pos());
+    return QRectF(w->geometry());
+}
+
+bool isPicture(const QWidget *w) {
+    const auto *image = qobject_cast<const ui::ImageView *>(w);
+    return image && !image->image().isNull();
+}
+
+void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringList &out) {
+    QList<const QWidget *> shown;
+    for (const QObject *o : parent->children())
+        if (const auto *w = qobject_cast<const QWidget *>(o);
+            w && w->isVisible() && !w->isWindow() && !isAllowed(allowed, w))
+            shown << w;
+    const auto big = [](const QRectF &r, const QRectF &of) {
+        return r.width() >= 3 && r.height() >= 3 && r.width() * r.height() >= 0.15 * of.width() * of.height();
+    };
+    for (int i = 0; i < shown.size(); ++i) {
+        const QWidget *lower = shown.at(i);
+        const bool lowerText = isShownLabel(lower);
+        const bool lowerControl = qobject_cast<const ui::Control *>(lower) != nullptr;
+        if (!lowerText && !lowerControl && !isPicture(lower))
+            continue;
+        const QRectF lowerArea = occupied(lower);
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QWidget *upper = shown.at(j);
+            const QRectF overlap = lowerArea & occupied(upper);
+            if (overlap.isEmpty())
+                continue;
+            if ((lowerText || lowerControl) && isOpaque(upper) && big(overlap, lowerArea)) {
+                out << QStringLiteral("covered: %1 under %2").arg(nameOf(lower), nameOf(upper));
+                continue;
+            }
+            const bool upperText = isShownLabel(upper);
+            const bool texts = lowerText && upperText;
+            // A caption lying wholly on a picture is meant; one half on it is not.
+            const bool halfOnPicture = (lowerText && isPicture(upper) && !occupied(upper).contains(lowerArea)) ||
+                                       (upperText && isPicture(lower) && !lowerArea.contains(occupied(upper)));
+            if ((texts || halfOnPicture) && overlap.width() >= 2 && overlap.height() >= 2)
+                out << QStringLiteral("covered: %1 overlaps %2").arg(nameOf(lower), nameOf(upper));
+        }
+    }
+}
+
+bool inBar(const QWidget *w) {
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<const ui::NavigationBar *>(p) || qobject_cast<const ui::TabBar *>(p))
+            return true;
+    return false;
+}
+
+QStringList g_warnings;
+QMutex g_warningsLock;
+QtMessageHandler g_previous = nullptr;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        QMutexLocker lock(&g_warningsLock);
+        g_warnings << message;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+QStringList DrawingCheck::faults(QWidget *page) const {
+    QStringList out;
+    if (!page || !page->isVisible())
+        return {QStringLiteral("page not shown")};
+    const QImage drawn = page->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = drawn.devicePixelRatio();
+    const auto toImage = [ratio](const QRect &r) {
+        return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);
+    };
+    QList<QWidget *> all = page->findChildren<QWidget *>();
+    all.prepend(page);
+    for (QWidget *w : std::as_const(all)) {
+        if (isAllowed(allowed, w))
+            continue;
+        QWidget *parent = w->parentWidget();
+        if (w != page && !w->isWindow() && parent && parent->isVisible() && !w->isVisible() &&
+            !w->testAttribute(Qt::WA_WState_ExplicitShowHide) && qobject_cast<ui::View *>(w)) {
+            out << QStringLiteral("never shown: %1 in %2").arg(nameOf(w), nameOf(parent));
+            continue;
+        }
+        if (!w->isVisible())
+            continue;
+        checkSiblings(w, allowed, out);
+        if (const auto *label = qobject_cast<ui::Label *>(w); label && isShownLabel(label)) {
+            const QRectF text = textRect(label);
+            if (const QString cut = labelCut(label); !cut.isEmpty())
+                out << QStringLiteral("cut: %1: %2").arg(nameOf(label), cut);
+            else if (const QString past = runsPastAncestor(label, text); !past.isEmpty())
+                out << QStringLiteral("cut: %1 %2").arg(nameOf(label), past);
+            const QRect area = shownPart(label, text);
+            if (!area.isEmpty() && marks(drawn, toImage(area)) == 0)
+                out << QStringLiteral("invisible: %1").arg(nameOf(label));
+        } else if (const auto *control = qobject_cast<ui::Control *>(w)) {
+            if (const QString past = runsPastAncestor(control, QRectF(control->rect())); !past.isEmpty())
+                out << QStringLiteral("out of reach: %1 %2").arg(nameOf(control), past);
+        }
+        if (const auto *segments = qobject_cast<ui::SegmentedControl *>(w)) {
+            for (int i = 0; i < segments->numberOfSegments(); ++i) {
+                const QRect area = shownPart(segments, segments->segmentRect(i).adjusted(3, 3, -3, -3));
+                if (!area.isEmpty() && marks(drawn, toImage(area)) == 0)
+                    out << QStringLiteral("invisible: %1 segment %2").arg(nameOf(segments)).arg(i);
+            }
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+bool hasVisibleContent(QWidget *page) {
+    const auto all = page->findChildren<QWidget *>();
+    for (const QWidget *w : all) {
+        if (!w->isVisible() || inBar(w) || w->visibleRegion().isEmpty())
+            continue;
+        if (isShownLabel(w) || isPicture(w))
+            return true;
+    }
+    return false;
+}
+
+WarningCatcher::WarningCatcher() {
+    clear();
+    g_previous = qInstallMessageHandler(keepWarning);
+}
+
+WarningCatcher::~WarningCatcher() {
+    qInstallMessageHandler(g_previous);
+    g_previous = nullptr;
+}
+
+QStringList WarningCatcher::warnings() const {
+    QMutexLocker lock(&g_warningsLock);
+    return g_warnings;
+}
+
+void WarningCatcher::clear() {
+    QMutexLocker lock(&g_warningsLock);
+    g_warnings.clear();
+}
+
+} // namespace test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace test {
+
+// Looks at what a shown page draws, widget by widget, and names what a user would see
+// as broken:
+// - "cut": a one-line or free-running label whose text does not fit its frame (elided,
+//   or lines below its bottom), or whose text runs past an ancestor that clips it;
+// - "invisible": a label or segmented control whose text leaves no mark on the drawn
+//   window (text in the colour of what lies under it);
+// - "covered": a control or a label's text under an opaque later sibling, or a label's
+//   text over a sibling picture or another label's text;
+// - "never shown": a widget that was made inside a view already on screen and so stays
+//   hidden although nothing hid it;
+// - "out of reach": a control below the end of its scroll view's content.
+// Labels that may shorten their text by design (a line limit above one, a shrinking
+// font) are only held to their frames. `allowed` names widgets to skip: an objectName,
+// or "Class/objectName" with the nearest of the program's own classes around it.
+struct DrawingCheck {
+    QSet<QString> allowed;
+
+    // One line per fault, each naming the widget by its objectName or text.
+    QStringList faults(QWidget *page) const;
+};
+
+// True when something under `page` shows content: a label with text, a picture, or a
+// list with rows.
+bool hasVisibleContent(QWidget *page);
+
+// Keeps every warning and critical message Qt logs while it lives (and passes them on).
+class WarningCatcher {
+public:
+    WarningCatcher();
+    ~WarningCatcher();
+    WarningCatcher(const WarningCatcher &) = delete;
+    WarningCatcher &operator=(const WarningCatcher &) = delete;
+
+    QStringList warnings() const;
+    void clear();
+};
+
+} // namespace test
