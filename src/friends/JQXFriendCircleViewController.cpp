@@ -63,13 +63,16 @@ void JQXFriendCircleViewController::viewDidLoad() {
     view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     m_tableViewController = hostedPage(pages::ConversationList, QStringLiteral("聊天"));
     QPointer<JQXFriendCircleViewController> weak(this);
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
+    ui::BarButtonItem add = ui::BarButtonItem::withTitle(
         QStringLiteral("+"),
         [weak] {
             if (weak)
                 weak->rightBarButtonClick();
         },
-        QStringLiteral("addBarButton")));
+        QStringLiteral("addBarButton"));
+    // Drawn like the bar's white title: the bar under it is dark.
+    add.tintColor = Qt::white;
+    navigationItem()->setRightBarButtonItem(add);
     navigationItem()->setTitle(QStringLiteral("diz"));
     addheadView();
     addSubviews();

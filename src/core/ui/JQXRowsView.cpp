@@ -79,6 +79,10 @@ void JQXRowsView::creatPeachRow() {
     creatBalanceRow();
     m_subTitleLabel = makeLabel(14, CommUtls::colorWithHexString(QStringLiteral("#888888")),
                                 QStringLiteral("subTitleLabel"));
+    // The two line boxes overlap by a few points; the title keeps to the top of its box
+    // and the subtitle to the bottom of its own, so their letters never meet.
+    m_titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_subTitleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
 
 void JQXRowsView::rowViewClick() {

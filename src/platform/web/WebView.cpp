@@ -100,6 +100,10 @@ WebView::~WebView() {
     m_engine.reset();
 }
 
+void WebView::prepareApplication() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 bool WebView::isEngineLoaded() {
     return engineModule().factory != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "kits/im/ui/IMConversationListViewController.h"
 
+#include "kits/im/ui/IMConversationTitle.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
@@ -165,40 +167,31 @@ QString IMConversationListViewController::titleFor(const IMConversationPtr &c) {
     if (m_titles.contains(id))
         return m_titles.value(id);
     QPointer<IMConversationListViewController> self(this);
-    auto remember = [self, id](bool ok, const IMProfileItem &item) {
-        if (!self || !ok || item.displayName.isEmpty())
+    return conversationTitle(*kit, c, [self, id](const QString &name) {
+        if (!self)
             return;
-        self->m_titles.insert(id, item.displayName);
+        self->m_titles.insert(id, name);
         self->reload();
-    };
-    switch (c->type()) {
-    case IMConversationType::P2P:
-    case IMConversationType::Feedback: {
-        const QString person = c->person().personId;
-        if (const auto cached = kit->contactService().cachedProfile(person); cached && !cached->displayName.isEmpty())
-            return cached->displayName;
-        if (c->person().eService && kit->profileProviders().customerService) {
-            kit->profileProviders().customerService(person, remember);
-        } else {
-            kit->contactService().getProfile(c->person(), 86400, nullptr, remember);
-        }
-        return person;
-    }
-    case IMConversationType::Tribe: {
-        const IMTribe tribe = c->tribe();
-        if (!tribe.name.isEmpty())
-            return tribe.name;
-        if (kit->profileProviders().tribe)
-            kit->profileProviders().tribe(tribe, remember);
-        return tribe.tribeId;
-    }
-    case IMConversationType::Custom:
-        if (kit->profileProviders().customConversation)
-            kit->profileProviders().customConversation(id, remember);
-        return m_titles.value(id, id);
-    default:
-        return id;
-    }
+    });
+}
+
+QString IMConversationListViewController::previewFor(const IMConversationPtr &c) {
+    QString text = c ? c->latestContent() : QString();
+    auto kit = m_kit.lock();
+    const IMMessagePtr last = c && c->count() > 0 ? c->objectAt(c->count() - 1) : nullptr;
+    const QString person = last ? last->author.personId : QString();
+    // A notice written with its sender's account id ("…邀请你加入群…") reads with their name.
+    if (!kit || person.isEmpty() || !text.contains(person))
+        return text;
+    const QString name = kit->contactService().displayNameFor(person);
+    if (name != person)
+        return text.replace(person, name);
+    QPointer<IMConversationListViewController> self(this);
+    askForName(*kit, last->author, m_askedNames, this, [self] {
+        if (self)
+            self->reload();
+    });
+    return text;
 }
 
 void IMConversationListViewController::reload() {
@@ -226,7 +219,7 @@ ui::TableViewCell *IMConversationListViewController::cellForRow(ui::TableView *t
         return cell;
     auto kit = m_kit.lock();
     cell->title->setText(titleFor(c));
-    cell->content->setText(c->latestContent());
+    cell->content->setText(previewFor(c));
     cell->time->setText(timeText(c->latestTime()));
     cell->badge->setText(c->unreadCount() > 99 ? QStringLiteral("99+") : QString::number(c->unreadCount()));
     cell->badge->setVisible(c->unreadCount() > 0);

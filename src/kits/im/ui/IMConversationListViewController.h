@@ -6,8 +6,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -75,6 +77,8 @@ public:
     IMConversationPtr conversationAt(int row) const { return m_rows.value(row); }
     // The name a row shows for a conversation.
     QString titleFor(const IMConversationPtr &conversation);
+    // The line under the name: the latest content, senders named as people know them.
+    QString previewFor(const IMConversationPtr &conversation);
     void reload();
 
     void registerForPreviewing(IMPreviewingDelegate *delegate, QWidget *sourceView);
@@ -117,6 +121,7 @@ private:
     std::function<void()> m_didLoad;
     QString m_trackingTitle;
     QHash<QString, QString> m_titles;
+    QSet<QString> m_askedNames;
     IMPreviewingDelegate *m_previewing = nullptr;
     IMPreviewingContext m_context;
     QPointer<ui::ViewController> m_previewed;

@@ -1,5 +1,6 @@
 #include "kits/im/ui/IMConversationViewController.h"
 
+#include "kits/im/ui/IMConversationTitle.h"
 #include "kits/im/ui/IMInputView.h"
 #include "kits/im/ui/IMRecordKit.h"
 #include "platform/device/Pasteboard.h"
@@ -12,9 +13,12 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/View.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+
+#include <cmath>
 
 namespace kits {
 
@@ -23,6 +27,11 @@ namespace {
 constexpr int kAvatar = 40;
 constexpr int kMargin = 10;
 constexpr qint64 kBubblePressMs = 500;
+// A press that moves farther is a drag (as far as the list lets a press move before it
+// scrolls), not the start of a long press.
+constexpr qreal kStillPressDistance = 6;
+// The sender's name over a bubble in a tribe.
+constexpr int kSenderNameHeight = 16;
 const QString kMessageCellId = QStringLiteral("IMMessageCell");
 
 QPixmap defaultAvatar() {
@@ -46,6 +55,8 @@ class IMMessageCell : public ui::TableViewCell {
 public:
     IMMessageCell() : ui::TableViewCell(Style::Default, kMessageCellId) {
         setSelectionStyle(SelectionStyle::None);
+        // The page's grey shows around the bubbles, so a white bubble stands out.
+        setBackgroundColor(Qt::transparent);
         m_avatar = new ui::ImageView(contentView());
         m_avatar->setObjectName(QStringLiteral("avatarImageView"));
         m_avatar->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
@@ -56,14 +67,22 @@ public:
         m_failed->setTextAlignment(Qt::AlignCenter);
         m_failed->setCornerRadius(9);
         m_failed->hide();
+        m_name = new ui::Label(contentView());
+        m_name->setObjectName(QStringLiteral("senderNameLabel"));
+        m_name->setFont(ui::Font::systemFont(12));
+        m_name->setTextColor(QColor(0x88, 0x88, 0x88));
+        m_name->hide();
     }
 
     void configure(IMConversationViewController *page, const IMMessagePtr &message) {
+        endPress();
         m_page = page;
         m_message = message;
         delete m_bubble;
         m_model.reset(page->makeModel(message));
         m_bubble = page->makeView(m_model.get());
+        m_name->setText(page->nameOverBubble(m_model.get()));
+        m_name->setVisible(!m_name->text().isEmpty());
         if (!m_bubble)
             return;
         m_bubble->setParent(contentView());
@@ -119,10 +138,13 @@ public:
             m_bubble->setGeometry(w - 2 * kMargin - kAvatar - size.width(), kMargin, size.width(), size.height());
             m_failed->setGeometry(m_bubble->x() - 24, kMargin + (size.height() - 18) / 2, 18, 18);
             break;
-        default:
+        default: {
+            const int top = m_name->isHidden() ? kMargin : kMargin + kSenderNameHeight;
             m_avatar->setGeometry(kMargin, kMargin, kAvatar, kAvatar);
-            m_bubble->setGeometry(2 * kMargin + kAvatar, kMargin, size.width(), size.height());
+            m_name->setFrame(QRectF(2 * kMargin + kAvatar, kMargin - 2, w - 3 * kMargin - kAvatar, kSenderNameHeight));
+            m_bubble->setGeometry(2 * kMargin + kAvatar, top, size.width(), size.height());
             break;
+        }
         }
     }
 
@@ -131,17 +153,30 @@ public:
     IMMessagePtr message() const { return m_message; }
 
 protected:
+    // The bubble's own events, and while a press is held every mouse event of the
+    // program: the list takes the moves and the release of a press that began here.
     bool eventFilter(QObject *watched, QEvent *event) override {
+        const bool onBubble = isBubblePart(watched);
         switch (event->type()) {
         case QEvent::ContextMenu:
+            if (!onBubble)
+                break;
             openMenu();
             return true;
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                m_pressTimer.after(kBubblePressMs, [this] { openMenu(); });
+        case QEvent::MouseButtonPress: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (onBubble && mouse->button() == Qt::LeftButton)
+                beginPress(mouse->globalPosition());
             break;
+        }
+        case QEvent::MouseMove: {
+            const QPointF moved = static_cast<QMouseEvent *>(event)->globalPosition() - m_pressAt;
+            if (m_watching && std::hypot(moved.x(), moved.y()) > kStillPressDistance)
+                endPress();
+            break;
+        }
         case QEvent::MouseButtonRelease:
-            m_pressTimer.cancel();
+            endPress();
             break;
         default:
             break;
@@ -150,8 +185,35 @@ protected:
     }
 
 private:
-    void openMenu() {
+    bool isBubblePart(QObject *watched) const {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return m_bubble && widget && (widget == m_bubble || m_bubble->isAncestorOf(widget));
+    }
+    void beginPress(const QPointF &at) {
+        m_pressAt = at;
+        m_pressOffset = m_page && m_page->tableView() ? m_page->tableView()->contentOffset() : QPointF();
+        if (!m_watching) {
+            qApp->installEventFilter(this);
+            m_watching = true;
+        }
+        m_pressTimer.after(kBubblePressMs, [this] {
+            // A list that moved meanwhile (scrolled, pulled for history) took the press.
+            ui::TableView *table = m_page ? m_page->tableView() : nullptr;
+            const bool moved = table && (table->isDragging() || table->contentOffset() != m_pressOffset);
+            endPress();
+            if (!moved)
+                openMenu();
+        });
+    }
+    void endPress() {
         m_pressTimer.cancel();
+        if (m_watching) {
+            qApp->removeEventFilter(this);
+            m_watching = false;
+        }
+    }
+    void openMenu() {
+        endPress();
         if (m_page && m_message)
             m_page->showMenuForMessage(m_message);
     }
@@ -162,7 +224,11 @@ private:
     QPointer<IMBubbleView> m_bubble;
     ui::ImageView *m_avatar = nullptr;
     ui::Label *m_failed = nullptr;
+    ui::Label *m_name = nullptr;
     platform::ScopedTimer m_pressTimer;
+    QPointF m_pressAt;
+    QPointF m_pressOffset;
+    bool m_watching = false;
 };
 
 IMConversationViewController::IMConversationViewController(const std::shared_ptr<IMKit> &kit,
@@ -203,7 +269,7 @@ void IMConversationViewController::viewDidLoad() {
     QPointer<IMConversationViewController> self(this);
     m_table->setRefreshHeader(new ui::RefreshHeader([self] {
         if (self)
-            self->loadMore();
+            self->loadMore(false);
     }));
     auto *input = new IMInputView(this, view());
     m_kitInput = input;
@@ -215,15 +281,42 @@ void IMConversationViewController::viewDidLoad() {
     });
     if (IMKit *k = kit())
         input->recordKit()->setKit(k);
-    setTitle(title());
+    if (title().isEmpty() && kit()) {
+        QPointer<IMConversationViewController> named(this);
+        setTitle(conversationTitle(*kit(), m_conversation, [named](const QString &name) {
+            if (named)
+                named->setTitle(name);
+        }));
+    }
     followConversation();
     layoutContent();
-    if (m_conversation && m_conversation->count() == 0) {
-        loadMore();
-    } else {
+    m_table->reloadData();
+    scrollToBottom();
+    // A chat that got messages while the program was closed holds only those: its
+    // earlier history comes with them.
+    if (m_conversation && m_conversation->count() < kMessagesPerLoad)
+        loadMore(true);
+}
+
+void IMConversationViewController::setBubbleViewModelHook(ModelHook hook) {
+    m_modelHook = std::move(hook);
+    bubblesChanged();
+}
+
+void IMConversationViewController::setBubbleViewHook(ViewHook hook) {
+    m_viewHook = std::move(hook);
+    bubblesChanged();
+}
+
+void IMConversationViewController::setPrepareForUseHook(PrepareHook hook) {
+    m_prepareHook = std::move(hook);
+    bubblesChanged();
+}
+
+void IMConversationViewController::bubblesChanged() {
+    m_heights.clear();
+    if (m_table)
         m_table->reloadData();
-        scrollToBottom();
-    }
 }
 
 void IMConversationViewController::followConversation() {
@@ -257,13 +350,13 @@ void IMConversationViewController::followConversation() {
                                              });
 }
 
-void IMConversationViewController::loadMore() {
+void IMConversationViewController::loadMore(bool toBottom) {
     if (!m_conversation) {
         if (m_table && m_table->refreshHeader())
             m_table->refreshHeader()->endRefreshing();
         return;
     }
-    const bool first = m_conversation->count() == 0;
+    const bool first = toBottom || m_conversation->count() == 0;
     QPointer<IMConversationViewController> self(this);
     m_conversation->loadMoreMessages(kMessagesPerLoad, [self, first](bool more) {
         if (!self || !self->m_table)
@@ -385,10 +478,34 @@ qreal IMConversationViewController::heightForRow(ui::TableView *, const ui::Inde
     if (bubble) {
         bubble->setViewModel(model.get());
         const int content = bubble->contentSize().height();
-        height = model->layout == kIMBubbleLayoutCenter ? content + kMargin : std::max(height, content + 2 * kMargin);
+        const int name = nameOverBubble(model.get()).isEmpty() ? 0 : kSenderNameHeight;
+        height = model->layout == kIMBubbleLayoutCenter ? content + kMargin : std::max(height, content + 2 * kMargin + name);
     }
     m_heights.insert(m->messageId, height);
     return height;
+}
+
+QString IMConversationViewController::senderNameFor(const IMMessagePtr &message) {
+    IMKit *k = kit();
+    if (!k || !message || message->outgoing || !m_conversation || m_conversation->type() != IMConversationType::Tribe)
+        return QString();
+    const QString person = message->author.personId;
+    const auto member = k->tribeService().memberRecord(message->author, m_conversation->tribe().tribeId);
+    if (member && !member->nickname.isEmpty())
+        return member->nickname;
+    const QString name = k->contactService().displayNameFor(person);
+    if (name == person) {
+        QPointer<IMConversationViewController> self(this);
+        askForName(*k, message->author, m_askedNames, this, [self] {
+            if (self && self->m_table)
+                self->m_table->reloadData();
+        });
+    }
+    return name;
+}
+
+QString IMConversationViewController::nameOverBubble(IMBubbleViewModel *model) {
+    return model && model->layout == kIMBubbleLayoutLeft ? senderNameFor(model->message()) : QString();
 }
 
 IMBubbleView *IMConversationViewController::bubbleViewFor(const QString &messageId) const {

@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -60,9 +61,10 @@ public:
     // The kit's plug-ins: photos, camera, location, emoticons.
     void addDefaultPlugins();
 
-    void setBubbleViewModelHook(ModelHook hook) { m_modelHook = std::move(hook); }
-    void setBubbleViewHook(ViewHook hook) { m_viewHook = std::move(hook); }
-    void setPrepareForUseHook(PrepareHook hook) { m_prepareHook = std::move(hook); }
+    // Rows measured before a hook came are measured again with it.
+    void setBubbleViewModelHook(ModelHook hook);
+    void setBubbleViewHook(ViewHook hook);
+    void setPrepareForUseHook(PrepareHook hook);
     void setMessageMenuHook(MenuHook hook) { m_menuHook = std::move(hook); }
 
     // What a long press on the message offers, and showing it.
@@ -84,6 +86,9 @@ public:
     IMBubbleView *bubbleViewFor(const QString &messageId) const;
     QWidget *avatarViewFor(const QString &messageId) const;
     void scrollToBottom();
+    // Who wrote a message of a tribe, shown over its bubble; empty where no name shows
+    // (one-to-one chats, the user's own messages, notes).
+    QString senderNameFor(const IMMessagePtr &message);
 
     // TableViewDataSource / TableViewDelegate
     int numberOfRows(ui::TableView *, int) override;
@@ -104,7 +109,9 @@ private:
     void layoutContent();
     void followConversation();
     QString followKey() const;
-    void loadMore();
+    void loadMore(bool toBottom);
+    void bubblesChanged();
+    QString nameOverBubble(IMBubbleViewModel *model);
 
     std::weak_ptr<IMKit> m_kit;
     IMConversationPtr m_conversation;
@@ -119,6 +126,7 @@ private:
     PrepareHook m_prepareHook;
     MenuHook m_menuHook;
     mutable QHash<QString, int> m_heights;
+    QSet<QString> m_askedNames;
     bool m_hasMore = true;
 };
 
