@@ -119,7 +119,8 @@ void ClassifiedsPublishForm::createHouseInfo() {
     m_describeTextView->setText(m_config.describeHint);
     m_describeTextView->setTextColor(kHintColor);
     m_describeTextView->setFrame(QRectF(inputLeft, top, inputWidth, 90));
-    m_describeTextView->textEdit()->installEventFilter(this);
+    m_describeEdit = m_describeTextView->textEdit();
+    m_describeEdit->installEventFilter(this);
     m_picsLabel = createBaceLabel(m_config.picsCaption);
     m_picsLabel->move(10, int(m_describeTextView->frame().bottom() + 10));
 }
@@ -427,7 +428,8 @@ QString ClassifiedsPublishForm::descriptionText() const {
 
 // The hint is real text in grey: focusing takes it away, leaving empty puts it back.
 bool ClassifiedsPublishForm::eventFilter(QObject *watched, QEvent *event) {
-    if (m_describeTextView && watched == m_describeTextView->textEdit()) {
+    // While the text view is torn down its editor still loses focus; the cast fails then.
+    if (m_describeEdit && watched == m_describeEdit && qobject_cast<ui::TextView *>(watched->parent())) {
         if (event->type() == QEvent::FocusIn)
             beginDescription();
         else if (event->type() == QEvent::FocusOut)

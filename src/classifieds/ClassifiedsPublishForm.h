@@ -154,6 +154,7 @@ private:
     QPointer<ui::ScrollView> m_scrollView;
     QList<QPointer<ui::TextField>> m_rowFields;
     QPointer<ui::TextView> m_describeTextView;
+    QPointer<QObject> m_describeEdit; // its editor, which the filter knows also while it is torn down
     QPointer<ui::Label> m_picsLabel;
     QPointer<ui::ScrollView> m_imageScrollView;
     QPointer<QWidget> m_preview;

@@ -227,6 +227,7 @@ void JQXWorkDetailViewController::setUpCarousel() {
             picture->setImageUrl(m_jobdetail->picUrls.at(i % n));
     }
     m_scrollView->setContentSize(QSizeF((n + 1) * w, m_scrollView->height()));
+    m_carousel = m_scrollView.data();
     m_scrollView->installEventFilter(this);
     QPointer<JQXWorkDetailViewController> self(this);
     m_scrollView->setScrollAction([self](const QPointF &) {
@@ -337,7 +338,7 @@ void JQXWorkDetailViewController::carouselStopped() {
 // A finger on the carousel stops its turning; the next turn comes a full period after
 // it lifts.
 bool JQXWorkDetailViewController::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_scrollView) {
+    if (m_carousel && watched == m_carousel) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_dragging = true;
             removeTimer();

@@ -72,6 +72,7 @@ private:
     QPointer<ui::View> m_views;
     QPointer<ui::View> m_bottomview;
     QPointer<ui::ScrollView> m_scrollView;
+    QPointer<QObject> m_carousel; // m_scrollView, which the filter knows also while it is torn down
     QPointer<ui::PageControl> m_pageControl;
     QPointer<ui::Button> m_callButton;
     qreal m_cacheHeight = 0;

@@ -119,7 +119,8 @@ void JQXCommunityDetailsViewController::createTableView() {
         if (self)
             self->endEditing();
     });
-    m_field->lineEdit()->installEventFilter(this);
+    m_fieldEdit = m_field->lineEdit();
+    m_fieldEdit->installEventFilter(this);
 
     auto *send = new ui::Button(m_inputBar);
     send->setObjectName(QStringLiteral("sendCommentButton"));
@@ -586,7 +587,7 @@ void JQXCommunityDetailsViewController::previewThePic(int index) {
 // --- the reply field -----------------------------------------------------------------------
 
 bool JQXCommunityDetailsViewController::eventFilter(QObject *watched, QEvent *event) {
-    if (m_field && watched == m_field->lineEdit()) {
+    if (m_fieldEdit && watched == m_fieldEdit) {
         if (event->type() == QEvent::FocusIn)
             showDim();
         else if (event->type() == QEvent::FocusOut)

@@ -141,6 +141,7 @@ private:
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::View> m_inputBar;
     QPointer<ui::TextField> m_field;
+    QPointer<QObject> m_fieldEdit; // its line edit, which the filter knows also while it is torn down
     QPointer<ui::View> m_scrollView;
     QPointer<ui::View> m_userInfoView;
     QPointer<ui::Label> m_contentLabel;

@@ -71,6 +71,10 @@ protected:
             return rx::Disposable([this, index] { requests[index].cancelled = !requests[index].settled; });
         });
     }
+
+public:
+    // The base ends the subscriptions when it goes, after `requests` is gone; end them first.
+    ~ScriptedList() override { dispose(); }
 };
 
 struct Step {

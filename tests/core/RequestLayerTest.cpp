@@ -70,7 +70,7 @@ TEST_F(RequestLayer, FormBodyEscapesAllButTheUnreservedSlashAndQuestionMark) {
     test::Recorder<QJsonValue> rec(Httphelper::AFPOST(echoUrl(), {{"k", value}, {"n", 12}}));
     finish(rec);
     ASSERT_EQ(server().requests().size(), 1);
-    const auto &r = server().requests()[0];
+    const auto r = server().requests()[0];
     EXPECT_EQ(r.body, "k=a%20b/c?d%26e%3Df%2Bg~h.i_j-k%25%E4%B8%AD&n=12&source=IOS");
     EXPECT_EQ(valueOfForRequestLayer(r.form, "k"), value);
     EXPECT_TRUE(r.contentType.startsWith("application/x-www-form-urlencoded"));
@@ -207,7 +207,7 @@ TEST_F(RequestLayer, PicturesTravelAsNumberedJpegParts) {
     test::Recorder<QJsonValue> rec(Httphelper::AFPOSTIMAGE(echoUrl(), {red, red}, {{"uid", "7"}}, "pics"));
     finish(rec);
     ASSERT_EQ(server().requests().size(), 1);
-    const auto &r = server().requests()[0];
+    const auto r = server().requests()[0];
     EXPECT_TRUE(r.contentType.startsWith("multipart/form-data"));
     QStringList fields;
     for (const auto &part : r.parts)

@@ -13,6 +13,8 @@ namespace {
 class EchoViewModel : public BaseViewModel {
 public:
     using BaseViewModel::BaseViewModel;
+    // The base ends the requests when it goes, after `cancelled` is gone; end them first.
+    ~EchoViewModel() override { dispose(); }
     // A request that answers when the test says so.
     void ask() {
         request<int, EchoViewModel>(

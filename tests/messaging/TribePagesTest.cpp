@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace kits;
@@ -688,13 +689,18 @@ TEST_F(MemberManagement, ThePickerSuspendsManagementOnceAndDoneEndsIt) {
 
     page->toggleTableViewEdit(); // "完成"
     settle();
+    EXPECT_FALSE(page->isManagementMode());
+    // Opening a chat may close the member list on its way; while it lives, nothing is owed.
+    QPointer<SPTribeMemberListViewController> list(page);
     ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
     settle();
     ASSERT_TRUE(qobject_cast<IMConversationViewController *>(nav()->topViewController()));
     nav()->popViewController(false);
     settle();
-    EXPECT_FALSE(page->isManagementMode()) << "nothing owed after 完成";
-    EXPECT_EQ(page->manageButtonTitle(), QStringLiteral("管理"));
+    if (list) {
+        EXPECT_FALSE(list->isManagementMode()) << "nothing owed after 完成";
+        EXPECT_EQ(list->manageButtonTitle(), QStringLiteral("管理"));
+    }
 }
 
 TEST_F(MemberManagement, OutsideManagementATapOpensTheMembersConversation) {

@@ -112,6 +112,7 @@ void IMConversationListViewController::viewDidLoad() {
     m_table->registerCell(kCellId, [] { return new ConversationCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
+    m_previewArea = m_table.data();
     m_table->installEventFilter(this);
     if (auto kit = m_kit.lock())
         kit->conversationService().listChangedHandlers().add(description(), 1, m_life.guard([this] { reload(); }));
@@ -263,11 +264,14 @@ void IMConversationListViewController::registerForPreviewing(IMPreviewingDelegat
 }
 
 bool IMConversationListViewController::eventFilter(QObject *watched, QEvent *event) {
+    // The table and its cells also send events while they are torn down, when they are
+    // plain widgets: they are looked at as such.
+    QWidget *table = m_previewArea;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (m_table && widget && (widget == m_table || m_table->isAncestorOf(widget)) && m_previewing) {
+    if (table && widget && (widget == table || table->isAncestorOf(widget)) && m_previewing) {
         if (event->type() == QEvent::MouseButtonPress) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            m_pressAt = widget == m_table ? at : widget->mapTo(m_table, at);
+            m_pressAt = widget == table ? at : widget->mapTo(table, at);
             m_pressTimer.after(kLongPressMs, m_life.guard([this] { previewAt(m_pressAt); }));
         } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove) {
             if (event->type() == QEvent::MouseButtonRelease || m_pressTimer.isActive())

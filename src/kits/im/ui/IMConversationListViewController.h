@@ -114,6 +114,7 @@ private:
 
     std::weak_ptr<IMKit> m_kit;
     QPointer<ui::TableView> m_table;
+    QPointer<QWidget> m_previewArea; // m_table, for the event filter
     QPointer<ui::TextField> m_search;
     QPointer<QWidget> m_empty;
     QList<IMConversationPtr> m_rows;
