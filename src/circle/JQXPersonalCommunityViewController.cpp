@@ -142,11 +142,13 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
     }
     if (m_mark != QLatin1String("1"))
         requestPersonalCommunityInfo();
-    // Back from the photo browser the list stays where it was.
-    if (!PageKit::session().isDismiss()) {
+    // Back from the photo browser the list stays where it was; the first showing loads
+    // whatever a browser closed on another page left behind.
+    if (!m_hasAppeared || !PageKit::session().isDismiss()) {
         loadCommunitInfoList();
         view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     }
+    m_hasAppeared = true;
     PageKit::session().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();
 }

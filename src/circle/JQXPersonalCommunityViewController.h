@@ -71,6 +71,7 @@ private:
     QString m_peachCount;
     QString m_navColor;
     QString m_mark;
+    bool m_hasAppeared = false;
     QString m_type;
     QPointer<ui::View> m_heardView;
     JQXBarLook m_barLook;

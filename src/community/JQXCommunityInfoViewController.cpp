@@ -219,8 +219,9 @@ void JQXCommunityInfoViewController::viewWillAppear(bool animated) {
         navigationController()->setNavigationBarHidden(false);
     JQXUserInfoManagerShared::CellAutoLayout();
     // Back from the photo browser the list and its place stay as they were.
-    if (!PageKit::session().isDismiss())
+    if (!m_hasAppeared || !PageKit::session().isDismiss())
         refreshHttp();
+    m_hasAppeared = true;
     PageKit::session().setIsDismiss(false);
 }
 

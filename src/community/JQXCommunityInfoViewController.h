@@ -133,6 +133,9 @@ private:
     ViewModelBinding<JQXCommunityInfoViewModel> m_viewModel;
     JQXHomeFeelAttentionModel m_attentModel;
     bool m_isAttention = false;
+    // A page's first showing always loads: a browser closed on another page earlier
+    // must not leave this list empty.
+    bool m_hasAppeared = false;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::View> m_heardView;
     QPointer<JQXSearchBar> m_searchbar;

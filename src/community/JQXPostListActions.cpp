@@ -171,14 +171,14 @@ void addFriend(ui::ViewController *page, const QString &accountId, const QString
     }
     JQXLoading::showActivityViewFromHUDTitle(waitTitle, page->view());
     QPointer<ui::ViewController> weak(page);
-    kit->contactService().addContact(accountId, QString(), [weak](int result) {
+    kit->contactService().addContact(accountId, QString(), [weak](int result, const QString &message) {
         if (!weak)
             return;
         JQXLoading::hideHUDAnimated(true, weak->view());
         if (result == kits::IMContactService::kAddContactAdded)
             tip(weak, QStringLiteral("添加好友成功!"));
         else if (result == kits::IMContactService::kAddContactFailed)
-            tip(weak, QStringLiteral("添加失败!"));
+            tip(weak, message.isEmpty() ? QStringLiteral("添加失败!") : message); // the service's words
         else
             tip(weak, QStringLiteral("请求发送成功，等待对方验证"));
     });

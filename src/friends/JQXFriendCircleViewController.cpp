@@ -166,8 +166,16 @@ void JQXFriendCircleViewController::layoutPager() {
 ui::ViewController *JQXFriendCircleViewController::hostedPage(nav::PageId<> id, const QString &title) {
     ui::ViewController *page = nav::makePage(id);
     if (!page) {
+        // The messaging kit did not start: say so where its list would be, not a blank page.
         page = new ui::ViewController;
         page->setTitle(title);
+        auto *why = new ui::Label(PageKit::kNetworkTip, page->view());
+        why->setObjectName(QStringLiteral("unavailableLabel"));
+        why->setFont(ui::Font::systemFont(14));
+        why->setTextColor(PageKit::hex("#888888"));
+        why->setTextAlignment(Qt::AlignCenter);
+        why->setFrame(QRectF(0, 100, ui::Screen::width(), 40));
+        why->show();
     }
     return page;
 }

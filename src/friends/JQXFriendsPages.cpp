@@ -27,7 +27,7 @@ void JQXFriendsPages::addFriend(ui::ViewController *page, const QString &account
     }
     JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在添加好友"), page->view());
     QPointer<ui::ViewController> weak(page);
-    kit->contactService().addContact(accountId, QString(), [weak](int result) {
+    kit->contactService().addContact(accountId, QString(), [weak](int result, const QString &message) {
         if (!weak)
             return;
         JQXLoading::hideHUDAnimated(true, weak->view());
@@ -35,7 +35,7 @@ void JQXFriendsPages::addFriend(ui::ViewController *page, const QString &account
         if (result == kits::IMContactService::kAddContactAdded)
             tip = QStringLiteral("添加好友成功!");
         else if (result == kits::IMContactService::kAddContactFailed)
-            tip = QStringLiteral("添加失败!");
+            tip = message.isEmpty() ? QStringLiteral("添加失败!") : message; // a refusal in the service's words
         JQXLoading::JQXToolTipInWindow(tip, weak->view());
     });
 }

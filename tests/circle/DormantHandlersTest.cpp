@@ -77,8 +77,8 @@ TEST_F(Dormant, ThePersonSheetGivesPeachesReportsAfterAQuestionAndAddsTheAuthor)
     EXPECT_EQ(test::currentTipText(), QStringLiteral("举报成功!"));
     tipGone();
 
-    contacts().setAddContactHandler([](const QString &, const QString &, kits::IMContactService::AddAnswer answer) {
-        answer(2);
+    contacts().setAddContactHandler([](const QString &, const QString &, kits::IMContactService::AddReply answer) {
+        answer(2, QString());
     });
     m_circle->reportInfo();
     m_circle->personSheetChose(0);
@@ -104,9 +104,9 @@ TEST_F(Dormant, TheSpacesHandlersAddTheUserAndOpenTheRulesAndRecords) {
     space->setAccountId(QStringLiteral("yunduo10002"));
     QString asked;
     contacts().setAddContactHandler(
-        [&asked](const QString &person, const QString &, kits::IMContactService::AddAnswer answer) {
+        [&asked](const QString &person, const QString &, kits::IMContactService::AddReply answer) {
             asked = person;
-            answer(1);
+            answer(1, QString());
         });
     tipGone();
     space->addFriend();

@@ -15,6 +15,7 @@
 #include "community/JQXHomeFeelingViewController.h"
 #include "community/JQXShopViewController.h"
 #include "core/ui/HMPopMenu.h"
+#include "core/ui/PageKit.h"
 #include "core/ui/JQXShareBottomView.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
@@ -129,6 +130,20 @@ public:
         return qobject_cast<JQXCommunityInfoCell *>(cellAt(community()->tableView(), 0, row));
     }
 };
+
+// A picture browser closed on another page earlier leaves its mark in the session; a
+// community opened afterwards still loads its posts on its first showing.
+using AfterABrowserElsewhere = Reachable;
+
+TEST_F(AfterABrowserElsewhere, ACommunityStillListsItsPosts) {
+    PageKit::session().setIsDismiss(true);
+    logIn();
+    showProgramTabBar();
+    ASSERT_TRUE(home());
+    openFollowed();
+    ASSERT_TRUE(community());
+    EXPECT_GT(community()->tableView()->numberOfRows(0), 0);
+}
 
 TEST_P(Reachable, FromTheFirstTab) {
     logIn();

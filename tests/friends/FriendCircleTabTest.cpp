@@ -3,9 +3,13 @@
 #include "FriendsUiTest.h"
 
 #include "account/JQXStartLoginViewController.h"
+#include "core/nav/PageRouter.h"
+#include "core/nav/Pages.h"
 #include "core/ui/HMPopMenu.h"
+#include "core/ui/PageKit.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "me/JQXSettingViewController.h"
+#include "messaging/MessagingRoutes.h"
 #include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
@@ -46,6 +50,22 @@ TEST_F(FriendCircleTab, StartsOnChatsWithTheTribesMadeOnce) {
     EXPECT_FALSE(page->addressBookVC());
     EXPECT_EQ(highlight("chatTab"), QColor("#f1f0f6"));
     EXPECT_EQ(highlight("tribeTab"), QColor("#ffffff"));
+}
+
+// Without a started messaging kit there is no conversation list: the chat page says why
+// instead of staying blank.
+TEST_F(FriendCircleTab, WithoutTheMessagingKitTheChatPageSaysWhy) {
+    struct Reinstall {
+        ~Reinstall() { MessagingRoutes::install(); }
+    } reinstall;
+    nav::addPage(pages::ConversationList, []() -> ui::ViewController * { return nullptr; });
+    auto *bare = new JQXFriendCircleViewController;
+    showRoot(bare);
+    ASSERT_TRUE(bare->tableViewController());
+    auto *why = test::find<ui::Label>(bare->tableViewController()->view(), QStringLiteral("unavailableLabel"));
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->text(), PageKit::kNetworkTip);
+    EXPECT_TRUE(why->isVisible());
 }
 
 // The last rows of the hosted lists must not lie under the tab bar, nor a band be left

@@ -541,6 +541,7 @@ struct AddOutcome {
     std::string name;
     int result;
     QString tip;
+    QString reason = QString(); // the service's words with a refusal
 };
 class PersonPageAdding : public KitPages, public ::testing::WithParamInterface<AddOutcome> {};
 TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
@@ -562,7 +563,7 @@ TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
     ASSERT_EQ(fakes.im->contactAdds().size(), 1);
     EXPECT_EQ(fakes.im->contactAdds().first().personId, "yunduo10007");
     EXPECT_TRUE(fakes.im->contactAdds().first().introduction.isEmpty());
-    fakes.im->answerContactAdd(0, GetParam().result);
+    fakes.im->answerContactAdd(0, GetParam().result, GetParam().reason);
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), GetParam().tip);
     advance(1000);
@@ -574,6 +575,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, PersonPageAdding,
                                                       QStringLiteral("添加好友成功!")},
                                            AddOutcome{"failed", kits::IMContactService::kAddContactFailed,
                                                       QStringLiteral("添加失败!")},
+                                           AddOutcome{"refused", kits::IMContactService::kAddContactFailed,
+                                                      QStringLiteral("对方拒绝了你的好友申请"),
+                                                      QStringLiteral("对方拒绝了你的好友申请")},
                                            AddOutcome{"sent", 1,
                                                       QStringLiteral("请求发送成功，等待对方验证")}),
                          [](const auto &info) { return info.param.name; });

@@ -395,6 +395,22 @@ INSTANTIATE_TEST_SUITE_P(Tribes, BlockedInvitations,
                                            BlockedInvitation{"MultiChat", QStringLiteral("1002"), kXihu}),
                          [](const auto &info) { return info.param.name; });
 
+// The kit hands the service's words on with a refused request, for the page to show.
+TEST_F(MessagingRoad, AFriendRequestToSomeoneWhoBlackListedTheSenderIsRefusedWithTheReason) {
+    auto yehang = signedIn(kYehang);
+    auto xihu = signedIn(kXihu);
+    ASSERT_EQ(xihu->wait([&](auto done) { xihu->kit().contactService().addBlackContact(kYehang, done); }).code, 0);
+    std::optional<int> result;
+    QString reason;
+    yehang->kit().contactService().addContact(kXihu, QString(), [&](int r, const QString &message) {
+        result = r;
+        reason = message;
+    });
+    ASSERT_TRUE(settle([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, IMContactService::kAddContactFailed);
+    EXPECT_EQ(reason, QStringLiteral("对方拒绝了你的好友申请"));
+}
+
 TEST_F(MessagingRoad, AnAnsweredRequestMakesBothFriends) {
     auto yehang = signedIn(kYehang);
     auto xihu = signedIn(kXihu);

@@ -671,6 +671,13 @@ TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("邀请失败"));
     EXPECT_EQ(page->members().size(), 3);
+
+    advance(3000);
+    page->contactListController(picker, {QStringLiteral("yunduo10005")});
+    channel().fail(QStringLiteral("tribe.invite"), 7, QStringLiteral("锦江春色拒绝了你的群邀请"));
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("锦江春色拒绝了你的群邀请")) << "the service's words";
+    EXPECT_EQ(page->members().size(), 3);
 }
 
 TEST_F(MemberManagement, ThePickerSuspendsManagementOnceAndDoneEndsIt) {

@@ -167,9 +167,25 @@ Reply payInfo(Call &call) {
     const QString url = goodsUrl(call, *productId);
     const QString type = call.text(QStringLiteral("type")) == QLatin1String("1") ? QStringLiteral("1")
                                                                                  : QStringLiteral("2");
+    qint64 groupCents = goods->value("group_price_cents").toLongLong();
+    qint64 prefCents = goods->value("pref_price_cents").toLongLong();
+    qint64 number = 1;
+    // An existing order of the caller's: its pieces at the price it was made at, which is
+    // what paying it charges.
+    const QString orderNo = call.text(QStringLiteral("orderId"));
+    if (!orderNo.isEmpty()) {
+        const auto order = call.db().selectOne(
+            QStringLiteral("SELECT quantity, price_cents FROM orders WHERE order_no = ? AND user_id = ?"
+                           " AND product_id = ?"),
+            {orderNo, call.userId, *productId});
+        if (!order)
+            return refusal(QStringLiteral("订单不存在"));
+        number = order->value("quantity").toLongLong();
+        groupCents = prefCents = order->value("price_cents").toLongLong();
+    }
     return success(QJsonObject{
         {"type", type},
-        {"number", "1"},
+        {"number", QString::number(number)},
         {"url", url},
         {"address", addressJson(defaultAddress(call))},
         {"member",
@@ -178,8 +194,8 @@ Reply payInfo(Call &call) {
         {"product", QJsonObject{{"id", *productId},
                                 {"title", goods->value("title").toString()},
                                 {"smallpic", goods->value("smallpic").toString()},
-                                {"group_price", formatCents(goods->value("group_price_cents").toLongLong())},
-                                {"pref_price", formatCents(goods->value("pref_price_cents").toLongLong())},
+                                {"group_price", formatCents(groupCents)},
+                                {"pref_price", formatCents(prefCents)},
                                 {"num", goods->value("num").toString()},
                                 {"url", url}}},
     });

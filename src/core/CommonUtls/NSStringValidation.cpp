@@ -67,6 +67,11 @@ bool NSStringValidation::isMobileNumber(const QString &string) {
                        [&](const QRegularExpression &re) { return matches(re, string); });
 }
 
+bool NSStringValidation::isMainlandMobile(const QString &string) {
+    static const QRegularExpression re = wholeText(QStringLiteral("^1[3-9][0-9]{9}$"));
+    return matches(re, string.trimmed());
+}
+
 bool NSStringValidation::isAccontWithoutChinese(const QString &string) {
     static const QRegularExpression re = wholeText(QStringLiteral("^\\w+$"));
     return matches(re, string);

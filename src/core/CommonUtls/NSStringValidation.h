@@ -23,6 +23,10 @@ public:
     // The length with each character of U+4E00..U+9FA5 counted twice.
     static int islenghtWithString(const QString &string);
     static bool isMobileNumber(const QString &string);
+    // A mainland mobile number as the service accepts one: after trimming, 1, a digit
+    // from 3 to 9, then nine more digits. The one rule the client checks phones by
+    // before sending them.
+    static bool isMainlandMobile(const QString &string);
     static bool isAccontWithoutChinese(const QString &string);
     static bool isAccontWithChinese(const QString &string);
     static bool isEmail(const QString &string);

@@ -96,17 +96,17 @@ FakeIMService::FakeIMService() {
     m_channel = channel.get();
     m_prepared = std::make_shared<IMKit>(std::move(login), std::move(channel));
     m_prepared->contactService().setAddContactHandler(
-        [adds = m_contactAdds](const QString &person, const QString &intro, IMContactService::AddAnswer answer) {
+        [adds = m_contactAdds](const QString &person, const QString &intro, IMContactService::AddReply answer) {
             adds->append(ContactAdd{person, intro, std::move(answer)});
         });
 }
 
-void FakeIMService::answerContactAdd(int index, int result) {
+void FakeIMService::answerContactAdd(int index, int result, const QString &message) {
     if (index < 0 || index >= m_contactAdds->size())
         return;
     auto completion = std::move((*m_contactAdds)[index].completion);
     if (completion)
-        completion(result);
+        completion(result, message);
 }
 
 rx::Error FakeIMService::syncInit(const QString &appKey) {

@@ -104,11 +104,12 @@ public:
     struct ContactAdd {
         QString personId;
         QString introduction;
-        IMContactService::AddAnswer completion;
+        IMContactService::AddReply completion;
     };
     QList<ContactAdd> &contactAdds() const { return *m_contactAdds; }
-    // Answers the request at `index` (0 added, 2 failed, other: sent).
-    void answerContactAdd(int index, int result);
+    // Answers the request at `index` (0 added, 2 failed, other: sent), a refusal with
+    // the service's words when given.
+    void answerContactAdd(int index, int result, const QString &message = QString());
 
     // What the next start answers.
     int startCode = kIMStartOk;

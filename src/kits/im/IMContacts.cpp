@@ -115,7 +115,7 @@ void IMContactService::rebuildLists() {
             list->rebuild(m_friends, keyOf);
 }
 
-void IMContactService::addContact(const QString &personId, const QString &introduction, AddAnswer completion) {
+void IMContactService::addContact(const QString &personId, const QString &introduction, AddReply completion) {
     if (m_addHandler) {
         m_addHandler(personId, introduction, std::move(completion));
         return;
@@ -123,9 +123,20 @@ void IMContactService::addContact(const QString &personId, const QString &introd
     m_kit.request(QStringLiteral("contacts.add"),
                   {{QStringLiteral("person"), personId}, {QStringLiteral("intro"), introduction}},
                   [completion](const QJsonObject &r, const rx::Error &e) {
-                      if (completion)
-                          completion(e.code == 0 ? r.value(QStringLiteral("result")).toInt(kAddContactFailed) : kAddContactFailed);
+                      if (!completion)
+                          return;
+                      if (e.code != 0)
+                          completion(kAddContactFailed, e.message);
+                      else
+                          completion(r.value(QStringLiteral("result")).toInt(kAddContactFailed), QString());
                   });
+}
+
+void IMContactService::addContact(const QString &personId, const QString &introduction, AddAnswer completion) {
+    addContact(personId, introduction, AddReply([completion = std::move(completion)](int result, const QString &) {
+                   if (completion)
+                       completion(result);
+               }));
 }
 
 void IMContactService::removeContact(const QString &personId, IMCompletion completion) {

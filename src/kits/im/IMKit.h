@@ -273,7 +273,9 @@ public:
     static constexpr int kAddContactFailed = 2;
     static constexpr int kAddContactSent = 1;
     using AddAnswer = std::function<void(int result)>;
-    using AddHandler = std::function<void(const QString &personId, const QString &introduction, AddAnswer)>;
+    // The result and, for a refusal, the service's words ("对方拒绝了你的好友申请").
+    using AddReply = std::function<void(int result, const QString &message)>;
+    using AddHandler = std::function<void(const QString &personId, const QString &introduction, AddReply)>;
 
     explicit IMContactService(IMKit &kit) : m_kit(kit) {}
 
@@ -291,6 +293,7 @@ public:
     void setIndexKeyProvider(std::function<QString(const QString &)> provider) { m_indexKey = std::move(provider); }
 
     // Asks the person to become a friend; the answer comes later on the main thread.
+    void addContact(const QString &personId, const QString &introduction, AddReply completion);
     void addContact(const QString &personId, const QString &introduction, AddAnswer completion);
     // Tests answer adding here instead of the service.
     void setAddContactHandler(AddHandler handler) { m_addHandler = std::move(handler); }

@@ -415,9 +415,9 @@ void SPTribeMemberListViewController::contactListController(SPContactListControl
     k->tribeService().invite(m_tribe.tribeId, persons, [self](const rx::Error &e, const QList<kits::IMPerson> &invited) {
         if (!self)
             return;
-        // A refused invitation is told, as every other refused action is.
+        // A refused invitation is told, in the service's words when it gave some.
         if (e.code != 0) {
-            self->showTip(QStringLiteral("邀请失败"));
+            self->showTip(e.message.isEmpty() ? QStringLiteral("邀请失败") : e.message);
             return;
         }
         if (self->m_tribe.type == 1) {

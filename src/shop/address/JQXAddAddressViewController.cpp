@@ -358,8 +358,8 @@ void JQXAddAddressViewController::chooseTime(const JQXOrderProvinceModel &time) 
 std::optional<QString> JQXAddAddressViewController::refusal() const {
     if (m_consigneeField->text().isEmpty())
         return QStringLiteral("收货人不能为空！");
-    const QString phone = m_photoNumberField->text();
-    if (phone.isEmpty() || !NSStringValidation::isPureNumandCharacters(phone))
+    // The service's own rule, so a number it would refuse is caught here with a reason.
+    if (!NSStringValidation::isMainlandMobile(m_photoNumberField->text()))
         return QStringLiteral("手机格式不正确！");
     if (!m_provinceModel || !m_cityModel || !m_areaModel)
         return QStringLiteral("请选择省市区！");

@@ -72,8 +72,8 @@ void JQXHTTasteDetailHeaaderView::createUI() {
     m_areaLabel->setTextAlignment(Qt::AlignCenter);
     m_postLabel = makeLabel(this, QStringLiteral("postLabel"), 16, "#586b95", 1);
 
-    // The price row and the buy button are filled but have no place in the header: the
-    // page's bottom bar is where buying starts.
+    // The price row and the buy button stand under the postage row: the page's bottom
+    // bar stays disabled, so "立即抢购" is where buying starts.
     m_nowPriceLabel = makeLabel(this, QStringLiteral("nowPriceLabel"), 15, "#ed604f", 1);
     m_noteLabel = makeLabel(this, QStringLiteral("noteLabel"), 12, "#999999", 0);
     m_nowNumLabel = makeLabel(this, QStringLiteral("nowNumLabel"), 12, "#666666", 1);
@@ -93,9 +93,7 @@ void JQXHTTasteDetailHeaaderView::createUI() {
         if (self)
             self->pay();
     });
-    for (QWidget *unplaced : std::initializer_list<QWidget *>{m_nowPriceLabel, m_noteLabel, m_nowNumLabel,
-                                                             m_totalNUmLabel, m_progressView, m_buyBtn, m_share})
-        unplaced->hide();
+    m_share->hide();
 
     m_bottomView = new ui::View(this);
     m_bottomView->setObjectName(QStringLiteral("bandView"));
@@ -204,7 +202,8 @@ void JQXHTTasteDetailHeaaderView::layoutSubviews() {
     m_postLabel->setFrame(QRectF(10, m_contenLabel->frame().bottom(), w / 2.0 - 10, scaled(20)));
     const qreal areaWidth = m_areaLabel->sizeThatFits(QSizeF(w, scaled(20))).width();
     m_areaLabel->setFrame(QRectF(w - 10 - areaWidth, m_postLabel->frame().top(), areaWidth, scaled(20)));
-    m_bottomView->setFrame(QRectF(0, m_postLabel->frame().bottom() + scaled(10), w, scaled(20)));
+    const qreal priceBottom = layoutPriceRow(m_postLabel->frame().bottom() + scaled(10));
+    m_bottomView->setFrame(QRectF(0, priceBottom + scaled(10), w, scaled(20)));
 
     qreal bottom = m_bottomView->frame().bottom();
     if (m_heading) {
@@ -221,6 +220,28 @@ void JQXHTTasteDetailHeaaderView::layoutSubviews() {
         }
     }
     resize(qRound(w), qCeil(bottom));
+}
+
+qreal JQXHTTasteDetailHeaaderView::layoutPriceRow(qreal top) {
+    const qreal w = ui::Screen::width();
+    constexpr qreal kBuyWidth = 90;
+    constexpr qreal kBuyHeight = 30;
+    constexpr qreal kBarWidth = 100;
+    m_buyBtn->setFrame(QRectF(w - 10 - kBuyWidth, top, kBuyWidth, kBuyHeight));
+    const QSizeF price = m_nowPriceLabel->sizeThatFits(QSizeF(w, kBuyHeight));
+    m_nowPriceLabel->setFrame(QRectF(10, top + (kBuyHeight - price.height()) / 2.0, price.width(), price.height()));
+    const qreal noteLeft = m_nowPriceLabel->frame().right() + 8;
+    const QSizeF note = m_noteLabel->sizeThatFits(QSizeF(std::max<qreal>(0, w - kBuyWidth - 20 - noteLeft), kBuyHeight));
+    m_noteLabel->setFrame(QRectF(noteLeft, top + (kBuyHeight - note.height()) / 2.0, note.width(), note.height()));
+
+    const qreal second = top + kBuyHeight + 8;
+    const qreal line = m_nowNumLabel->sizeThatFits(QSizeF(w, 40)).height();
+    m_progressView->setFrame(QRectF(10, second + (line - 6) / 2.0, kBarWidth, 6));
+    const qreal soldWidth = m_nowNumLabel->sizeThatFits(QSizeF(w, line)).width();
+    m_nowNumLabel->setFrame(QRectF(10 + kBarWidth + 8, second, soldWidth, line));
+    const qreal totalLeft = m_nowNumLabel->frame().right() + 15;
+    m_totalNUmLabel->setFrame(QRectF(totalLeft, second, std::max<qreal>(0, w - 10 - totalLeft), line));
+    return second + line;
 }
 
 void JQXHTTasteDetailHeaaderView::report(int code) {

@@ -22,9 +22,9 @@ public:
 };
 
 // The goods detail page's header: the main picture, title, description, postage and
-// origin, a grey band, and "商品详情" with the detail pictures under their captions. It
-// grows as the pictures arrive and reports each growth (code 100) and each tap on
-// detail picture i (code 3 + i) through its block.
+// origin, the price row with "立即抢购", a grey band, and "商品详情" with the detail pictures under their captions. It
+// grows as the pictures arrive and reports each growth (code 100), each tap on detail
+// picture i (code 3 + i) and "立即抢购" (code 1) through its block.
 class JQXHTTasteDetailHeaaderView : public ui::View {
     Q_OBJECT
 public:
@@ -62,6 +62,7 @@ public:
     ui::Label *totalNUmLabel() const { return m_totalNUmLabel; }
     ui::ProgressView *progressView() const { return m_progressView; }
     ui::Button *shareButton() const { return m_share; }
+    ui::Button *buyButton() const { return m_buyBtn; }
 
     // Reports a tapped picture (its view's tag is 3 + its index).
     void tap(ui::ImageView *picture);
@@ -78,6 +79,8 @@ private:
     };
 
     void createUI();
+    // Places the price row and "立即抢购" from that top; answers the row's bottom.
+    qreal layoutPriceRow(qreal top);
     void report(int code);
     void pictureEnded(int index);
     static qreal pictureHeight(const QSize &image);

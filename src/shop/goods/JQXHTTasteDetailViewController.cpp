@@ -146,6 +146,11 @@ void JQXHTTasteDetailViewController::headerReported(int code) {
             m_tableView->setTableHeaderView(m_headerView);
         return;
     }
+    if (code == JQXHTTasteDetailHeaaderView::kBuyCode) {
+        // As the quantity sheet's "确定" at its first count.
+        openOrderConfirmation(QString::number(kLeastCount));
+        return;
+    }
     const int index = code - JQXHTTasteDetailHeaaderView::kPictureCodeBase;
     // Only a code that names one of the pictures opens the browser.
     if (index < 0 || index >= m_imagesArr.size())
@@ -474,8 +479,12 @@ void JQXHTTasteDetailViewController::closeShopCar() {
 }
 
 void JQXHTTasteDetailViewController::gotoSureOrderController() {
+    openOrderConfirmation(m_counts ? m_counts->text() : QString::number(kLeastCount));
+}
+
+void JQXHTTasteDetailViewController::openOrderConfirmation(const QString &count) {
     auto *order = new JQXSureOrderViewController;
-    order->setNum(m_counts ? m_counts->text() : QString::number(kLeastCount));
+    order->setNum(count);
     order->setCarpush(false);
     order->setTasteArray({m_viewModel ? m_viewModel->dataModel() : JQXTasteDetailModel()});
     goods_page::pushPage(this, order);

@@ -56,6 +56,8 @@ public:
     void closeShopCar();
     // The sheet's "确定": the order confirmation for the article and the count.
     void gotoSureOrderController();
+    // Order confirmation in buy-now mode for that count of these goods.
+    void openOrderConfirmation(const QString &count);
     // What the page does with the header's reports.
     void headerReported(int code);
 

@@ -262,6 +262,13 @@ void JQXPayOrderViewController::jumpToAddAddressViewContorller() {
 
 void JQXPayOrderViewController::addressModel(const JQXOrderMyAddressModel &chosen) {
     m_isSelectAddress = true;
+    m_chosenAddress = chosen;
+    useAddress(chosen);
+    if (m_tableView)
+        m_tableView->reloadSections({kAddressSection});
+}
+
+void JQXPayOrderViewController::useAddress(const JQXOrderMyAddressModel &chosen) {
     struct JQXPayOrderModel::address address = m_viewModel->dataModel().address;
     address.aid = chosen.aid;
     address.regionName = chosen.address;
@@ -270,8 +277,6 @@ void JQXPayOrderViewController::addressModel(const JQXOrderMyAddressModel &chose
     address.type = QString::number(chosen.type);
     m_viewModel->setAddress(address);
     m_isNullAddress = false;
-    if (m_tableView)
-        m_tableView->reloadSections({kAddressSection});
 }
 
 void JQXPayOrderViewController::pay() {
@@ -345,6 +350,8 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
             m_tableView->setTableFooterView(createFooterView());
         m_hasInfo = true;
         m_isNullAddress = info.address.aid.trimmed().toLongLong() < 1;
+        if (m_chosenAddress && m_viewModel->isOrderIDType() == 1)
+            useAddress(*m_chosenAddress);
         if (m_viewModel->isExtraPay()) {
             m_payType = kBalance;
             m_isPayByOther = false;

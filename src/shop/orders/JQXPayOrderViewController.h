@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <optional>
+
 // "支付订单": the address, the goods and the balance or the payment services for one
 // product, and "立即支付". A new order is created first when the opener has none; a
 // payment counts only once the order's detail shows it paid.
@@ -60,6 +62,8 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // Puts the address into the pay information as the order's delivery address.
+    void useAddress(const JQXOrderMyAddressModel &address);
     void http();
     void gotoPay();
     void httpWithOrderAdd();
@@ -79,6 +83,9 @@ private:
     bool m_isNullAddress = true;
     bool m_isPayByOther = true;
     bool m_isSelectAddress = false;
+    // The address the user chose for a new order: a reload of the pay information
+    // (coming back from the goods page) keeps it instead of the service's default.
+    std::optional<JQXOrderMyAddressModel> m_chosenAddress;
     bool m_hasInfo = false;
     int m_payType = kBalance;
     int m_selectedRow = -1;

@@ -22,11 +22,14 @@ bool JQXPayOrderViewModel::isExtraPay() const {
 
 void JQXPayOrderViewModel::requestPayOrder() {
     m_failedTag = kOrderInfoTag;
+    QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                       {QStringLiteral("productId"), m_productID},
+                       {QStringLiteral("type"), QString::number(m_payType + 1)}};
+    // An existing order is shown as it will be charged: its own pieces at its own price.
+    if (m_isOrderIDType == 0 && !m_orderID.isEmpty())
+        params.insert(QStringLiteral("orderId"), m_orderID);
     request<JQXPayOrderModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestPayOrder(
-            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-             {QStringLiteral("productId"), m_productID},
-             {QStringLiteral("type"), QString::number(m_payType + 1)}}),
+        m_service.serviceRequestPayOrder(params),
         this, [](JQXPayOrderViewModel *self, const JQXPayOrderModel &answer) {
             self->m_dataModel = answer;
             self->updatedContentSignal().onNext(kOrderInfoTag);

@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"mobile153", V::isMobileNumber, QStringLiteral("15312345678"), true},
         CheckRow{"mobileTenDigits", V::isMobileNumber, QStringLiteral("1381234567"), false},
         CheckRow{"mobile120", V::isMobileNumber, QStringLiteral("12012345678"), false},
+        CheckRow{"mainland199", V::isMainlandMobile, QStringLiteral("19912345678"), true},
+        CheckRow{"mainland166", V::isMainlandMobile, QStringLiteral("16612345678"), true},
+        CheckRow{"mainlandTrimmed", V::isMainlandMobile, QStringLiteral(" 13812345678 "), true},
+        CheckRow{"mainland128", V::isMainlandMobile, QStringLiteral("12812345678"), false},
+        CheckRow{"mainlandTwelveDigits", V::isMainlandMobile, QStringLiteral("138123456789"), false},
+        CheckRow{"mainlandFullWidth", V::isMainlandMobile, QStringLiteral("１３８１２３４５６７８"), false},
         CheckRow{"myPhone170", V::isMyPhone, QStringLiteral("17012345678"), true},
         CheckRow{"myPhone190", V::isMyPhone, QStringLiteral("19012345678"), false},
         // Mail addresses.

@@ -108,6 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"BlankConsigneePassesToThePhone", Filled::NameAndPhone, "  ", {}, {}, "手机格式不正确！"},
         CheckCase{"LetterInPhone", Filled::NameAndPhone, "张三", "1380013800", "a", "手机格式不正确！"},
         CheckCase{"PastedBlankInPhone", Filled::NameAndPhone, "张三", "138001", " 3800", "手机格式不正确！"},
+        // Digits the service would refuse as a mobile number are caught here, with a reason.
+        CheckCase{"TooShortPhone", Filled::NameAndPhone, "张三", "1380013800", {}, "手机格式不正确！"},
+        CheckCase{"LandlinePhone", Filled::NameAndPhone, "张三", "02863201234", {}, "手机格式不正确！"},
+        CheckCase{"SecondDigitTwo", Filled::NameAndPhone, "张三", "12800138000", {}, "手机格式不正确！"},
+        CheckCase{"NewerPrefixesPass", Filled::NameAndPhone, "张三", "19912345678", {}, "请选择省市区！"},
         CheckCase{"NoRegions", Filled::NameAndPhone, "张三", "13800138000", {}, "请选择省市区！"},
         CheckCase{"NoKind", Filled::Regions, "张三", "13800138000", {}, "请选择类别！"},
         CheckCase{"NoDetail", Filled::Kind, "张三", "13800138000", {}, "详细地址不能为空！"},

@@ -84,10 +84,38 @@ TEST_F(GoodsDetail, APictureTapOpensTheBrowserAtItsIndex) {
 
 TEST_F(GoodsDetail, OnlyCodesThatNameAPictureOpenTheBrowser) {
     Detail *page = openDetail(QStringLiteral("1"));
-    for (int code : {int(Header::kBuyCode), 2, 6, int(Header::kHeightChangedCode)})
+    for (int code : {2, 6, int(Header::kHeightChangedCode)})
         page->headerReported(code);
     settle();
     EXPECT_FALSE(tabs()->presentedViewController());
+}
+
+// The header's price row and "立即抢购" are where buying starts: one piece, as the
+// quantity sheet's first count, in buy-now mode.
+TEST_F(GoodsDetail, TheHeadersBuyButtonOpensTheOrderForOnePiece) {
+    Detail *page = openDetail(QStringLiteral("1"));
+    Header *header = page->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->nowPriceLabel()->text(), "￥39.90");
+    EXPECT_EQ(header->nowNumLabel()->text(), "已售 40%");
+    for (QWidget *shown : std::initializer_list<QWidget *>{header->nowPriceLabel(), header->noteLabel(),
+                                                          header->nowNumLabel(), header->totalNUmLabel(),
+                                                          header->progressView(), header->buyButton()}) {
+        EXPECT_TRUE(shown->isVisibleTo(header)) << shown->objectName().toStdString();
+        EXPECT_GT(shown->geometry().top(), header->postLabel()->geometry().bottom()) << shown->objectName().toStdString();
+        EXPECT_LT(shown->geometry().bottom(), header->bottomView()->geometry().top()) << shown->objectName().toStdString();
+    }
+    page->tableView()->setContentOffset(QPointF(0, header->buyButton()->y() - 100));
+    test::processEvents();
+    ASSERT_TRUE(test::tap(header->buyButton()));
+    settle();
+    auto *order = tastePage<JQXSureOrderViewController>();
+    ASSERT_TRUE(order);
+    EXPECT_FALSE(order->isCarpush());
+    EXPECT_EQ(order->num(), "1");
+    ASSERT_EQ(order->tasteArray().size(), 1);
+    EXPECT_EQ(order->tasteArray().first().product.aid, "1");
+    awaitAnswers();
 }
 
 TEST_F(GoodsDetail, ARefusalShowsItsMessageAndLeavesThePageEmpty) {

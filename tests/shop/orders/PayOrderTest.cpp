@@ -101,3 +101,42 @@ INSTANTIATE_TEST_SUITE_P(Balances, BalanceCover,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// An existing order is shown as paying it charges: its own pieces at the price it was
+// made at, whatever the goods cost today, so the balance check agrees with the charge.
+struct ExistingOrderCase {
+    const char *name;
+    const char *productId;
+    const char *orderId;
+    const char *number;
+    qint64 totalCents;
+    bool covers; // by the first demo account's 128.50
+};
+
+class ExistingOrderShown : public PayOrder, public ::testing::WithParamInterface<ExistingOrderCase> {};
+
+TEST_P(ExistingOrderShown, AsItIsCharged) {
+    const ExistingOrderCase &c = GetParam();
+    logIn(QStringLiteral("13800138000"));
+    JQXPayOrderViewModel vm(1, QLatin1String(c.productId), QLatin1String(c.orderId), 0);
+    vm.requestPayOrder();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.dataModel().number, QLatin1String(c.number));
+    EXPECT_EQ(vm.totalCents(), c.totalCents);
+    EXPECT_EQ(vm.isExtraPay(), c.covers);
+    vm.requestTraderPay(QStringLiteral("01"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.paySuccessModel().isSuccess(), c.covers) << "the charge is the amount shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ExistingOrderShown,
+                         ::testing::Values(ExistingOrderCase{"TwoPiecesBeyondTheBalance", "10", "20261206000008",
+                                                             "2", 15600, false},
+                                           ExistingOrderCase{"ThreePieces", "7", "20261205000006", "3", 2970, true},
+                                           ExistingOrderCase{"MadeAtAnOlderPrice", "7", "20261210000014", "1", 800,
+                                                             true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -2,7 +2,9 @@
 // through the local payment kits' windows, a new order from a product, the confirmation
 // page in both modes and the pay-way page.
 #include "OrderPagesTest.h"
+#include "Recorder.h"
 
+#include "core/net/Httphelper.h"
 #include "core/nav/Pages.h"
 #include "kits/common/AnswerLater.h"
 #include "kits/common/KitSettings.h"
@@ -11,7 +13,10 @@
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
+#include "shop/goods/JQXBackControllerController.h"
+#include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
+#include "shop/goods/JQXHometasteController.h"
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
@@ -206,7 +211,7 @@ TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
 
 // ---- a new order from a product ----
 
-TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
+TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListEvenAfterAVisitToItsGoods) {
     JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"));
     ASSERT_TRUE(pay);
     ASSERT_FALSE(pay->isNullAddress());
@@ -226,6 +231,19 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListAndTheExactPrice) {
     auto *addressCell = qobject_cast<JQXPayOrderCell *>(test::cellAt(pay->tableView(), 0, 0));
     ASSERT_TRUE(addressCell);
     EXPECT_FALSE(addressCell->editImageView()->isHidden()) << "a new order's address may change";
+
+    // A look at the goods and back: the pay information is asked again, the chosen
+    // address stays the order's.
+    ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 1, 0)));
+    settle();
+    answered();
+    ASSERT_TRUE(topPage<JQXHTTasteDetailViewController>());
+    mineNav()->popViewController(false);
+    settle();
+    answered();
+    ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
+    EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 2) << "asked again on coming back";
+    EXPECT_EQ(pay->viewModel()->dataModel().address.aid, chosenId);
 
     ASSERT_TRUE(test::tap(pay->payButton()));
     answered();
@@ -679,6 +697,120 @@ TEST_F(PaymentRoads, TheStepsStripOpensNothingBeforeThePayInformation) {
     ASSERT_TRUE(test::tap(steps->detailButton()));
     settle();
     EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
+}
+
+} // namespace
+
+namespace {
+
+// A new account registered over HTTP as the registration page does it: sign, SMS
+// code, register. Answers whether the service took it.
+bool registerFreshAccount(server::StandInServer &service, const QString &mainHost, const QString &phone) {
+    auto ask = [](rx::Observable<QJsonValue> call) {
+        test::Recorder<QJsonValue> rec(std::move(call));
+        if (!test::waitUntil([&] { return rec.finished(); }) || rec.values.empty())
+            return QJsonObject();
+        return rec.last().toObject();
+    };
+    const QJsonObject sign =
+        ask(Httphelper::AFGET(mainHost + "public/getsigncode", {{"mobile", phone}, {"type", "1"}}));
+    const QString signature = sign.value("resultCode").toObject().value("sign").toString();
+    ask(Httphelper::AFGET(mainHost + "public/getcode", {{"mobile", phone}, {"sign", signature}, {"type", "1"}}));
+    const QJsonObject registered = ask(Httphelper::AFPOST(
+        mainHost + "user/register",
+        {{"uname", phone}, {"mobile", phone}, {"passwd", "peach_2026"}, {"code", service.lastSmsCode(phone)}}));
+    return registered.value("code").toInt() == 10000;
+}
+
+// What a new user clicks through to buy: the "家乡味" tab, a region, the goods, "立即抢购",
+// a first address, "提交订单", a payment window, then the order under "关于我".
+TEST_F(PaymentRoads, AFreshAccountBuysFromTheGoodsPagesAndFindsItsOrder) {
+    const QString phone = QStringLiteral("13600136001");
+    ASSERT_TRUE(registerFreshAccount(server(), mainHost(), phone));
+    logInAs(phone);
+    auto *taste = qobject_cast<ui::NavigationController *>(tabs()->viewControllers().value(JQXTableBarController::kHometasteTab));
+    ASSERT_TRUE(taste);
+    auto top = [taste] { return taste->topViewController(); };
+
+    ASSERT_TRUE(test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kHometasteTab)));
+    settle();
+    auto *root = qobject_cast<JQXHometasteController *>(top());
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(test::tap(root->backController()->regionButton()));
+    settle();
+    answered();
+    auto *grid = qobject_cast<JQXHTTasteViewController *>(top());
+    ASSERT_TRUE(grid);
+    grid->collectionView()->scrollToItem(ui::IndexPath{0, 0});
+    test::processEvents();
+    ASSERT_TRUE(test::tap(grid->collectionView()->cellForItem(ui::IndexPath{0, 0})));
+    settle();
+    answered();
+    auto *detail = qobject_cast<JQXHTTasteDetailViewController *>(top());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->headerView());
+    ui::Button *buy = detail->headerView()->buyButton();
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(detail->headerView()->nowPriceLabel()->text(), "￥39.90");
+    detail->tableView()->setContentOffset(QPointF(0, buy->y() - 100));
+    test::processEvents();
+    ASSERT_TRUE(test::tap(buy));
+    settle();
+    answered();
+
+    auto *confirm = qobject_cast<JQXSureOrderViewController *>(top());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->num(), "1");
+    EXPECT_EQ(confirm->allprice()->text(), "39.90");
+    ASSERT_TRUE(confirm->addAddressButton()) << "a new account has no address yet";
+    ASSERT_TRUE(test::tap(confirm->addAddressButton()));
+    settle();
+    answered();
+    auto *list = qobject_cast<JQXMyAddressViewController *>(top());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(test::tap(list->addAddressButton()));
+    settle();
+    auto *add = qobject_cast<JQXAddAddressViewController *>(top());
+    ASSERT_TRUE(add);
+    fillForm(add, "王五", "19912345678", "四川省", "绵阳市", "游仙区", "个人", "科创园区 3 号楼", "收货时间不限");
+    ASSERT_TRUE(tapInForm(add, add->sureBtn()));
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), "保存成功");
+    advance(JQXAddAddressViewController::kBackDelayMs);
+    settle();
+    answered();
+    ASSERT_EQ(top(), list);
+    ASSERT_TRUE(tapRow(list, 0));
+    settle();
+    answered();
+    ASSERT_EQ(top(), confirm);
+    EXPECT_FALSE(confirm->addressId().isEmpty());
+
+    ASSERT_TRUE(test::tap(confirm->submitButton()));
+    answered();
+    settle();
+    auto *way = qobject_cast<JQXPayWayViewController *>(top());
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->allprice(), "39.90");
+    EXPECT_EQ(way->balanceLabel()->text(), "¥0.00");
+    ASSERT_TRUE(test::tap(way->selectedBtn2()));
+    ASSERT_TRUE(test::tap(way->payButton()));
+    answered();
+    ASSERT_TRUE(chooseInWindow(QStringLiteral("pay")));
+    EXPECT_EQ(bannerText(way), "支付成功");
+    advance(JQXPayWayViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+
+    // Back to the tab bar, then "关于我" and its orders.
+    const QString orderId = confirm->orderId();
+    ASSERT_FALSE(orderId.isEmpty());
+    taste->popToRootViewController(false);
+    settle();
+    JQXMyOrderViewController *orders = openOrders();
+    ASSERT_TRUE(orders);
+    JQXMyOrderCell *card = cardOf(orders, orderId);
+    ASSERT_TRUE(card) << "the order is listed under 关于我";
+    EXPECT_EQ(card->orderStatusLabel()->text(), "卖家正在发货");
+    EXPECT_EQ(card->titleLabel()->text(), "盐源丑苹果");
 }
 
 } // namespace
