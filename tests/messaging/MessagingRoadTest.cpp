@@ -526,6 +526,69 @@ TEST_F(MessagingRoad, ADroppedConnectionReportsNoConnectionAndCutsOffWhatWaits) 
     EXPECT_EQ(xiaotao->statuses.last(), kIMStatusLoginCompleted);
 }
 
+// Waits until the kit's start-up answers after a sign-in are in: the service answers a
+// connection's frames in order.
+void settleSignIn(KitClient &client) {
+    client.wait([&](auto done) {
+        client.kit().request(QStringLiteral("ping"), {}, [done](const QJsonObject &, const rx::Error &e) { done(e); });
+    });
+    test::processEvents();
+}
+
+TEST_F(MessagingRoad, AConversationReadOfflineStaysReadAfterReconnectingAndWhatCameMeanwhileStillCounts) {
+    auto xiaotao = signedIn(kXiaotao);
+    IMConversationService &conversations = xiaotao->kit().conversationService();
+    const IMConversationPtr amei = conversations.fetchConversation(QStringLiteral("p2p:") + kAmei);
+    ASSERT_TRUE(amei);
+    ASSERT_EQ(amei->unreadCount(), 1);
+    const int before = conversations.totalUnreadCount();
+
+    server().stateForTesting().area<server::MessagingService>().dropConnections(kXiaotao);
+    ASSERT_TRUE(settle([&] { return xiaotao->statuses.contains(kIMStatusNoConnection); }));
+    amei->markAsRead();
+    EXPECT_EQ(amei->unreadCount(), 0);
+    // While the phone is away the friend writes again: that message is new to the reader.
+    auto sender = signedIn(kAmei);
+    ASSERT_EQ(sender->send(sender->withPerson(kXiaotao), IMMessageBody::makeText(QStringLiteral("还在吗"))).code, 0);
+
+    ASSERT_EQ(xiaotao->signIn(kXiaotao, passwordOf(kXiaotao)).code, 0);
+    settleSignIn(*xiaotao);
+    ASSERT_TRUE(settle([&] { return amei->latestContent() == QStringLiteral("还在吗"); }));
+    test::processEvents();
+    EXPECT_EQ(amei->unreadCount(), 1) << "the message read offline stays read; the one that came meanwhile counts";
+    EXPECT_EQ(conversations.totalUnreadCount(), before);
+
+    // The service took the mark: a program with a data folder of its own counts the same.
+    platform::Paths::setRootForTesting(dataRoot() + QStringLiteral("/second"));
+    auto other = signedIn(kXiaotao);
+    const IMConversationPtr fresh = other->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->unreadCount(), 1);
+}
+
+TEST_F(MessagingRoad, ReadMarksMadeOfflineOutliveTheProgramUntilTheServiceHasThem) {
+    {
+        auto xiaotao = signedIn(kXiaotao);
+        const IMConversationPtr amei = xiaotao->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
+        const IMConversationPtr notices = xiaotao->kit().tribeService().tribeSystemConversation();
+        ASSERT_TRUE(amei);
+        ASSERT_EQ(amei->unreadCount(), 1);
+        ASSERT_GT(notices->unreadCount(), 0) << "the seed's invitation waits";
+        server().stateForTesting().area<server::MessagingService>().dropConnections(kXiaotao);
+        ASSERT_TRUE(settle([&] { return xiaotao->statuses.contains(kIMStatusNoConnection); }));
+        amei->markAsRead();
+        notices->markAsRead();
+    } // the program ends offline
+
+    auto again = signedIn(kXiaotao);
+    const IMConversationPtr amei = again->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
+    ASSERT_TRUE(amei);
+    EXPECT_EQ(amei->unreadCount(), 0);
+    EXPECT_EQ(again->kit().tribeService().tribeSystemConversation()->unreadCount(), 0)
+        << "an invitation the user saw is not new again";
+    EXPECT_EQ(again->kit().conversationService().totalUnreadCount(), 3);
+}
+
 // A call of the community host for the account of that phone.
 QJsonObject communityCall(const QString &host, const QString &token, const QString &route, const QList<std::pair<QString, QString>> &params) {
     QNetworkAccessManager nam;

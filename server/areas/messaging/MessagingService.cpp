@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QWebSocket>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcMessaging, "yd.server.messaging")
 
 namespace server {
@@ -750,14 +752,17 @@ MessagingService::Answer MessagingService::conversationRead(Session &s, const QJ
     const QJsonObject conversation = args.value(QStringLiteral("conversation")).toObject();
     const QString kind = str(conversation, "kind");
     const QString target = str(conversation, "target");
+    // A mark sent late (made offline) reads only up to the newest message its reader saw.
+    const qint64 given = str(args, "upTo").toLongLong();
+    const qint64 upTo = given > 0 ? given : std::numeric_limits<qint64>::max();
     if (kind == kP2P)
         db(s).exec(QStringLiteral("UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
-                                  " (SELECT id FROM im_messages WHERE kind = 'p2p' AND sender = ? AND target = ?)"),
-                   {s.person, target, s.person});
+                                  " (SELECT id FROM im_messages WHERE kind = 'p2p' AND sender = ? AND target = ? AND id <= ?)"),
+                   {s.person, target, s.person, upTo});
     else if (kind == kTribe)
         db(s).exec(QStringLiteral("UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
-                                  " (SELECT id FROM im_messages WHERE kind = 'tribe' AND target = ?)"),
-                   {s.person, target});
+                                  " (SELECT id FROM im_messages WHERE kind = 'tribe' AND target = ? AND id <= ?)"),
+                   {s.person, target, upTo});
     else
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
     return Answer::ok();

@@ -15,6 +15,10 @@ qint64 conversationNowMs() {
     return platform::Clock::current().currentDateTime().toMSecsSinceEpoch();
 }
 
+// Messages sent from here but not yet answered sit among the newest with ids of their
+// own; this many of the newest stored ones surely hold the newest of the service.
+constexpr int kNewestStoredToScan = 32;
+
 bool serviceId(const QString &id) {
     bool ok = false;
     id.toLongLong(&ok);
@@ -225,6 +229,22 @@ QString IMConversation::earliestServiceId() const {
     return QString();
 }
 
+qint64 IMConversation::latestServiceId() const {
+    qint64 newest = 0;
+    auto consider = [&newest](const QString &id) {
+        bool ok = false;
+        const qint64 n = id.toLongLong(&ok);
+        if (ok && n > newest)
+            newest = n;
+    };
+    for (const IMMessagePtr &m : m_messages)
+        consider(m->messageId);
+    if (!m_kitLife.expired())
+        for (const QJsonObject &json : m_kit.store().messages(m_id, 0, kNewestStoredToScan))
+            consider(json.value(QStringLiteral("id")).toString());
+    return newest;
+}
+
 void IMConversation::setUnreadCount(int count) {
     m_unread = std::max(0, count);
     summaryChanged();
@@ -246,14 +266,13 @@ void IMConversation::setLatestTime(qint64 ms) {
 }
 
 void IMConversation::markAsRead() {
-    if (m_kitLife.expired())
-        return;
-    const QJsonObject where = address(*this, m_kit);
-    if (!where.isEmpty() && m_unread > 0)
-        m_kit.request(QStringLiteral("conversation.read"), {{QStringLiteral("conversation"), where}}, nullptr);
-    if (m_unread == 0)
+    if (m_kitLife.expired() || m_unread == 0)
         return;
     m_unread = 0;
+    if (m_type == IMConversationType::TribeSystem)
+        m_kit.tribeService().noticesSeen(m_messages);
+    else if (!address(*this, m_kit).isEmpty())
+        m_kit.conversationService().sendRead(m_id, latestServiceId());
     summaryChanged();
 }
 
@@ -512,6 +531,52 @@ void IMConversationService::setTotalUnreadCount(int count) {
         return;
     m_totalUnread = count;
     m_unreadHandlers.call(count);
+}
+
+namespace {
+const QString kPendingReadsKey = QStringLiteral("pendingReads");
+} // namespace
+
+void IMConversationService::sendRead(const QString &conversationId, qint64 upTo) {
+    QJsonObject pending = m_kit.store().value(kPendingReadsKey).toObject();
+    upTo = std::max(upTo, qint64(pending.value(conversationId).toDouble()));
+    pending.insert(conversationId, double(upTo));
+    m_kit.store().setValue(kPendingReadsKey, pending);
+    const IMConversationPtr c = m_conversations.value(conversationId);
+    const QJsonObject where = c ? address(*c, m_kit) : QJsonObject();
+    if (where.isEmpty() || !m_kit.channel().isOpen())
+        return;
+    QJsonObject args{{QStringLiteral("conversation"), where}};
+    if (upTo > 0)
+        args.insert(QStringLiteral("upTo"), QString::number(upTo));
+    IMKit &kit = m_kit;
+    m_kit.request(QStringLiteral("conversation.read"), args, [&kit, conversationId, upTo](const QJsonObject &, const rx::Error &e) {
+        if (e.code != 0)
+            return; // stays pending for the next sign-in
+        QJsonObject still = kit.store().value(kPendingReadsKey).toObject();
+        // A later mark of the same conversation waits for its own answer.
+        if (qint64(still.value(conversationId).toDouble()) > upTo)
+            return;
+        still.remove(conversationId);
+        kit.store().setValue(kPendingReadsKey, still);
+    });
+}
+
+bool IMConversationService::hasPendingRead(const QString &conversationId) const {
+    return m_kit.store().value(kPendingReadsKey).toObject().contains(conversationId);
+}
+
+void IMConversationService::sendPendingReads() {
+    const QJsonObject pending = m_kit.store().value(kPendingReadsKey).toObject();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (!m_conversations.contains(it.key())) {
+            QJsonObject still = m_kit.store().value(kPendingReadsKey).toObject();
+            still.remove(it.key());
+            m_kit.store().setValue(kPendingReadsKey, still);
+            continue;
+        }
+        sendRead(it.key(), qint64(it.value().toDouble()));
+    }
 }
 
 void IMConversationService::recountUnread() {

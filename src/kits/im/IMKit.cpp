@@ -110,6 +110,8 @@ void IMKit::signedIn() {
         m_conversations.recountUnread();
         m_conversations.listChanged();
     }
+    // Read marks first: the service answers in order, so its counts already hold them.
+    m_conversations.sendPendingReads();
     request(QStringLiteral("conversations"), {}, [this](const QJsonObject &r, const rx::Error &e) {
         if (e.code == 0)
             readConversations(r.value(QStringLiteral("conversations")).toArray());
@@ -141,7 +143,9 @@ void IMKit::readConversations(const QJsonArray &summaries) {
         const QJsonObject latest = summary.value(QStringLiteral("latest")).toObject();
         if (!latest.isEmpty())
             receiveMessage(latest, false);
-        conversation->setUnreadFromService(summary.value(QStringLiteral("unread")).toInt());
+        // A read mark the service has not taken yet holds over its count.
+        if (!m_conversations.hasPendingRead(id))
+            conversation->setUnreadFromService(summary.value(QStringLiteral("unread")).toInt());
     }
     m_conversations.recountUnread();
     m_conversations.listChanged();

@@ -158,6 +158,8 @@ public:
     QJsonObject saved() const;
     // Where the service's history continues before the earliest message here.
     QString earliestServiceId() const;
+    // The newest message of the service the user has here (0: none).
+    qint64 latestServiceId() const;
     void setHistoryExhausted(bool done) { m_historyDone = done; }
 
 private:
@@ -228,6 +230,13 @@ public:
 
     // Internal.
     IMConversationPtr adopt(const QString &id, IMConversationType type);
+    // A read mark goes to the service and is kept on the phone until the service took
+    // it: one made offline (or lost on the way) goes again at the next sign-in, so the
+    // service's counts do not bring back what the user read. `upTo` is the newest
+    // message the user saw; later ones stay unread.
+    void sendRead(const QString &conversationId, qint64 upTo);
+    bool hasPendingRead(const QString &conversationId) const;
+    void sendPendingReads();
     void recountUnread();
     void listChanged();
     void clear();
@@ -390,6 +399,9 @@ public:
     void processSystemMessage(const IMMessageBody &body, int status, IMCompletion completion);
     // Takes every tribe notice away, here and on the service.
     void clearSystemMessages(IMCompletion completion = nullptr);
+    // The user read these notices: a waiting invitation among them no longer counts as
+    // unread when the service lists it again.
+    void noticesSeen(const QList<IMMessagePtr> &notices);
 
     // Internal.
     void readTribes(const QJsonArray &tribes);

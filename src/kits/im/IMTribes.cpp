@@ -35,6 +35,7 @@ IMMessagePtr noticeMessage(const QJsonObject &notice) {
 }
 
 constexpr int kInvitationWaiting = 3;
+const QString kNoticesSeenKey = QStringLiteral("tribeNoticesSeen");
 
 } // namespace
 
@@ -297,14 +298,29 @@ IMConversationPtr IMTribeService::tribeSystemConversation() {
     return m_kit.conversationService().adopt(kTribeSystemId, IMConversationType::TribeSystem);
 }
 
+void IMTribeService::noticesSeen(const QList<IMMessagePtr> &notices) {
+    QJsonArray seen = m_kit.store().value(kNoticesSeenKey).toArray();
+    for (const IMMessagePtr &m : notices)
+        if (!seen.contains(m->messageId))
+            seen.append(m->messageId);
+    m_kit.store().setValue(kNoticesSeenKey, seen);
+}
+
 void IMTribeService::readNotices(const QJsonArray &notices) {
+    const QJsonArray seen = m_kit.store().value(kNoticesSeenKey).toArray();
     QList<IMMessagePtr> messages;
     int waiting = 0;
     for (const QJsonValue &v : notices) {
         messages << noticeMessage(v.toObject());
-        if (messages.last()->body.status == kInvitationWaiting)
+        if (messages.last()->body.status == kInvitationWaiting && !seen.contains(messages.last()->messageId))
             ++waiting;
     }
+    // Only notices the service still lists need remembering.
+    QJsonArray kept;
+    for (const IMMessagePtr &m : messages)
+        if (seen.contains(m->messageId))
+            kept.append(m->messageId);
+    m_kit.store().setValue(kNoticesSeenKey, kept);
     IMConversationPtr c = tribeSystemConversation();
     c->setUnreadFromService(waiting);
     c->resetMessages(messages);
