@@ -9,6 +9,7 @@
 #include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
+#include "messaging/SPKitFacade.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -37,6 +38,8 @@ const Tab kTabs[] = {
 };
 
 const QString kVoiceKey = QStringLiteral("Voice");
+// Marks the plain page that stands where a hosted page could not be made.
+constexpr const char *kStandInProperty = "ydStandInPage";
 const QString kShockKey = QStringLiteral("Shock");
 
 bool isOn(const QString &key) {
@@ -57,12 +60,25 @@ JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : 
     setTitle(QStringLiteral("diz"));
 }
 
-JQXFriendCircleViewController::~JQXFriendCircleViewController() = default;
+JQXFriendCircleViewController::~JQXFriendCircleViewController() {
+    SPKitFacade::sharedInstance().kitStartedHandlers().remove(kitStartKey());
+}
+
+QString JQXFriendCircleViewController::kitStartKey() const {
+    return QStringLiteral("dizChatPage-%1").arg(quintptr(this));
+}
 
 void JQXFriendCircleViewController::viewDidLoad() {
     view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
     m_tableViewController = hostedPage(pages::ConversationList, QStringLiteral("聊天"));
     QPointer<JQXFriendCircleViewController> weak(this);
+    if (isStandIn(m_tableViewController)) {
+        // The page is built once: the list takes the tip's place when the kit starts later.
+        SPKitFacade::sharedInstance().kitStartedHandlers().add(kitStartKey(), 1, [weak] {
+            if (weak)
+                weak->showConversationsOnceThere();
+        });
+    }
     ui::BarButtonItem add = ui::BarButtonItem::withTitle(
         QStringLiteral("+"),
         [weak] {
@@ -80,6 +96,7 @@ void JQXFriendCircleViewController::viewDidLoad() {
 
 void JQXFriendCircleViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    showConversationsOnceThere();
     if (ui::NavigationController *nav = navigationController()) {
         nav->setNavigationBarHidden(false, false);
         m_darkBar.apply(nav);
@@ -169,6 +186,7 @@ ui::ViewController *JQXFriendCircleViewController::hostedPage(nav::PageId<> id, 
         // The messaging kit did not start: say so where its list would be, not a blank page.
         page = new ui::ViewController;
         page->setTitle(title);
+        page->setProperty(kStandInProperty, true);
         auto *why = new ui::Label(PageKit::kNetworkTip, page->view());
         why->setObjectName(QStringLiteral("unavailableLabel"));
         why->setFont(ui::Font::systemFont(14));
@@ -178,6 +196,22 @@ ui::ViewController *JQXFriendCircleViewController::hostedPage(nav::PageId<> id, 
         why->show();
     }
     return page;
+}
+
+bool JQXFriendCircleViewController::isStandIn(const ui::ViewController *page) {
+    return page && page->property(kStandInProperty).toBool();
+}
+
+void JQXFriendCircleViewController::showConversationsOnceThere() {
+    if (!isStandIn(m_tableViewController) || !m_scrollView)
+        return;
+    ui::ViewController *list = nav::makePage(pages::ConversationList);
+    if (!list)
+        return;
+    SPKitFacade::sharedInstance().kitStartedHandlers().remove(kitStartKey());
+    dropPage(m_tableViewController);
+    m_tableViewController = list;
+    placePage(list, 0);
 }
 
 void JQXFriendCircleViewController::placePage(ui::ViewController *page, int k) {

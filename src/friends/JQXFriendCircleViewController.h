@@ -76,6 +76,10 @@ private:
     void placePage(ui::ViewController *page, int k);
     // The hosted page, or a plain page of that title while its feature is not installed.
     ui::ViewController *hostedPage(nav::PageId<> id, const QString &title);
+    static bool isStandIn(const ui::ViewController *page);
+    // The conversation list in place of the tip, once the messaging kit can make it.
+    void showConversationsOnceThere();
+    QString kitStartKey() const;
     void addCircle();
     void addAddressView();
     void dropPage(QPointer<ui::ViewController> &page);

@@ -89,21 +89,27 @@ bool SPKitFacade::exampleInit() {
     if (error.code == kits::kIMStartAlreadyStarted)
         return true;
     qCWarning(lcKits) << "messaging: the kit did not start, code" << error.code;
+    // A kit of an earlier start does not stand for this one.
+    m_imKit.reset();
     return false;
 }
 
 void SPKitFacade::callThisInDidFinishLaunching() {
     // The pages other features host and open are there from the start.
     MessagingRoutes::install();
-    if (!exampleInit()) {
+    if (!startKit())
         showStartFailure();
-        return;
-    }
+}
+
+bool SPKitFacade::startKit() {
+    if (!exampleInit())
+        return false;
     exampleHandleAPNSPush();
     exampleListenFeedbackNewMessage();
     exampleCustomGlobleNavigationBar();
     exampleSetAvatarStyle();
     exampleListenMyMessageLife();
+    return true;
 }
 
 void SPKitFacade::showStartFailure() {
@@ -123,6 +129,10 @@ void SPKitFacade::callThisAfterISVAccountLoginSuccessWithIMLoginId(const QString
                                                                   std::function<void()> preloginedBlock,
                                                                   std::function<void()> successBlock,
                                                                   std::function<void(const rx::Error &)> failedBlock) {
+    // A kit that did not start with the program gets another chance with each sign-in,
+    // and the pages waiting for it hear when it is there.
+    if (!m_imKit && startKit())
+        m_kitStarted.call();
     exampleListenConnectionStatus();
     exampleSetAudioCategory();
     exampleSetAvatarStyle();

@@ -52,6 +52,8 @@ public:
     static SPKitFacade &sharedInstance();
 
     void callThisInDidFinishLaunching();
+    // Starts the kit and sets up what hangs on it; false when it did not start.
+    bool startKit();
     // Returns at once; the blocks may be empty.
     void callThisAfterISVAccountLoginSuccessWithIMLoginId(const QString &loginId, const QString &password,
                                                          std::function<void()> preloginedBlock = {},
@@ -140,6 +142,8 @@ public:
         std::function<ui::Window *()> window;
     };
     Hooks &hooks() { return m_hooks; }
+    // Hear the kit start after it had not: a sign-in tries the start again.
+    kits::KeyedHandlers<> &kitStartedHandlers() { return m_kitStarted; }
 
     // The custom conversation that stands for the kit's tribe-system conversation.
     static QString tribeSystemConversationId();
@@ -172,5 +176,6 @@ private:
     kits::IMConversationPtr m_tribeSystemConversation;
     QStringList m_customConversationTexts;
     Hooks m_hooks;
+    kits::KeyedHandlers<> m_kitStarted;
     platform::LifeToken m_life; // last: callbacks stop before the rest ends
 };

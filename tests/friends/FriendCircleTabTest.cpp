@@ -9,7 +9,10 @@
 #include "core/ui/PageKit.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "me/JQXSettingViewController.h"
+#include "kits/im/FakeIMService.h"
+#include "kits/im/ui/IMConversationListViewController.h"
 #include "messaging/MessagingRoutes.h"
+#include "messaging/SPKitFacade.h"
 #include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
@@ -66,6 +69,36 @@ TEST_F(FriendCircleTab, WithoutTheMessagingKitTheChatPageSaysWhy) {
     ASSERT_TRUE(why);
     EXPECT_EQ(why->text(), PageKit::kNetworkTip);
     EXPECT_TRUE(why->isVisible());
+}
+
+// The page is built once: a kit that did not start with the program but starts with a
+// later sign-in takes the tip away and shows its conversations.
+TEST_F(FriendCircleTab, TheChatPageShowsTheConversationsWhenTheKitStartsLater) {
+    SPKitFacade &facade = SPKitFacade::sharedInstance();
+    fakes.im->startCode = kits::kIMStartNoAppKey;
+    facade.callThisInDidFinishLaunching();
+    ASSERT_FALSE(facade.imKit());
+    auto *bare = new JQXFriendCircleViewController;
+    showRoot(bare);
+    ASSERT_TRUE(test::find<ui::Label>(bare->tableViewController()->view(), QStringLiteral("unavailableLabel")));
+
+    fakes.im->startCode = kits::kIMStartOk;
+    logIn();
+    facade.callThisAfterISVAccountLoginSuccessWithIMLoginId(kDemoAccount, QStringLiteral("yunduo10001"));
+    ASSERT_TRUE(facade.imKit()) << "the sign-in starts the kit";
+    fakes.im->login().completeLogin();
+    fakes.im->login().signInAs(kDemoAccount);
+    kits::IMConversationPtr c = facade.imKit()->conversationService().customConversation(QStringLiteral("imcustom007"));
+    c->setLatestContent(QStringLiteral("欢迎"));
+    c->setLatestTime(1);
+    settle();
+
+    auto *list = qobject_cast<kits::IMConversationListViewController *>(bare->tableViewController());
+    ASSERT_TRUE(list) << "the conversation list took the tip's place";
+    EXPECT_FALSE(test::find<ui::Label>(bare->view(), QStringLiteral("unavailableLabel")));
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(list->view()->geometry().left(), 0);
+    EXPECT_EQ(list->tableView()->numberOfRows(0), 1);
 }
 
 // The last rows of the hosted lists must not lie under the tab bar, nor a band be left
