@@ -3,6 +3,7 @@
 #include "circle/JQXCirclePages.h"
 #include "circle/JQXPostedViewController.h"
 #include "core/CommonUtls/CommUtls.h"
+#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/PageKit.h"
@@ -130,6 +131,15 @@ void JQXCircleViewController::loadCircleInfoList() {
                                         {QStringLiteral("pageSize"), QString::number(kPageSize)},
                                         {QStringLiteral("pageNumber"), 1},
                                         {QStringLiteral("source"), QStringLiteral("ios")}});
+}
+
+void JQXCircleViewController::afterFailure(const rx::Error &error) {
+    // Logged out, the service refuses the circle: beside its words the page offers the
+    // login, once, so closing the login page does not bring it straight back.
+    if (m_ledToLogin || !JQXRefusal::is(error) || JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
+        return;
+    m_ledToLogin = true;
+    showLoginView();
 }
 
 void JQXCircleViewController::sendPostedClick() {

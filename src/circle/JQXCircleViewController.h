@@ -29,6 +29,7 @@ protected:
     void viewDidLayoutSubviews() override;
     void loadList() override { loadCircleInfoList(); }
     QString flowerNavColor() const override { return QStringLiteral("2"); }
+    void afterFailure(const rx::Error &error) override;
 
 private:
     // A page of the "diz" tab rather than pushed.
@@ -38,4 +39,5 @@ private:
 
     QPointer<ui::Button> m_postedBar;
     JQXBarLook m_barLook;
+    bool m_ledToLogin = false;
 };

@@ -87,6 +87,7 @@ void JQXTimelineViewController::contentChanged(const QVariant &value) {
 void JQXTimelineViewController::requestFailed(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
     tip(JQXRefusal::tipFor(error));
+    afterFailure(error);
 }
 
 void JQXTimelineViewController::tip(const QString &text) {

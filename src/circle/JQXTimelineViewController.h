@@ -106,6 +106,8 @@ protected:
     virtual qreal extraRowHeight() const { return 0; }
     // Tags other than the lists' and the actions' ("JQXPersonal").
     virtual void otherAnswer(const QString &) {}
+    // After a failure's tip.
+    virtual void afterFailure(const rx::Error &) {}
 
     // Builds the table into the page's view and binds the view model.
     void setupTimeline();

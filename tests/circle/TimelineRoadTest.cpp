@@ -147,6 +147,37 @@ TEST_F(CircleRoad, ARefusalKeepsTheListAndShowsTheServersWords) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("请先登录")) << "logged out: the service decides";
 }
 
+TEST_F(CircleRoad, LoggedOutTheServicesWordsShowAndTheLoginGateOpensOnce) {
+    openCircle();
+    awaitAnswers();
+    settle();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("请先登录"));
+    auto *gate = qobject_cast<JQXStartLoginViewController *>(presentedTop());
+    ASSERT_TRUE(gate) << "the page leads to the login";
+
+    // Closed without a login: the next refusal only says why.
+    tabs->dismissViewController(false);
+    settle();
+    tipGone();
+    m_circle->refreshHttp();
+    awaitAnswers();
+    settle();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("请先登录"));
+    EXPECT_FALSE(presentedTop());
+
+    // Logged in, a refusal shows the service's words and opens nothing.
+    tipGone();
+    logIn();
+    openCircle();
+    awaitAnswers();
+    server().setFault(kCircleRoute, server::Fault{server::FaultKind::Refusal, QStringLiteral("服务繁忙"), 20001});
+    m_circle->refreshHttp();
+    awaitAnswers();
+    settle();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("服务繁忙"));
+    EXPECT_FALSE(presentedTop());
+}
+
 // Logged out, what a row's buttons do.
 struct Gate {
     const char *name;
