@@ -42,6 +42,8 @@ namespace {
 
 const QString kNonceTip = QStringLiteral("请检查您的网络");
 const QString kNotStartedTip = QStringLiteral("活动未开始");
+// The shake named a district other than the one last reported through "user/location".
+constexpr int kPlaceNotHeldCode = 20001;
 const QString kServicesOffTip = QStringLiteral("定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！");
 const QString kNoBoxTip = QStringLiteral("宝箱信息有误，请再摇一次");
 const QString kLocatingText = QStringLiteral("正在定位中");
@@ -515,6 +517,12 @@ void JQXShakeViewController::boxInfoAnswered() {
             if (self)
                 self->showNoYaozhong(answer);
         });
+        break;
+    case kPlaceNotHeldCode:
+        // The service holds another district than the one shown: it says so, and the
+        // page locates again so that the next shake counts where the phone is.
+        endAttempt(answer.message.isEmpty() ? kNotStartedTip : answer.message);
+        startLoaction();
         break;
     default:
         endAttempt(kNotStartedTip);

@@ -178,8 +178,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   fault("main/packet/getbox", {server::FaultKind::Html500})},
                       RefusalCase{"OtherCode", "活动未开始",
                                   fault("main/packet/getbox",
-                                        {server::FaultKind::Refusal, QStringLiteral("未开放"), 20001})}),
+                                        {server::FaultKind::Refusal, QStringLiteral("未开放"), 20002})}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ShakeTest, AShakeInADistrictTheServiceDoesNotHoldSaysSoAndLocatesAgain) {
+    openTabIn(QStringLiteral("长安区"));
+    // Since then the account reported another district (another phone, or a move).
+    const QJsonObject moved = call(Httphelper::AFPOST(mainHost() + QStringLiteral("user/location"),
+                                                      {{QStringLiteral("cityname"), QStringLiteral("石家庄")},
+                                                       {QStringLiteral("county"), QStringLiteral("裕华区")},
+                                                       {QStringLiteral("longitude"), QStringLiteral("114.531")},
+                                                       {QStringLiteral("latitude"), QStringLiteral("38.006")},
+                                                       {QStringLiteral("token"), token}}));
+    ASSERT_EQ(moved.value(QStringLiteral("code")).toInt(), 10000);
+    const qsizetype located = location->requests.size();
+    const int reports = int(requestsTo(QStringLiteral("main/user/location")).size());
+
+    shakeAndAwaitAnswer();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("请先定位您所在的地区再摇一摇"));
+    EXPECT_EQ(location->requests.size(), located + 1) << "the page locates again";
+    EXPECT_EQ(page->areaLabel()->text(), QStringLiteral("正在定位中"));
+
+    locateIn(QStringLiteral("长安区"));
+    ASSERT_TRUE(waitForRequests(QStringLiteral("main/user/location"), reports + 1));
+    settleNetwork();
+    advance(4000);
+    shakeAndAwaitAnswer();
+    advance(2000 + ui::PopupPresenter::kAnimationMs);
+    EXPECT_TRUE(page->popView()) << "the next shake counts where the phone is";
+}
 
 TEST_F(ShakeTest, WithoutAUserAShakeOpensTheLoginGate) {
     openTab();
