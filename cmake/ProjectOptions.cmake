@@ -12,6 +12,11 @@ if(YD_SANITIZE)
     -Wno-maybe-uninitialized)
   target_link_options(yd_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(YD_SANITIZE_THREAD)
+  target_compile_options(yd_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+    -Wno-maybe-uninitialized -Wno-tsan)
+  target_link_options(yd_options INTERFACE -fsanitize=thread)
+endif()
 
 # Debug information costs most of the object size and link time; CI asks for less.
 set(YD_DEBUG_INFO "full" CACHE STRING "Debug information: full, lines or none")
