@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -168,6 +169,7 @@ private:
     void openPushedConversation(const kits::IMPushResult &result);
     void showStartFailure();
     void tribeSystemChanged();
+    QString tribeNoticeText(const kits::IMMessagePtr &notice);
     void forwardMessage(const QVariantMap &info, ui::ViewController *from);
     void saveImageOfMessage(const QVariantMap &info, ui::ViewController *page);
 
@@ -175,6 +177,7 @@ private:
     std::atomic<quint32> m_lastConnectionStatus{kInitialConnectionStatus};
     kits::IMConversationPtr m_tribeSystemConversation;
     QStringList m_customConversationTexts;
+    QSet<QString> m_askedNoticeSenders;
     Hooks m_hooks;
     kits::KeyedHandlers<> m_kitStarted;
     platform::LifeToken m_life; // last: callbacks stop before the rest ends

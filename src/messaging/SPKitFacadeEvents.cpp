@@ -218,8 +218,31 @@ void SPKitFacade::tribeSystemChanged() {
     kits::IMConversationPtr entry = conversations.customConversation(tribeSystemConversationId());
     const kits::IMMessagePtr latest = m_tribeSystemConversation->objectAt(m_tribeSystemConversation->count() - 1);
     entry->setUnreadCount(m_tribeSystemConversation->unreadCount());
-    entry->setLatestContent(latest->body.summary());
+    entry->setLatestContent(tribeNoticeText(latest));
     entry->setLatestTime(latest->time);
+}
+
+// A notice names its sender by account id ("yunduo10007邀请你加入群…"); the entry reads
+// with their name, asked for once when the kit does not know it yet.
+QString SPKitFacade::tribeNoticeText(const kits::IMMessagePtr &notice) {
+    QString text = notice->body.summary();
+    const QString person = notice->author.personId;
+    if (person.isEmpty() || !text.contains(person))
+        return text;
+    const QString name = m_imKit->contactService().displayNameFor(person);
+    if (name != person)
+        return text.replace(person, name);
+    if (!m_askedNoticeSenders.contains(person)) {
+        m_askedNoticeSenders.insert(person);
+        m_imKit->contactService().getProfile(
+            notice->author, 86400, nullptr, m_life.guard([this, person](bool ok, const kits::IMProfileItem &item) {
+                if (!ok)
+                    m_askedNoticeSenders.remove(person);
+                else if (!item.displayName.isEmpty())
+                    tribeSystemChanged();
+            }));
+    }
+    return text;
 }
 
 // Feedback

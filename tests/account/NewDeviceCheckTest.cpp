@@ -1,5 +1,6 @@
 // The SMS check of a login from a device the service does not trust yet.
 #include "AccountTest.h"
+#include "DrawingCheck.h"
 
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXReqMsgViewController.h"
@@ -97,6 +98,17 @@ TEST_F(NewDeviceCheckTest, CancellingTheConfirmationSendsNothing) {
     settle();
     EXPECT_EQ(checkPage<JQXReqMsgViewController>(), notice.data());
     EXPECT_TRUE(requestsTo(QStringLiteral("main/public/getsigncode")).isEmpty());
+}
+
+TEST_F(NewDeviceCheckTest, TheSentCodesTipLiesOverTheCodePage) {
+    ASSERT_TRUE(test::tap(button(notice, QStringLiteral("sureButton"))));
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    settle();
+    ASSERT_TRUE(waitForTip(QStringLiteral("验证码已发送")));
+    auto *codePage = checkPage<JQXWriMsgViewController>();
+    ASSERT_NE(codePage, nullptr);
+    const QStringList faults = test::DrawingCheck{}.faults(codePage->view());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NewDeviceCheckTest, AnotherCodeIsAskedForAtOnce) {

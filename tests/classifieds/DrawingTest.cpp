@@ -15,14 +15,8 @@ using namespace classifieds_test;
 namespace {
 
 class ClassifiedsDrawingTest;
-
-struct DrawnPage {
-    const char *name;
-    // Opens the page from the tab bar; false when it could not.
-    std::function<bool(ClassifiedsDrawingTest &)> open;
-};
-
-void PrintTo(const DrawnPage &page, std::ostream *os) { *os << page.name; }
+// Each opens its page from the tab bar.
+using DrawnPage = test::DrawnPage<ClassifiedsDrawingTest>;
 
 class ClassifiedsDrawingTest : public ClassifiedsPageTest, public ::testing::WithParamInterface<DrawnPage> {
 public:

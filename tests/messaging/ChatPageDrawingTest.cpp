@@ -147,16 +147,27 @@ TEST_F(ChatPageDrawing, TheListCallsANoticesSenderByName) {
         SPKitFacade::sharedInstance().exampleMakeConversationListControllerWithSelectItemBlock(nullptr));
     ASSERT_TRUE(list);
     const IMConversationPtr notices = kit().tribeService().tribeSystemConversation();
-    EXPECT_EQ(list->previewFor(notices), QStringLiteral("珠江夜航邀请你加入群“珠江夜航群”")) << "a known name at once";
+    // The list shows the program's own "群系统信息" entry, which mirrors the notices.
+    SPKitFacade::sharedInstance().exampleListenTribeSystemMessagesUpdate();
+    const IMConversationPtr entry =
+        kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId());
+    ASSERT_TRUE(entry);
+    const QString known = QStringLiteral("珠江夜航邀请你加入群“珠江夜航群”");
+    EXPECT_EQ(list->previewFor(notices), known) << "a known name at once";
+    EXPECT_EQ(list->previewFor(entry), known);
 
     kit().tribeService().readNotices({notice(QStringLiteral("2"), QStringLiteral("yunduo10005"))});
-    EXPECT_EQ(list->previewFor(notices), QStringLiteral("yunduo10005邀请你加入群“珠江夜航群”")) << "the id until the name comes";
+    const QString unknown = QStringLiteral("yunduo10005邀请你加入群“珠江夜航群”");
+    EXPECT_EQ(list->previewFor(notices), unknown) << "the id until the name comes";
+    EXPECT_EQ(list->previewFor(entry), unknown);
     while (channel().answer(QStringLiteral("profile"),
                             {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
                                                                     {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
     }
     test::processEvents();
-    EXPECT_EQ(list->previewFor(notices), QStringLiteral("老街坊邀请你加入群“珠江夜航群”"));
+    const QString named = QStringLiteral("老街坊邀请你加入群“珠江夜航群”");
+    EXPECT_EQ(list->previewFor(notices), named);
+    EXPECT_EQ(list->previewFor(entry), named);
 }
 
 struct PressRow {

@@ -22,6 +22,7 @@ public:
     ~KitClient();
 
     kits::IMKit &kit() { return *m_kit; }
+    const std::shared_ptr<kits::IMKit> &sharedKit() const { return m_kit; }
     kits::LocalIMService &service() { return *m_service; }
     // Signs in and waits for the answer; the error (code 0 on success).
     rx::Error signIn(const QString &account, const QString &password);

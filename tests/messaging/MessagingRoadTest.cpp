@@ -2,6 +2,7 @@
 #include "KitClient.h"
 
 #include "kits/im/IMStore.h"
+#include "kits/im/ui/IMConversationListViewController.h"
 #include "server/ServerState.h"
 #include "server/areas/messaging/MessagingService.h"
 
@@ -359,6 +360,18 @@ TEST_F(MessagingRoad, AnInvitationToAnOrdinaryTribeWaitsAsAStatusThreeNoticeUnti
     ASSERT_EQ(invitee->wait([&](auto done) { invitee->kit().tribeService().processSystemMessage(invitation->body, 1, done); }).code, 0);
     EXPECT_EQ(lastOf(notices)->body.status, 1);
     ASSERT_TRUE(settle([&] { return invitee->kit().tribeService().tribeById(QStringLiteral("1001")).has_value(); }));
+}
+
+TEST_F(MessagingRoad, TheConversationListCallsTheSeededInviterByNickname) {
+    // The program makes its list at start, before the kit signs in.
+    auto client = std::make_unique<KitClient>();
+    IMConversationListViewController list(client->sharedKit());
+    list.view();
+    ASSERT_EQ(client->signIn(kXiaotao, passwordOf(kXiaotao)).code, 0);
+    const IMConversationPtr notices = client->kit().tribeService().tribeSystemConversation();
+    ASSERT_TRUE(settle([&] { return notices->count() > 0; }));
+    const QString named = QStringLiteral("珠江夜航邀请你加入群“珠江夜航群”");
+    EXPECT_TRUE(settle([&] { return list.previewFor(notices) == named; })) << list.previewFor(notices).toStdString();
 }
 
 struct BlockedInvitation {

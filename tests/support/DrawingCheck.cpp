@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/Toast.h"
 
 #include <QHash>
 #include <QImage>
@@ -165,6 +166,14 @@ void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringL
     };
     for (int i = 0; i < shown.size(); ++i) {
         const QWidget *lower = shown.at(i);
+        // A tip lies over everything of its page.
+        if (const auto *tip = qobject_cast<const ui::Toast *>(lower)) {
+            const QRectF box(tip->geometry());
+            for (int j = i + 1; j < shown.size(); ++j)
+                if (box.intersects(QRectF(shown.at(j)->geometry())))
+                    out << QStringLiteral("covered: the tip under %1").arg(nameOf(shown.at(j)));
+            continue;
+        }
         const bool lowerText = isShownLabel(lower);
         const bool lowerControl = qobject_cast<const ui::Control *>(lower) != nullptr;
         if (!lowerText && !lowerControl && !isPicture(lower))
@@ -241,8 +250,9 @@ QStringList DrawingCheck::faults(QWidget *page) const {
                 out << QStringLiteral("cut: %1: %2").arg(nameOf(label), cut);
             else if (const QString past = runsPastAncestor(label, text); !past.isEmpty())
                 out << QStringLiteral("cut: %1 %2").arg(nameOf(label), past);
+            // A sliver left by a list's edge says nothing about the text's colour.
             const QRect area = shownPart(label, text);
-            if (!area.isEmpty() && marks(drawn, toImage(area)) == 0)
+            if (!area.isEmpty() && area.height() >= text.height() / 2 && marks(drawn, toImage(area)) == 0)
                 out << QStringLiteral("invisible: %1").arg(nameOf(label));
         } else if (const auto *control = qobject_cast<ui::Control *>(w)) {
             if (const QString past = runsPastAncestor(control, QRectF(control->rect())); !past.isEmpty())

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+#include <ostream>
+
 class QWidget;
 
 namespace test {
@@ -16,7 +19,7 @@ namespace test {
 // - "invisible": a label or segmented control whose text leaves no mark on the drawn
 //   window (text in the colour of what lies under it);
 // - "covered": a control or a label's text under an opaque later sibling, or a label's
-//   text over a sibling picture or another label's text;
+//   text over a sibling picture or another label's text; a tip under a later sibling;
 // - "never shown": a widget that was made inside a view already on screen and so stays
 //   hidden although nothing hid it;
 // - "out of reach": a control below the end of its scroll view's content.
@@ -28,6 +31,15 @@ struct DrawingCheck {
 
     // One line per fault, each naming the widget by its objectName or text.
     QStringList faults(QWidget *page) const;
+};
+
+// A row of a table of pages to look at: its name and how the fixture opens it (false
+// when it could not).
+template <typename Fixture>
+struct DrawnPage {
+    const char *name;
+    std::function<bool(Fixture &)> open;
+    friend void PrintTo(const DrawnPage &page, std::ostream *os) { *os << page.name; }
 };
 
 // True when something under `page` shows content: a label with text, a picture, or a

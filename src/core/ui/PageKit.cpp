@@ -38,6 +38,9 @@ void PageKit::configBackBar(JQXBaseViewController *page, const QString &title, c
         return;
     bar->setNavagationBarStyle(1);
     bar->titleLabel()->setFont(titleFont);
+    // Pages set their bar again when an answer changes the title: one rule under it.
+    if (page->view()->findChild<QWidget *>(QStringLiteral("hairlineView"), Qt::FindDirectChildrenOnly))
+        return;
     rule(QRectF(0, NavigatonBarView::kHeight - 0.5, ui::Screen::width(), 0.5), hex("#b2b2b2"), page->view())
         ->setObjectName(QStringLiteral("hairlineView"));
 }

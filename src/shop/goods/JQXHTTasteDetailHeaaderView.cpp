@@ -129,6 +129,9 @@ void JQXHTTasteDetailHeaaderView::setDataModel(const JQXTasteDetailModel &dataMo
         m_heading->setText(QStringLiteral("商品详情"));
         m_hairline = new ui::View(this);
         m_hairline->setBackgroundColor(color("#cecece"));
+        // Made after the header went on screen: shown by hand, as the pictures below.
+        m_heading->show();
+        m_hairline->show();
     }
     const QSize blank = placeholder().size();
     const int first = int(m_details.size());

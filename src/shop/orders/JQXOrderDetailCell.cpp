@@ -245,6 +245,11 @@ void JQXOrderDetailCell::setModel_info(const JQXOrderDetailModel &model) {
 void JQXOrderDetailCell::setupTextViewWithStr(const QString &text, qsizetype redLength) {
     m_totalPriceLabel->setAttributedText(
         onWhite(span(text.left(redLength), "#ed604f", 11) + span(text.mid(redLength), "#666666", 11)));
+    // Rich text stands taller than its plain title: it grows about the title's middle.
+    const QRectF frame = m_totalPriceLabel->frame();
+    const qreal needed = m_totalPriceLabel->sizeThatFits(QSizeF(frame.width(), 0)).height();
+    if (needed > frame.height())
+        m_totalPriceLabel->setFrame(QRectF(frame.x(), frame.center().y() - needed / 2, frame.width(), needed));
 }
 
 void JQXOrderDetailCell::setModel_product(const JQXOrderDetailModel &model) {

@@ -134,8 +134,11 @@ void JQXPayOrderCell::createUIComodity() {
     const qreal bottomLine = m_iconImageView->frame().bottom() - 20;
     m_numLabel = order_ui::label(QString(), 14, hex("#666666"), content, QRectF(left, bottomLine, width / 2, 20));
     m_numLabel->setObjectName(QStringLiteral("numLabel"));
-    m_finalPriceLabel =
-        order_ui::label(QString(), 14, hex("#ed604f"), content, QRectF(left + width / 2, bottomLine, width / 2 - 10, 20));
+    // Tall enough for the 16-point price, centred on the quantity's line.
+    const qreal priceHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(16)).height()) + 2;
+    m_finalPriceLabel = order_ui::label(QString(), 14, hex("#ed604f"), content,
+                                        QRectF(left + width / 2, bottomLine + 10 - priceHeight / 2, width / 2 - 10,
+                                               priceHeight));
     m_finalPriceLabel->setObjectName(QStringLiteral("finalPriceLabel"));
     m_finalPriceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addLine("#cecece", h - 0.5);
@@ -194,8 +197,8 @@ void JQXPayOrderCell::setModel(const JQXPayOrderModel &model, const QString &num
     m_currentPriceCents = unit * orderStateOf(model.number);
     const QString price = ShopMoney::yuan(unit);
     m_finalPriceLabel->setAttributedText(
-        QStringLiteral("<span style=\"color:#ed604f;background:#ffffff\"><span style=\"font-size:11pt\">￥</span>"
-                       "<span style=\"font-size:16pt\">%1</span><b style=\"font-size:11pt\">/件</b></span>")
+        QStringLiteral("<span style=\"color:#ed604f;background:#ffffff\"><span style=\"font-size:11px\">￥</span>"
+                       "<span style=\"font-size:16px\">%1</span><b style=\"font-size:11px\">/件</b></span>")
             .arg(price.toHtmlEscaped()));
 }
 
