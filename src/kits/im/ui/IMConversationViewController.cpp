@@ -85,6 +85,7 @@ public:
         m_name->setVisible(!m_name->text().isEmpty());
         if (!m_bubble)
             return;
+        m_bubbleArea = m_bubble;
         m_bubble->setParent(contentView());
         m_bubble->setViewModel(m_model.get());
         m_bubble->installEventFilter(this);
@@ -187,7 +188,7 @@ protected:
 private:
     bool isBubblePart(QObject *watched) const {
         auto *widget = qobject_cast<QWidget *>(watched);
-        return m_bubble && widget && (widget == m_bubble || m_bubble->isAncestorOf(widget));
+        return m_bubbleArea && widget && (widget == m_bubbleArea || m_bubbleArea->isAncestorOf(widget));
     }
     void beginPress(const QPointF &at) {
         m_pressAt = at;
@@ -222,6 +223,9 @@ private:
     IMMessagePtr m_message;
     std::unique_ptr<IMBubbleViewModel> m_model;
     QPointer<IMBubbleView> m_bubble;
+    // The same bubble for the event filter: its children send events while it is torn
+    // down, when it is no longer an IMBubbleView but still a QWidget.
+    QPointer<QWidget> m_bubbleArea;
     ui::ImageView *m_avatar = nullptr;
     ui::Label *m_failed = nullptr;
     ui::Label *m_name = nullptr;
