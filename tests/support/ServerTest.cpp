@@ -1,12 +1,27 @@
 #include "ServerTest.h"
 
 #include "EchoRoute.h"
+#include "Recorder.h"
 
+#include "core/net/Httphelper.h"
+#include "core/session/JQXLoginModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/common/SessionSource.h"
 #include "platform/foundation/Settings.h"
 
 namespace test {
+
+namespace {
+
+// The answer object of one call, or an empty object when none came.
+QJsonObject serverAnswerOf(const rx::Observable<QJsonValue> &call) {
+    Recorder<QJsonValue> answer(call);
+    if (!waitUntil([&] { return answer.finished(); }) || answer.values.empty())
+        return QJsonObject();
+    return answer.last().toObject();
+}
+
+} // namespace
 
 server::Options ServerTest::testOptions(const QString &dataDir) {
     server::Options options;
@@ -65,6 +80,35 @@ QString ServerTest::testHost() const {
 
 QString ServerTest::imageHost() const {
     return baseUrl() + QStringLiteral("images/");
+}
+
+bool ServerTest::registerAccount(const QString &phone, const QString &password) {
+    const QString host = mainHost();
+    const QJsonObject sign = serverAnswerOf(Httphelper::AFGET(
+        host + QStringLiteral("public/getsigncode"), {{QStringLiteral("mobile"), phone}, {QStringLiteral("type"), "1"}}));
+    const QString signature = sign.value("resultCode").toObject().value("sign").toString();
+    serverAnswerOf(Httphelper::AFGET(host + QStringLiteral("public/getcode"), {{QStringLiteral("mobile"), phone},
+                                                                               {QStringLiteral("sign"), signature},
+                                                                               {QStringLiteral("type"), "1"}}));
+    const QJsonObject registered = serverAnswerOf(
+        Httphelper::AFPOST(host + QStringLiteral("user/register"), {{QStringLiteral("uname"), phone},
+                                                                     {QStringLiteral("mobile"), phone},
+                                                                     {QStringLiteral("passwd"), password},
+                                                                     {QStringLiteral("code"), m_server->lastSmsCode(phone)}}));
+    return registered.value("code").toInt() == 10000;
+}
+
+bool ServerTest::registerAndLogIn(const QString &phone, const QString &password) {
+    if (!registerAccount(phone, password))
+        return false;
+    const JQXLoginModel login = JQXLoginModel::fromJson(serverAnswerOf(Httphelper::AFPOST(
+        mainHost() + QStringLiteral("user/login"), {{QStringLiteral("uname"), phone}, {QStringLiteral("passwd"), password}})));
+    if (login.code != 10000 || login.accessToken.isEmpty())
+        return false;
+    auto &session = JQXUserInfoManagerShared::sharedInstance();
+    session.loginSuccessfulSaveData(login);
+    session.loginSaveAmount(phone);
+    return true;
 }
 
 } // namespace test

@@ -29,6 +29,13 @@ protected:
     QString testHost() const;
     QString imageHost() const;
 
+    // A new account made as the registration page makes it: sign, SMS code, register.
+    // False when the service refused a step.
+    bool registerAccount(const QString &phone, const QString &password);
+    // A new account, then the registration's own first login, kept in the session as
+    // a login keeps it (token, account id, phone). False when a step was refused.
+    bool registerAndLogIn(const QString &phone, const QString &password);
+
 private:
     std::unique_ptr<server::StandInServer> m_server;
 };

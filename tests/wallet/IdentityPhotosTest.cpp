@@ -15,7 +15,6 @@
 #include "wallet/JQXAuthenticationController.h"
 #include "wallet/JQXTakePhotoController.h"
 
-#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -44,13 +43,6 @@ protected:
         WalletTest::TearDown();
     }
 
-    QString pictureFile(const QString &name, const QColor &color, const QSize &size = QSize(400, 252)) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(color);
-        const QString path = QDir(dataRoot()).filePath(name);
-        EXPECT_TRUE(picture.save(path, "PNG"));
-        return path;
-    }
     void take(JQXTakePhotoController::Slot slot, const QString &file) {
         device::FileChooser::queueAnswerForTesting(file.isEmpty() ? QStringList() : QStringList{file});
         ui::ScrollView *scroll = page->scrollView();

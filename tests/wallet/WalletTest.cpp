@@ -16,6 +16,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
+#include <QDir>
+#include <QImage>
+
 namespace wallet_test {
 
 QString fieldOf(const server::RecordedRequest &request, const QString &name) {
@@ -137,6 +140,23 @@ void WalletTest::sellPeaches(const QString &mobile, int count) {
                                                         {QStringLiteral("code"), server().lastSmsCode(mobile)}}));
     ASSERT_TRUE(test::waitUntil([&] { return sale.finished(); }));
     ASSERT_TRUE(json::isSuccess(sale.last())) << json::text(sale.last(), u"message").toStdString();
+}
+
+void WalletTest::confirmWithdrawal(const QString &typed) {
+    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("提现申请已提交，审核周期七个工作日"));
+    const auto apply = requestsTo(QStringLiteral("main/trade/withdraw/apply"));
+    ASSERT_EQ(apply.size(), 1);
+    EXPECT_EQ(fieldOf(apply.first(), QStringLiteral("money")), typed);
+}
+
+QString WalletTest::pictureFile(const QString &name, const QColor &color, const QSize &size) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    const QString path = QDir(dataRoot()).filePath(name);
+    EXPECT_TRUE(picture.save(path, "PNG"));
+    return path;
 }
 
 ui::Button *WalletTest::button(ui::ViewController *page, const QString &name) const {

@@ -8,7 +8,9 @@
 #include "platform/ui/Window.h"
 #include "server/Request.h"
 
+#include <QColor>
 #include <QJsonObject>
+#include <QSize>
 #include <QPointer>
 
 #include <memory>
@@ -83,6 +85,13 @@ protected:
     QJsonObject mainGet(const QString &path, QVariantMap params = {});
     // Sells ordinary peaches of the logged-in account through the service's own calls.
     void sellPeaches(const QString &mobile, int count);
+
+    // "确定" on the withdrawal page's "确认提现？": the one withdrawal sent with the amount
+    // as typed, and the service's word on it as the tip.
+    void confirmWithdrawal(const QString &typed);
+    // A picture file of one colour in the test's data folder, as the camera would
+    // hand one over.
+    QString pictureFile(const QString &name, const QColor &color, const QSize &size = QSize(400, 252));
 
     ui::Button *button(ui::ViewController *page, const QString &name) const;
     ui::TextField *field(ui::ViewController *page, const QString &name) const;

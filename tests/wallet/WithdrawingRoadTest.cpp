@@ -19,8 +19,6 @@
 #include "wallet/JQXDrawRecordViewController.h"
 #include "wallet/JQXTakePhotoController.h"
 
-#include <QDir>
-#include <QImage>
 
 using namespace wallet_test;
 
@@ -53,13 +51,6 @@ protected:
         ASSERT_TRUE(waitIdle());
         EXPECT_FALSE(test::isHudShowing(page->view()));
     }
-    QString pictureFile(const QString &name, const QColor &color) {
-        QImage picture(480, 300, QImage::Format_RGB32);
-        picture.fill(color);
-        const QString path = QDir(dataRoot()).filePath(name);
-        EXPECT_TRUE(picture.save(path, "PNG"));
-        return path;
-    }
 
     QPointer<JQXBalanceViewController> balance;
 };
@@ -79,12 +70,7 @@ TEST_F(WithdrawingRoadTest, AWithdrawalFreezesTheMoneyAndHeadsTheRecords) {
     EXPECT_EQ(fieldOf(check.first(), QStringLiteral("token")), token());
     EXPECT_TRUE(fieldOf(check.first(), QStringLiteral("source")).isNull());
 
-    ASSERT_TRUE(test::pressAlertButton(QStringLiteral("确定")));
-    ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(test::currentTipText(), QStringLiteral("提现申请已提交，审核周期七个工作日"));
-    const auto apply = requestsTo(QStringLiteral("main/trade/withdraw/apply"));
-    ASSERT_EQ(apply.size(), 1);
-    EXPECT_EQ(fieldOf(apply.first(), QStringLiteral("money")), QStringLiteral("5.5"));
+    ASSERT_NO_FATAL_FAILURE(confirmWithdrawal(QStringLiteral("5.5")));
     EXPECT_EQ(topPage(), page);
     EXPECT_EQ(page->moneyTextField()->text(), QStringLiteral("5.5"));
     letTipGo();

@@ -2,9 +2,7 @@
 // through the local payment kits' windows, a new order from a product, the confirmation
 // page in both modes and the pay-way page.
 #include "OrderPagesTest.h"
-#include "Recorder.h"
 
-#include "core/net/Httphelper.h"
 #include "core/nav/Pages.h"
 #include "kits/common/AnswerLater.h"
 #include "kits/common/KitSettings.h"
@@ -699,34 +697,11 @@ TEST_F(PaymentRoads, TheStepsStripOpensNothingBeforeThePayInformation) {
     EXPECT_EQ(topPage<JQXPayOrderViewController>(), pay);
 }
 
-} // namespace
-
-namespace {
-
-// A new account registered over HTTP as the registration page does it: sign, SMS
-// code, register. Answers whether the service took it.
-bool registerFreshAccount(server::StandInServer &service, const QString &mainHost, const QString &phone) {
-    auto ask = [](rx::Observable<QJsonValue> call) {
-        test::Recorder<QJsonValue> rec(std::move(call));
-        if (!test::waitUntil([&] { return rec.finished(); }) || rec.values.empty())
-            return QJsonObject();
-        return rec.last().toObject();
-    };
-    const QJsonObject sign =
-        ask(Httphelper::AFGET(mainHost + "public/getsigncode", {{"mobile", phone}, {"type", "1"}}));
-    const QString signature = sign.value("resultCode").toObject().value("sign").toString();
-    ask(Httphelper::AFGET(mainHost + "public/getcode", {{"mobile", phone}, {"sign", signature}, {"type", "1"}}));
-    const QJsonObject registered = ask(Httphelper::AFPOST(
-        mainHost + "user/register",
-        {{"uname", phone}, {"mobile", phone}, {"passwd", "peach_2026"}, {"code", service.lastSmsCode(phone)}}));
-    return registered.value("code").toInt() == 10000;
-}
-
 // What a new user clicks through to buy: the "家乡味" tab, a region, the goods, "立即抢购",
 // a first address, "提交订单", a payment window, then the order under "关于我".
 TEST_F(PaymentRoads, AFreshAccountBuysFromTheGoodsPagesAndFindsItsOrder) {
     const QString phone = QStringLiteral("13600136001");
-    ASSERT_TRUE(registerFreshAccount(server(), mainHost(), phone));
+    ASSERT_TRUE(registerAccount(phone, QStringLiteral("peach_2026")));
     logInAs(phone);
     auto *taste = qobject_cast<ui::NavigationController *>(tabs()->viewControllers().value(JQXTableBarController::kHometasteTab));
     ASSERT_TRUE(taste);
