@@ -1,7 +1,6 @@
 #include "Ratio.h"
 
 #include "platform/foundation/Paths.h"
-#include "platform/web/WebView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +76,6 @@ bool compare(const char *numerator, const char *denominator, double target, Timi
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::WebView::prepareApplication();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())

@@ -3,14 +3,12 @@
 #include "core/ui/LZAudioTool.h"
 #include "kits/system/EventBridge.h"
 #include "kits/system/SystemEvents.h"
-#include "platform/web/WebView.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
     // Sounds and speech share one media back end, chosen before anything plays.
     LZAudioTool::chooseMediaBackend();
-    ui::WebView::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));

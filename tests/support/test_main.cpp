@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/web/WebView.h"
-
 #include <QApplication>
 
 
@@ -14,7 +12,6 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg"); // as the program chooses at start-up
     ::testing::InitGoogleMock(&argc, argv);
-    ui::WebView::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli-tests"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));

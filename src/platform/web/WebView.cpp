@@ -6,9 +6,17 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QRegularExpression>
 #include <QResizeEvent>
+
+// Qt Gui's application-wide shared context, as Qt WebEngine itself sets it; exported by
+// Qt Gui, declared in no public header.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace ui {
 
@@ -40,10 +48,34 @@ QString engineModulePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/yd_web_engine");
 }
 
+QOpenGLContext *s_sharedContext = nullptr;
+
+void dropSharedContext() {
+    if (qt_gl_global_share_context() == s_sharedContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete s_sharedContext;
+    s_sharedContext = nullptr;
+}
+
+// The engine draws through a GL context that the windows' contexts share. Qt makes it
+// when Qt::AA_ShareOpenGLContexts is set before the application starts, which loads the
+// GL driver at every start; the same context is made here, before the engine is loaded,
+// so the engine finds it (and does not report itself loaded without one).
+void makeSharedContext() {
+    if (qt_gl_global_share_context())
+        return;
+    s_sharedContext = new QOpenGLContext;
+    s_sharedContext->setFormat(QSurfaceFormat::defaultFormat());
+    s_sharedContext->create();
+    qt_gl_set_global_share_context(s_sharedContext);
+    qAddPostRoutine(dropSharedContext);
+}
+
 WebEngineFactory *engineFactory() {
     EngineModule &module = engineModule();
     if (module.loader)
         return module.factory;
+    makeSharedContext();
     // Never unloaded: the engine keeps threads and state that outlive any page.
     module.loader = new QPluginLoader(engineModulePath());
     module.factory = qobject_cast<WebEngineFactory *>(module.loader->instance());
@@ -98,10 +130,6 @@ WebView::WebView(QWidget *parent) : View(parent), m_host(std::make_unique<Host>(
 WebView::~WebView() {
     // The page goes first: it may still report to the host while it closes.
     m_engine.reset();
-}
-
-void WebView::prepareApplication() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool WebView::isEngineLoaded() {

@@ -63,9 +63,6 @@ public:
     // failed or the engine is missing.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> fn = {});
 
-    // Call before the application object exists: the engine shares its drawing
-    // contexts with the window's, which Qt fixes when the application starts.
-    static void prepareApplication();
     // Whether this process has loaded the engine module (web views made so far).
     static bool isEngineLoaded();
     // Why the engine could not be loaded; empty while it loads or did load.
