@@ -51,7 +51,7 @@ QString methodName(QHttpServerRequest::Method method) {
     return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
 }
 
-RecordedRequest record(const QHttpServerRequest &request) {
+RecordedRequest record(const QHttpServerRequest &request, const FormCaps &caps) {
     RecordedRequest r;
     r.method = methodName(request.method());
 
@@ -63,19 +63,31 @@ RecordedRequest record(const QHttpServerRequest &request) {
     r.path = slash < 0 ? QString() : fullPath.mid(slash + 1);
 
     r.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
-    r.query = parseUrlEncoded(r.rawQuery);
+    if (auto query = parseUrlEncoded(r.rawQuery, caps))
+        r.query = std::move(*query);
+    else
+        r.overCaps = true;
     for (const auto &[name, value] : request.headers())
         r.headers.insert(name.toLower(), value);
     r.contentType = r.headers.value("content-type");
     r.body = request.body();
 
+    if (r.overCaps)
+        return r;
     if (r.contentType.trimmed().toLower().startsWith("application/x-www-form-urlencoded")) {
-        r.form = parseUrlEncoded(r.body);
+        if (auto form = parseUrlEncoded(r.body, caps))
+            r.form = std::move(*form);
+        else
+            r.overCaps = true;
     } else if (const QByteArray boundary = multipartBoundary(r.contentType); !boundary.isEmpty()) {
-        if (auto parts = parseMultipart(r.body, boundary)) {
+        if (auto parts = parseMultipart(r.body, boundary, caps.maxFields)) {
             r.parts = std::move(*parts);
             for (const RecordedRequest::Part &part : std::as_const(r.parts)) {
-                if (part.fileName.isEmpty())
+                if (!part.fileName.isEmpty())
+                    continue;
+                if (part.data.size() > caps.maxValueBytes)
+                    r.overCaps = true;
+                else
                     r.form.append({part.name, QString::fromUtf8(part.data)});
             }
         }
@@ -90,6 +102,10 @@ Reply withStatus(Reply reply, int status) {
 
 void writeReply(QHttpServerResponder &responder, const Reply &reply) {
     responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+}
+
+LoggedRequest logEntry(const RecordedRequest &request) {
+    return LoggedRequest{request.method, request.route(), 0, 0, request.body.size()};
 }
 
 } // namespace
@@ -128,6 +144,9 @@ StandInServer::StandInServer(Options options, QObject *parent)
     connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (m_http && m_http->hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
+            // Its bytes are WebSocket frames from now on, no longer HTTP requests.
+            if (m_listening)
+                m_listening->markUpgraded(socket->peerAddress(), socket->peerPort());
             QString path = socket->requestUrl().path();
             while (path.startsWith(QLatin1Char('/')))
                 path.remove(0, 1);
@@ -149,13 +168,18 @@ StandInServer::~StandInServer() {
 
 quint16 StandInServer::listen(quint16 port) {
     // A child of the HTTP server, which closes its connections before it goes.
-    auto *listening = new BodyLimitedTcpServer(m_state->options.maxBodyBytes, m_http);
+    const Options &options = m_state->options;
+    auto *listening = new BodyLimitedTcpServer(ConnectionLimits{options.maxBodyBytes, options.requestArrivalSecs,
+                                                                options.idleConnectionSecs, options.maxPendingBytes,
+                                                                m_routes->socketPaths()},
+                                               m_http);
     if (!listening->listen(QHostAddress::LocalHost, port)) {
         delete listening;
         return 0;
     }
     m_http->bind(listening);
     listening->watchAfterHttpServer();
+    m_listening = listening;
     m_port = listening->serverPort();
     return m_port;
 }
@@ -192,6 +216,10 @@ void StandInServer::setFault(const QString &route, Fault fault) {
 
 void StandInServer::clearFaults() {
     m_faults.clear();
+}
+
+QList<LoggedRequest> StandInServer::accessLog() const {
+    return m_log.size() > kMaxRecorded ? m_log.mid(m_log.size() - kMaxRecorded) : m_log;
 }
 
 QList<RecordedRequest> StandInServer::requests() const {
@@ -243,14 +271,25 @@ const Fault *StandInServer::faultFor(const QString &route) const {
 }
 
 void StandInServer::remember(const RecordedRequest &request) {
+    if (!m_state->options.recordForTesting)
+        return;
     m_requests.append(request);
     // Trimmed in batches: moving the kept ones down on every call costs each call.
     if (m_requests.size() >= 2 * kMaxRecorded)
         m_requests.remove(0, m_requests.size() - kMaxRecorded);
 }
 
+void StandInServer::logAnswer(LoggedRequest entry, int status) {
+    entry.status = status;
+    entry.atMs = platform::Clock::current().nowMs();
+    m_log.append(std::move(entry));
+    if (m_log.size() >= 2 * kMaxRecorded)
+        m_log.remove(0, m_log.size() - kMaxRecorded);
+}
+
 void StandInServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-    RecordedRequest recorded = record(request);
+    const Options &options = m_state->options;
+    RecordedRequest recorded = record(request, FormCaps{qsizetype(options.maxFormFields), qsizetype(options.maxFormValueBytes)});
     recorded.remoteAddress = request.remoteAddress().toString();
     remember(recorded);
     if (const Fault *fault = faultFor(recorded.route())) {
@@ -258,23 +297,27 @@ void StandInServer::handle(const QHttpServerRequest &request, QHttpServerRespond
             hold(recorded, std::move(responder));
             return;
         }
-        respond(std::move(responder), faultReply(*fault, recorded));
+        respond(std::move(responder), faultReply(*fault, recorded), logEntry(recorded));
         return;
     }
-    respond(std::move(responder), answer(recorded));
+    respond(std::move(responder), answer(recorded), logEntry(recorded));
 }
 
-void StandInServer::respond(QHttpServerResponder &&responder, Reply reply) {
+void StandInServer::respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry) {
     if (!reply.later) {
         writeReply(responder, reply);
+        logAnswer(std::move(entry), reply.status);
         return;
     }
     // The responder waits for the answer; a client gone meanwhile gets nothing.
     auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> socket = waiting->socket();
-    (*reply.later)([waiting, socket](const Reply &given) {
+    QPointer<StandInServer> self(this);
+    (*reply.later)([waiting, socket, self, entry = std::move(entry)](const Reply &given) {
         if (socket && socket->state() == QAbstractSocket::ConnectedState)
             writeReply(*waiting, given);
+        if (self)
+            self->logAnswer(entry, given.status);
     });
 }
 
@@ -283,6 +326,8 @@ Reply StandInServer::answer(const RecordedRequest &request) {
         return withStatus(envelope(500, QStringLiteral("服务暂不可用")), 500);
     if (request.host.isEmpty())
         return success(QString(), QStringLiteral("云朵狸本地服务")); // the reachability probe
+    if (request.overCaps)
+        return withStatus(badParameter(), 400);
 
     const RouteTable::Match match = m_routes->find(request.route(), request.method);
     if (!match.known)
@@ -365,7 +410,7 @@ void StandInServer::release(quint64 id, Release how) {
     // The responder writes to the socket it came with; only a live one takes the answer.
     const bool connected = held->socket && held->socket->state() == QAbstractSocket::ConnectedState;
     if (how == Release::Answer && connected) {
-        respond(std::move(*held->responder), answer(held->request));
+        respond(std::move(*held->responder), answer(held->request), logEntry(held->request));
         return;
     }
     held->responder.reset();

@@ -3,6 +3,7 @@
 #include "server/Database.h"
 #include "server/OneTimeValues.h"
 #include "server/ServerState.h"
+#include "server/areas/account/Sessions.h"
 #include "server/areas/messaging/MessagingAccounts.h"
 
 #include "platform/foundation/Clock.h"
@@ -191,6 +192,15 @@ const QHash<QString, MessagingService::Op> &MessagingService::operations() {
 }
 
 void MessagingService::frame(Session *session, const QString &text) {
+    // A connection lasts no longer than its account's sessions.
+    if (!session->person.isEmpty() && session->recheckAt <= now()) {
+        const AccountSessions sessions = accountSessions(*session->state, session->userId);
+        if (sessions.kind == AccountSessions::Ended) {
+            session->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session ended"));
+            return;
+        }
+        session->recheckAt = sessions.kind == AccountSessions::Live ? sessions.liveUntil : now().addSecs(60);
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     const QJsonObject request = doc.object();
@@ -412,6 +422,8 @@ void MessagingService::makeFriends(Session &s, const QString &a, const QString &
 }
 
 bool MessagingService::addMember(Session &s, qint64 tribe, const QString &person, int role) {
+    // Whoever brings them in lifts an earlier removal.
+    db(s).exec(QStringLiteral("DELETE FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {tribe, person});
     return db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_members (tribe_id, person, role, joined) VALUES (?, ?, ?, ?)"),
                       {tribe, person, role, nowMs()}) == 1;
 }
@@ -479,13 +491,20 @@ MessagingService::Answer MessagingService::login(Session &s, const QJsonObject &
     const QString account = str(args, "account");
     const QString password = str(args, "password");
     const auto row = db(s).selectOne(
-        QStringLiteral("SELECT m.password FROM users u JOIN messaging_accounts m ON m.user_id = u.id"
+        QStringLiteral("SELECT m.password, u.id FROM users u JOIN messaging_accounts m ON m.user_id = u.id"
                        " WHERE u.account_id = ? AND u.account_id <> ''"),
         {account});
     // An unknown account and a wrong password answer alike.
     if (!row || !sameSecret(password, row->value(QStringLiteral("password")).toString()))
         return Answer::refused(kWrongPassword, QStringLiteral("帐号或密码错误"));
+    // The sessions it came with all ended unused: so did this password.
+    const qint64 userId = row->value(QStringLiteral("id")).toLongLong();
+    if (accountSessions(*s.state, userId).kind == AccountSessions::Ended) {
+        endRelayAccess(*s.state, userId);
+        return Answer::refused(kWrongPassword, QStringLiteral("帐号或密码错误"));
+    }
     s.person = account;
+    s.userId = userId;
     qCDebug(lcMessaging) << "signed in";
     return Answer::ok({{QStringLiteral("person"), personJson(s, account)},
                        {QStringLiteral("conversations"), conversationsOf(s)}});
@@ -876,6 +895,8 @@ MessagingService::Answer MessagingService::tribeJoin(Session &s, const QJsonObje
     // A multi-chat tribe is private: its members bring others in; nobody joins by number.
     if (tribeJson(s, *tribe).value(QStringLiteral("type")).toInt() == 1)
         return Answer::refused(kForbidden, QStringLiteral("该群只能通过邀请加入"));
+    if (db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {*tribe, s.person}))
+        return Answer::refused(kForbidden, QStringLiteral("你已被移出该群，只能通过邀请加入"));
     addMember(s, *tribe, s.person, kMember);
     notifyAll(membersOf(s, *tribe), event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
                                                                           {QStringLiteral("person"), s.person},
@@ -967,6 +988,7 @@ MessagingService::Answer MessagingService::tribeExpel(Session &s, const QJsonObj
         return Answer::refused(kNotFound, QStringLiteral("该用户不是群成员"));
     const QStringList before = membersOf(s, *tribe);
     db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"), {*tribe, person});
+    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_expelled (tribe_id, person) VALUES (?, ?)"), {*tribe, person});
     notifyAll(before, event(QStringLiteral("tribe.expelled"),
                             {{QStringLiteral("tribeId"), QString::number(*tribe)}, {QStringLiteral("person"), person}}));
     return Answer::ok({{QStringLiteral("person"), person}});

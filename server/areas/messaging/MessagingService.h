@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -61,6 +62,8 @@ private:
         std::unique_ptr<QWebSocket> socket;
         QString person; // empty until signed in
         ServerState *state = nullptr;
+        qint64 userId = 0;
+        QDateTime recheckAt = QDateTime(); // when to look again whether the account's sessions ended
     };
     // The answer of an operation: its result, or a refusal.
     struct Answer {
