@@ -1,9 +1,7 @@
 // Start-up: from process start to the first painted frame of the tab bar, and the peak
 // resident memory by then, beside a bare Qt Widgets window measured in the same run.
 // Run it under a display (xvfb-run) for real figures; offscreen works too.
-#include "app/NewFeatureGuide.h"
-#include "core/CommonUtls/CommUtls.h"
-#include "platform/foundation/UserDefaults.h"
+#include "app/FirstFrameRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,22 +66,10 @@ double median(std::vector<double> values) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
-    // A data folder of its own whose guide was already seen, and a service that refuses
-    // at once, so the program goes straight to the tab bar as on any later start.
     QTemporaryDir data;
-    qputenv("YUNDUOLI_DATA_DIR", data.path().toUtf8());
-    // The guide's version is the program's (only the key is taken from the shell, which
-    // this program does not link: it runs the program, it does not contain it).
-    platform::UserDefaults::standard().setString(CommUtls::appVersion(), NewFeatureGuide::kVersionKey);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("YUNDUOLI_DATA_DIR"), data.path());
-    env.insert(QStringLiteral("YUNDUOLI_FIRST_FRAME_PROBE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    for (const char *host : {"MAIN", "COMMUNITY", "SHOP", "IMAGE", "TEST", "PROBE"})
-        env.insert(QStringLiteral("YUNDUOLI_HOSTS_%1").arg(QLatin1String(host)), QStringLiteral("http://127.0.0.1:1/"));
+    QProcessEnvironment env = firstFrameEnvironment(data.path(), QStringLiteral("1"));
     if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
@@ -106,7 +92,7 @@ int main(int argc, char **argv) {
     std::printf("median of %d rounds (%s)\n", rounds, qgetenv("QT_QPA_PLATFORM").isEmpty() && qEnvironmentVariableIsSet("DISPLAY") ? "display" : "offscreen");
     std::printf("bare window: first frame %.0f ms, peak resident %.1f MiB\n", bMs, bKib / 1024);
     std::printf("program:     first frame %.0f ms, peak resident %.1f MiB\n", tMs, tKib / 1024);
-    std::printf("time ratio   %.2f (target at most 2, under 250 ms)\n", tMs / bMs);
-    std::printf("memory ratio %.2f (target at most 2)\n", tKib / bKib);
+    std::printf("time ratio   %.2f (target at most 1.3)\n", tMs / bMs);
+    std::printf("memory ratio %.2f (target at most 1.5)\n", tKib / bKib);
     return 0;
 }

@@ -20,6 +20,10 @@ bool FirstFrameProbe::eventFilter(QObject *watched, QEvent *event) {
         m_reported = true;
         // After this paint has finished, so the frame is really on screen.
         QTimer::singleShot(0, qApp, [] {
+            if (qgetenv("YUNDUOLI_FIRST_FRAME_PROBE") == "libraries") {
+                for (const QString &file : platform::loadedLibraries())
+                    std::printf("library %s\n", qPrintable(file));
+            }
             std::printf("first-frame %ld\n", platform::peakResidentKiB());
             std::fflush(stdout);
             QApplication::exit(0);

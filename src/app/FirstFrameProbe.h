@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// For the start-up benchmark: when YUNDUOLI_FIRST_FRAME_PROBE is set, the first paint
-// of the tab bar prints "first-frame <peak resident KiB>" to stdout and quits.
+// For the start-up benchmark and test: when YUNDUOLI_FIRST_FRAME_PROBE is set, the first
+// paint of the tab bar prints "first-frame <peak resident KiB>" to stdout and quits; set
+// to "libraries", it prints "library <file>" for each shared object loaded by then first.
 class FirstFrameProbe : public QObject {
     Q_OBJECT
 public:

@@ -30,8 +30,7 @@ IMPushResult IMPushService::fromPayload(const QVariantMap &payload, bool launchi
 }
 
 IMKit::IMKit(std::unique_ptr<IMLoginService> login, std::unique_ptr<IMChannel> channel, const QString &storeDir)
-    : m_login(std::move(login)), m_channel(std::move(channel)), m_storeDir(storeDir),
-      m_store(std::make_unique<IMStore>(QString())) {
+    : m_login(std::move(login)), m_channel(std::move(channel)), m_storeDir(storeDir) {
     m_login->connectionStatusHandlers().add(kCoreKey, kCorePriority, m_life.guard([this](int s) { statusChanged(s); }));
     m_login->logoutHandlers().add(kCoreKey, kCorePriority, m_life.guard([this] { signedOut(); }));
     m_channel->setEventHandler(m_life.guard([this](const QJsonObject &e) { handleEvent(e); }));
@@ -39,6 +38,12 @@ IMKit::IMKit(std::unique_ptr<IMLoginService> login, std::unique_ptr<IMChannel> c
 
 IMKit::~IMKit() {
     m_channel->setEventHandler(nullptr);
+}
+
+IMStore &IMKit::store() const {
+    if (!m_store)
+        m_store = std::make_unique<IMStore>(QString());
+    return *m_store;
 }
 
 QString IMKit::pictureUrl(const QString &path) {
@@ -125,7 +130,7 @@ void IMKit::signedOut() {
     m_contacts.clear();
     m_tribes.clear();
     m_settings.clear();
-    m_store = std::make_unique<IMStore>(QString());
+    m_store.reset();
     m_storePerson.clear();
     m_conversations.recountUnread();
     m_conversations.listChanged();

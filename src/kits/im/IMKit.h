@@ -542,8 +542,9 @@ public:
     IMUISettings &uiSettings() { return m_ui; }
     IMUIHooks &uiHooks() { return m_hooks; }
     IMChannel &channel() { return *m_channel; }
-    // The signed-in person's store; one in memory before anybody signed in.
-    IMStore &store() const { return *m_store; }
+    // The signed-in person's store; one in memory before anybody signed in, opened at its
+    // first use (the database driver is no part of start-up).
+    IMStore &store() const;
 
     void setProfileProviders(IMProfileProviders providers) { m_profiles = std::move(providers); }
     const IMProfileProviders &profileProviders() const { return m_profiles; }
@@ -584,7 +585,7 @@ private:
     std::unique_ptr<IMLoginService> m_login;
     std::unique_ptr<IMChannel> m_channel;
     QString m_storeDir;
-    std::unique_ptr<IMStore> m_store;
+    mutable std::unique_ptr<IMStore> m_store;
     QString m_storePerson;
     IMConversationService m_conversations{*this};
     IMContactService m_contacts{*this};

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
+
+#include <link.h>
 
 namespace platform {
 
@@ -16,6 +19,20 @@ inline long peakResidentKiB() {
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+// The files of the shared objects this process has loaded so far, linked or opened later,
+// in load order.
+inline QStringList loadedLibraries() {
+    QStringList files;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *list) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<QStringList *>(list)->append(QString::fromLocal8Bit(info->dlpi_name));
+            return 0;
+        },
+        &files);
+    return files;
 }
 
 } // namespace platform
