@@ -142,10 +142,10 @@ struct Call {
 };
 
 QByteArray requestOf(const Call &call, const QString &token) {
-    const QByteArray path = QString::fromLatin1(call.path).arg(token).toLatin1();
+    const QByteArray path = QByteArray(call.path).replace("%1", token.toLatin1());
     if (call.form.isEmpty())
         return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
-    const QByteArray form = QString::fromLatin1(call.form).arg(token).toLatin1();
+    const QByteArray form = QByteArray(call.form).replace("%1", token.toLatin1());
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n"
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
            QByteArray::number(form.size()) + "\r\n\r\n" + form;

@@ -16,6 +16,22 @@ QString timeText(const QDateTime &time) {
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString nowText() {
+    struct Cache {
+        std::weak_ptr<void> clock; // the clock's life: a new clock at the same place is new
+        qint64 second = -1;
+        QString text;
+    };
+    static Cache cache;
+    const platform::Clock &clock = platform::Clock::current();
+    const std::weak_ptr<void> life = clock.life().weak();
+    const qint64 second = clock.nowMs() / 1000;
+    const bool sameClock = !cache.clock.expired() && !cache.clock.owner_before(life) && !life.owner_before(cache.clock);
+    if (!sameClock || cache.second != second)
+        cache = Cache{life, second, timeText(now())};
+    return cache.text;
+}
+
 namespace {
 
 bool expired(const QDateTime &issued, qint64 lifetimeSecs) {

@@ -17,6 +17,9 @@ class Random;
 QDateTime now();
 // "yyyy-MM-dd HH:mm:ss", the form the service writes times in.
 QString timeText(const QDateTime &time);
+// timeText(now()), made once a second of the clock: reading the wall clock's zone
+// costs more than most calls.
+QString nowText();
 
 // Whether `given` is the secret `expected` (never an empty one); takes as long whatever
 // they hold.

@@ -47,6 +47,11 @@ namespace {
 constexpr qsizetype kMaxRecorded = 256;
 
 QString methodName(QHttpServerRequest::Method method) {
+    // The common two without a look into the meta-object.
+    if (method == QHttpServerRequest::Method::Get)
+        return QStringLiteral("GET");
+    if (method == QHttpServerRequest::Method::Post)
+        return QStringLiteral("POST");
     const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
     return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
 }
