@@ -18,6 +18,9 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPointer>
@@ -32,10 +35,13 @@ QString defaultSeedDir() {
     return QStringLiteral(YD_SERVER_SEED_DIR);
 }
 
-// An answer held back by a Slow fault: given kSlowHoldMs late, or dropped when the
-// client goes away first or the server ends.
+// An answer held back by a Slow or Late fault: given when its time is up, or dropped
+// when the client goes away first or the server ends. A Late one's answer was made at
+// once (`late`, `given` once the work ended); a Slow one's is made at release.
 struct StandInServer::Held {
     RecordedRequest request;
+    bool late = false;
+    std::optional<Reply> given;
     std::unique_ptr<QHttpServerResponder> responder;
     QPointer<QTcpSocket> socket;
     QMetaObject::Connection onDisconnect;
@@ -111,6 +117,54 @@ void writeReply(QHttpServerResponder &responder, const Reply &reply) {
 
 LoggedRequest logEntry(const RecordedRequest &request) {
     return LoggedRequest{request.method, request.route(), 0, 0, request.body.size()};
+}
+
+// Runs `then` with the answer once it is there: now, or when a later answer comes.
+void whenGiven(Reply reply, std::function<void(Reply)> then) {
+    if (!reply.later) {
+        then(std::move(reply));
+        return;
+    }
+    const std::shared_ptr<LaterReply> later = reply.later;
+    (*later)(std::move(then));
+}
+
+QJsonValue mistypeValue(const QJsonValue &value, Mistype how) {
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return how == Mistype::NumbersAsText ? QJsonValue(value.toVariant().toString()) : value;
+    case QJsonValue::String:
+        return how == Mistype::TextAsObjects ? QJsonValue(QJsonObject{{QStringLiteral("text"), value}}) : value;
+    case QJsonValue::Array: {
+        if (how == Mistype::ArraysAsNull)
+            return QJsonValue(QJsonValue::Null);
+        QJsonArray out;
+        for (const QJsonValue &element : value.toArray())
+            out.append(mistypeValue(element, how));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = mistypeValue(it.value(), how);
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+// The envelope kept ("code", "message"), its payload spoilt as `how` says.
+QByteArray mistypedBody(const QByteArray &body, Mistype how) {
+    QJsonObject envelope = QJsonDocument::fromJson(body).object();
+    if (envelope.isEmpty())
+        return body;
+    const QString key = QStringLiteral("resultCode");
+    if (how == Mistype::NoResult)
+        envelope.remove(key);
+    else if (envelope.contains(key))
+        envelope.insert(key, mistypeValue(envelope.value(key), how));
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -299,7 +353,12 @@ void StandInServer::handle(const QHttpServerRequest &request, QHttpServerRespond
     remember(recorded);
     if (const Fault *fault = faultFor(recorded.route())) {
         if (fault->kind == FaultKind::Slow) {
-            hold(recorded, std::move(responder));
+            hold(recorded, std::move(responder), kSlowHoldMs);
+            return;
+        }
+        if (fault->kind == FaultKind::Late || fault->kind == FaultKind::Reset ||
+            fault->kind == FaultKind::Truncated || fault->kind == FaultKind::Mistyped) {
+            spoil(*fault, recorded, std::move(responder));
             return;
         }
         respond(std::move(responder), faultReply(*fault, recorded), logEntry(recorded));
@@ -379,14 +438,55 @@ Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &reque
     }
     case FaultKind::BrokenBody:
         return Reply{200, "application/json", QByteArrayLiteral("{\"code\":10000,\"message\":\"ok\",\"resultCode\":{\"mo")};
+    case FaultKind::ErrorStatus:
+        return Reply{fault.status, "text/html; charset=utf-8",
+                     QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><h1>%1</h1>"
+                                    "<hr><center>nginx</center></body></html>")
+                         .arg(fault.status)
+                         .toUtf8()};
     case FaultKind::None:
     case FaultKind::Slow:
+    case FaultKind::Late:
+    case FaultKind::Reset:
+    case FaultKind::Truncated:
+    case FaultKind::Mistyped:
         break;
     }
     return answer(request);
 }
 
-void StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&responder) {
+void StandInServer::spoil(const Fault &fault, const RecordedRequest &request, QHttpServerResponder &&responder) {
+    QPointer<StandInServer> self(this);
+    const Fault f = fault;
+    if (f.kind == FaultKind::Late) {
+        const quint64 id = hold(request, std::move(responder), f.delayMs);
+        m_held.at(id)->late = true;
+        whenGiven(answer(request), [self, id](Reply given) {
+            if (!self)
+                return;
+            if (const auto it = self->m_held.find(id); it != self->m_held.end())
+                it->second->given = std::move(given);
+        });
+        return;
+    }
+    auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QPointer<QTcpSocket> socket = waiting->socket();
+    whenGiven(answer(request), [f, waiting, socket](Reply given) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (f.kind == FaultKind::Reset) {
+            socket->abort(); // the work is done, the answer lost on the way
+            return;
+        }
+        if (f.kind == FaultKind::Truncated)
+            given.body.truncate(given.body.size() / 2);
+        else
+            given.body = mistypedBody(given.body, f.mistype);
+        writeReply(*waiting, given);
+    });
+}
+
+quint64 StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&responder, qint64 delayMs) {
     const quint64 id = m_nextHeld++;
     auto held = std::make_unique<Held>();
     held->request = request;
@@ -397,11 +497,12 @@ void StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&
                                      [this, id] { release(id, Release::Forget); });
     }
     QPointer<StandInServer> self(this);
-    held->timer = platform::Clock::current().after(kSlowHoldMs, [self, id] {
+    held->timer = platform::Clock::current().after(delayMs, [self, id] {
         if (self)
             self->release(id, Release::Answer);
     });
     m_held.emplace(id, std::move(held));
+    return id;
 }
 
 void StandInServer::release(quint64 id, Release how) {
@@ -414,7 +515,12 @@ void StandInServer::release(quint64 id, Release how) {
     platform::Clock::current().cancel(held->timer); // ids are unique across clocks
     // The responder writes to the socket it came with; only a live one takes the answer.
     const bool connected = held->socket && held->socket->state() == QAbstractSocket::ConnectedState;
-    if (how == Release::Answer && connected) {
+    if (how == Release::Answer && connected && held->late && held->given) {
+        writeReply(*held->responder, *held->given);
+        logAnswer(logEntry(held->request), held->given->status);
+        return;
+    }
+    if (how == Release::Answer && connected && !held->late) {
         respond(std::move(*held->responder), answer(held->request), logEntry(held->request));
         return;
     }

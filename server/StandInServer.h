@@ -24,12 +24,26 @@ class BodyLimitedTcpServer;
 struct Route;
 struct Reply;
 
-enum class FaultKind { None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow };
+// Slow holds the call back and does it late; the kinds from Late on do the call's work
+// at once and spoil only its answer: given `delayMs` late, the connection reset with no
+// answer, the body cut in half, or its "resultCode" mistyped (`mistype`). ErrorStatus
+// answers `status` with an HTML page and does nothing.
+enum class FaultKind {
+    None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow,
+    Late, Reset, ErrorStatus, Truncated, Mistyped
+};
+
+// How a Mistyped fault spoils the payload: numbers as texts, texts as objects, arrays
+// as null, or no "resultCode" at all.
+enum class Mistype { NumbersAsText, TextAsObjects, ArraysAsNull, NoResult };
 
 struct Fault {
     FaultKind kind = FaultKind::None;
     QString message = QStringLiteral("操作失败");
     int code = 20001;
+    qint64 delayMs = 15'000;
+    int status = 502;
+    Mistype mistype = Mistype::NumbersAsText;
 };
 
 struct Options {
@@ -135,7 +149,7 @@ public:
     Database &databaseForTesting();
     // Either makes the server look afresh at what it derives from the store.
     ServerState &stateForTesting();
-    // Answers held back by a Slow fault and not yet given or dropped.
+    // Answers held back by a Slow or Late fault and not yet given or dropped.
     int heldAnswerCount() const { return int(m_held.size()); }
 
     // How long a Slow fault holds an answer back.
@@ -153,7 +167,9 @@ private:
     void remember(const RecordedRequest &request);
     void logAnswer(LoggedRequest entry, int status);
     enum class Release { Answer, Forget, Close };
-    void hold(const RecordedRequest &request, QHttpServerResponder &&responder);
+    // Holds the responder; a Slow fault's answer is made at release, a Late one's given.
+    quint64 hold(const RecordedRequest &request, QHttpServerResponder &&responder, qint64 delayMs);
+    void spoil(const Fault &fault, const RecordedRequest &request, QHttpServerResponder &&responder);
     void release(quint64 id, Release how);
 
     std::unique_ptr<ServerState> m_state;

@@ -229,6 +229,7 @@ struct InfoFaultCase {
     const char *name;
     server::FaultKind kind;
     QString tip;
+    server::Mistype mistype = server::Mistype::NumbersAsText;
 };
 
 class InfoFaultTest : public MeTabTest, public ::testing::WithParamInterface<InfoFaultCase> {};
@@ -244,6 +245,7 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
     advance(3000); // the first tips go
     server::Fault fault{GetParam().kind};
     fault.message = QStringLiteral("用户信息维护中");
+    fault.mistype = GetParam().mistype;
     server().setFault(kInfoRoute, fault);
     reappear();
     ASSERT_TRUE(idle());
@@ -259,7 +261,12 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, InfoFaultTest,
     ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
-                      InfoFaultCase{"serverError", server::FaultKind::Html500, PageKit::kNetworkTip}),
+                      InfoFaultCase{"serverError", server::FaultKind::Html500, PageKit::kNetworkTip},
+                      // An answer that cannot be read blanks nothing.
+                      InfoFaultCase{"textAsObjects", server::FaultKind::Mistyped, PageKit::kNetworkTip,
+                                    server::Mistype::TextAsObjects},
+                      InfoFaultCase{"noResult", server::FaultKind::Mistyped, PageKit::kNetworkTip,
+                                    server::Mistype::NoResult}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each shortcut's title shows whole, centred under its icon, and keeps clear of its neighbours.

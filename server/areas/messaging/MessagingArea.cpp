@@ -165,9 +165,10 @@ Area messagingArea() {
             {"im_tribe_settings", "person TEXT NOT NULL, tribe_id INTEGER NOT NULL REFERENCES im_tribes (id),"
                                   " receive INTEGER NOT NULL DEFAULT 2, at_flag INTEGER NOT NULL DEFAULT 1,"
                                   " PRIMARY KEY (person, tribe_id)"},
-            // kind "p2p" (target a person) or "tribe" (target a tribe id); body: the client's JSON.
+            // kind "p2p" (target a person) or "tribe" (target a tribe id); body: the client's JSON;
+            // client_id: the sender's own id of the message, so a send made again is taken once.
             {"im_messages", "id INTEGER PRIMARY KEY, kind TEXT NOT NULL, sender TEXT NOT NULL, target TEXT NOT NULL,"
-                            " body TEXT NOT NULL, created INTEGER NOT NULL"},
+                            " body TEXT NOT NULL, created INTEGER NOT NULL, client_id TEXT"},
             {"im_deliveries", "message_id INTEGER NOT NULL REFERENCES im_messages (id), person TEXT NOT NULL,"
                               " delivered INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0,"
                               " PRIMARY KEY (message_id, person)"},
@@ -178,6 +179,7 @@ Area messagingArea() {
         },
         {"CREATE INDEX IF NOT EXISTS im_deliveries_person ON im_deliveries (person, delivered, message_id)",
          "CREATE INDEX IF NOT EXISTS im_messages_target ON im_messages (kind, target, id)",
+         "CREATE INDEX IF NOT EXISTS im_messages_client ON im_messages (sender, client_id)",
          "CREATE INDEX IF NOT EXISTS im_tribe_members_person ON im_tribe_members (person)"},
         addMessagingRoutes,
         addMessagingAccount,

@@ -111,6 +111,12 @@ void MessagingService::dropConnections(const QString &person) {
             s->socket->abort();
 }
 
+void MessagingService::silenceConnections(const QString &person) {
+    for (Session *s : std::as_const(m_sessions))
+        if (s->person == person)
+            s->silent = true;
+}
+
 void MessagingService::closed(Session *session) {
     if (!m_sessions.removeOne(session))
         return;
@@ -130,7 +136,7 @@ void MessagingService::wentAway(ServerState &state, const QString &person) {
 }
 
 void MessagingService::send(Session &session, const QJsonObject &frame) {
-    if (session.socket && session.socket->isValid())
+    if (!session.silent && session.socket && session.socket->isValid())
         session.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
 }
 
@@ -192,6 +198,8 @@ const QHash<QString, MessagingService::Op> &MessagingService::operations() {
 }
 
 void MessagingService::frame(Session *session, const QString &text) {
+    if (session->silent)
+        return;
     // A connection lasts no longer than its account's sessions.
     if (!session->person.isEmpty() && session->recheckAt <= now()) {
         const AccountSessions sessions = accountSessions(*session->state, session->userId);
@@ -216,7 +224,14 @@ void MessagingService::frame(Session *session, const QString &text) {
             out.insert(QStringLiteral("code"), a.code);
             out.insert(QStringLiteral("message"), a.message);
         }
-        send(*session, out);
+        if (m_answerDelayMs <= 0) {
+            send(*session, out);
+            return;
+        }
+        platform::Clock::current().after(m_answerDelayMs, [this, session, out, life = std::weak_ptr<int>(m_life)] {
+            if (!life.expired() && m_sessions.contains(session))
+                send(*session, out);
+        });
     };
     if (error.error != QJsonParseError::NoError || !doc.isObject() || name.isEmpty()) {
         reply(Answer::refused(kBadRequest, QStringLiteral("参数错误")));
@@ -719,6 +734,19 @@ MessagingService::Answer MessagingService::settingsTribe(Session &s, const QJson
 // Operations: messages
 
 MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonObject &args) {
+    // A send the client makes again (its answer came late or not at all) names the same
+    // client id: it gets the message already taken, delivered once.
+    const QString clientId = str(args, "clientId").left(64);
+    if (!clientId.isEmpty()) {
+        const auto taken = db(s).selectOne(
+            QStringLiteral("SELECT id FROM im_messages WHERE sender = ? AND client_id = ?"), {s.person, clientId});
+        if (taken) {
+            const qint64 id = taken->value(QStringLiteral("id")).toLongLong();
+            return Answer::ok({{QStringLiteral("id"), QString::number(id)},
+                               {QStringLiteral("time"), messageJson(s, id, s.person).value(QStringLiteral("time"))},
+                               {QStringLiteral("clientId"), clientId}});
+        }
+    }
     const QJsonObject conversation = args.value(QStringLiteral("conversation")).toObject();
     const QJsonObject body = args.value(QStringLiteral("body")).toObject();
     if (!sendableBody(body))
@@ -754,6 +782,8 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
     const qint64 id = storeMessage(s, kind, s.person, target, body, recipients);
     if (id <= 0)
         return Answer::refused(kBadRequest, QStringLiteral("发送失败"));
+    if (!clientId.isEmpty())
+        db(s).exec(QStringLiteral("UPDATE im_messages SET client_id = ? WHERE id = ?"), {clientId, id});
     deliver(s, id, recipients);
     if (toDesk) {
         ServerState *state = s.state;
@@ -764,7 +794,10 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
         });
     }
     const QJsonObject stored = messageJson(s, id, s.person);
-    return Answer::ok({{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("time"), stored.value(QStringLiteral("time"))}});
+    QJsonObject result{{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("time"), stored.value(QStringLiteral("time"))}};
+    if (!clientId.isEmpty())
+        result.insert(QStringLiteral("clientId"), clientId);
+    return Answer::ok(result);
 }
 
 MessagingService::Answer MessagingService::conversationRead(Session &s, const QJsonObject &args) {

@@ -170,6 +170,12 @@ void IMKit::handleEvent(const QJsonObject &event) {
         m_tribes.readNotice(event.value(QStringLiteral("notice")).toObject());
     } else if (name.startsWith(QLatin1String("tribe."))) {
         m_tribes.handleEvent(name, event);
+    } else if (name == QLatin1String("message.sent")) {
+        const QString conversationId = m_lateAnswers.take(event.value(QStringLiteral("clientId")).toString());
+        if (IMConversationPtr conversation =
+                conversationId.isEmpty() ? nullptr : m_conversations.conversationForId(conversationId))
+            conversation->acknowledgeLate(event.value(QStringLiteral("clientId")).toString(),
+                                          event.value(QStringLiteral("id")).toString());
     }
 }
 

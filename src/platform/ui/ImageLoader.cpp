@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ReplyEnd.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -57,7 +58,7 @@ ImageLoader::~ImageLoader() {
     for (auto &pending : m_pending) {
         if (pending.reply) {
             pending.reply->disconnect(this);
-            pending.reply->abort();
+            platform::abortReply(pending.reply);
         }
     }
     m_pending.clear();
@@ -164,7 +165,7 @@ void ImageLoader::readWithoutNetwork(const QString &key, quint64 token) {
         if (file.open(QIODevice::ReadOnly))
             image = decode(&file);
         if (image.isNull())
-            qCWarning(lcUi) << "cannot read picture" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+            qCWarning(lcUi) << "cannot read picture" << logging::address(url);
         else
             remember(key, image);
         finish(key, image);
@@ -213,11 +214,11 @@ void ImageLoader::downloaded(const QString &key, QNetworkReply *reply) {
                 disk->insert(device);
             }
         } else {
-            qCWarning(lcUi) << "not a picture:" << it->url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+            qCWarning(lcUi) << "not a picture:" << logging::address(it->url);
         }
     } else {
         // The error text repeats the whole URL, query included: the code and status only.
-        qCInfo(lcNet) << "picture download failed:" << it->url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+        qCInfo(lcNet) << "picture download failed:" << logging::address(it->url)
                       << reply->error() << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
     finish(key, image);
@@ -253,7 +254,7 @@ void ImageLoader::removeWaiter(const QString &key, const WaiterPtr &waiter) {
     m_pending.erase(it);
     if (reply) {
         reply->disconnect(this);
-        reply->abort();
+        platform::abortReply(reply);
         reply->deleteLater();
     }
 }
