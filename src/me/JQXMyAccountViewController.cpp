@@ -200,7 +200,10 @@ void JQXMyAccountViewController::createUserInfo() {
 
     const qreal row2 = m_gradeBtn->frame().bottom();
     m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, PageKit::hex("#353535"), m_preview);
-    m_rpLabel->setFrame(QRectF(left, row2, m_gradeBtn->width(), quarter));
+    // A new account's "人品值：100" is wider than the grade above it: the value reaches
+    // the divider, and a longer one shrinks rather than being cut.
+    m_rpLabel->setFrame(QRectF(left, row2, divider - 2 - left, quarter));
+    m_rpLabel->setAdjustsFontSizeToFitWidth(true, 0.7);
     PageKit::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
                   PageKit::hex("#dedede"), m_preview);
     m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, PageKit::hex("#353535"), m_preview);

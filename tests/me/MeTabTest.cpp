@@ -1,4 +1,5 @@
 // The "关于我" tab and the pages it opens, against the stand-in service.
+#include "DrawingCheck.h"
 #include "ServerTest.h"
 #include "UiTest.h"
 
@@ -186,6 +187,23 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
               QStringLiteral("贡献值：1260"));
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")),
               QStringLiteral("0"));
+}
+
+// A new account starts with the character value 100; it shows whole beside the grade.
+TEST_F(MeTabTest, ANewAccountsCharacterValueShowsWhole) {
+    ASSERT_GE(server().databaseForTesting().exec(
+                  QStringLiteral("UPDATE user_profiles SET credit = 100 WHERE user_id = 10001"), {}),
+              1);
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    auto *rp = test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"));
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->text(), QStringLiteral("人品值：100"));
+    const QStringList faults = test::DrawingCheck{}.faults(rp->parentWidget());
+    for (const QString &fault : faults)
+        EXPECT_FALSE(fault.contains(QLatin1String("rpLabel"))) << fault.toStdString();
 }
 
 struct MeTabNickCase {

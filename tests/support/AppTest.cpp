@@ -3,6 +3,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,6 +17,8 @@ void AppTest::SetUp() {
     platform::UserDefaults::resetForTesting();
     platform::Settings::instance().clearOverrides();
     platform::Clock::setCurrent(&m_clock);
+    // Pictures an earlier test asked for are not this test's.
+    ui::ImageLoader::clearEmptyPathRequests();
 }
 
 void AppTest::TearDown() {

@@ -81,6 +81,8 @@ void JQXUserInfoManagerShared::loginSuccessfulSaveData(const JQXLoginModel &mode
             // plain; no avatar in the answer removes the stored one
             if (model.has(field) && !(model.*field).isEmpty())
                 value = model.*field;
+        } else if (key == session_key::kSex) {
+            value = model.has(field) ? JQXAESCryptTool::encrypt(chosenSex(model.*field)) : QString();
         } else {
             value = model.has(field) ? JQXAESCryptTool::encrypt(model.*field) : QString();
         }
@@ -159,6 +161,9 @@ QString JQXUserInfoManagerShared::readSex() const {
     if (sex.isEmpty())
         return QString();
     return sex == QLatin1String("1") ? QStringLiteral("男") : QStringLiteral("女");
+}
+QString JQXUserInfoManagerShared::chosenSex(const QString &serviceCode) {
+    return serviceCode.trimmed() == QLatin1String("0") ? QString() : serviceCode;
 }
 void JQXUserInfoManagerShared::saveSex(const QString &v) {
     writeEncrypted(session_key::kSex, v);

@@ -70,6 +70,9 @@ public:
 
     QString readSex() const; // "男" for "1", "女" for any other stored value
     void saveSex(const QString &sex);
+    // A login answer's sex code as the session keeps it: the service's "0" (never
+    // chosen) keeps none, so the account shows neither "男" nor "女".
+    static QString chosenSex(const QString &serviceCode);
     void removeSex();
 
     QString readGrade() const;

@@ -93,6 +93,9 @@ void PageKit::showNetworkFailure(QWidget *view) {
 }
 
 QString PageKit::imageUrl(const QString &path) {
+    // No reference, no picture: the host alone would answer 404.
+    if (path.trimmed().isEmpty())
+        return QString();
     return platform::Settings::instance().imageHost() + path;
 }
 

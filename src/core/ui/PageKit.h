@@ -46,7 +46,8 @@ struct PageKit {
     // One point of the design height on this screen.
     static qreal unit() { return ui::Screen::height() / 568.0; }
 
-    // A picture path of the service under the image host, joined with nothing between.
+    // A picture path of the service under the image host, joined with nothing between;
+    // the empty text for an empty path (no picture, nothing to ask the host for).
     static QString imageUrl(const QString &path);
 
     // The session store (the signed-in user, the token).

@@ -40,6 +40,12 @@ QImage decode(QIODevice *device) {
     return reader.read();
 }
 
+// Requests of every loader whose address names no file; the main thread's only.
+QList<QUrl> &emptyPaths() {
+    static QList<QUrl> kept;
+    return kept;
+}
+
 QImage decodeBytes(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -78,6 +84,22 @@ QUrl ImageLoader::urlFromString(const QString &text) {
     return QUrl(t);
 }
 
+QList<QUrl> ImageLoader::emptyPathRequests() {
+    return emptyPaths();
+}
+
+void ImageLoader::clearEmptyPathRequests() {
+    emptyPaths().clear();
+}
+
+bool ImageLoader::namesNoFile(const QUrl &url) {
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    const QString path = url.path();
+    return path.isEmpty() || path.endsWith(QLatin1Char('/'));
+}
+
 QString ImageLoader::keyFor(const QUrl &url) {
     return url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
 }
@@ -110,6 +132,12 @@ rx::Disposable ImageLoader::load(const QUrl &url, Completion done) {
             waiter->cancelled = true;
             waiter->done = nullptr;
         });
+    }
+    if (namesNoFile(url)) {
+        QList<QUrl> &kept = emptyPaths();
+        if (kept.size() >= kKeptEmptyPathRequests)
+            kept.removeFirst();
+        kept << url;
     }
     diskCache(); // follows a moved cache folder before the memory lookup
     const QString key = keyFor(url);
