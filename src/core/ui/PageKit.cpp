@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -63,6 +64,13 @@ ui::Label *PageKit::label(const QString &text, qreal fontSize, const QColor &col
     l->setFont(ui::Font::systemFont(fontSize));
     l->setTextColor(color);
     return l;
+}
+
+void PageKit::fitLineHeight(ui::Label *label) {
+    const QRectF frame = label->frame();
+    const qreal line = std::ceil(QFontMetricsF(label->font()).height());
+    if (frame.height() < line)
+        label->setFrame(QRectF(frame.x(), frame.center().y() - line / 2, frame.width(), line));
 }
 
 ui::View *PageKit::rule(const QRectF &frame, const QColor &color, QWidget *parent) {

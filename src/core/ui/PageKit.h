@@ -78,6 +78,9 @@ struct PageKit {
                                 const QRectF &frame, const QString &objectName, bool arrow = false);
     // A label of the system font of that size.
     static ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent);
+    // Grows a one-line label lower than a line of its font to that height, about the same
+    // centre: its text then shows whole where the lower frame would cut it.
+    static void fitLineHeight(ui::Label *label);
     // A filled rectangle (rules, dividers, panels).
     static ui::View *rule(const QRectF &frame, const QColor &color, QWidget *parent);
     // A divider of the usual grey ("#d8d8d8"), framed by the page's layout.
