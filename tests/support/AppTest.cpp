@@ -16,6 +16,8 @@ void AppTest::SetUp() {
     platform::Paths::setRootForTesting(m_dir.path());
     platform::UserDefaults::resetForTesting();
     platform::Settings::instance().clearOverrides();
+    // The desktop's own keyring is never a test's: the keyring cases start one of their own.
+    platform::Settings::instance().setOverride(QStringLiteral("keyring/use"), QStringLiteral("off"));
     platform::Clock::setCurrent(&m_clock);
     // Pictures an earlier test asked for are not this test's.
     ui::ImageLoader::clearEmptyPathRequests();

@@ -31,6 +31,13 @@ inline constexpr QLatin1String kBind{"jqx_login_bind"};
 inline constexpr QLatin1String kCredit{"jqx_login_credit"};
 inline constexpr QLatin1String kMemberType{"jqx_login_memberType"};
 inline constexpr QLatin1String kDeviceToken{"jqx_login_deviceToken"};
+// The values kept encrypted besides the two secrets (the token and the password, which
+// SessionSecrets keeps): everything but the plain avatar path.
+inline constexpr QLatin1String kEncryptedValues[] = {
+    kUserId,     kAmount, kNickName, kMoney,     kType,      kAccountId, kSex,
+    kGrade,      kScore,  kProvince, kProvinceId, kCity,     kCityId,    kCountry,
+    kCountryId,  kBind,   kCredit,   kMemberType, kDeviceToken,
+};
 } // namespace session_key
 
 // The one logged-in user, kept across launches in the user defaults. Holds no

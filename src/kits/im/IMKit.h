@@ -223,6 +223,9 @@ public:
 
     // New messages of every conversation.
     KeyedHandlers<const IMConversationPtr &, const QList<IMMessagePtr> &> &newMessageHandlers() { return m_newMessages; }
+    // What arrives live and may call the user from outside the window: another's message,
+    // a friend request, a tribe invitation.
+    KeyedHandlers<const IMConversationPtr &, const IMMessagePtr &> &arrivalHandlers() { return m_arrivals; }
     void setMessageLifeDelegate(IMMessageLifeDelegate *delegate, int priority = 1);
     IMMessageLifeDelegate *messageLifeDelegate() const { return m_lifeDelegate; }
 
@@ -258,6 +261,7 @@ private:
     QHash<QString, IMConversationPtr> m_conversations;
     KeyedHandlers<> m_listChanged;
     KeyedHandlers<const IMConversationPtr &, const QList<IMMessagePtr> &> m_newMessages;
+    KeyedHandlers<const IMConversationPtr &, const IMMessagePtr &> m_arrivals;
     IMMessageLifeDelegate *m_lifeDelegate = nullptr;
     int m_totalUnread = 0;
     bool m_readFlagEnabled = true;
@@ -341,7 +345,8 @@ public:
     // Internal.
     void readFriends(const QJsonArray &friends);
     void readRequests(const QJsonArray &requests);
-    void readRequest(const QJsonObject &request);
+    // Answers the request when it is new.
+    IMMessagePtr readRequest(const QJsonObject &request);
     void setOnline(const QString &personId, bool online);
     void refresh();
     void restore();
@@ -417,7 +422,8 @@ public:
     // Internal.
     void readTribes(const QJsonArray &tribes);
     void readNotices(const QJsonArray &notices);
-    void readNotice(const QJsonObject &notice);
+    // Answers the notice when it is a new invitation waiting for the user.
+    IMMessagePtr readNotice(const QJsonObject &notice);
     void handleEvent(const QString &name, const QJsonObject &event);
     void refresh();
     void restore();
