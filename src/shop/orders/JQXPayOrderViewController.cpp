@@ -404,7 +404,7 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
         if (m_viewModel->orderPaid())
             paySuccessJumpDetail();
         else
-            payFailed(order_ui::kPayFailed);
+            payFailed(order_pay::failureText(m_viewModel.get()));
     }
 }
 
