@@ -21,6 +21,8 @@
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
+#include "platform/ui/Label.h"
+#include "shop/address/JQXMyAddressCell.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderCell.h"
@@ -219,11 +221,17 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListEvenAfterAVisitToIts
     answered();
     auto *list = topPage<JQXMyAddressViewController>();
     ASSERT_TRUE(list);
+    ASSERT_TRUE(cellAt(list, 1));
+    const QString listed = cellAt(list, 1)->addressLabel()->text();
     ASSERT_TRUE(tapRow(list, 1));
     settle();
     answered();
     ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
     EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the page's own bar only";
+    // The chosen address shows whole, as the list and the default address show it.
+    auto *chosenCell = qobject_cast<JQXPayOrderCell *>(test::cellAt(pay->tableView(), 0, 0));
+    ASSERT_TRUE(chosenCell);
+    EXPECT_EQ(test::find<ui::Label>(chosenCell, QStringLiteral("addressLabel"))->text(), listed);
     EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the chosen address stays";
     const QString chosenId = pay->viewModel()->dataModel().address.aid;
     EXPECT_EQ(chosenId, "2");
