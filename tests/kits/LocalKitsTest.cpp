@@ -7,6 +7,8 @@
 #include "kits/im/LocalIMService.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/PaymentWindow.h"
+
+#include <QLabel>
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
@@ -277,6 +279,25 @@ INSTANTIATE_TEST_SUITE_P(Codes, WeChatReturnTest,
                                            WeChatReturnCase{"Cancel", kWXErrCodeUserCancel},
                                            WeChatReturnCase{"Failure", kWXErrCodeCommon}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The payment app covers the phone's screen: its card lies in the middle of the
+// program's window, wherever that is, with the amount to pay.
+TEST_F(LocalKitsTest, ThePaymentWindowLiesInTheMiddleOfTheProgramsWindow) {
+    QWidget program;
+    program.setGeometry(300, 100, 320, 568);
+    program.show();
+    Kits::instance().alipay().payOrder(QStringLiteral("out_trade_no=\"T2\"&total_fee=\"45.80\""),
+                                       QStringLiteral("yunduoli"), nullptr);
+    PaymentWindow *window = PaymentWindow::current();
+    ASSERT_TRUE(window);
+    const QPoint offset = window->geometry().center() - program.geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    EXPECT_LE(window->width(), program.width());
+    auto *trade = window->findChild<QLabel *>(QStringLiteral("tradeLabel"));
+    ASSERT_TRUE(trade);
+    EXPECT_TRUE(trade->text().contains(QStringLiteral("￥45.80")));
+    window->cancel();
+}
 
 TEST_F(LocalKitsTest, WeChatTakesNoUrlOfAnotherSchemeAndNeedsRegistrationToPay) {
     WeChatPayKit &wx = Kits::instance().weChatPay();

@@ -3,6 +3,7 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,17 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     m_payButton = button(QStringLiteral("支付"), QStringLiteral("payButton"), &PaymentWindow::pay);
     m_cancelButton = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), &PaymentWindow::cancel);
     m_failButton = button(QStringLiteral("失败"), QStringLiteral("failButton"), &PaymentWindow::fail);
-    resize(240, 200);
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    what->setStyleSheet(QStringLiteral("font-size: 15px; color: #ed604f;"));
+    setFixedSize(280, 240);
+    // The payment app takes the phone's screen: the card lies in the middle of the
+    // program's window, not in a corner of the desktop.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != this && top->isVisible() && top->windowType() != Qt::Dialog) {
+            move(top->geometry().center() - QPoint(width() / 2, height() / 2));
+            break;
+        }
+    }
 }
 
 PaymentWindow::~PaymentWindow() = default;

@@ -40,6 +40,17 @@ void FileChooser::choose(QWidget *parent, const Request &request, Completion com
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // In place of the phone's photo chooser: as large as the program's window, over it,
+    // in its language, a plain list without columns that would not fit.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setViewMode(QFileDialog::List);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (QWidget *window = parent ? parent->window() : nullptr)
+        dialog->setGeometry(window->geometry());
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [dialog, completion = std::move(completion), guard = OwnerGuard(parent)](int result) {
                          const QStringList files =
