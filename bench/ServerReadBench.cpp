@@ -1,6 +1,9 @@
-// A cheap read ("main/version/checkversion") from the stand-in service beside a bare
-// HTTP server answering a fixed body, each under 64 clients at once on keep-alive
-// connections; the ratio of the two is printed at the end (the target is at most 2).
+// The stand-in service beside a bare QHttpServer that answers the same bytes: a cheap
+// read ("main/version/checkversion"), a token-checked read ("main/user/getuserinfo")
+// and a durable write ("main/user/update", on a store in a data folder), each under 8
+// keep-alive clients at once. The server answers on a thread of its own; the clients
+// run on the benchmark's thread. The ratios (stand-in / bare) are printed at the end;
+// the targets are 2, 3 and 10.
 #include "server/StandInServer.h"
 
 #include "Ratio.h"
@@ -11,17 +14,22 @@
 #include <QElapsedTimer>
 #include <QHttpServer>
 #include <QHttpServerResponder>
+#include <QSemaphore>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kClients = 64;
-constexpr int kRequestsPerClient = 20;
+constexpr int kClients = 8;
+constexpr int kRequestsPerClient = 50;
 
-// One keep-alive client: sends the next request once the last answer is whole.
+// One keep-alive client: sends the next request once the last answer is whole, and
+// keeps the last answer's head and body.
 class Client {
 public:
     Client(quint16 port, QByteArray request) : m_request(std::move(request)) {
@@ -34,6 +42,8 @@ public:
         send();
     }
     int left() const { return m_left; }
+    QByteArray lastBody() const { return m_lastBody; }
+    QByteArray lastContentType() const { return m_lastType; }
 
 private:
     void send() { m_socket.write(m_request); }
@@ -48,6 +58,9 @@ private:
             const qint64 length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
             if (m_buffer.size() < end + 4 + length)
                 return;
+            const qsizetype type = head.indexOf("content-type:");
+            m_lastType = type < 0 ? QByteArray() : m_buffer.mid(type + 13, head.indexOf('\r', type) - type - 13).trimmed();
+            m_lastBody = m_buffer.mid(end + 4, length);
             m_buffer.remove(0, end + 4 + length);
             if (--m_left > 0)
                 send();
@@ -57,13 +70,59 @@ private:
     QTcpSocket m_socket;
     QByteArray m_request;
     QByteArray m_buffer;
+    QByteArray m_lastBody;
+    QByteArray m_lastType;
     int m_left = 0;
 };
 
+// Runs a server on a thread of its own: made, listening and torn down there.
+class ServerThread : public QThread {
+public:
+    // make() runs on the thread, answers the server object (owned) and its port.
+    using Make = std::function<std::pair<QObject *, quint16>()>;
+    explicit ServerThread(Make make) : m_make(std::move(make)) {
+        start();
+        m_ready.acquire();
+    }
+    ~ServerThread() override {
+        quit();
+        wait();
+    }
+    quint16 port() const { return m_port; }
+
+protected:
+    void run() override {
+        auto [server, port] = m_make();
+        m_port = port;
+        m_ready.release();
+        exec();
+        delete server;
+    }
+
+private:
+    Make m_make;
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+};
+
+bool connectAll(std::vector<std::unique_ptr<Client>> &clients) {
+    QElapsedTimer limit;
+    limit.start();
+    while (limit.elapsed() < 10'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bool all = true;
+        for (const auto &client : clients)
+            all = all && client->connected();
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 // Runs every client's requests to the end; false when they did not all come back.
-bool drive(std::vector<std::unique_ptr<Client>> &clients) {
+bool drive(std::vector<std::unique_ptr<Client>> &clients, int requests) {
     for (auto &client : clients)
-        client->start(kRequestsPerClient);
+        client->start(requests);
     QElapsedTimer limit;
     limit.start();
     while (limit.elapsed() < 60'000) {
@@ -77,23 +136,58 @@ bool drive(std::vector<std::unique_ptr<Client>> &clients) {
     return false;
 }
 
-void runAgainst(benchmark::State &state, quint16 port, const QByteArray &path) {
-    const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
+struct Call {
+    QByteArray path;
+    QByteArray form; // empty: a GET
+};
+
+QByteArray requestOf(const Call &call, const QString &token) {
+    const QByteArray path = QByteArray(call.path).replace("%1", token.toLatin1());
+    if (call.form.isEmpty())
+        return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
+    const QByteArray form = QByteArray(call.form).replace("%1", token.toLatin1());
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           QByteArray::number(form.size()) + "\r\n\r\n" + form;
+}
+
+// The stand-in on a store in a data folder, so writes are durable, with a session.
+struct StandIn {
+    QTemporaryDir data;
+    QString token;
+    std::unique_ptr<ServerThread> thread;
+    StandIn() {
+        thread = std::make_unique<ServerThread>([this]() -> std::pair<QObject *, quint16> {
+            server::Options options;
+            options.seedDir = server::defaultSeedDir();
+            options.dataDir = data.path();
+            auto *standIn = new server::StandInServer(options);
+            token = standIn->issueTokenForTesting(QStringLiteral("13800138000"));
+            return {standIn, standIn->isReady() ? standIn->listen(0) : quint16(0)};
+        });
+    }
+};
+
+// What the stand-in answers to the call, to be answered byte for byte by the bare one.
+std::pair<QByteArray, QByteArray> answerOf(const Call &call) {
+    StandIn standIn;
+    std::vector<std::unique_ptr<Client>> clients;
+    clients.push_back(std::make_unique<Client>(standIn.thread->port(), requestOf(call, standIn.token)));
+    if (!connectAll(clients) || !drive(clients, 1))
+        return {};
+    return {clients[0]->lastBody(), clients[0]->lastContentType()};
+}
+
+void runAgainst(benchmark::State &state, quint16 port, const QByteArray &request) {
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < kClients; ++i)
         clients.push_back(std::make_unique<Client>(port, request));
-    QElapsedTimer limit;
-    limit.start();
-    while (limit.elapsed() < 10'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        bool all = true;
-        for (const auto &client : clients)
-            all = all && client->connected();
-        if (all)
-            break;
+    if (port == 0 || !connectAll(clients)) {
+        state.SkipWithError("the server did not start");
+        return;
     }
     for (auto _ : state) {
-        if (!drive(clients)) {
+        if (!drive(clients, kRequestsPerClient)) {
             state.SkipWithError("the answers did not all come back");
             break;
         }
@@ -101,34 +195,49 @@ void runAgainst(benchmark::State &state, quint16 port, const QByteArray &path) {
     state.SetItemsProcessed(state.iterations() * kClients * kRequestsPerClient);
 }
 
-void BM_BareServerCheapRead(benchmark::State &state) {
-    QHttpServer bare;
-    bare.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
-        responder.write(QByteArrayLiteral("{\"code\":10000,\"message\":\"成功\",\"resultCode\":\"\"}"),
-                        "application/json");
+void standInCall(benchmark::State &state, const Call &call) {
+    StandIn standIn;
+    runAgainst(state, standIn.thread->port(), requestOf(call, standIn.token));
+}
+
+void bareCall(benchmark::State &state, const Call &call) {
+    const auto [body, type] = answerOf(call);
+    if (body.isEmpty()) {
+        state.SkipWithError("the stand-in gave no answer to copy");
+        return;
+    }
+    ServerThread thread([body = body, type = type]() -> std::pair<QObject *, quint16> {
+        auto *bare = new QHttpServer;
+        bare->setMissingHandler([body, type](const QHttpServerRequest &, QHttpServerResponder &&responder) {
+            responder.write(body, type);
+        });
+        return {bare, bare->listen(QHostAddress::LocalHost, 0)};
     });
-    const quint16 port = bare.listen(QHostAddress::LocalHost, 0);
-    if (port == 0) {
-        state.SkipWithError("no port");
-        return;
-    }
-    runAgainst(state, port, "/main/version/checkversion");
+    runAgainst(state, thread.port(), requestOf(call, QStringLiteral("bare")));
 }
-BENCHMARK(BM_BareServerCheapRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StandInCheapRead(benchmark::State &state) {
-    server::Options options;
-    options.seedDir = server::defaultSeedDir();
-    server::StandInServer standIn(options);
-    const quint16 port = standIn.isReady() ? standIn.listen(0) : 0;
-    if (port == 0) {
-        state.SkipWithError("the stand-in did not start");
-        return;
-    }
-    runAgainst(state, port, "/main/version/checkversion");
-}
+const Call kCheapRead{"/main/version/checkversion", {}};
+const Call kTokenRead{"/main/user/getuserinfo?token=%1", {}};
+const Call kWrite{"/main/user/update", "token=%1&nickname=%E6%A1%83%E5%8F%8B&sex=1"};
+
+void BM_BareCheapRead(benchmark::State &state) { bareCall(state, kCheapRead); }
+void BM_StandInCheapRead(benchmark::State &state) { standInCall(state, kCheapRead); }
+void BM_BareTokenRead(benchmark::State &state) { bareCall(state, kTokenRead); }
+void BM_StandInTokenRead(benchmark::State &state) { standInCall(state, kTokenRead); }
+void BM_BareWrite(benchmark::State &state) { bareCall(state, kWrite); }
+void BM_StandInWrite(benchmark::State &state) { standInCall(state, kWrite); }
+
+BENCHMARK(BM_BareCheapRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StandInCheapRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareTokenRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandInTokenRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandInWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const bool kCompared = bench::compare("BM_StandInCheapRead/real_time", "BM_BareServerCheapRead/real_time", 2.0);
+// The reporter keeps each run under its name and arguments, without the "/real_time"
+// its line shows.
+const bool kCompared = bench::compare("BM_StandInCheapRead", "BM_BareCheapRead", 2.0) &&
+                       bench::compare("BM_StandInTokenRead", "BM_BareTokenRead", 3.0) &&
+                       bench::compare("BM_StandInWrite", "BM_BareWrite", 10.0);
 
 } // namespace

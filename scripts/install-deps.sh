@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-webchannel-dev qt6-multimedia-dev
   libssl-dev libicu-dev libespeak-ng-dev espeak-ng-data
   libqrencode-dev libzxing-dev
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth openssl
 )

@@ -9,46 +9,40 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <unordered_map>
+
 Q_LOGGING_CATEGORY(lcServerDb, "yd.server.db")
 
 namespace server {
 
+// Prepared statements of one connection, by text: preparing is most of a cheap read's
+// cost. Each is used to the end and reset before its next use; a read's column names
+// are taken once, since building the record of a row costs more than reading it.
+struct Database::Statements {
+    struct Kept {
+        QSqlQuery query;
+        QStringList columns;
+        bool named = false;
+    };
+    std::unordered_map<QString, Kept> kept;
+};
+
 namespace {
 
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &args) {
-    if (!query.prepare(sql)) {
-        qCWarning(lcServerDb) << "prepare failed:" << query.lastError().text();
-        return false;
-    }
-    for (const QVariant &arg : args)
-        query.addBindValue(arg);
-    if (!query.exec()) {
-        qCWarning(lcServerDb) << "statement failed:" << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+using Statements = Database::Statements;
 
-// Prepared statements, kept per connection and text: preparing is most of a cheap
-// read's cost. Each is used to the end and reset before its next use.
-QHash<QString, QHash<QString, QSqlQuery>> &statementCache() {
-    static QHash<QString, QHash<QString, QSqlQuery>> cache;
-    return cache;
-}
-
-QSqlQuery *statement(const QString &connection, const QString &sql, bool forwardOnly) {
-    QHash<QString, QSqlQuery> &kept = statementCache()[connection];
-    auto it = kept.find(sql);
-    if (it == kept.end()) {
+Statements::Kept *statement(const QString &connection, Statements &statements, const QString &sql) {
+    auto it = statements.kept.find(sql);
+    if (it == statements.kept.end()) {
         QSqlQuery query(QSqlDatabase::database(connection, false));
-        query.setForwardOnly(forwardOnly);
+        query.setForwardOnly(true);
         if (!query.prepare(sql)) {
             qCWarning(lcServerDb) << "prepare failed:" << query.lastError().text();
             return nullptr;
         }
-        it = kept.insert(sql, query);
+        it = statements.kept.emplace(sql, Statements::Kept{std::move(query), {}, false}).first;
     }
-    return &it.value();
+    return &it->second;
 }
 
 bool runPrepared(QSqlQuery &query, const QVariantList &args) {
@@ -62,18 +56,23 @@ bool runPrepared(QSqlQuery &query, const QVariantList &args) {
     return true;
 }
 
-Database::Row rowOf(const QSqlQuery &query) {
+Database::Row rowOf(Statements::Kept &kept) {
+    if (!kept.named) {
+        const QSqlRecord record = kept.query.record();
+        for (int i = 0; i < record.count(); ++i)
+            kept.columns.append(record.fieldName(i));
+        kept.named = true;
+    }
     Database::Row row;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), query.value(i));
+    for (qsizetype i = 0; i < kept.columns.size(); ++i)
+        row.insert(kept.columns.at(i), kept.query.value(int(i)));
     return row;
 }
 
 } // namespace
 
 Database::Database(const QString &dataDir)
-    : m_connection(QStringLiteral("yd-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    : m_statements(std::make_unique<Statements>()), m_connection(QStringLiteral("yd-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     if (dataDir.isEmpty()) {
         db.setDatabaseName(QStringLiteral(":memory:"));
@@ -95,10 +94,20 @@ Database::Database(const QString &dataDir)
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!m_file.isEmpty()) {
+        // One process owns the file while it runs: the lock is taken once, not per
+        // statement. A write-ahead log with normal syncing keeps every committed write
+        // through a kill of the process (the log is in the system's hands once written),
+        // syncing at checkpoints only; what it leaves to chance is the last commits of
+        // a power cut, never the file's soundness (docs/ARCHITECTURE.md).
+        pragma.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
 }
 
 Database::~Database() {
-    statementCache().remove(m_connection);
+    m_statements.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -113,38 +122,41 @@ bool Database::isOpen() const {
 
 QList<Database::Row> Database::select(const QString &sql, const QVariantList &args) const {
     QList<Row> rows;
-    QSqlQuery *query = statement(m_connection, sql, true);
-    if (!query || !runPrepared(*query, args))
+    Statements::Kept *kept = statement(m_connection, *m_statements, sql);
+    if (!kept || !runPrepared(kept->query, args))
         return rows;
-    while (query->next())
-        rows.append(rowOf(*query));
-    query->finish();
+    while (kept->query.next())
+        rows.append(rowOf(*kept));
+    kept->query.finish();
     return rows;
 }
 
 std::optional<Database::Row> Database::selectOne(const QString &sql, const QVariantList &args) const {
-    QSqlQuery *query = statement(m_connection, sql, true);
-    if (!query || !runPrepared(*query, args))
+    Statements::Kept *kept = statement(m_connection, *m_statements, sql);
+    if (!kept || !runPrepared(kept->query, args))
         return std::nullopt;
     std::optional<Row> row;
-    if (query->next())
-        row = rowOf(*query);
-    query->finish();
+    if (kept->query.next())
+        row = rowOf(*kept);
+    kept->query.finish();
     return row;
 }
 
 int Database::exec(const QString &sql, const QVariantList &args) {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!run(query, sql, args))
+    Statements::Kept *kept = statement(m_connection, *m_statements, sql);
+    if (!kept || !runPrepared(kept->query, args))
         return -1;
-    return query.numRowsAffected();
+    const int changed = kept->query.numRowsAffected();
+    kept->query.finish();
+    return changed;
 }
 
 qint64 Database::insert(const QString &sql, const QVariantList &args) {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!run(query, sql, args))
+    Statements::Kept *kept = statement(m_connection, *m_statements, sql);
+    if (!kept || !runPrepared(kept->query, args))
         return -1;
-    const QVariant id = query.lastInsertId();
+    const QVariant id = kept->query.lastInsertId();
+    kept->query.finish();
     return id.isValid() ? id.toLongLong() : -1;
 }
 

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace server {
@@ -36,7 +37,10 @@ public:
     // Runs work in one transaction, committed when it answers true, else rolled back.
     bool transaction(const std::function<bool()> &work);
 
+    struct Statements;
+
 private:
+    std::unique_ptr<Statements> m_statements;
     QString m_connection;
     QString m_file;
 };

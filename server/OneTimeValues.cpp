@@ -16,6 +16,22 @@ QString timeText(const QDateTime &time) {
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString nowText() {
+    struct Cache {
+        std::weak_ptr<void> clock; // the clock's life: a new clock at the same place is new
+        qint64 second = -1;
+        QString text;
+    };
+    static Cache cache;
+    const platform::Clock &clock = platform::Clock::current();
+    const std::weak_ptr<void> life = clock.life().weak();
+    const qint64 second = clock.nowMs() / 1000;
+    const bool sameClock = !cache.clock.expired() && !cache.clock.owner_before(life) && !life.owner_before(cache.clock);
+    if (!sameClock || cache.second != second)
+        cache = Cache{life, second, timeText(now())};
+    return cache.text;
+}
+
 namespace {
 
 bool expired(const QDateTime &issued, qint64 lifetimeSecs) {
@@ -33,29 +49,75 @@ bool sameSecret(const QString &given, const QString &expected) {
     return diff == 0 && !expected.isEmpty();
 }
 
-QString NonceBook::issue(const QString &uname) {
+bool OneTimeBook::live(const Entry &entry) const {
+    return platform::Clock::current().nowMs() - entry.issuedMs < m_lifetimeMs;
+}
+
+void OneTimeBook::forget(const QString &value) {
+    const auto it = m_entries.find(value);
+    if (it == m_entries.end())
+        return;
+    const auto holder = m_byHolder.find(it->holder);
+    if (holder != m_byHolder.end()) {
+        holder->removeOne(value);
+        if (holder->isEmpty())
+            m_byHolder.erase(holder);
+    }
+    m_entries.erase(it);
+}
+
+void OneTimeBook::prune() {
+    while (!m_order.empty()) {
+        const auto it = m_entries.constFind(m_order.front());
+        if (it != m_entries.constEnd() && live(*it) && m_entries.size() < m_total)
+            break;
+        forget(m_order.front());
+        m_order.pop_front();
+    }
+}
+
+void OneTimeBook::add(const QString &value, const QString &holder) {
     prune();
+    for (auto held = m_byHolder.constFind(holder); held != m_byHolder.constEnd() && held->size() >= m_perHolder;
+         held = m_byHolder.constFind(holder))
+        forget(held->first());
+    m_byHolder[holder].append(value);
+    m_entries.insert(value, Entry{holder, platform::Clock::current().nowMs()});
+    m_order.push_back(value);
+}
+
+std::optional<QString> OneTimeBook::take(const QString &value) {
+    const auto it = m_entries.constFind(value);
+    if (it == m_entries.constEnd())
+        return std::nullopt;
+    const Entry entry = *it;
+    forget(value);
+    if (!live(entry))
+        return std::nullopt;
+    return entry.holder;
+}
+
+std::optional<QString> OneTimeBook::holderOf(const QString &value) const {
+    const auto it = m_entries.constFind(value);
+    if (it == m_entries.constEnd() || !live(*it))
+        return std::nullopt;
+    return it->holder;
+}
+
+QString NonceBook::issue(const QString &uname) {
+    if (uname.isEmpty() || uname.size() > kMaxNameLength)
+        return QString();
     QString nonce = m_random.hex(16);
-    m_nonces.insert(nonce, Entry{uname, now()});
+    m_book.add(nonce, uname);
     return nonce;
 }
 
 bool NonceBook::consume(const QString &nonce) {
-    const auto it = m_nonces.constFind(nonce);
-    return it != m_nonces.constEnd() && consume(nonce, it->uname);
+    return m_book.take(nonce).has_value();
 }
 
 bool NonceBook::consume(const QString &nonce, const QString &uname) {
-    const auto it = m_nonces.constFind(nonce);
-    if (it == m_nonces.constEnd())
-        return false;
-    const bool ok = it->uname == uname && !expired(it->issued, kLifetimeSecs);
-    m_nonces.erase(it);
-    return ok;
-}
-
-void NonceBook::prune() {
-    m_nonces.removeIf([](const QHash<QString, Entry>::iterator &it) { return expired(it.value().issued, kLifetimeSecs); });
+    return m_book.take(nonce) == uname;
 }
 
 void PendingLogins::open(qint64 userId, const QString &deviceId, const QString &key) {

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <deque>
 
 #include <optional>
 
@@ -14,18 +17,58 @@ class Random;
 QDateTime now();
 // "yyyy-MM-dd HH:mm:ss", the form the service writes times in.
 QString timeText(const QDateTime &time);
+// timeText(now()), made once a second of the clock: reading the wall clock's zone
+// costs more than most calls.
+QString nowText();
 
 // Whether `given` is the secret `expected` (never an empty one); takes as long whatever
 // they hold.
 bool sameSecret(const QString &given, const QString &expected);
 
+// One-time values, each handed to a holder (an account name, a partner account) and
+// found by the value itself: at most `perHolder` live ones per holder (a new one puts
+// out the holder's oldest) and `total` in all, each for a lifetime. Nothing walks the
+// whole book: expired values leave from the front of the order they were given in.
+class OneTimeBook {
+public:
+    explicit OneTimeBook(qint64 lifetimeSecs, qsizetype perHolder = 16, qsizetype total = 100'000)
+        : m_lifetimeMs(lifetimeSecs * 1000), m_perHolder(perHolder), m_total(total) {}
+
+    void setPerHolder(qsizetype perHolder) { m_perHolder = qMax<qsizetype>(1, perHolder); }
+    void add(const QString &value, const QString &holder);
+    // The holder of a live value; the value is gone afterwards either way.
+    std::optional<QString> take(const QString &value);
+    // The holder of a live value, which stays.
+    std::optional<QString> holderOf(const QString &value) const;
+    qsizetype size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        QString holder;
+        qint64 issuedMs = 0;
+    };
+    bool live(const Entry &entry) const;
+    void forget(const QString &value);
+    void prune();
+
+    qint64 m_lifetimeMs;
+    qsizetype m_perHolder;
+    qsizetype m_total;
+    QHash<QString, Entry> m_entries;
+    QHash<QString, QStringList> m_byHolder; // oldest first
+    std::deque<QString> m_order;            // every value given, oldest first (some gone already)
+};
+
 // Nonces for signed bodies: each is handed out once and accepted once.
 class NonceBook {
 public:
     static constexpr qint64 kLifetimeSecs = 10 * 60;
+    // Longer than any account name (a phone number or an account id) can be.
+    static constexpr qsizetype kMaxNameLength = 64;
 
-    explicit NonceBook(Random &random) : m_random(random) {}
+    NonceBook(Random &random, qint64 perName) : m_random(random), m_book(kLifetimeSecs, qsizetype(perName)) {}
 
+    // Empty for a name no account can have.
     QString issue(const QString &uname);
     // True the first time a live nonce is presented; it is gone afterwards.
     bool consume(const QString &nonce);
@@ -33,13 +76,8 @@ public:
     bool consume(const QString &nonce, const QString &uname);
 
 private:
-    void prune();
-    struct Entry {
-        QString uname;
-        QDateTime issued;
-    };
     Random &m_random;
-    QHash<QString, Entry> m_nonces;
+    OneTimeBook m_book;
 };
 
 // What the clients ask SMS codes for ("type"). The new-device check asks for its code

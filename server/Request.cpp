@@ -1,5 +1,7 @@
 #include "server/Request.h"
 
+#include <limits>
+
 namespace server {
 
 namespace {
@@ -73,18 +75,37 @@ void readPartHeaders(const QByteArray &block, RecordedRequest::Part &part) {
 
 } // namespace
 
-NameValues parseUrlEncoded(const QByteArray &text) {
+std::optional<NameValues> parseUrlEncoded(const QByteArray &text, const FormCaps &caps) {
     NameValues out;
-    for (const QByteArray &piece : text.split('&')) {
-        if (piece.isEmpty())
-            continue;
-        const qsizetype eq = piece.indexOf('=');
-        if (eq < 0)
-            out.append({decodeComponent(piece), QString()});
-        else
-            out.append({decodeComponent(piece.left(eq)), decodeComponent(piece.mid(eq + 1))});
+    qsizetype fields = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf('&', start);
+        if (end < 0)
+            end = text.size();
+        // Empty pieces count too: two million "&" cost as much to walk as two million fields.
+        if (++fields > caps.maxFields)
+            return std::nullopt;
+        const QByteArrayView piece(text.constData() + start, end - start);
+        if (piece.size() > caps.maxValueBytes)
+            return std::nullopt;
+        if (!piece.isEmpty()) {
+            const qsizetype eq = piece.indexOf('=');
+            if (eq < 0)
+                out.append({decodeComponent(piece.toByteArray()), QString()});
+            else
+                out.append({decodeComponent(piece.first(eq).toByteArray()), decodeComponent(piece.sliced(eq + 1).toByteArray())});
+        }
+        start = end + 1;
     }
     return out;
+}
+
+NameValues parseUrlEncoded(const QByteArray &text) {
+    FormCaps unbounded;
+    unbounded.maxFields = std::numeric_limits<qsizetype>::max();
+    unbounded.maxValueBytes = std::numeric_limits<qsizetype>::max();
+    return parseUrlEncoded(text, unbounded).value_or(NameValues());
 }
 
 QByteArray multipartBoundary(const QByteArray &contentType) {
@@ -94,7 +115,7 @@ QByteArray multipartBoundary(const QByteArray &contentType) {
 }
 
 std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &body,
-                                                           const QByteArray &boundary) {
+                                                           const QByteArray &boundary, qsizetype maxParts) {
     if (boundary.isEmpty())
         return std::nullopt;
     const QByteArray delimiter = "--" + boundary;
@@ -130,6 +151,8 @@ std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &bod
             return std::nullopt;
         part.data = next > dataStart ? body.mid(dataStart, next - dataStart) : QByteArray();
         parts.append(std::move(part));
+        if (parts.size() > maxParts)
+            return std::nullopt;
         pos = next + nextDelimiter.size();
     }
 }

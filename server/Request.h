@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 namespace server {
@@ -33,11 +34,31 @@ struct RecordedRequest {
     QString remoteAddress; // the peer's address
 
     QString route() const { return host + QLatin1Char('/') + path; }
+    // The form or query held more than the caps allow: answered as bad input.
+    bool overCaps = false;
+};
+
+// What the access log keeps of one request: never its body or parameters.
+struct LoggedRequest {
+    QString method;
+    QString route;
+    int status = 0;
+    qint64 atMs = 0;      // when it was answered: the program's monotonic clock, in ms
+    qsizetype bytes = 0;  // the request body's length
+};
+
+// Bounds for decoding a form; a form over them is refused as a whole.
+struct FormCaps {
+    qsizetype maxFields = 1000;
+    qsizetype maxValueBytes = 256 * 1024;
 };
 
 // application/x-www-form-urlencoded text (a form body or a query): "&"-joined pairs,
 // "+" is a space, percent-escapes are UTF-8.
 NameValues parseUrlEncoded(const QByteArray &text);
+// The same within caps; nullopt as soon as the text holds more fields or a longer
+// value (encoded) than they allow, without decoding the rest.
+std::optional<NameValues> parseUrlEncoded(const QByteArray &text, const FormCaps &caps);
 
 // The boundary parameter of a multipart content type, quotes removed; empty when the
 // type is not multipart or names none.
@@ -45,7 +66,9 @@ QByteArray multipartBoundary(const QByteArray &contentType);
 
 // The parts of a multipart/form-data body; nullopt when the body does not follow the
 // boundary (a truncated or foreign body).
+// Past `maxParts` parts it stops and answers nullopt too.
 std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &body,
-                                                           const QByteArray &boundary);
+                                                           const QByteArray &boundary,
+                                                           qsizetype maxParts = std::numeric_limits<qsizetype>::max());
 
 } // namespace server

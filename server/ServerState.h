@@ -25,7 +25,7 @@ struct ServerState {
     Random random;
     Database db;
     bool ready = false;
-    NonceBook nonces{random};
+    NonceBook nonces{random, options.maxCodesPerName};
     SmsCodes sms{random};
     // Slow work (password hashes) runs here, off the thread that answers; its results
     // come back through `owner`, the server, on the answering thread.

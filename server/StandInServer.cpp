@@ -18,6 +18,9 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPointer>
@@ -32,10 +35,13 @@ QString defaultSeedDir() {
     return QStringLiteral(YD_SERVER_SEED_DIR);
 }
 
-// An answer held back by a Slow fault: given kSlowHoldMs late, or dropped when the
-// client goes away first or the server ends.
+// An answer held back by a Slow or Late fault: given when its time is up, or dropped
+// when the client goes away first or the server ends. A Late one's answer was made at
+// once (`late`, `given` once the work ended); a Slow one's is made at release.
 struct StandInServer::Held {
     RecordedRequest request;
+    bool late = false;
+    std::optional<Reply> given;
     std::unique_ptr<QHttpServerResponder> responder;
     QPointer<QTcpSocket> socket;
     QMetaObject::Connection onDisconnect;
@@ -47,11 +53,16 @@ namespace {
 constexpr qsizetype kMaxRecorded = 256;
 
 QString methodName(QHttpServerRequest::Method method) {
+    // The common two without a look into the meta-object.
+    if (method == QHttpServerRequest::Method::Get)
+        return QStringLiteral("GET");
+    if (method == QHttpServerRequest::Method::Post)
+        return QStringLiteral("POST");
     const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
     return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
 }
 
-RecordedRequest record(const QHttpServerRequest &request) {
+RecordedRequest record(const QHttpServerRequest &request, const FormCaps &caps) {
     RecordedRequest r;
     r.method = methodName(request.method());
 
@@ -63,19 +74,31 @@ RecordedRequest record(const QHttpServerRequest &request) {
     r.path = slash < 0 ? QString() : fullPath.mid(slash + 1);
 
     r.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
-    r.query = parseUrlEncoded(r.rawQuery);
+    if (auto query = parseUrlEncoded(r.rawQuery, caps))
+        r.query = std::move(*query);
+    else
+        r.overCaps = true;
     for (const auto &[name, value] : request.headers())
         r.headers.insert(name.toLower(), value);
     r.contentType = r.headers.value("content-type");
     r.body = request.body();
 
+    if (r.overCaps)
+        return r;
     if (r.contentType.trimmed().toLower().startsWith("application/x-www-form-urlencoded")) {
-        r.form = parseUrlEncoded(r.body);
+        if (auto form = parseUrlEncoded(r.body, caps))
+            r.form = std::move(*form);
+        else
+            r.overCaps = true;
     } else if (const QByteArray boundary = multipartBoundary(r.contentType); !boundary.isEmpty()) {
-        if (auto parts = parseMultipart(r.body, boundary)) {
+        if (auto parts = parseMultipart(r.body, boundary, caps.maxFields)) {
             r.parts = std::move(*parts);
             for (const RecordedRequest::Part &part : std::as_const(r.parts)) {
-                if (part.fileName.isEmpty())
+                if (!part.fileName.isEmpty())
+                    continue;
+                if (part.data.size() > caps.maxValueBytes)
+                    r.overCaps = true;
+                else
                     r.form.append({part.name, QString::fromUtf8(part.data)});
             }
         }
@@ -90,6 +113,58 @@ Reply withStatus(Reply reply, int status) {
 
 void writeReply(QHttpServerResponder &responder, const Reply &reply) {
     responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+}
+
+LoggedRequest logEntry(const RecordedRequest &request) {
+    return LoggedRequest{request.method, request.route(), 0, 0, request.body.size()};
+}
+
+// Runs `then` with the answer once it is there: now, or when a later answer comes.
+void whenGiven(Reply reply, std::function<void(Reply)> then) {
+    if (!reply.later) {
+        then(std::move(reply));
+        return;
+    }
+    const std::shared_ptr<LaterReply> later = reply.later;
+    (*later)(std::move(then));
+}
+
+QJsonValue mistypeValue(const QJsonValue &value, Mistype how) {
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return how == Mistype::NumbersAsText ? QJsonValue(value.toVariant().toString()) : value;
+    case QJsonValue::String:
+        return how == Mistype::TextAsObjects ? QJsonValue(QJsonObject{{QStringLiteral("text"), value}}) : value;
+    case QJsonValue::Array: {
+        if (how == Mistype::ArraysAsNull)
+            return QJsonValue(QJsonValue::Null);
+        QJsonArray out;
+        for (const QJsonValue &element : value.toArray())
+            out.append(mistypeValue(element, how));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = mistypeValue(it.value(), how);
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+// The envelope kept ("code", "message"), its payload spoilt as `how` says.
+QByteArray mistypedBody(const QByteArray &body, Mistype how) {
+    QJsonObject envelope = QJsonDocument::fromJson(body).object();
+    if (envelope.isEmpty())
+        return body;
+    const QString key = QStringLiteral("resultCode");
+    if (how == Mistype::NoResult)
+        envelope.remove(key);
+    else if (envelope.contains(key))
+        envelope.insert(key, mistypeValue(envelope.value(key), how));
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -128,6 +203,9 @@ StandInServer::StandInServer(Options options, QObject *parent)
     connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (m_http && m_http->hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
+            // Its bytes are WebSocket frames from now on, no longer HTTP requests.
+            if (m_listening)
+                m_listening->markUpgraded(socket->peerAddress(), socket->peerPort());
             QString path = socket->requestUrl().path();
             while (path.startsWith(QLatin1Char('/')))
                 path.remove(0, 1);
@@ -149,13 +227,18 @@ StandInServer::~StandInServer() {
 
 quint16 StandInServer::listen(quint16 port) {
     // A child of the HTTP server, which closes its connections before it goes.
-    auto *listening = new BodyLimitedTcpServer(m_state->options.maxBodyBytes, m_http);
+    const Options &options = m_state->options;
+    auto *listening = new BodyLimitedTcpServer(ConnectionLimits{options.maxBodyBytes, options.requestArrivalSecs,
+                                                                options.idleConnectionSecs, options.maxPendingBytes,
+                                                                m_routes->socketPaths()},
+                                               m_http);
     if (!listening->listen(QHostAddress::LocalHost, port)) {
         delete listening;
         return 0;
     }
     m_http->bind(listening);
     listening->watchAfterHttpServer();
+    m_listening = listening;
     m_port = listening->serverPort();
     return m_port;
 }
@@ -192,6 +275,10 @@ void StandInServer::setFault(const QString &route, Fault fault) {
 
 void StandInServer::clearFaults() {
     m_faults.clear();
+}
+
+QList<LoggedRequest> StandInServer::accessLog() const {
+    return m_log.size() > kMaxRecorded ? m_log.mid(m_log.size() - kMaxRecorded) : m_log;
 }
 
 QList<RecordedRequest> StandInServer::requests() const {
@@ -243,38 +330,58 @@ const Fault *StandInServer::faultFor(const QString &route) const {
 }
 
 void StandInServer::remember(const RecordedRequest &request) {
+    if (!m_state->options.recordForTesting)
+        return;
     m_requests.append(request);
     // Trimmed in batches: moving the kept ones down on every call costs each call.
     if (m_requests.size() >= 2 * kMaxRecorded)
         m_requests.remove(0, m_requests.size() - kMaxRecorded);
 }
 
+void StandInServer::logAnswer(LoggedRequest entry, int status) {
+    entry.status = status;
+    entry.atMs = platform::Clock::current().nowMs();
+    m_log.append(std::move(entry));
+    if (m_log.size() >= 2 * kMaxRecorded)
+        m_log.remove(0, m_log.size() - kMaxRecorded);
+}
+
 void StandInServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-    RecordedRequest recorded = record(request);
+    const Options &options = m_state->options;
+    RecordedRequest recorded = record(request, FormCaps{qsizetype(options.maxFormFields), qsizetype(options.maxFormValueBytes)});
     recorded.remoteAddress = request.remoteAddress().toString();
     remember(recorded);
     if (const Fault *fault = faultFor(recorded.route())) {
         if (fault->kind == FaultKind::Slow) {
-            hold(recorded, std::move(responder));
+            hold(recorded, std::move(responder), kSlowHoldMs);
             return;
         }
-        respond(std::move(responder), faultReply(*fault, recorded));
+        if (fault->kind == FaultKind::Late || fault->kind == FaultKind::Reset ||
+            fault->kind == FaultKind::Truncated || fault->kind == FaultKind::Mistyped) {
+            spoil(*fault, recorded, std::move(responder));
+            return;
+        }
+        respond(std::move(responder), faultReply(*fault, recorded), logEntry(recorded));
         return;
     }
-    respond(std::move(responder), answer(recorded));
+    respond(std::move(responder), answer(recorded), logEntry(recorded));
 }
 
-void StandInServer::respond(QHttpServerResponder &&responder, Reply reply) {
+void StandInServer::respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry) {
     if (!reply.later) {
         writeReply(responder, reply);
+        logAnswer(std::move(entry), reply.status);
         return;
     }
     // The responder waits for the answer; a client gone meanwhile gets nothing.
     auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> socket = waiting->socket();
-    (*reply.later)([waiting, socket](const Reply &given) {
+    QPointer<StandInServer> self(this);
+    (*reply.later)([waiting, socket, self, entry = std::move(entry)](const Reply &given) {
         if (socket && socket->state() == QAbstractSocket::ConnectedState)
             writeReply(*waiting, given);
+        if (self)
+            self->logAnswer(entry, given.status);
     });
 }
 
@@ -283,6 +390,8 @@ Reply StandInServer::answer(const RecordedRequest &request) {
         return withStatus(envelope(500, QStringLiteral("服务暂不可用")), 500);
     if (request.host.isEmpty())
         return success(QString(), QStringLiteral("云朵狸本地服务")); // the reachability probe
+    if (request.overCaps)
+        return withStatus(badParameter(), 400);
 
     const RouteTable::Match match = m_routes->find(request.route(), request.method);
     if (!match.known)
@@ -329,14 +438,55 @@ Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &reque
     }
     case FaultKind::BrokenBody:
         return Reply{200, "application/json", QByteArrayLiteral("{\"code\":10000,\"message\":\"ok\",\"resultCode\":{\"mo")};
+    case FaultKind::ErrorStatus:
+        return Reply{fault.status, "text/html; charset=utf-8",
+                     QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><h1>%1</h1>"
+                                    "<hr><center>nginx</center></body></html>")
+                         .arg(fault.status)
+                         .toUtf8()};
     case FaultKind::None:
     case FaultKind::Slow:
+    case FaultKind::Late:
+    case FaultKind::Reset:
+    case FaultKind::Truncated:
+    case FaultKind::Mistyped:
         break;
     }
     return answer(request);
 }
 
-void StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&responder) {
+void StandInServer::spoil(const Fault &fault, const RecordedRequest &request, QHttpServerResponder &&responder) {
+    QPointer<StandInServer> self(this);
+    const Fault f = fault;
+    if (f.kind == FaultKind::Late) {
+        const quint64 id = hold(request, std::move(responder), f.delayMs);
+        m_held.at(id)->late = true;
+        whenGiven(answer(request), [self, id](Reply given) {
+            if (!self)
+                return;
+            if (const auto it = self->m_held.find(id); it != self->m_held.end())
+                it->second->given = std::move(given);
+        });
+        return;
+    }
+    auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QPointer<QTcpSocket> socket = waiting->socket();
+    whenGiven(answer(request), [f, waiting, socket](Reply given) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (f.kind == FaultKind::Reset) {
+            socket->abort(); // the work is done, the answer lost on the way
+            return;
+        }
+        if (f.kind == FaultKind::Truncated)
+            given.body.truncate(given.body.size() / 2);
+        else
+            given.body = mistypedBody(given.body, f.mistype);
+        writeReply(*waiting, given);
+    });
+}
+
+quint64 StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&responder, qint64 delayMs) {
     const quint64 id = m_nextHeld++;
     auto held = std::make_unique<Held>();
     held->request = request;
@@ -347,11 +497,12 @@ void StandInServer::hold(const RecordedRequest &request, QHttpServerResponder &&
                                      [this, id] { release(id, Release::Forget); });
     }
     QPointer<StandInServer> self(this);
-    held->timer = platform::Clock::current().after(kSlowHoldMs, [self, id] {
+    held->timer = platform::Clock::current().after(delayMs, [self, id] {
         if (self)
             self->release(id, Release::Answer);
     });
     m_held.emplace(id, std::move(held));
+    return id;
 }
 
 void StandInServer::release(quint64 id, Release how) {
@@ -364,8 +515,13 @@ void StandInServer::release(quint64 id, Release how) {
     platform::Clock::current().cancel(held->timer); // ids are unique across clocks
     // The responder writes to the socket it came with; only a live one takes the answer.
     const bool connected = held->socket && held->socket->state() == QAbstractSocket::ConnectedState;
-    if (how == Release::Answer && connected) {
-        respond(std::move(*held->responder), answer(held->request));
+    if (how == Release::Answer && connected && held->late && held->given) {
+        writeReply(*held->responder, *held->given);
+        logAnswer(logEntry(held->request), held->given->status);
+        return;
+    }
+    if (how == Release::Answer && connected && !held->late) {
+        respond(std::move(*held->responder), answer(held->request), logEntry(held->request));
         return;
     }
     held->responder.reset();

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -19,15 +20,30 @@ namespace server {
 struct ServerState;
 class Database;
 class RouteTable;
+class BodyLimitedTcpServer;
 struct Route;
 struct Reply;
 
-enum class FaultKind { None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow };
+// Slow holds the call back and does it late; the kinds from Late on do the call's work
+// at once and spoil only its answer: given `delayMs` late, the connection reset with no
+// answer, the body cut in half, or its "resultCode" mistyped (`mistype`). ErrorStatus
+// answers `status` with an HTML page and does nothing.
+enum class FaultKind {
+    None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow,
+    Late, Reset, ErrorStatus, Truncated, Mistyped
+};
+
+// How a Mistyped fault spoils the payload: numbers as texts, texts as objects, arrays
+// as null, or no "resultCode" at all.
+enum class Mistype { NumbersAsText, TextAsObjects, ArraysAsNull, NoResult };
 
 struct Fault {
     FaultKind kind = FaultKind::None;
     QString message = QStringLiteral("操作失败");
     int code = 20001;
+    qint64 delayMs = 15'000;
+    int status = 502;
+    Mistype mistype = Mistype::NumbersAsText;
 };
 
 struct Options {
@@ -39,12 +55,27 @@ struct Options {
     std::optional<quint32> randomSeed;
     // Tests: routes only a test build has (the echo of the request layer's tests).
     std::function<void(RouteTable &)> testRoutes;
+    // Tests: requests() keeps the last requests whole (bodies too) for inspection. The
+    // service itself keeps only what an operator reads (accessLog()).
+    bool recordForTesting = false;
 
     // Caps that keep one account or one connection from wearing the service out.
     // Picture bytes an account may upload a day.
     qint64 uploadBytesPerDay = 50LL * 1024 * 1024;
     // A request whose declared body is longer is refused before its body is read.
     qint64 maxBodyBytes = 6LL * 1024 * 1024;
+    // A form (body or query) with more fields, or a longer value, is bad input.
+    qint64 maxFormFields = 1000;
+    qint64 maxFormValueBytes = 256LL * 1024;
+    // A request must arrive whole this long after its first byte; a kept-alive
+    // connection with nothing under way is closed after idleConnectionSecs.
+    qint64 requestArrivalSecs = 30;
+    qint64 idleConnectionSecs = 75;
+    // Bytes of unfinished requests held for every connection together; past it the
+    // connection that brings more is answered 503 and closed.
+    qint64 maxPendingBytes = 64LL * 1024 * 1024;
+    // Nonces and partner codes outstanding for one account name or partner account.
+    qint64 maxCodesPerName = 16;
     // Shakes an account may make a day, and peaches its misses may earn a day.
     qint64 shakesPerDay = 100;
     qint64 shakePeachesPerDay = 600;
@@ -95,8 +126,11 @@ public:
     void setFault(const QString &route, Fault fault);
     void clearFaults();
 
+    // With Options::recordForTesting: the last requests, whole.
     QList<RecordedRequest> requests() const;
     void clearRequests();
+    // The last requests as an operator sees them: no bodies, no parameters.
+    QList<LoggedRequest> accessLog() const;
 
     // A session for a seeded account, as a login would make; answers its token.
     QString issueTokenForTesting(const QString &mobile);
@@ -115,7 +149,7 @@ public:
     Database &databaseForTesting();
     // Either makes the server look afresh at what it derives from the store.
     ServerState &stateForTesting();
-    // Answers held back by a Slow fault and not yet given or dropped.
+    // Answers held back by a Slow or Late fault and not yet given or dropped.
     int heldAnswerCount() const { return int(m_held.size()); }
 
     // How long a Slow fault holds an answer back.
@@ -127,20 +161,25 @@ private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     Reply answer(const RecordedRequest &request);
     // Writes the reply now, or once a later one has come.
-    void respond(QHttpServerResponder &&responder, Reply reply);
+    void respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry);
     Reply faultReply(const Fault &fault, const RecordedRequest &request);
     const Fault *faultFor(const QString &route) const;
     void remember(const RecordedRequest &request);
+    void logAnswer(LoggedRequest entry, int status);
     enum class Release { Answer, Forget, Close };
-    void hold(const RecordedRequest &request, QHttpServerResponder &&responder);
+    // Holds the responder; a Slow fault's answer is made at release, a Late one's given.
+    quint64 hold(const RecordedRequest &request, QHttpServerResponder &&responder, qint64 delayMs);
+    void spoil(const Fault &fault, const RecordedRequest &request, QHttpServerResponder &&responder);
     void release(quint64 id, Release how);
 
     std::unique_ptr<ServerState> m_state;
     std::unique_ptr<RouteTable> m_routes;
     QHttpServer *m_http = nullptr; // child
+    QPointer<BodyLimitedTcpServer> m_listening; // the HTTP server's child
     quint16 m_port = 0;
     QHash<QString, Fault> m_faults;
     QList<RecordedRequest> m_requests;
+    QList<LoggedRequest> m_log;
     std::map<quint64, std::unique_ptr<Held>> m_held;
     quint64 m_nextHeld = 1;
 };

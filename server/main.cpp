@@ -1,6 +1,8 @@
 // The local stand-in service:
-// `yunduoli-server --port N [--data DIR] [--seed DIR] [--offer-update]`.
+// `yunduoli-server --port N [--data DIR] [--seed DIR] [--offer-update] [--settings FILE]
+// [--<setting> N ...]` (`--help` lists the settings).
 // Prints the port it listens on, alone on the first line of stdout.
+#include "server/ServerSettings.h"
 #include "server/StandInServer.h"
 
 #include <QCommandLineParser>
@@ -21,8 +23,9 @@ void onStopSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT end the event loop, so the server is destroyed as on any normal
-// stop and a run without --data takes its temporary folder with it.
+// The ordinary stop signals (SIGTERM, SIGINT, SIGHUP when its terminal goes, SIGQUIT)
+// end the event loop, so the server is destroyed as on any normal stop and a run
+// without --data takes its temporary folder with it.
 void quitOnStopSignals(QCoreApplication &app) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
         return;
@@ -35,8 +38,8 @@ void quitOnStopSignals(QCoreApplication &app) {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        sigaction(stop, &action, nullptr);
 }
 
 } // namespace
@@ -59,6 +62,7 @@ int main(int argc, char **argv) {
     const QCommandLineOption offerOption(QStringLiteral("offer-update"),
                                          QStringLiteral("The version check offers the seed's preview version."));
     parser.addOptions({portOption, dataOption, seedOption, offerOption});
+    server::addSettingOptions(parser);
     parser.process(app);
 
     bool ok = false;
@@ -72,6 +76,10 @@ int main(int argc, char **argv) {
     options.dataDir = parser.value(dataOption);
     options.seedDir = parser.value(seedOption);
     options.offerUpdate = parser.isSet(offerOption);
+    if (QString error; !server::applySettings(parser, options, &error)) {
+        std::fprintf(stderr, "yunduoli-server: %s\n", qPrintable(error));
+        return 2;
+    }
     server::StandInServer server(options);
     if (!server.isReady()) {
         std::fprintf(stderr, "yunduoli-server: the store could not be opened or seeded\n");

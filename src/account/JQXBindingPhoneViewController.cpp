@@ -191,7 +191,10 @@ void JQXBindingPhoneViewController::bindingAnswered(const QJsonObject &answer) {
     JQXPendingLogin::Verified verified;
     verified.token = json::text(answer, u"resultCode.token");
     verified.userId = m_uid;
-    verified.accountId = mobile;
+    // The account keeps the id the service knows it by (its identity folder, its
+    // messaging login); only an answer without one leaves the mobile in its place.
+    const QString accountId = json::text(answer, u"resultCode.accountId");
+    verified.accountId = accountId.isEmpty() ? mobile : accountId;
     verified.mobile = mobile;
     verified.bind = json::text(answer, u"resultCode.bind");
     if (const QString passwd = json::text(answer, u"resultCode.passwd"); !passwd.isEmpty())

@@ -89,18 +89,17 @@ QJsonObject partnerFields(const QString &oauthType, const QString &nickName, con
     };
 }
 
-// The session of a finished partner login; the partner road's account id is the
-// account's mobile.
+// The session of a finished partner login.
 void writePartnerSession(const JQXLoginModel &answer) {
     auto &store = JQXUserInfoManagerShared::sharedInstance();
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, answer.accessToken);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, answer.userId);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kType, answer.type);
-    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, answer.mobile);
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, answer.accountId);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kPwd, answer.passwd);
     store.loginSaveAmount(answer.mobile);
     store.saveBind(answer.bind);
-    store.saveSex(answer.sex);
+    store.saveSex(JQXUserInfoManagerShared::chosenSex(answer.sex));
     store.saveHeaderUrl(answer.imgUrl);
 }
 
@@ -506,8 +505,11 @@ void JQXStartLoginViewController::oauthAnswerArrived(const QJsonObject &answerOb
         showTip(answer.message);
         return;
     }
-    // This road's account id is the account's mobile, also once a check completes it.
-    answer.accountId = answer.mobile;
+    // The account id is the one the service knows the account by (its identity folder,
+    // its messaging login), as after a password login; only an answer without one
+    // leaves the mobile in its place.
+    if (answer.accountId.isEmpty())
+        answer.accountId = answer.mobile;
     if (!JQXPendingLogin::needsCheck(answer))
         writePartnerSession(answer);
     m_pendingAccount.clear();

@@ -212,8 +212,11 @@ void AppDelegate::seedSwitches() {
 }
 
 void AppDelegate::timerFired() {
-    if (!needsSignIn(m_facade.lastConnectionStatus()))
+    // A line that reads as signed in may have been cut without a word: a ping tells.
+    if (!needsSignIn(m_facade.lastConnectionStatus())) {
+        m_facade.checkConnection();
         return;
+    }
     const JQXUserInfoManagerShared &session = JQXUserInfoManagerShared::sharedInstance();
     const QString accountId = session.readAccountId();
     const QString password = session.readLoginPwd();

@@ -91,6 +91,7 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     name->setTextColor(m_type == QLatin1String("110") ? PageKit::hex("#ed604f") : PageKit::hex("#000000"));
     name->setFrame(
         QRectF(textX, avatarFrame.top() + PageKit::s(10), w - PageKit::s(20) - textX, PageKit::s(16)));
+    PageKit::fitLineHeight(name);
     auto *account = new ui::Label(QStringLiteral("账号： %1").arg(maskedAccount(m_accountId)), m_heardView);
     account->setObjectName(QStringLiteral("accountLabel"));
     account->setFont(ui::Font::systemFont(13));

@@ -3,6 +3,7 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "core/nav/Pages.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
@@ -22,7 +23,20 @@ ui::View *ClassifiedsListPage::createHeaderStrip() {
 
 void ClassifiedsListPage::placeTable(ui::TableView *table) {
     m_tableView = table;
+    if (!table->refreshHeader()) {
+        QPointer<ClassifiedsListPage> self(this);
+        table->setRefreshHeader(new ui::RefreshHeader([self] {
+            if (self)
+                self->loadCity();
+        }));
+    }
     relayoutTable();
+}
+
+void ClassifiedsListPage::listAnswered(bool failed) {
+    m_loadFailed = failed;
+    if (m_tableView && m_tableView->refreshHeader())
+        m_tableView->refreshHeader()->endRefreshing();
 }
 
 void ClassifiedsListPage::relayoutTable() {
@@ -44,7 +58,7 @@ void ClassifiedsListPage::loadCity() {
 // Back from the chooser (or another page) with another city: header and rows follow.
 void ClassifiedsListPage::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (m_loaded && classifieds::storedCity() != m_shownCity)
+    if (m_loaded && (m_loadFailed || classifieds::storedCity() != m_shownCity))
         loadCity();
     relayoutTable();
 }

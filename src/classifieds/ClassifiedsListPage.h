@@ -9,7 +9,8 @@
 
 // What the three lists of the shake tab share: the header strip with the chosen city,
 // the city chooser, a table that ends where the page is cut off above the tab bar, and
-// a new request whenever the page shows again with another city chosen.
+// a new request whenever the page shows again with another city chosen, or after a
+// load that failed; pulling the list down asks again.
 class ClassifiedsListPage : public ui::ViewController {
     Q_OBJECT
 public:
@@ -35,8 +36,12 @@ protected:
 
     // The strip under the bar, made once.
     ui::View *createHeaderStrip();
-    // Puts the table under the header, down to where the page is cut off.
+    // Puts the table under the header, down to where the page is cut off, with the
+    // pull-down that asks for the list again.
     void placeTable(ui::TableView *table);
+    // A list answer arrived (or failed): the pull-down rests; a failed list is asked for
+    // again the next time the page shows.
+    void listAnswered(bool failed);
     // Reads the chosen city into the header and asks for its rows.
     void loadCity();
     // The header shows `city` (empty: none chosen).
@@ -53,4 +58,5 @@ private:
     QPointer<ui::TableView> m_tableView;
     QString m_shownCity;
     bool m_loaded = false;
+    bool m_loadFailed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/net/BaseModel.h"
+#include "core/net/ClientMapping.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
@@ -69,6 +70,13 @@ void tipMessage(const SuccessBaseModel &answer, QWidget *view) {
 
 void tipFailure(QWidget *view) {
     JQXLoading::JQXToolTipInWindow(kNetworkTip, view);
+}
+
+bool tipUnreadableList(const SuccessBaseModel &answer, QWidget *view) {
+    if (answer.mapped && (!answer.isSuccess() || mapping::isListPayload(answer.resultCode)))
+        return false;
+    tipFailure(view);
+    return true;
 }
 
 qreal visibleBottom(const QWidget *widget) {

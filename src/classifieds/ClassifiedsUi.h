@@ -49,6 +49,9 @@ bool tipRefusal(const SuccessBaseModel &answer, QWidget *view);
 // The answer's message as a tip, whatever its code (the network tip when it has none).
 void tipMessage(const SuccessBaseModel &answer, QWidget *view);
 void tipFailure(QWidget *view);
+// An accepted list answer whose list cannot be read (null, an object, no object at all)
+// is a failure, not an empty list: the network tip, and true.
+bool tipUnreadableList(const SuccessBaseModel &answer, QWidget *view);
 
 // Where the ancestors of `widget` cut it off at the bottom, in its own coordinates: a
 // page as tall as the screen inside the tab bar's pager ends at the tab bar.

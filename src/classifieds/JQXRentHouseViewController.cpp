@@ -84,15 +84,18 @@ void JQXRentHouseViewController::getDataAndUrl(const QJsonValue &data, const QSt
     const SuccessBaseModel answer = SuccessBaseModel::fromJson(data);
     m_dataArr = answer.resultCode.isArray() ? answer.resultCode.toArray() : QJsonArray();
     createTableView();
-    if (!answer.resultCode.isArray())
+    const bool unreadable = classifieds::tipUnreadableList(answer, view());
+    listAnswered(unreadable);
+    if (!unreadable && !answer.isSuccess())
         classifieds::tipMessage(answer, view());
 }
 
 void JQXRentHouseViewController::getDataError() {
-    // Only a new city is ever asked for, so the rows shown are another city's.
+    // Only a new city is ever asked for, so the rows shown are another city's. The
+    // table is made all the same: pulling it down asks again.
     m_dataArr = QJsonArray();
-    if (ui::TableView *table = tableView())
-        table->reloadData();
+    createTableView();
+    listAnswered(true);
     classifieds::tipFailure(view());
 }
 

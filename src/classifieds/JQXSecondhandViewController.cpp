@@ -95,7 +95,9 @@ void JQXSecondhandViewController::requestList(const QString &city) {
             if (!self)
                 return;
             // Neither a refusal nor a failure keeps the rows of the city asked for before.
-            if (classifieds::tipRefusal(answer, self->view())) {
+            const bool unreadable = classifieds::tipUnreadableList(answer, self->view());
+            self->listAnswered(unreadable);
+            if (unreadable || classifieds::tipRefusal(answer, self->view())) {
                 self->m_seconLists.clear();
                 self->tableView()->reloadData();
                 return;
@@ -107,6 +109,7 @@ void JQXSecondhandViewController::requestList(const QString &city) {
             if (!self)
                 return;
             // Only a new city is ever asked for, so the rows shown are another city's.
+            self->listAnswered(true);
             self->m_seconLists.clear();
             self->tableView()->reloadData();
             classifieds::tipFailure(self->view());

@@ -4,6 +4,8 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 
+#include <QJsonDocument>
+
 namespace {
 
 QString mainUrl(const char *path) {
@@ -16,7 +18,7 @@ QString testUrl(const char *path) {
 
 JQXSeekWorkClient::Failure reportFailure(JQXSeekWorkService::Failure failure) {
     return [failure = std::move(failure)](const rx::Error &error) {
-        qCDebug(lcNet) << "======数据请求失败" << error.message;
+        qCDebug(lcNet) << "======数据请求失败" << logging::cut(error.message);
         if (failure)
             failure(error);
     };
@@ -63,7 +65,9 @@ rx::Disposable JQXSeekWorkService::secondhandpostWithparam(const QVariantMap &pa
     return JQXSeekWorkClient::Post(
         testUrl("shopUsed/list"), param,
         [mapped = std::move(mapped)](const QJsonValue &answer) {
-            qCDebug(lcNet) << "二手数据" << answer;
+            qCDebug(lcNet).noquote() << "二手数据"
+                                     << logging::cut(QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(
+                                            QJsonDocument::Compact)));
             mapped(answer);
         },
         reportFailure(std::move(failure)));

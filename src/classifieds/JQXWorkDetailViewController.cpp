@@ -179,8 +179,11 @@ void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
     jobDesc->setObjectName(QStringLiteral("jobDescLabel"));
     jobDesc->setNumberOfLines(0);
     jobDesc->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const qreal t = float(textHeight(m_jobdetail->jobDesc, w - u(15)));
-    jobDesc->setFrame(QRectF(u(15), title->frame().bottom() + u(15), w - u(15), t));
+    // The text keeps the margin on the right that it keeps on the left, as a text
+    // view's inset would give it.
+    const qreal descWidth = w - 2 * u(15);
+    const qreal t = float(textHeight(m_jobdetail->jobDesc, descWidth));
+    jobDesc->setFrame(QRectF(u(15), title->frame().bottom() + u(15), descWidth, t));
     qreal top = line(m_postionview, jobDesc->frame().top() + t + u(15))->frame().top();
 
     const struct {

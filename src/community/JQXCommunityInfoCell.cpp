@@ -14,6 +14,7 @@
 
 #include <QIcon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -244,8 +245,12 @@ qreal JQXCommunityInfoCell::layoutHeader() {
 
     const bool red = m_model.type == kAuthorTypeRed;
     m_nameLabel->setTextColor(PageKit::hex(red ? kRed : kLinkBlue));
-    const qreal nameW = m_nameLabel->sizeThatFits(QSizeF()).width();
-    m_nameLabel->setFrame(QRectF(avatar.right() + PageKit::s(10), PageKit::s(12), nameW, PageKit::s(18)));
+    // The name as wide as its text, short of the badge after it and the more button.
+    const qreal nameX = avatar.right() + PageKit::s(10);
+    const qreal room = W() - PageKit::s(10) - 60 - PageKit::s(10) - PageKit::s(49) - PageKit::s(10) - nameX;
+    const qreal nameW = std::clamp<qreal>(m_nameLabel->sizeThatFits(QSizeF()).width(), 0, std::max<qreal>(0, room));
+    m_nameLabel->setFrame(QRectF(nameX, PageKit::s(12), nameW, PageKit::s(18)));
+    PageKit::fitLineHeight(m_nameLabel);
     const qreal badgeX = m_nameLabel->frame().right() + PageKit::s(10);
     m_rpBtn->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(49), PageKit::s(18)));
     m_creditArea->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(100), PageKit::s(40)));

@@ -15,7 +15,7 @@ rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers,
                               std::function<Posts(const Answer &)> posts) {
     return answers.flatMap([posts](const Answer &answer) {
         if (!answer.accepted)
-            return rx::Observable<Posts>::error(JQXRefusal::error(answer.code, answer.message));
+            return rx::Observable<Posts>::error(answer.failure());
         return rx::Observable<Posts>::just(posts(answer));
     });
 }

@@ -10,7 +10,7 @@ using Regions = JQXCommunitService::Regions;
 template <typename Answer> bool refused(JQXHomeFeelViewModel *self, const Answer &answer) {
     if (answer.accepted)
         return false;
-    self->errorSignal().onNext(JQXRefusal::error(answer.code, answer.message));
+    self->errorSignal().onNext(answer.failure());
     return true;
 }
 } // namespace

@@ -428,6 +428,7 @@ QWidget *JQXHomeFeelingViewController::invitationFooter() {
     title->setFrame(QRectF(textX, h / 2 - PageKit::s(10) - PageKit::s(9), textW, PageKit::s(18)));
     auto *subtitle = label(footer, QStringLiteral("赶快去关注你喜欢的社区吧！"), 14, "#888888");
     subtitle->setFrame(QRectF(textX, title->frame().bottom() + PageKit::s(5), textW, PageKit::s(12)));
+    PageKit::fitLineHeight(subtitle);
     QPointer<JQXHomeFeelingViewController> weak(this);
     footer->setTapAction([weak] {
         if (weak)

@@ -134,6 +134,7 @@ void JQXFriendCircleViewController::addheadView() {
         label->setTextAlignment(Qt::AlignCenter);
         label->setTextColor(PageKit::hex("#353535"));
         label->setFrame(QRectF(0, kItemHeight - 10 - 16, itemW, 16));
+        PageKit::fitLineHeight(label);
         const QPixmap image = resourceImage(QLatin1String(kTabs[k].image));
         auto *icon = new ui::ImageView(image, background);
         const QSizeF size = image.isNull() ? QSizeF(24, 24) : QSizeF(image.size()) / image.devicePixelRatio();

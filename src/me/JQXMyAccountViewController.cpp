@@ -165,7 +165,9 @@ void JQXMyAccountViewController::createUserInfo() {
 
     const qreal left = m_logoView->frame().right() + PageKit::s(15);
     m_nickNameLabel = makeLabel(QStringLiteral("nickNameLabel"), 18, Qt::black, m_preview);
-    m_nickNameLabel->setFrame(QRectF(left, PageKit::s(13), w * 0.4, quarter));
+    const QRectF nickLine(left, PageKit::s(13), w * 0.4, quarter);
+    m_nickNameLabel->setFrame(nickLine);
+    PageKit::fitLineHeight(m_nickNameLabel);
 
     QPointer<JQXMyAccountViewController> self(this);
     auto *header = new ui::Button(m_preview);
@@ -183,7 +185,7 @@ void JQXMyAccountViewController::createUserInfo() {
         button->setTitleColor(PageKit::hex("#586b95"));
         button->setFont(ui::Font::systemFont(14));
         button->setContentHorizontalAlignment(Qt::AlignLeft);
-        button->setFrame(QRectF(x, m_nickNameLabel->frame().bottom() + 5, width, quarter));
+        button->setFrame(QRectF(x, nickLine.bottom() + 5, width, quarter));
         button->addAction([self] {
             if (self)
                 self->gotoPersonalHTML5();
@@ -200,7 +202,10 @@ void JQXMyAccountViewController::createUserInfo() {
 
     const qreal row2 = m_gradeBtn->frame().bottom();
     m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, PageKit::hex("#353535"), m_preview);
-    m_rpLabel->setFrame(QRectF(left, row2, m_gradeBtn->width(), quarter));
+    // A new account's "人品值：100" is wider than the grade above it: the value reaches
+    // the divider, and a longer one shrinks rather than being cut.
+    m_rpLabel->setFrame(QRectF(left, row2, divider - 2 - left, quarter));
+    m_rpLabel->setAdjustsFontSizeToFitWidth(true, 0.7);
     PageKit::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
                   PageKit::hex("#dedede"), m_preview);
     m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, PageKit::hex("#353535"), m_preview);

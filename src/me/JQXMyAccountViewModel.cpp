@@ -1,6 +1,7 @@
 #include "me/JQXMyAccountViewModel.h"
 
 #include "core/CommonUtls/CommUtls.h"
+#include "core/net/ClientMapping.h"
 #include "core/net/ModelRequest.h"
 
 JQXMyAccountViewModel::JQXMyAccountViewModel(QObject *parent) : BaseViewModel(parent) {
@@ -28,6 +29,11 @@ void JQXMyAccountViewModel::requestPersonalInfo(const QVariantMap &params) {
         [](JQXMyAccountViewModel *self, const JQXMyAccountModel &model) {
             if (!model.mapped)
                 return;
+            // An accepted answer that cannot be read is a failure: the user shown stays.
+            if (model.isSuccess() && !model.readable()) {
+                self->errorSignal().onNext(mapping::unreadable());
+                return;
+            }
             self->m_accountModel = model;
             self->updatedContentSignal().onNext(kPersonalInfo);
         });

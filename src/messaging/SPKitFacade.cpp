@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringTL.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/Kits.h"
 #include "kits/common/KitSettings.h"
 #include "messaging/MessagingRoutes.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 using kits::IMConversationClass;
 
@@ -147,6 +150,8 @@ void SPKitFacade::callThisAfterISVAccountLoginSuccessWithIMLoginId(const QString
     exampleEnableTribeAtMessage();
     exampleEnableReadFlag();
 
+    // A sign-in asked for here replaces the facade's own attempts to get a line back.
+    stopReconnecting();
     if (!loginId.isEmpty() && !password.isEmpty()) {
         examplePreLoginWithLoginId(loginId, std::move(preloginedBlock));
         exampleLoginWithUserID(loginId, password, std::move(successBlock), std::move(failedBlock));
@@ -188,6 +193,7 @@ void SPKitFacade::callThisBeforeISVAccountLogout() {
 }
 
 void SPKitFacade::exampleLogout() {
+    stopReconnecting();
     if (m_imKit)
         m_imKit->loginService().asyncLogout();
 }
@@ -195,12 +201,46 @@ void SPKitFacade::exampleLogout() {
 void SPKitFacade::exampleListenConnectionStatus() {
     if (!m_imKit)
         return;
-    m_imKit->loginService().connectionStatusHandlers().add(description(), kHandlerPriority,
-                                                           m_life.guard([this](int status) {
-                                                               m_lastConnectionStatus = quint32(status);
-                                                               if (status == kits::kIMStatusLoginCompleted)
-                                                                   exampleListenTribeSystemMessagesUpdate();
-                                                           }));
+    kits::IMLoginService &login = m_imKit->loginService();
+    login.connectionStatusHandlers().add(description(), kHandlerPriority,
+                                         m_life.guard([this](int status) { connectionStatusChanged(status); }));
+    login.logoutHandlers().add(description(), kHandlerPriority, m_life.guard([this] { stopReconnecting(); }));
+}
+
+void SPKitFacade::connectionStatusChanged(int status) {
+    const quint32 before = m_lastConnectionStatus.exchange(quint32(status));
+    if (status == kits::kIMStatusLoginCompleted) {
+        stopReconnecting();
+        exampleListenTribeSystemMessagesUpdate();
+        return;
+    }
+    // A line that stood and was lost, or an attempt to get it back that failed.
+    if (status == kits::kIMStatusNoConnection && (before == quint32(kits::kIMStatusLoginCompleted) || isReconnecting()))
+        scheduleReconnect();
+}
+
+void SPKitFacade::scheduleReconnect() {
+    m_reconnectDelayMs = m_reconnectDelayMs == 0 ? kFirstReconnectMs : std::min(2 * m_reconnectDelayMs, kMaxReconnectMs);
+    m_reconnect.after(m_reconnectDelayMs, m_life.guard([this] {
+        // The program's own session has ended meanwhile: nothing to get back.
+        if (!m_imKit || m_imKit->loginService().isCurrentLogined() ||
+            !JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+            stopReconnecting();
+            return;
+        }
+        qCDebug(lcKits) << "im: signing in again after" << m_reconnectDelayMs << "ms";
+        m_imKit->loginService().asyncLogin(nullptr);
+    }));
+}
+
+void SPKitFacade::stopReconnecting() {
+    m_reconnectDelayMs = 0;
+    m_reconnect.cancel();
+}
+
+void SPKitFacade::checkConnection() {
+    if (m_imKit && m_imKit->loginService().isCurrentLogined())
+        m_imKit->loginService().checkConnection();
 }
 
 // Kit-wide settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/im/IMKit.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/LifeToken.h"
 #include "platform/rx/Observable.h"
 
@@ -63,6 +64,13 @@ public:
     void callThisBeforeISVAccountLogout();
 
     quint32 lastConnectionStatus() const { return m_lastConnectionStatus.load(); }
+    // The keep-alive's look at a signed-in line (a ping; silence cuts it).
+    void checkConnection();
+    // A lost line is signed in again after kFirstReconnectMs, then twice as long after
+    // each failure, at most kMaxReconnectMs apart, until it stands or the user signs out.
+    static constexpr qint64 kFirstReconnectMs = 1'000;
+    static constexpr qint64 kMaxReconnectMs = 16'000;
+    bool isReconnecting() const { return m_reconnectDelayMs > 0; }
     // Null when the kit did not start (or had been started already).
     kits::IMKit *imKit() const { return m_imKit.get(); }
     std::shared_ptr<kits::IMKit> imKitObject() const { return m_imKit; }
@@ -172,6 +180,9 @@ private:
     QString tribeNoticeText(const kits::IMMessagePtr &notice);
     void forwardMessage(const QVariantMap &info, ui::ViewController *from);
     void saveImageOfMessage(const QVariantMap &info, ui::ViewController *page);
+    void connectionStatusChanged(int status);
+    void scheduleReconnect();
+    void stopReconnecting();
 
     std::shared_ptr<kits::IMKit> m_imKit;
     std::atomic<quint32> m_lastConnectionStatus{kInitialConnectionStatus};
@@ -180,5 +191,7 @@ private:
     QSet<QString> m_askedNoticeSenders;
     Hooks m_hooks;
     kits::KeyedHandlers<> m_kitStarted;
+    qint64 m_reconnectDelayMs = 0; // 0: not reconnecting
+    platform::ScopedTimer m_reconnect;
     platform::LifeToken m_life; // last: callbacks stop before the rest ends
 };

@@ -8,6 +8,7 @@
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMPictureBrowser.h"
 #include "kits/im/ui/IMWebViewController.h"
+#include "messaging/SPDesktopNotices.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactListController.h"
 #include "platform/device/Phone.h"
@@ -68,6 +69,20 @@ void SPKitFacade::exampleListenNewMessage() {
                 LZAudioTool::playMusic(kVibrationSound);
             }
         }));
+    // Outside the window: a notice for what arrives while it is not the active one.
+    kits::IMConversationService &conversations = m_imKit->conversationService();
+    conversations.arrivalHandlers().add(
+        description(), kHandlerPriority,
+        m_life.guard([this](const kits::IMConversationPtr &c, const kits::IMMessagePtr &m) {
+            const bool invitation = c && c->type() == kits::IMConversationType::TribeSystem;
+            const QString text = invitation ? tribeNoticeText(m) : m->body.summary();
+            SPDesktopNotices::arrived(rootWindow(), SPDesktopNotices::noticeFor(*m_imKit, c, *m, text));
+        }));
+    conversations.totalUnreadChangedHandlers().add(
+        QStringLiteral("desktopTitle"), kHandlerPriority,
+        m_life.guard([this](int count) { SPDesktopNotices::showUnreadCount(rootWindow(), count); }));
+    SPDesktopNotices::showUnreadCount(rootWindow(), conversations.totalUnreadCount());
+    SPDesktopNotices::listenForActivation();
 }
 
 void SPKitFacade::exampleListenMyMessageLife() {

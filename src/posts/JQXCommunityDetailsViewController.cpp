@@ -421,7 +421,7 @@ void JQXCommunityDetailsViewController::commented() {
     const JQXAnswerStatus &answer = m_viewModel->commentAnswer();
     if (!answer.accepted) {
         // The list and the text stay, for another try.
-        tip(answer.message.isEmpty() ? P::kNetworkTip : answer.message);
+        tip(answer.unreadable || answer.message.isEmpty() ? P::kNetworkTip : answer.message);
         return;
     }
     tip(m_touid == QLatin1String("0") ? QStringLiteral("评论成功!") : QStringLiteral("回复成功!"));

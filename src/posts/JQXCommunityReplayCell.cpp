@@ -8,15 +8,18 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 QString nameRun(const JQXCommentModel &model) {
     return QStringLiteral("%1 :").arg(model.to_nickname);
 }
-// The place of the name button: one line of the 12-point font, as wide as the name.
-QSizeF nameSize(const JQXCommentModel &model) {
-    return QSizeF(std::ceil(QFontMetricsF(ui::Font::systemFont(12)).horizontalAdvance(nameRun(model))), 12);
+// The place of the name button: one line of the 12-point font, as wide as the name but
+// no wider than the reply's text.
+QSizeF nameSize(const JQXCommentModel &model, qreal textWidth) {
+    const qreal advance = std::ceil(QFontMetricsF(ui::Font::systemFont(12)).horizontalAdvance(nameRun(model)));
+    return QSizeF(std::min(advance, std::floor(textWidth)), 12);
 }
 } // namespace
 
@@ -42,7 +45,7 @@ ui::TextContainer JQXCommunityReplayCell::textFor(const JQXCommentModel &model, 
     text.setFont(ui::Font::systemFont(12));
     text.setText(QStringLiteral("  回复@%1 :%2").arg(model.to_nickname, model.content));
     text.setLinesSpacing(0);
-    text.addViewReplacingText(button, nameSize(model), nameRun(model));
+    text.addViewReplacingText(button, nameSize(model, textWidth()), nameRun(model));
     return text.createTextContainerWithTextWidth(textWidth());
 }
 
@@ -54,7 +57,7 @@ void JQXCommunityReplayCell::setModel(const JQXCommentModel &model) {
     button->setTag(1);
     button->setFont(ui::Font::systemFont(12));
     button->setTitleColor(PageKit::hex("#586b95"));
-    button->resize(nameSize(model).toSize());
+    button->resize(nameSize(model, textWidth()).toSize());
     button->addAction([this] {
         if (m_clickCommentBlock && m_nameButton)
             m_clickCommentBlock(m_model, m_nameButton);

@@ -79,6 +79,7 @@ void JQXFlowerDetailCell::layoutSubviews() {
     m_userPic->setFrame(picture);
     const QRectF name(picture.right() + 10, picture.top(), width / 2, side / 2);
     m_nameLabel->setFrame(name);
+    P::fitLineHeight(m_nameLabel);
     const QSize icon = m_flowerImageView->sizeHint();
     const QRectF iconFrame(width - 15 - icon.width(), name.center().y() - icon.height() / 2.0, icon.width(),
                            icon.height());
@@ -86,6 +87,7 @@ void JQXFlowerDetailCell::layoutSubviews() {
     m_flowerCountLabel->setFrame(QRectF(
         name.right(), name.top(), std::max<qreal>(0, iconFrame.left() - 10 - name.right()), name.height()));
     m_dateLabel->setFrame(QRectF(name.left(), name.bottom() + P::s(5), width - name.left(), height * 3 / 14));
+    P::fitLineHeight(m_dateLabel);
     m_contentLabel->setFrame(
         QRectF(picture.left(), picture.bottom() + P::s(5), textWidth(),
                JQXTextLines::height(m_model.content, ui::Font::systemFont(16), textWidth(), 0)));

@@ -12,7 +12,7 @@
 template <typename Row> rx::Observable<QList<Row>> rowsOf(const rx::Observable<JQXListAnswer<Row>> &answers) {
     return answers.flatMap([](const JQXListAnswer<Row> &answer) {
         if (!answer.accepted)
-            return rx::Observable<QList<Row>>::error(JQXRefusal::error(answer.code, answer.message));
+            return rx::Observable<QList<Row>>::error(answer.failure());
         return rx::Observable<QList<Row>>::just(answer.items);
     });
 }

@@ -427,6 +427,7 @@ void JQXShakeViewController::startShake() {
 }
 
 void JQXShakeViewController::endAttempt(const QString &tip) {
+    m_attemptLimit.cancel();
     if (!tip.isEmpty())
         showTip(tip);
     m_isShare = true;
@@ -451,6 +452,13 @@ void JQXShakeViewController::todoSomething() {
         JQXPlayVoiceShakeModel::initForPlayingSoundEffectWith(QStringLiteral("dance.mp3")).play();
     addAnimations();
     QPointer<JQXShakeViewController> self(this);
+    // A slow network must not leave the shake hanging: it ends in a result or a tip.
+    m_attemptLimit.after(kAttemptLimitMs, [self] {
+        if (self) {
+            JQXLoading::hideHUDAnimated(true, self->view());
+            self->endAttempt(kNonceTip);
+        }
+    });
     JQXNonce{[self](const QJsonValue &nonce) {
                  if (self)
                      self->nonceArrived(nonce);
@@ -471,6 +479,8 @@ void JQXShakeViewController::addAnimations() {
 }
 
 void JQXShakeViewController::nonceArrived(const QJsonValue &nonce) {
+    if (!m_attemptLimit.isActive())
+        return; // the attempt ended meanwhile
     const std::optional<QString> sign = JQXSign::signedValue(QJsonObject{
         {QStringLiteral("token"), PageKit::session().readToken()},
         {QStringLiteral("regionId"), m_areaID},
@@ -485,6 +495,9 @@ void JQXShakeViewController::nonceArrived(const QJsonValue &nonce) {
 }
 
 void JQXShakeViewController::boxInfoAnswered() {
+    if (!m_attemptLimit.isActive())
+        return; // the attempt ended meanwhile
+    m_attemptLimit.cancel();
     const JQXShakeBoxInfoModel answer = m_viewModel->boxInfoModel();
     QPointer<JQXShakeViewController> self(this);
     auto later = [self](qint64 ms, std::function<void()> show) {

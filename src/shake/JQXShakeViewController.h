@@ -35,6 +35,9 @@ public:
     static constexpr qint64 kLocateDelayMs = 1000;
     static constexpr qint64 kResultDelayMs = 2000;
     static constexpr qint64 kRedBoxDelayMs = 700;
+    // A shake whose nonce and box have not both answered this long after it began ends
+    // with the network tip; what arrives later is dropped.
+    static constexpr qint64 kAttemptLimitMs = 12'000;
 
     explicit JQXShakeViewController(QObject *parent = nullptr);
     ~JQXShakeViewController() override;
@@ -160,6 +163,7 @@ private:
     bool m_isLocationTag = true;
     bool m_isLocationResult = true;
     bool m_isShare = true;
+    platform::ScopedTimer m_attemptLimit;
     QString m_packetId;
     qint64 m_boxNum = 0;
     QString m_areaNumberText;

@@ -1,5 +1,6 @@
 #include "treasure/JQXTreasureCell.h"
 
+#include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
@@ -64,4 +65,5 @@ void JQXTreasureCell::layoutSubviews() {
     m_openButton->setFrame(QRectF(boxFrame.right() + 31, boxFrame.center().y() - 10.5, 66, 21));
     m_companyLabel->setFrame(QRectF(boxFrame.right(), boxFrame.center().y() - 10.5, cardWidth - boxFrame.right(), 21));
     m_greetingLabel->setFrame(QRectF(25, cardHeight - 5 - 12, cardWidth - 25 - 10.5, 12));
+    PageKit::fitLineHeight(m_greetingLabel);
 }

@@ -192,8 +192,7 @@ void JQXBalanceViewController::drawCodeArrived() {
     }
     if (unbound) {
         m_commandLabel->setText(kPassCodePrefix + answer.key);
-        m_bgView->show();
-        m_bgView->raise();
+        showPassCodePanel();
         return;
     }
     auto *page = new JQXDrawMoneyViewController;
@@ -209,7 +208,26 @@ void JQXBalanceViewController::rightButtonClick() {
     W::pushHidingTabBar(this, page);
 }
 
+// The panel's dark shade lies over the page's background only: the rows, the button
+// and the notices under it would show through and mix with the pass code.
+void JQXBalanceViewController::showPassCodePanel() {
+    const QRect panel = m_bgView->geometry();
+    for (QObject *child : view()->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && w != m_bgView && !w->isHidden() && w->geometry().intersects(panel)) {
+            w->hide();
+            m_underPanel << w;
+        }
+    }
+    m_bgView->show();
+    m_bgView->raise();
+}
+
 void JQXBalanceViewController::touchesBegan() {
     if (m_bgView)
         m_bgView->hide();
+    for (const QPointer<QWidget> &w : std::as_const(m_underPanel))
+        if (w)
+            w->show();
+    m_underPanel.clear();
 }

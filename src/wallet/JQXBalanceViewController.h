@@ -51,6 +51,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void showPassCodePanel();
     void configNavigationBar();
     void createUI();
     void creatView();
@@ -65,5 +66,7 @@ private:
     QPointer<ui::Button> m_drawButton;
     QPointer<ui::View> m_bgView;
     QPointer<ui::Label> m_commandLabel;
+    // What the pass-code panel hid of the page, shown again when it goes.
+    QList<QPointer<QWidget>> m_underPanel;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -19,6 +19,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "server/Database.h"
+#include "server/StandInServer.h"
 #include "server/areas/partners/PartnerProofs.h"
 
 #include <QJsonObject>
@@ -181,6 +183,14 @@ protected:
              {QStringLiteral("token"), json::text(login, u"resultCode.token")}});
         ASSERT_TRUE(json::isSuccess(bound)) << json::text(bound, u"message").toStdString();
         server().clearRequests();
+    }
+    // The id the service knows a partner's account by (not its phone).
+    QString partnerAccountId(const QString &partnerId) {
+        const auto row = server().databaseForTesting().selectOne(
+            QStringLiteral("SELECT u.account_id FROM users u JOIN partner_accounts p ON p.user_id = u.id"
+                           " WHERE p.partner_id = ?"),
+            {partnerId});
+        return row ? row->value(QStringLiteral("account_id")).toString() : QString();
     }
 
     kits::FakeKits fakes;

@@ -150,7 +150,12 @@ TEST_F(PartnerLoginTest, BindingAPhoneCompletesTheLoginAndClosesTheGate) {
                                test::kDemoPassword));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(root, QStringLiteral("enterButton"))));
 
-    expectSessionOf(kBoundMobile, kBoundMobile);
+    // The account keeps the id the service knows it by, as its identity folder and
+    // messaging login do, not the phone it bound.
+    const QString accountId = partnerAccountId(QStringLiteral("wx-77"));
+    ASSERT_FALSE(accountId.isEmpty());
+    ASSERT_NE(accountId, kBoundMobile);
+    expectSessionOf(accountId, kBoundMobile);
     advance(4000);
     EXPECT_EQ(host->presentedViewController(), nullptr) << "the gate stayed after the binding";
 }
@@ -250,8 +255,10 @@ TEST_P(BoundPartnerTest, FinishesOrAsksForTheDeviceCheck) {
     answerSocialLogin(kits::kShareResponseSuccess,
                       {QString(), QStringLiteral("桃友"), QStringLiteral("wx-bound"), QString(), {}});
 
+    const QString accountId = partnerAccountId(QStringLiteral("wx-bound"));
+    ASSERT_NE(accountId, kBoundMobile);
     if (c.bindFromThisDevice) {
-        expectSessionOf(kBoundMobile, kBoundMobile);
+        expectSessionOf(accountId, kBoundMobile);
         EXPECT_EQ(store().readBind(), QStringLiteral("1"));
         EXPECT_FALSE(store().readUid().isEmpty());
         EXPECT_NE(test::currentTipText(), QStringLiteral("登录成功"));
@@ -261,7 +268,7 @@ TEST_P(BoundPartnerTest, FinishesOrAsksForTheDeviceCheck) {
         ASSERT_TRUE(test::waitUntil([this] { return checkPage<JQXReqMsgViewController>() != nullptr; }));
         EXPECT_EQ(checkPage<JQXReqMsgViewController>()->mobile(), kBoundMobile);
         expectNoSessionKeys();
-        EXPECT_EQ(JQXPendingLogin::shared().answer().accountId, kBoundMobile);
+        EXPECT_EQ(JQXPendingLogin::shared().answer().accountId, accountId);
         settle();
         EXPECT_EQ(presentedTop(), page);
     }

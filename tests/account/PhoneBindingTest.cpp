@@ -55,12 +55,15 @@ TEST_F(PhoneBindingTest, BindsThenWritesTheHeldLoginAndClosesTheGate) {
     EXPECT_FALSE(gateIsShowing());
     EXPECT_FALSE(JQXPendingLogin::shared().isHolding());
     EXPECT_EQ(store().readUid(), held.userId);
-    EXPECT_EQ(store().readAccountId(), kNewPhone);
+    // The account id stays the service's (its identity folder, its messaging login).
+    ASSERT_FALSE(held.accountId.isEmpty());
+    ASSERT_NE(held.accountId, kNewPhone);
+    EXPECT_EQ(store().readAccountId(), held.accountId);
     EXPECT_EQ(store().readAmount(), kNewPhone);
     EXPECT_EQ(store().readBind(), QStringLiteral("1"));
     EXPECT_EQ(store().readNickName(), held.nickName);
     EXPECT_FALSE(store().readLoginPwd().isEmpty());
-    EXPECT_TRUE(messagingSignIns().contains(kNewPhone));
+    EXPECT_TRUE(messagingSignIns().contains(held.accountId));
 
     // Signed, without a nonce asked for first; it shows the key the login handed out.
     const auto binding = requestsTo(QStringLiteral("main/user/bindmobile"));

@@ -1,6 +1,7 @@
 // Registration end to end: the code exchange, the account, the automatic login and
 // the way back to the running shell.
 #include "AccountTest.h"
+#include "DrawingCheck.h"
 
 #include "account/JQXCheckBoxButton.h"
 #include "account/JQXRegisterViewController.h"
@@ -141,6 +142,9 @@ TEST_F(RegisterPageTest, CodeButtonCountsDownThenOffersAnotherCode) {
 
     advance(1000);
     EXPECT_EQ(codeButton->currentTitle(), QStringLiteral("剩余59秒"));
+    // The phone field (its clear button while typing) ends before the count-down.
+    const QStringList faults = test::DrawingCheck{}.faults(codeButton->parentWidget());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     advance(59000);
     EXPECT_EQ(codeButton->currentTitle(), QStringLiteral("剩余0秒"));
     EXPECT_FALSE(codeButton->isEnabled());

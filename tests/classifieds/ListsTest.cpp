@@ -243,6 +243,12 @@ TEST_F(ListsTest, ThePublishButtonsOpenTheForms) {
     EXPECT_TRUE(topPage<JQXSelectCityController>());
 }
 
+server::Fault unreadableList() {
+    server::Fault fault{server::FaultKind::Mistyped};
+    fault.mistype = server::Mistype::ArraysAsNull;
+    return fault;
+}
+
 struct AnswerRow {
     const char *name;
     const char *route;
@@ -281,7 +287,35 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"offersRefused", "test/shopUsed/list", refused("暂无货源"), "暂无货源"},
         AnswerRow{"offersFail", "test/shopUsed/list", {server::FaultKind::BrokenBody}, kNetworkTip},
         AnswerRow{"housesRefused", "main/renthouse/gethouses", refused("房源维护中"), "房源维护中"},
-        AnswerRow{"housesFail", "main/renthouse/gethouses", {server::FaultKind::Html500}, kNetworkTip}),
+        AnswerRow{"housesFail", "main/renthouse/gethouses", {server::FaultKind::Html500}, kNetworkTip},
+        AnswerRow{"jobsUnreadable", "main/companyJob/list", unreadableList(), kNetworkTip},
+        AnswerRow{"offersUnreadable", "test/shopUsed/list", unreadableList(), kNetworkTip},
+        AnswerRow{"housesUnreadable", "main/renthouse/gethouses", unreadableList(), kNetworkTip}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// After a failure a list is not left empty for good: pulled down, it asks again.
+class ListsAfterFailure : public ListsTest, public ::testing::WithParamInterface<ListRow> {};
+
+TEST_P(ListsAfterFailure, PullDownAsksAgainAndShowsTheRows) {
+    for (const char *route : {"main/companyJob/list", "test/shopUsed/list", "main/renthouse/gethouses"})
+        server().setFault(QString::fromLatin1(route), {server::FaultKind::Html500});
+    ASSERT_TRUE(openShakeTab());
+    chooseSegment(GetParam().segment);
+    EXPECT_EQ(test::currentTipText(), kNetworkTip);
+    server().clearFaults();
+    ui::TableView *table = GetParam().segment == 1   ? jobsPage()->tableView()
+                           : GetParam().segment == 2 ? secondhandPage()->tableView()
+                                                     : rentPage()->tableView();
+    ASSERT_TRUE(table) << "a list that failed has its table, to pull";
+    ASSERT_TRUE(table->refreshHeader());
+    table->refreshHeader()->beginRefreshing();
+    awaitAnswers();
+    EXPECT_GT(table->numberOfRows(0), 0);
+    EXPECT_FALSE(table->refreshHeader()->isRefreshing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListsAfterFailure,
+                         ::testing::Values(ListRow{"jobs", 1}, ListRow{"offers", 2}, ListRow{"houses", 3}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

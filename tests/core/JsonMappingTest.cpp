@@ -4,6 +4,8 @@
 #include "core/models/JQXOPhoneCodeModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
 #include "core/net/ClientMapping.h"
+#include "core/net/JQXListAnswer.h"
+#include "core/net/JQXRefusal.h"
 #include "core/net/JsonMap.h"
 
 #include "Recorder.h"
@@ -136,6 +138,65 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"objectPayload", R"({"code":10000,"resultCode":{"regionId":"1"}})", 0, 0},
                       ListCase{"topLevelArray", R"([{"regionId":"1"}])", 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// What a page hears when it did not get its list: the service's words only for a
+// refusal; an accepted answer whose list cannot be read is the network's failure, so
+// "成功" never shows as an error.
+struct NoListCase {
+    const char *name;
+    const char *answer;
+    bool unreadable;
+    const char *tip;
+};
+
+class ListFailures : public ::testing::TestWithParam<NoListCase> {};
+
+TEST_P(ListFailures, SayWhatWentWrong) {
+    const NoListCase &c = GetParam();
+    const QJsonValue v = parseForJsonMapping(c.answer);
+    const auto page = JQXListAnswer<JQXOrderProvinceModel>::fromJson(v);
+    EXPECT_FALSE(page.accepted);
+    EXPECT_EQ(page.unreadable, c.unreadable);
+    EXPECT_EQ(JQXRefusal::tipFor(page.failure()), QString::fromUtf8(c.tip));
+
+    test::Recorder<QList<JQXOrderProvinceModel>> strict(
+        mapping::listOrRefusal<JQXOrderProvinceModel>(rx::Observable<QJsonValue>::just(v)));
+    ASSERT_EQ(strict.errors.size(), 1u);
+    EXPECT_EQ(JQXRefusal::tipFor(strict.errors[0]), QString::fromUtf8(c.tip));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ListFailures,
+    ::testing::Values(
+        NoListCase{"noList", R"({"code":10000,"message":"成功"})", true, "请检查您的网络,稍后再试"},
+        NoListCase{"nullList", R"({"code":10000,"message":"成功","resultCode":null})", true, "请检查您的网络,稍后再试"},
+        NoListCase{"objectList", R"({"code":10000,"message":"成功","resultCode":{"a":1}})", true, "请检查您的网络,稍后再试"},
+        NoListCase{"notAnObject", R"([{"regionId":"1"}])", true, "请检查您的网络,稍后再试"},
+        NoListCase{"refusal", R"({"code":20001,"message":"没有权限","resultCode":""})", false, "没有权限"},
+        NoListCase{"refusalWithoutWords", R"({"code":20001,"resultCode":""})", false, "请检查您的网络,稍后再试"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ListFailures, RowsAModelCannotReadFailTheList) {
+    struct Row {
+        QString id;
+        bool readable() const { return !id.isEmpty(); }
+        static Row fromJson(const QJsonValue &v) { return Row{json::text(v, u"id")}; }
+    };
+    auto rows = [](const char *answer) {
+        return test::Recorder<QList<Row>>(
+            mapping::listOrRefusal<Row>(rx::Observable<QJsonValue>::just(parseForJsonMapping(answer))));
+    };
+    auto good = rows(R"({"code":10000,"resultCode":[{"id":"7"},{"id":8}]})");
+    ASSERT_EQ(good.count(), 1u);
+    EXPECT_EQ(good.last().size(), 2);
+    auto none = rows(R"({"code":10000,"resultCode":""})");
+    ASSERT_EQ(none.count(), 1u);
+    EXPECT_TRUE(none.last().isEmpty());
+    auto spoilt = rows(R"({"code":10000,"resultCode":[{"id":"7"},{"id":{"text":"8"}}]})");
+    EXPECT_EQ(spoilt.count(), 0u);
+    ASSERT_EQ(spoilt.errors.size(), 1u);
+    EXPECT_FALSE(mapping::isRefusal(spoilt.errors[0]));
+}
 
 TEST(ObjectAnswers, AnythingButAnObjectGivesAnEmptyModel) {
     test::Recorder<JQXMyAccountModel> fromArray(

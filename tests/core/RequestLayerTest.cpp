@@ -4,12 +4,15 @@
 #include "core/net/NetworkCall.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include "DrawingCheck.h"
 #include "Recorder.h"
 #include "ServerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
 
 namespace {
@@ -146,8 +149,52 @@ INSTANTIATE_TEST_SUITE_P(Faults, RequestFailures,
                          ::testing::Values(FailureCase{"html500", FaultKind::Html500, net::kStatus},
                                            FailureCase{"jsonAsTextPlain", FaultKind::JsonAsTextPlain,
                                                        net::kContentType},
-                                           FailureCase{"brokenBody", FaultKind::BrokenBody, net::kNotJson}),
+                                           FailureCase{"brokenBody", FaultKind::BrokenBody, net::kNotJson},
+                                           FailureCase{"badGateway", FaultKind::ErrorStatus, net::kStatus},
+                                           FailureCase{"truncated", FaultKind::Truncated, net::kNotJson},
+                                           FailureCase{"reset", FaultKind::Reset, net::kTransport}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A picture address or an answer can be a megabyte: the log keeps a line's worth of it,
+// and never the query with its token.
+TEST_F(RequestLayer, AFailureLogsACutAddressWithoutItsQuery) {
+    const QString longPath = mainHost() + QStringLiteral("nowhere/") + QString(200'000, QLatin1Char('p'));
+    test::WarningCatcher warnings;
+    test::Recorder<QJsonValue> rec(Httphelper::AFGET(longPath, {{"token", "secret-token"}}));
+    finish(rec);
+    ASSERT_EQ(rec.errors.size(), 1u);
+    const QStringList lines = warnings.warnings();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : lines) {
+        EXPECT_LT(line.size(), 1000);
+        EXPECT_FALSE(line.contains(QStringLiteral("secret-token")));
+    }
+}
+
+// QtNetwork reports an HTTP error a turn before the reply finishes; a request given up in
+// between must not be aborted, or QtNetwork reports a second error and warns.
+TEST_F(RequestLayer, ARequestGivenUpBetweenItsErrorAndItsEndLeavesQtNothingToReportTwice) {
+    server().setFault("main/debug/echo", {FaultKind::Html500});
+    test::WarningCatcher warnings;
+    test::Recorder<QJsonValue> rec(Httphelper::AFGET(echoUrl(), {}));
+    QNetworkReply *reply = nullptr;
+    for (QNetworkReply *r : net::networkManager().findChildren<QNetworkReply *>()) {
+        if (r->url().path().endsWith(QLatin1String("debug/echo")) && !r->isFinished())
+            reply = r;
+    }
+    ASSERT_TRUE(reply);
+    bool gaveUp = false;
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&](QNetworkReply::NetworkError) {
+        EXPECT_FALSE(reply->isFinished()) << "between the error and the end";
+        rec.dispose();
+        gaveUp = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return gaveUp; }));
+    test::processEvents();
+    EXPECT_FALSE(rec.finished());
+    for (const QString &w : warnings.warnings())
+        EXPECT_FALSE(w.contains(QStringLiteral("must only be called once"))) << w.toStdString();
+}
 
 TEST_F(RequestLayer, EachSubscriptionSendsItsOwnRequest) {
     auto stream = Httphelper::AFGET(echoUrl(), {{"n", 1}});

@@ -190,6 +190,24 @@ INSTANTIATE_TEST_SUITE_P(Values, SexReading,
                                            SexCase{"nothingSaved", nullptr, ""}),
                          test::RowName());
 
+class SexAtLogin : public test::AppTest, public ::testing::WithParamInterface<SexCase> {};
+
+// The service answers "0" for an account that never chose: the session keeps no sex,
+// and the profile shows neither.
+TEST_P(SexAtLogin, TheServicesUnchosenSexShowsNeither) {
+    QJsonObject record{{QStringLiteral("id"), 7}, {QStringLiteral("accessToken"), QStringLiteral("t")}};
+    if (GetParam().saved)
+        record.insert(QStringLiteral("sex"), QString::fromUtf8(GetParam().saved));
+    store().loginSuccessfulSaveData(
+        JQXLoginModel::fromJson(QJsonObject{{QStringLiteral("code"), 10000}, {QStringLiteral("resultCode"), record}}));
+    EXPECT_EQ(store().readSex(), QString::fromUtf8(GetParam().read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SexAtLogin,
+                         ::testing::Values(SexCase{"male", "1", "男"}, SexCase{"female", "2", "女"},
+                                           SexCase{"neverChosen", "0", ""}, SexCase{"absent", nullptr, ""}),
+                         test::RowName());
+
 TEST_F(SessionStore, UndecryptableValuesReadEmpty) {
     defaults().setString(QStringLiteral("not-cipher-text"), session_key::kSex);
     defaults().setString(QStringLiteral("MTIzNDU2Nzg5MDEyMzQ1Ng=="), session_key::kAccessToken);

@@ -1,4 +1,5 @@
 // The "关于我" tab and the pages it opens, against the stand-in service.
+#include "DrawingCheck.h"
 #include "ServerTest.h"
 #include "UiTest.h"
 
@@ -188,6 +189,23 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
               QStringLiteral("0"));
 }
 
+// A new account starts with the character value 100; it shows whole beside the grade.
+TEST_F(MeTabTest, ANewAccountsCharacterValueShowsWhole) {
+    ASSERT_GE(server().databaseForTesting().exec(
+                  QStringLiteral("UPDATE user_profiles SET credit = 100 WHERE user_id = 10001"), {}),
+              1);
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    auto *rp = test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"));
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->text(), QStringLiteral("人品值：100"));
+    const QStringList faults = test::DrawingCheck{}.faults(rp->parentWidget());
+    for (const QString &fault : faults)
+        EXPECT_FALSE(fault.contains(QLatin1String("rpLabel"))) << fault.toStdString();
+}
+
 struct MeTabNickCase {
     const char *name;
     QString nickName;
@@ -229,6 +247,7 @@ struct InfoFaultCase {
     const char *name;
     server::FaultKind kind;
     QString tip;
+    server::Mistype mistype = server::Mistype::NumbersAsText;
 };
 
 class InfoFaultTest : public MeTabTest, public ::testing::WithParamInterface<InfoFaultCase> {};
@@ -244,6 +263,7 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
     advance(3000); // the first tips go
     server::Fault fault{GetParam().kind};
     fault.message = QStringLiteral("用户信息维护中");
+    fault.mistype = GetParam().mistype;
     server().setFault(kInfoRoute, fault);
     reappear();
     ASSERT_TRUE(idle());
@@ -259,7 +279,12 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, InfoFaultTest,
     ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
-                      InfoFaultCase{"serverError", server::FaultKind::Html500, PageKit::kNetworkTip}),
+                      InfoFaultCase{"serverError", server::FaultKind::Html500, PageKit::kNetworkTip},
+                      // An answer that cannot be read blanks nothing.
+                      InfoFaultCase{"textAsObjects", server::FaultKind::Mistyped, PageKit::kNetworkTip,
+                                    server::Mistype::TextAsObjects},
+                      InfoFaultCase{"noResult", server::FaultKind::Mistyped, PageKit::kNetworkTip,
+                                    server::Mistype::NoResult}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each shortcut's title shows whole, centred under its icon, and keeps clear of its neighbours.

@@ -1,12 +1,15 @@
 // The program's own messaging sign-in over the stand-in service: the launch signs the
-// session's account in, a dropped connection is reported and the thirty-second
-// keep-alive signs in again; the "diz" tab's badge follows the unread count.
+// session's account in, a dropped connection is reported and signed in again after a
+// back-off, a line cut without a word is found by the keep-alive's ping; the "diz"
+// tab's badge follows the unread count.
 #include "../app/ShellFixture.h"
 #include "KitClient.h"
 
 #include "app/JQXTableBarController.h"
 #include "core/net/NetworkCall.h"
 #include "kits/im/LocalIMService.h"
+#include "kits/im/ui/IMConversationViewController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TabBarItem.h"
 #include "server/ServerState.h"
 #include "server/areas/messaging/MessagingService.h"
@@ -45,17 +48,49 @@ protected:
     std::vector<std::unique_ptr<KitClient>> others;
 };
 
-TEST_F(KeepAliveRoad, ADroppedConnectionIsReportedAndTheKeepAliveSignsInAgain) {
+TEST_F(KeepAliveRoad, ADroppedConnectionIsReportedAndSignedInAgainAfterABackOff) {
     EXPECT_EQ(shared().imKit()->me(), kXiaotao);
     server().stateForTesting().area<server::MessagingService>().dropConnections(kXiaotao);
     ASSERT_TRUE(test::waitUntil([this] { return shared().lastConnectionStatus() == quint32(kIMStatusNoConnection); }));
     EXPECT_FALSE(signedIn());
-    advance(AppDelegate::kKeepAliveMs - 100);
-    EXPECT_FALSE(signedIn()) << "nothing before the keep-alive's time";
-    advance(100);
+    advance(SPKitFacade::kFirstReconnectMs - 1);
+    test::processEvents();
+    EXPECT_FALSE(signedIn()) << "nothing before the first back-off";
+    advance(1);
     ASSERT_TRUE(test::waitUntil([this] { return signedIn(); }));
     EXPECT_EQ(shared().imKit()->me(), kXiaotao);
     EXPECT_EQ(shared().lastConnectionStatus(), quint32(kIMStatusLoginCompleted));
+    EXPECT_FALSE(shared().isReconnecting());
+}
+
+// A network change leaves the line open on the phone's side while nothing goes through:
+// only the keep-alive's ping finds out, and the line is back within a minute.
+TEST_F(KeepAliveRoad, ASilentlyCutLineIsFoundByThePingAndBackWithinAMinute) {
+    const IMConversationPtr chat = shared().imKit()->conversationService().conversationForId(QStringLiteral("p2p:") + kAmei);
+    ASSERT_TRUE(chat);
+    auto *page = new IMConversationViewController(shared().imKitObject(), chat);
+    std::unique_ptr<ui::ViewController> owner(page);
+    page->view();
+    ASSERT_TRUE(page->connectionBanner());
+    EXPECT_FALSE(page->connectionBanner()->isVisibleTo(page->view()));
+
+    server().stateForTesting().area<server::MessagingService>().silenceConnections(kXiaotao);
+    qint64 waited = AppDelegate::kKeepAliveMs;
+    advance(AppDelegate::kKeepAliveMs);
+    test::processEvents();
+    EXPECT_EQ(shared().lastConnectionStatus(), quint32(kIMStatusLoginCompleted)) << "the ping waits for its answer";
+    waited += IMWebSocketChannel::kPingTimeoutMs;
+    advance(IMWebSocketChannel::kPingTimeoutMs);
+    ASSERT_TRUE(test::waitUntil([this] { return shared().lastConnectionStatus() == quint32(kIMStatusNoConnection); }));
+    EXPECT_TRUE(page->connectionBanner()->isVisibleTo(page->view())) << "the conversation page says so";
+    EXPECT_EQ(page->connectionBanner()->text(), IMConversationViewController::kLineDownText);
+
+    waited += SPKitFacade::kFirstReconnectMs;
+    advance(SPKitFacade::kFirstReconnectMs);
+    ASSERT_TRUE(test::waitUntil([this] { return signedIn(); }));
+    EXPECT_LE(waited, 60'000);
+    EXPECT_FALSE(page->connectionBanner()->isVisibleTo(page->view()));
+    EXPECT_EQ(shared().imKit()->me(), kXiaotao);
 }
 
 TEST_F(KeepAliveRoad, TheDizBadgeFollowsTheUnreadCount) {

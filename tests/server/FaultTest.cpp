@@ -2,7 +2,9 @@
 // come in time.
 #include "ServerHttp.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 
 namespace servertest {
 namespace {
@@ -44,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"html500", Fault{FaultKind::Html500}, 500, "text/html", false, 0},
         FaultRow{"textPlain", Fault{FaultKind::JsonAsTextPlain}, 200, "text/plain", true, 10000},
         FaultRow{"brokenBody", Fault{FaultKind::BrokenBody}, 200, "application/json", false, 0},
+        FaultRow{"badGateway", Fault{FaultKind::ErrorStatus}, 502, "text/html", false, 0},
+        FaultRow{"notFound", [] { Fault f{FaultKind::ErrorStatus}; f.status = 404; return f; }(), 404, "text/html",
+                 false, 0},
+        FaultRow{"truncated", Fault{FaultKind::Truncated}, 200, "application/json", false, 0},
+        FaultRow{"mistyped", Fault{FaultKind::Mistyped}, 200, "application/json", true, 10000},
         FaultRow{"none", Fault{FaultKind::None}, 200, "application/json", true, 10000}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -67,6 +74,56 @@ TEST_F(Faults, RefusalsTouchNoData) {
     postAs("main/trade/withdraw/apply", {{"money", "1.00"}});
     server().clearFaults();
     EXPECT_EQ(getAs("main/user/money").object().value("money").toString(), "128.50");
+}
+
+Fault mistyped(server::Mistype how) {
+    Fault f{FaultKind::Mistyped};
+    f.mistype = how;
+    return f;
+}
+
+TEST_F(Faults, MistypedAnswersKeepTheEnvelopeAndSpoilThePayload) {
+    server().setFault("main/user/money", mistyped(server::Mistype::TextAsObjects));
+    EXPECT_TRUE(getAs("main/user/money").object().value("money").isObject());
+    server().setFault("main/address/province", mistyped(server::Mistype::ArraysAsNull));
+    const Answer provinces = get("main/address/province");
+    EXPECT_EQ(provinces.code(), 10000);
+    EXPECT_TRUE(provinces.json.value("resultCode").isNull());
+    server().setFault("main/address/province", mistyped(server::Mistype::NoResult));
+    EXPECT_FALSE(get("main/address/province").json.contains("resultCode"));
+    server().setFault("main/address/province", mistyped(server::Mistype::NumbersAsText));
+    const QJsonArray rows = get("main/address/province").json.value("resultCode").toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QJsonValue &row : rows) {
+        for (const QJsonValue &field : row.toObject())
+            EXPECT_FALSE(field.isDouble());
+    }
+}
+
+// The work of a call under these faults is done; only its answer is lost or late.
+TEST_F(Faults, AResetCallIsStillDone) {
+    server().setFault("main/user/update", {FaultKind::Reset});
+    const Answer a = postAs("main/user/update", {{"nickname", QStringLiteral("断线的人")}});
+    EXPECT_NE(a.error, QNetworkReply::NoError);
+    server().clearFaults();
+    EXPECT_EQ(getAs("main/user/getuserinfo").object().value("nickName").toString(), QStringLiteral("断线的人"));
+}
+
+TEST_F(Faults, ALateAnswerComesAfterItsDelayForWorkDoneAtOnce) {
+    Fault late{FaultKind::Late};
+    late.delayMs = 15'000;
+    server().setFault("main/user/update", late);
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(mainHost() + "user/update")};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply *reply = nam.post(request, Http::encode({{"token", m_token}, {"nickname", "late"}}));
+    ASSERT_TRUE(test::waitUntil([&] { return server().heldAnswerCount() == 1; }));
+    EXPECT_EQ(getAs("main/user/getuserinfo").object().value("nickName").toString(), "late");
+    advance(late.delayMs - 1);
+    test::processEvents();
+    EXPECT_FALSE(reply->isFinished());
+    advance(1);
+    EXPECT_EQ(http.finish(reply).code(), 10000);
 }
 
 class SlowAnswers : public StandInTest {

@@ -18,6 +18,8 @@ const QString kDevice = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const QString kWeakPassword = QStringLiteral("密码只能输入6-20个字母、数字、下划线");
 const QString kBadSign = QStringLiteral("请求校验失败，请重新操作");
 constexpr qint64 kMinute = 60 * 1000;
+// Longer than the first waits of the guessing rules.
+constexpr qint64 LoginThrottleWaitMs = 5 * 1000;
 
 QString otherThan(const QString &code) {
     return code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
@@ -178,30 +180,77 @@ TEST_F(Logins, AResetPasswordReplacesTheOldOne) {
     EXPECT_EQ(resetPassword(kPhone, code, QStringLiteral("another_1")).code(), 20001); // the code is spent
 }
 
-// Guessing is slowed down: past five wrong passwords an account waits before its next
-// try, even with the right one; a user who mistypes a few times never notices.
-TEST_F(Logins, RepeatedWrongPasswordsMakeTheAccountWait) {
+// Guessing is slowed down without locking the owner out: past five wrong passwords a
+// right one leads through the SMS check (even from a trusted device), and while the
+// account waits a right and a wrong password answer alike; a reset or the SMS check
+// lifts the count. A user who mistypes a few times never notices.
+TEST_F(Logins, RepeatedWrongPasswordsLeadTheOwnerThroughTheSmsCheck) {
     const QString phone = QString::fromLatin1(kPhone);
+    ASSERT_TRUE(server().trustDeviceForTesting(phone, kDevice));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(logIn(phone, QStringLiteral("wrong_%1").arg(i)).message(), QStringLiteral("密码错误，请重新输入")) << i;
-    const QString tooMany = QStringLiteral("密码错误次数过多，请稍后再试");
-    EXPECT_EQ(logIn(phone, kPassword).message(), tooMany);
-    EXPECT_EQ(logIn(QStringLiteral("yunduo10001"), kPassword).message(), tooMany) << "by account id alike";
-    EXPECT_EQ(logIn(QString::fromLatin1(kOtherPhone), kPassword).code(), 10000) << "another account is not slowed";
-    advance(2000);
-    EXPECT_EQ(logIn(phone, kPassword).code(), 10000);
-    // The right password forgave the account: a slip now costs nothing.
-    EXPECT_EQ(logIn(phone, QStringLiteral("wrong_again")).message(), QStringLiteral("密码错误，请重新输入"));
-    EXPECT_EQ(logIn(phone, kPassword).code(), 10000);
+
+    // Waiting: right and wrong alike, nothing of the account in either.
+    const Answer right = logIn(phone, kPassword);
+    const Answer wrong = logIn(QStringLiteral("yunduo10001"), QStringLiteral("wrong_again"));
+    for (const Answer &a : {right, wrong}) {
+        EXPECT_EQ(a.code(), 10000);
+        EXPECT_EQ(field(a, "loginStatue"), "1");
+        EXPECT_EQ(field(a, "token"), "");
+        EXPECT_EQ(field(a, "mobile"), "");
+        EXPECT_EQ(field(a, "passwd"), "");
+    }
+    EXPECT_EQ(right.body, wrong.body);
+    EXPECT_EQ(field(logIn(QString::fromLatin1(kOtherPhone), kPassword), "loginStatue"), "1")
+        << "another account is not slowed: it answers as any new device";
+
+    // The right password opened the check; the phone's code finishes it.
+    const Answer verified = verify(phone, smsCode(phone, 1));
+    ASSERT_EQ(verified.code(), 10000) << verified.message().toStdString();
+    EXPECT_TRUE(sessionWorks(field(verified, "token")));
+    // Passing it forgave the account: the trusted device logs straight in again.
+    EXPECT_EQ(field(logIn(phone, kPassword), "loginStatue"), "0");
 }
 
-TEST_F(Logins, ManyWrongPasswordsFromOneAddressMakeItWait) {
+TEST_F(Logins, PastTheWaitARightPasswordStillGoesThroughTheSmsCheck) {
+    const QString phone = QString::fromLatin1(kPhone);
+    ASSERT_TRUE(server().trustDeviceForTesting(phone, kDevice));
+    for (int i = 0; i < 5; ++i)
+        logIn(phone, QStringLiteral("wrong_%1").arg(i));
+    advance(LoginThrottleWaitMs);
+    EXPECT_EQ(logIn(phone, QStringLiteral("wrong_5")).message(), QStringLiteral("密码错误，请重新输入"));
+    advance(4 * LoginThrottleWaitMs);
+    const Answer right = logIn(phone, kPassword);
+    EXPECT_EQ(right.code(), 10000);
+    EXPECT_EQ(field(right, "loginStatue"), "1");
+    EXPECT_EQ(field(right, "mobile"), phone) << "a right password is known right here";
+}
+
+TEST_F(Logins, APasswordResetLiftsTheCount) {
+    const QString phone = QString::fromLatin1(kPhone);
+    ASSERT_TRUE(server().trustDeviceForTesting(phone, kDevice));
+    for (int i = 0; i < 7; ++i)
+        logIn(phone, QStringLiteral("wrong_%1").arg(i));
+    ASSERT_EQ(resetPassword(kPhone, smsCode(kPhone, 4), kNewPassword).code(), 10000);
+    const Answer a = logIn(phone, kNewPassword);
+    EXPECT_EQ(field(a, "loginStatue"), "0");
+    EXPECT_TRUE(sessionWorks(field(a, "token")));
+}
+
+// Everyone of this service may come from one address: its wrong tries slow that
+// address's tries down, but nobody's right password is refused for them.
+TEST_F(Logins, ManyWrongPasswordsFromOneAddressRefuseNobodysRightPassword) {
     const QStringList accounts = {"yunduo10001", "yunduo10002", "yunduo10003", "yunduo10004", "yunduo10005"};
     for (const QString &account : accounts) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(logIn(account, QStringLiteral("wrong_%1").arg(i)).code(), 20001);
     }
-    EXPECT_EQ(logIn(QStringLiteral("yunduo10007"), kPassword).message(), QStringLiteral("密码错误次数过多，请稍后再试"));
+    const QString seventh = QStringLiteral("yunduo10007");
+    const Answer right = logIn(seventh, kPassword);
+    EXPECT_EQ(right.code(), 10000) << right.message().toStdString();
+    EXPECT_EQ(field(right, "loginStatue"), "1");
+    // Its wrong tries answer alike, so guessing from there learns nothing while it waits.
+    EXPECT_EQ(logIn(seventh, QStringLiteral("wrong_x")).body, right.body);
 }
 
 // The hash runs off the thread that answers: a cheap call sent after a login is

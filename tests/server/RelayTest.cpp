@@ -5,6 +5,7 @@
 #include "server/Database.h"
 #include "server/areas/messaging/MessagingService.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebSocket>
 
@@ -184,6 +185,108 @@ INSTANTIATE_TEST_SUITE_P(Relay, RefusedAsks,
                                            RefusedAskRow{"MultiChatInvitation", "1002", nullptr},
                                            RefusedAskRow{"InvitationWithAnotherInvitee", "1003", "yunduo10004"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+
+// An expelled member of an ordinary tribe stays out unless invited again.
+TEST_F(Relay, AnExpelledMemberComesBackOnlyByInvitation) {
+    auto owner = signIn(QStringLiteral("yunduo10007"));
+    auto member = signIn(QStringLiteral("yunduo10003"));
+    const auto join = [&] {
+        return ask(*member, QStringLiteral("tribe.join"), {{QStringLiteral("tribe"), QStringLiteral("1003")}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    };
+    ASSERT_TRUE(join());
+    ASSERT_TRUE(ask(*owner, QStringLiteral("tribe.expel"),
+                    {{QStringLiteral("tribe"), QStringLiteral("1003")}, {QStringLiteral("person"), QStringLiteral("yunduo10003")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    EXPECT_FALSE(join());
+    ASSERT_TRUE(ask(*owner, QStringLiteral("tribe.invite"),
+                    {{QStringLiteral("tribe"), QStringLiteral("1003")}, {QStringLiteral("persons"), QJsonArray{"yunduo10003"}}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    const QJsonArray notices = ask(*member, QStringLiteral("notices.list")).value(QStringLiteral("notices")).toArray();
+    ASSERT_FALSE(notices.isEmpty());
+    const QString notice = notices.last().toObject().value(QStringLiteral("id")).toVariant().toString();
+    EXPECT_TRUE(ask(*member, QStringLiteral("notices.process"), {{QStringLiteral("notice"), notice}, {QStringLiteral("status"), 1}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    EXPECT_TRUE(join()) << "a member again";
+}
+
+class RelayAccess : public Relay {
+protected:
+    QString messagingPassword(const QString &account) {
+        const auto row = server().databaseForTesting().selectOne(
+            QStringLiteral("SELECT m.password FROM messaging_accounts m JOIN users u ON u.id = m.user_id WHERE u.account_id = ?"),
+            {account});
+        return row ? row->value(QStringLiteral("password")).toString() : QString();
+    }
+    bool signsIn(const QString &account, const QString &password) {
+        auto socket = connect();
+        return ask(*socket, QStringLiteral("login"), {{QStringLiteral("account"), account}, {QStringLiteral("password"), password}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
+    // Whether a frame of the connection is still answered (false once it is closed).
+    bool sends(QWebSocket &socket) {
+        const int id = ++m_nextId;
+        socket.sendTextMessage(QStringLiteral("{\"op\":\"ping\",\"id\":%1}").arg(id));
+        bool answered = false;
+        test::waitUntil([&] {
+            for (const QJsonObject &frame : std::as_const(m_frames))
+                answered = answered || frame.value(QStringLiteral("re")).toInt() == id;
+            return answered || socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        return answered;
+    }
+};
+
+// A password reset ends the account's relay connections and its old messaging password.
+TEST_F(RelayAccess, APasswordResetEndsIt) {
+    const QString account = QStringLiteral("yunduo10001");
+    const QString before = messagingPassword(account);
+    auto open = signIn(account);
+    auto others = signIn(QStringLiteral("yunduo10002"));
+    const Answer reset = post("main/user/resetpassword",
+                              {{"mobile", kPhone}, {"verificationCode", smsCode(kPhone, 4)}, {"password", "peach_2027"}});
+    ASSERT_EQ(reset.code(), 10000);
+    EXPECT_TRUE(test::waitUntil([&] { return open->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(signsIn(account, before));
+    EXPECT_NE(messagingPassword(account), before);
+    EXPECT_TRUE(signsIn(account, messagingPassword(account)));
+    EXPECT_TRUE(sends(*others)) << "another account's connection stays";
+}
+
+// Once every session of the account ended unused, its relay access ends too: open
+// connections at their next frame, the password at once, and the next login answers a
+// new one.
+TEST_F(RelayAccess, EndsWithTheAccountsSessions) {
+    const QString account = QStringLiteral("yunduo10001");
+    const qint64 idle = server::Options().sessionIdleSecs * 1000;
+    server().issueTokenForTesting(QString::fromLatin1(kPhone));
+    const QString before = messagingPassword(account);
+    auto open = signIn(account);
+    ASSERT_TRUE(sends(*open));
+    advance(idle + 2000);
+    EXPECT_FALSE(sends(*open));
+    EXPECT_FALSE(signsIn(account, before));
+    ASSERT_TRUE(server().trustDeviceForTesting(QString::fromLatin1(kPhone), QStringLiteral("device")));
+    const Answer login = postSigned("main/user/login", {{"uname", kPhone},
+                                                        {"password", "taozi2026"},
+                                                        {"deviceId", "device"},
+                                                        {"source", "ios"},
+                                                        {"pushToken", ""},
+                                                        {"nonce", post("main/public/getnonce", {{"uname", kPhone}})
+                                                                      .object()
+                                                                      .value("nonce")
+                                                                      .toString()}});
+    const QString renewed = login.object().value("passwd").toString();
+    EXPECT_FALSE(renewed.isEmpty());
+    EXPECT_NE(renewed, before);
+    EXPECT_TRUE(signsIn(account, renewed));
+}
 
 } // namespace
 } // namespace servertest

@@ -181,6 +181,43 @@ INSTANTIATE_TEST_SUITE_P(
                                         {server::FaultKind::Refusal, QStringLiteral("未开放"), 20002})}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A slow network must not leave a shake hanging: a nonce that comes late (its call waits
+// a minute) ends the attempt with the tip in its time, and what comes later opens nothing.
+struct SlowCase {
+    const char *name;
+    const char *route;
+    server::FaultKind fault;
+};
+
+class SlowShakeTest : public ShakeTest, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowShakeTest, EndsWithTheTipInItsTime) {
+    openTabIn(QStringLiteral("长安区"));
+    server::Fault slow{GetParam().fault};
+    slow.delayMs = 30'000;
+    server().setFault(QString::fromLatin1(GetParam().route), slow);
+    shake();
+    ASSERT_TRUE(waitForRequests(QString::fromLatin1(GetParam().route), 1));
+    advance(JQXShakeViewController::kAttemptLimitMs - 1);
+    test::processEvents();
+    EXPECT_FALSE(page->isShare()) << "still waiting";
+    advance(1);
+    ASSERT_TRUE(test::waitUntil([] { return !test::currentTipText().isEmpty(); })) << "no tip";
+    EXPECT_EQ(test::currentTipText(), "请检查您的网络");
+    EXPECT_TRUE(page->isShare()) << "the next shake may go";
+    advance(60'000); // the late answers
+    settleNetwork();
+    advance(JQXShakeViewController::kResultDelayMs);
+    test::processEvents();
+    EXPECT_EQ(ui::PopupPresenter::popupView(page), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SlowShakeTest,
+    ::testing::Values(SlowCase{"SlowNonce", "main/public/getnonce", server::FaultKind::Late},
+                      SlowCase{"NonceNeverAnswered", "main/public/getnonce", server::FaultKind::Slow}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(ShakeTest, AShakeInADistrictTheServiceDoesNotHoldSaysSoAndLocatesAgain) {
     openTabIn(QStringLiteral("长安区"));
     // Since then the account reported another district (another phone, or a move).

@@ -3,6 +3,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,7 +16,11 @@ void AppTest::SetUp() {
     platform::Paths::setRootForTesting(m_dir.path());
     platform::UserDefaults::resetForTesting();
     platform::Settings::instance().clearOverrides();
+    // The desktop's own keyring is never a test's: the keyring cases start one of their own.
+    platform::Settings::instance().setOverride(QStringLiteral("keyring/use"), QStringLiteral("off"));
     platform::Clock::setCurrent(&m_clock);
+    // Pictures an earlier test asked for are not this test's.
+    ui::ImageLoader::clearEmptyPathRequests();
 }
 
 void AppTest::TearDown() {

@@ -2,12 +2,15 @@
 
 #include "platform/ui/CollectionViewBase.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Toast.h"
 
 #include <QHash>
@@ -17,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace test {
 
@@ -155,6 +159,12 @@ bool isPicture(const QWidget *w) {
     return image && !image->image().isNull();
 }
 
+// What takes a touch or typing: buttons, switches, fields.
+bool isControl(const QWidget *w) {
+    return qobject_cast<const ui::Control *>(w) || qobject_cast<const ui::TextField *>(w) ||
+           qobject_cast<const ui::TextView *>(w);
+}
+
 void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringList &out) {
     QList<const QWidget *> shown;
     for (const QObject *o : parent->children())
@@ -175,7 +185,7 @@ void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringL
             continue;
         }
         const bool lowerText = isShownLabel(lower);
-        const bool lowerControl = qobject_cast<const ui::Control *>(lower) != nullptr;
+        const bool lowerControl = isControl(lower);
         if (!lowerText && !lowerControl && !isPicture(lower))
             continue;
         const QRectF lowerArea = occupied(lower);
@@ -190,10 +200,13 @@ void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringL
             }
             const bool upperText = isShownLabel(upper);
             const bool texts = lowerText && upperText;
+            // Two controls on one spot: a touch meant for one reaches the other, and what
+            // one draws (a field's clear button, a title) lies over the other's.
+            const bool controls = lowerControl && isControl(upper);
             // A caption lying wholly on a picture is meant; one half on it is not.
             const bool halfOnPicture = (lowerText && isPicture(upper) && !occupied(upper).contains(lowerArea)) ||
                                        (upperText && isPicture(lower) && !lowerArea.contains(occupied(upper)));
-            if ((texts || halfOnPicture) && overlap.width() >= 2 && overlap.height() >= 2)
+            if ((texts || controls || halfOnPicture) && overlap.width() >= 2 && overlap.height() >= 2)
                 out << QStringLiteral("covered: %1 overlaps %2").arg(nameOf(lower), nameOf(upper));
         }
     }
@@ -204,6 +217,177 @@ bool inBar(const QWidget *w) {
         if (qobject_cast<const ui::NavigationBar *>(p) || qobject_cast<const ui::TabBar *>(p))
             return true;
     return false;
+}
+
+// Every shown widget under `root` (itself included) in the order it is painted.
+void paintOrder(QWidget *root, QList<QWidget *> &out) {
+    out << root;
+    for (QObject *o : root->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && w->isVisible() && !w->isWindow())
+            paintOrder(w, out);
+}
+
+// `r` (the widget's own coordinates) in the window's, and the part of it that its
+// ancestors leave shown.
+QRectF inWindow(const QWidget *w, const QRectF &r) {
+    return r.translated(QPointF(w->mapTo(w->window(), QPoint(0, 0))));
+}
+
+QRectF clippedInWindow(const QWidget *w, const QRectF &r) {
+    QRectF shown = inWindow(w, r);
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        shown &= inWindow(p, QRectF(p->rect()));
+    return shown;
+}
+
+// Where a picture leaves a mark: the part of its frame the image draws and is not
+// transparent there.
+QRectF drawnPicture(const ui::ImageView *view) {
+    const QPixmap pixmap = view->image();
+    const QSizeF size = pixmap.deviceIndependentSize();
+    const QRectF target = ui::ImageView::targetRect(size, QRectF(view->rect()), view->contentMode());
+    if (!pixmap.hasAlphaChannel() || size.isEmpty())
+        return target & QRectF(view->rect());
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 24) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    const qreal sx = target.width() / image.width();
+    const qreal sy = target.height() / image.height();
+    const QRectF drawn(target.left() + left * sx, target.top() + top * sy, (right - left + 1) * sx,
+                       (bottom - top + 1) * sy);
+    return drawn & QRectF(view->rect());
+}
+
+// A text, a picture or a control, where it shows in the window; null when the widget
+// is none of them.
+struct Mark {
+    QWidget *widget = nullptr;
+    QRectF whole;   // in the window, as laid out
+    QRectF shown;   // the part its ancestors let show
+};
+
+std::optional<Mark> markOf(QWidget *w) {
+    QRectF own;
+    if (const auto *label = qobject_cast<const ui::Label *>(w); label && isShownLabel(label))
+        own = textRect(label);
+    else if (const auto *image = qobject_cast<const ui::ImageView *>(w); image && isPicture(image))
+        own = drawnPicture(image);
+    else if (isControl(w))
+        own = QRectF(w->rect());
+    if (own.isEmpty())
+        return std::nullopt;
+    Mark m{w, inWindow(w, own), clippedInWindow(w, own)};
+    if (m.shown.isEmpty())
+        return std::nullopt;
+    return m;
+}
+
+bool isWithin(const QWidget *w, const QWidget *ancestor) {
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
+// A view drawn in a colour the page shows through.
+bool isTranslucent(const QWidget *w) {
+    const auto *view = qobject_cast<const ui::View *>(w);
+    if (!view)
+        return false;
+    const int a = view->backgroundColor().alpha();
+    return a > 0 && a < 255;
+}
+
+// A sheet over the page (a large translucent view with texts, pictures or controls of
+// its own) must hide what of the page lies under its own marks: where the page shows
+// through, the sheet's texts lie over the page's.
+void checkSheets(QWidget *page, const QSet<QString> &allowed, QStringList &out) {
+    QList<QWidget *> order;
+    paintOrder(page->window(), order);
+    QHash<const QWidget *, int> rank;
+    for (int i = 0; i < order.size(); ++i)
+        rank.insert(order.at(i), i);
+    QList<Mark> marks;
+    for (QWidget *w : std::as_const(order))
+        if (!inBar(w) && !isAllowed(allowed, w))
+            if (auto m = markOf(w))
+                marks << *m;
+    const QRectF pageArea = clippedInWindow(page, QRectF(page->rect()));
+    const auto coveredBetween = [&](const Mark &under, const Mark &over, const QRectF &area) {
+        for (int k = rank.value(under.widget) + 1; k < rank.value(over.widget); ++k) {
+            const QWidget *v = order.at(k);
+            if (isOpaque(v) && !isWithin(v, under.widget) && clippedInWindow(v, QRectF(v->rect())).contains(area))
+                return true;
+        }
+        return false;
+    };
+    for (QWidget *sheet : std::as_const(order)) {
+        if (!isTranslucent(sheet) || isWithin(page, sheet) || inBar(sheet) || isAllowed(allowed, sheet))
+            continue;
+        const QRectF area = clippedInWindow(sheet, QRectF(sheet->rect())) & pageArea;
+        if (area.width() * area.height() < 0.4 * pageArea.width() * pageArea.height())
+            continue;
+        for (const Mark &over : std::as_const(marks)) {
+            if (over.widget == sheet || !isWithin(over.widget, sheet))
+                continue;
+            for (const Mark &under : std::as_const(marks)) {
+                if (!isWithin(under.widget, page) || isWithin(under.widget, sheet) ||
+                    rank.value(under.widget) > rank.value(sheet))
+                    continue;
+                const QRectF overlap = over.shown & under.shown & area;
+                if (overlap.width() < 2 || overlap.height() < 2 || coveredBetween(under, over, overlap))
+                    continue;
+                out << QStringLiteral("see-through: %1 shows %2 under %3")
+                           .arg(nameOf(sheet), nameOf(under.widget), nameOf(over.widget));
+            }
+        }
+    }
+}
+
+// Texts and pictures keep a margin from the window's sides; only what spans the whole
+// width (a banner, a bar) or runs on past a side (a strip scrolled sideways) may reach them.
+void checkEdges(QWidget *page, const QSet<QString> &allowed, QStringList &out) {
+    const qreal width = page->window()->width();
+    QList<QWidget *> all = page->findChildren<QWidget *>();
+    all.prepend(page);
+    for (QWidget *w : std::as_const(all)) {
+        if (!w->isVisible() || inBar(w) || isControl(w) || isAllowed(allowed, w))
+            continue;
+        const auto m = markOf(w);
+        if (!m || m->whole.width() >= width - 1)
+            continue;
+        constexpr qreal kTouch = 1.5;
+        const bool left = m->whole.left() > -0.5 && m->shown.left() < kTouch;
+        const bool right = m->whole.right() < width + 0.5 && m->shown.right() > width - kTouch;
+        if (left || right)
+            out << QStringLiteral("at the edge: %1 touches the window's %2 side")
+                       .arg(nameOf(w), left ? QStringLiteral("left") : QStringLiteral("right"));
+    }
+}
+
+// A picture asked for by an address that names no file: the picture host answers 404.
+void checkPictureAddresses(QWidget *page, const QSet<QString> &allowed, QStringList &out) {
+    QSet<QUrl> named;
+    const auto views = page->findChildren<ui::ImageView *>();
+    for (const ui::ImageView *view : views)
+        if (!isAllowed(allowed, view) && ui::ImageLoader::namesNoFile(view->imageUrl())) {
+            named.insert(view->imageUrl());
+            out << QStringLiteral("empty picture path: %1 asks for %2").arg(nameOf(view), view->imageUrl().toString());
+        }
+    const QList<QUrl> asked = ui::ImageLoader::emptyPathRequests();
+    ui::ImageLoader::clearEmptyPathRequests();
+    for (const QUrl &url : asked)
+        if (!named.contains(url))
+            out << QStringLiteral("empty picture path: a picture asked for %1").arg(url.toString());
 }
 
 QStringList g_warnings;
@@ -266,6 +450,9 @@ QStringList DrawingCheck::faults(QWidget *page) const {
             }
         }
     }
+    checkSheets(page, allowed, out);
+    checkEdges(page, allowed, out);
+    checkPictureAddresses(page, allowed, out);
     out.removeDuplicates();
     return out;
 }

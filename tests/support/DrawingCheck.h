@@ -19,7 +19,16 @@ namespace test {
 // - "invisible": a label or segmented control whose text leaves no mark on the drawn
 //   window (text in the colour of what lies under it);
 // - "covered": a control or a label's text under an opaque later sibling, or a label's
-//   text over a sibling picture or another label's text; a tip under a later sibling;
+//   text over a sibling picture or another label's text, or a control over a sibling
+//   control (a field, a button); a tip under a later sibling;
+// - "see-through": a sheet over the page (a large view in a translucent colour, in the
+//   page or over it in the window) whose texts, pictures or controls lie over the
+//   page's where nothing opaque hides the page between them;
+// - "at the edge": a text or a picture (its drawn part) touching the window's left or
+//   right side, unless it spans the whole width or runs on past the side;
+// - "empty picture path": a picture view under the page showing an address that names
+//   no file, or any such request the shared picture loader was asked for since the
+//   previous check (the check takes them);
 // - "never shown": a widget that was made inside a view already on screen and so stays
 //   hidden although nothing hid it;
 // - "out of reach": a control below the end of its scroll view's content.

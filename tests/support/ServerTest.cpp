@@ -29,6 +29,7 @@ server::Options ServerTest::testOptions(const QString &dataDir) {
     options.seedDir = server::defaultSeedDir();
     options.randomSeed = kRandomSeed;
     options.testRoutes = addEchoRoute;
+    options.recordForTesting = true;
     return options;
 }
 

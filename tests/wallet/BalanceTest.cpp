@@ -2,6 +2,7 @@
 // withdrawal page of a bound one.
 #include "WalletTest.h"
 
+#include "DrawingCheck.h"
 #include "Recorder.h"
 
 #include "core/net/Httphelper.h"
@@ -55,9 +56,15 @@ TEST_F(BalanceTest, AnUnboundChannelShowsThePassCodeUntilATouch) {
     ASSERT_FALSE(key.isEmpty());
     EXPECT_EQ(page->commandLabel()->text(), QStringLiteral("口令号：") + key);
     EXPECT_TRUE(test::findByText(page->bgView(), QStringLiteral("30分钟内有效")));
+    // The page's rows and button do not show through the panel.
+    const test::DrawingCheck check{{QStringLiteral("NavigatonBarView/navgationBarLeftButton")}};
+    const QStringList faults = check.faults(page->view());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
     ASSERT_TRUE(test::tap(page->bgView()));
     EXPECT_FALSE(page->bgView()->isVisible());
+    EXPECT_TRUE(page->drawButton()->isVisible());
+    EXPECT_TRUE(page->balanceMoneyView()->isVisible());
 }
 
 TEST_F(BalanceTest, TheBackButtonLeavesWhileThePassCodeShows) {

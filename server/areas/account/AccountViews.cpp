@@ -106,7 +106,9 @@ std::variant<qint64, Reply> subjectId(const Call &call) {
     } else if (!account.isEmpty()) {
         id = userIdByAccount(call.db(), account);
     }
-    if (!id || !call.db().selectOne(QStringLiteral("SELECT 1 FROM users WHERE id = ?"), {*id}))
+    // The checked caller's account is there: its session refers to it.
+    const bool checkedCaller = id && call.userId > 0 && *id == call.userId;
+    if (!id || (!checkedCaller && !call.db().selectOne(QStringLiteral("SELECT 1 FROM users WHERE id = ?"), {*id})))
         return refusal(QStringLiteral("用户不存在"));
     return *id;
 }

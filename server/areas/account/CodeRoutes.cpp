@@ -30,7 +30,10 @@ Reply issueNonce(Call &call) {
     const QString uname = call.text(QStringLiteral("uname")).trimmed();
     if (uname.isEmpty())
         return refusal(QStringLiteral("账号不能为空"));
-    return success(QJsonObject{{QStringLiteral("nonce"), call.state.nonces.issue(uname)}});
+    const QString nonce = call.state.nonces.issue(uname);
+    if (nonce.isEmpty())
+        return badParameter(); // no account has such a name
+    return success(QJsonObject{{QStringLiteral("nonce"), nonce}});
 }
 
 Reply issueSmsSign(Call &call) {

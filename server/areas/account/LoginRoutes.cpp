@@ -10,6 +10,7 @@
 #include "server/areas/account/AccountViews.h"
 #include "server/areas/account/Accounts.h"
 #include "server/areas/account/Sessions.h"
+#include "server/areas/messaging/MessagingAccounts.h"
 #include "server/areas/partners/PartnerProofs.h"
 
 #include <QJsonObject>
@@ -71,36 +72,36 @@ AccountState &accounts(Call &call) {
     return call.state.area<AccountState>();
 }
 
-// Checks the account's password off the answering thread, then answers with `right`
-// run on the call as it came. Repeated wrong passwords slow the account and the
-// caller's address down (LoginThrottle); a throttled try is refused unchecked.
-Reply checkPassword(Call &call, qint64 userId, const QString &password, const QString &wrongMessage,
-                    std::function<Reply(Call &)> right) {
-    LoginThrottle &throttle = accounts(call).throttle;
-    const QString address = call.request.remoteAddress;
-    if (!throttle.mayTry(userId, address))
-        return refusal(QStringLiteral("密码错误次数过多，请稍后再试"));
-    throttle.started(userId, address);
+// Checks the account's password off the answering thread, then answers `then(call,
+// right)` on the answering thread, with the call as it came.
+Reply checkPassword(Call &call, qint64 userId, const QString &password,
+                    std::function<Reply(Call &, bool right)> then) {
     const QString stored = passwordHash(call.db(), userId).value_or(QString());
     ServerState *state = &call.state;
     auto request = std::make_shared<RecordedRequest>(call.request);
     return replyLater([=](std::function<void(Reply)> done) {
         state->offload([password, stored] { return !stored.isEmpty() && passwords::verify(password, stored); },
                        [=](bool isRight) {
-                           if (!isRight) {
-                               done(refusal(wrongMessage));
-                               return;
-                           }
-                           state->area<AccountState>().throttle.succeeded(userId, address);
                            Call again(*request, *state);
-                           done(right(again));
+                           done(then(again, isRight));
                        });
+    });
+}
+
+// The same for a step that goes on only with the right password.
+Reply checkPassword(Call &call, qint64 userId, const QString &password, const QString &wrongMessage,
+                    std::function<Reply(Call &)> right) {
+    return checkPassword(call, userId, password, [wrongMessage, right](Call &checked, bool isRight) {
+        return isRight ? right(checked) : refusal(wrongMessage);
     });
 }
 
 const QString kWrongLoginPassword = QStringLiteral("密码错误，请重新输入");
 
 Reply sessionOpened(Call &call, qint64 userId, const QString &message) {
+    // Every earlier session ended unused: the messaging password of that time goes too.
+    if (accountSessions(call.state, userId).kind == AccountSessions::Ended)
+        endRelayAccess(call.state, userId);
     return success(loginRecord(call, userId, issueToken(call.state, userId)), message);
 }
 
@@ -109,6 +110,26 @@ Reply sessionOpened(Call &call, qint64 userId, const QString &message) {
 // partner login proves nothing of its own, so neither answer carries the session. The
 // binding's answer carries, as its "token", a one-time key that only this login holds
 // and "user/bindmobile" has to show.
+// The SMS check before a session: the device proves nothing, the phone has to.
+Reply deviceCheck(Call &call, qint64 userId, const QString &deviceId) {
+    accounts(call).deviceChecks.open(userId, deviceId);
+    return success(withheldLoginRecord(call, userId, true), QStringLiteral("登录成功"));
+}
+
+// What a login answers while its account or address waits, whether the password was
+// right or not: the SMS check, with nothing of the account in it. Only a right one
+// opens the check, so the phone's owner goes on and a guesser learns nothing.
+Reply blindDeviceCheck(Call &call, qint64 userId, const QString &deviceId, bool right) {
+    if (right)
+        accounts(call).deviceChecks.open(userId, deviceId);
+    QJsonObject record = withheldLoginRecord(call, userId, true);
+    for (auto it = record.begin(); it != record.end(); ++it)
+        it.value() = QString();
+    record.insert(QStringLiteral("bind"), QStringLiteral("1"));
+    record.insert(QStringLiteral("loginStatue"), QStringLiteral("1"));
+    return success(record, QStringLiteral("登录成功"));
+}
+
 Reply admitted(Call &call, qint64 userId, const QString &deviceId) {
     if (mobileOf(call.db(), userId).isEmpty()) {
         const QString bindingKey = call.state.random.hex(16);
@@ -117,8 +138,33 @@ Reply admitted(Call &call, qint64 userId, const QString &deviceId) {
     }
     if (isTrustedDevice(call.db(), userId, deviceId))
         return sessionOpened(call, userId, QStringLiteral("登录成功"));
-    accounts(call).deviceChecks.open(userId, deviceId);
-    return success(withheldLoginRecord(call, userId, true), QStringLiteral("登录成功"));
+    return deviceCheck(call, userId, deviceId);
+}
+
+// The password login under the guessing rules (LoginThrottle): the owner is never
+// refused for others' wrong tries, but after them goes through the SMS check.
+Reply throttledLogin(Call &call, qint64 userId, const QString &password, const QString &deviceId) {
+    LoginThrottle &throttle = accounts(call).throttle;
+    const QString address = call.request.remoteAddress;
+    const LoginThrottle::Standing standing = throttle.standing(userId, address);
+    const bool hasPhone = !mobileOf(call.db(), userId).isEmpty();
+    // Without a phone there is no SMS check to lead to.
+    if (standing != LoginThrottle::Standing::Open && !hasPhone)
+        return refusal(QStringLiteral("密码错误次数过多，请稍后再试"));
+    throttle.started(userId, address);
+    return checkPassword(call, userId, password, [userId, address, deviceId, standing](Call &checked, bool right) {
+        if (right)
+            accounts(checked).throttle.succeeded(userId, address, standing);
+        switch (standing) {
+        case LoginThrottle::Standing::Blind:
+            return blindDeviceCheck(checked, userId, deviceId, right);
+        case LoginThrottle::Standing::Gated:
+            return right ? deviceCheck(checked, userId, deviceId) : refusal(kWrongLoginPassword);
+        case LoginThrottle::Standing::Open:
+            break;
+        }
+        return right ? admitted(checked, userId, deviceId) : refusal(kWrongLoginPassword);
+    });
 }
 
 Reply passwordLogin(Call &call) {
@@ -136,9 +182,7 @@ Reply passwordLogin(Call &call) {
     const auto user = accountByName(call.db(), uname);
     if (!user)
         return unknownAccount();
-    const qint64 userId = *user;
-    return checkPassword(call, userId, fieldText(*fields, QStringLiteral("password")), kWrongLoginPassword,
-                         [userId, deviceId](Call &checked) { return admitted(checked, userId, deviceId); });
+    return throttledLogin(call, *user, fieldText(*fields, QStringLiteral("password")), deviceId);
 }
 
 // Registration's automatic login sends plain fields, no nonce and no device: it is taken
@@ -284,6 +328,9 @@ Reply resetPassword(Call &call) {
             return true;
         }))
         return refusal(QStringLiteral("修改失败，请稍后再试"));
+    // The owner proved the phone: others' wrong guesses no longer stand in the way.
+    accounts(call).throttle.forgive(*user);
+    endRelayAccess(call.state, *user);
     return success(QString(), QStringLiteral("密码修改成功"));
 }
 
@@ -354,12 +401,13 @@ Reply verifyDevice(Call &call) {
     const auto user = userIdByMobile(call.db(), mobile);
     if (!user)
         return unregisteredPhone();
-    const auto challenged = accounts(call).deviceChecks.live(*user);
-    if (!challenged)
-        return refusal(QStringLiteral("验证已失效，请重新登录"));
+    // The code first: without it nobody learns whether a login opened a check.
     if (auto refused =
             smsCodeRefusal(call, mobile, sms::kRegister, fieldText(*fields, QStringLiteral("codeStr"))))
         return *refused;
+    const auto challenged = accounts(call).deviceChecks.live(*user);
+    if (!challenged)
+        return refusal(QStringLiteral("验证已失效，请重新登录"));
 
     // Both ids: the plain partner road names its device by the push token.
     Database &db = call.db();
@@ -368,6 +416,7 @@ Reply verifyDevice(Call &call) {
     if (!trusted)
         return refusal(QStringLiteral("验证失败，请稍后再试"));
     accounts(call).deviceChecks.close(*user);
+    accounts(call).throttle.forgive(*user);
     return sessionOpened(call, *user, QStringLiteral("验证成功"));
 }
 

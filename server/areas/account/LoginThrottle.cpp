@@ -20,11 +20,18 @@ void LoginThrottle::count(Failures &failures) {
     failures.last = at;
 }
 
-bool LoginThrottle::mayTry(qint64 userId, const QString &address) const {
+bool LoginThrottle::past(const Failures *failures, int free) {
+    return failures && failures->count >= free && failures->first.secsTo(now()) < kMemorySecs;
+}
+
+LoginThrottle::Standing LoginThrottle::standing(qint64 userId, const QString &address) const {
     const auto account = m_accounts.constFind(userId);
     const auto from = m_addresses.constFind(address);
-    return !waiting(account == m_accounts.constEnd() ? nullptr : &account.value(), kFreeAccountFailures) &&
-           !waiting(from == m_addresses.constEnd() ? nullptr : &from.value(), kFreeAddressFailures);
+    const Failures *accountFailures = account == m_accounts.constEnd() ? nullptr : &account.value();
+    if (waiting(accountFailures, kFreeAccountFailures) ||
+        waiting(from == m_addresses.constEnd() ? nullptr : &from.value(), kFreeAddressFailures))
+        return Standing::Blind;
+    return past(accountFailures, kFreeAccountFailures) ? Standing::Gated : Standing::Open;
 }
 
 void LoginThrottle::started(qint64 userId, const QString &address) {
@@ -33,11 +40,19 @@ void LoginThrottle::started(qint64 userId, const QString &address) {
     count(m_addresses[address]);
 }
 
-void LoginThrottle::succeeded(qint64 userId, const QString &address) {
-    m_accounts.remove(userId);
+void LoginThrottle::succeeded(qint64 userId, const QString &address, Standing was) {
+    if (was == Standing::Open) {
+        m_accounts.remove(userId);
+    } else if (const auto it = m_accounts.find(userId); it != m_accounts.end() && --it->count <= 0) {
+        m_accounts.erase(it);
+    }
     const auto it = m_addresses.find(address);
     if (it != m_addresses.end() && --it->count <= 0)
         m_addresses.erase(it);
+}
+
+void LoginThrottle::forgive(qint64 userId) {
+    m_accounts.remove(userId);
 }
 
 void LoginThrottle::forgetOld() {

@@ -6,9 +6,13 @@
 
 namespace server {
 
-// Slows password guessing: past a few wrong passwords an account, and past more an
-// address, has to wait before its next try, the wait doubling with every further
-// failure up to a ceiling. A user who mistypes now and then never waits.
+// Slows password guessing without locking the owner out. Past a few wrong passwords
+// an account, and past more an address, waits before its next try, the wait doubling
+// with every further failure up to a ceiling. A try is never refused for that: past
+// the account's free failures a right password leads on through the SMS check instead
+// of to a session, and during a wait the answer does not tell a right password from a
+// wrong one (both lead to the SMS check, which only the phone's owner passes). A user
+// who mistypes now and then never notices.
 class LoginThrottle {
 public:
     static constexpr int kFreeAccountFailures = 5;
@@ -18,14 +22,21 @@ public:
     // Failures older than this are forgotten.
     static constexpr qint64 kMemorySecs = 15 * 60;
 
-    // Whether a try may be checked now.
-    bool mayTry(qint64 userId, const QString &address) const;
+    enum class Standing {
+        Open,  // answered as usual
+        Gated, // a right password leads through the SMS check
+        Blind, // waiting: right and wrong answer alike, through the SMS check
+    };
+    Standing standing(qint64 userId, const QString &address) const;
     // A try counts as failed from its start, so tries checked side by side cannot
     // all slip through before the first is known.
     void started(qint64 userId, const QString &address);
-    // It was right after all: the account's failures are forgiven, and the address's
-    // count loses this try.
-    void succeeded(qint64 userId, const QString &address);
+    // It was right after all: both counts lose this try, and an account that stood
+    // open is forgiven.
+    void succeeded(qint64 userId, const QString &address, Standing was);
+    // The owner proved themselves (a password reset, the SMS check): the account's
+    // failures are forgotten.
+    void forgive(qint64 userId);
 
 private:
     struct Failures {
@@ -34,6 +45,7 @@ private:
         QDateTime last;
     };
     static bool waiting(const Failures *failures, int free);
+    static bool past(const Failures *failures, int free);
     static void count(Failures &failures);
     void forgetOld();
 

@@ -1,6 +1,9 @@
 #include "server/areas/account/Sessions.h"
 
 #include "server/ServerState.h"
+#include "server/areas/messaging/MessagingAccounts.h"
+
+#include "platform/foundation/Clock.h"
 
 #include <QCryptographicHash>
 
@@ -12,6 +15,37 @@ constexpr qint64 kUseRecordSecs = 60;
 
 QString tokenHash(const QString &token) {
     return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// The times a session is judged by, as the store writes times: a session last used
+// at or before `ended` has ended, one used at or before `recordDue` gets its use
+// written. Made once a second of the clock, since reading the wall clock's zone costs
+// more than the rest of the check.
+struct Cutoffs {
+    QString ended;
+    QString recordDue;
+};
+
+const Cutoffs &cutoffs(const ServerState &state) {
+    struct Cache {
+        std::weak_ptr<void> clock; // the clock's life, so a new clock at the same place counts as new
+        qint64 second = -1;
+        qint64 idleSecs = -1;
+        Cutoffs cutoffs;
+    };
+    static Cache cache;
+    const platform::Clock &clock = platform::Clock::current();
+    const qint64 second = clock.nowMs() / 1000;
+    const std::weak_ptr<void> life = clock.life().weak();
+    const bool sameClock = !cache.clock.expired() && !cache.clock.owner_before(life) && !life.owner_before(cache.clock);
+    if (!sameClock || cache.second != second || cache.idleSecs != state.options.sessionIdleSecs) {
+        const QDateTime current = now();
+        // Whole seconds apart, as QDateTime::secsTo counts: idle > limit.
+        cache = Cache{life, second, state.options.sessionIdleSecs,
+                      Cutoffs{timeText(current.addSecs(-(state.options.sessionIdleSecs + 1))),
+                              timeText(current.addSecs(-kUseRecordSecs))}};
+    }
+    return cache.cutoffs;
 }
 
 } // namespace
@@ -34,18 +68,21 @@ std::optional<qint64> userForToken(ServerState &state, const QString &token) {
                                   {hash});
     if (!row)
         return std::nullopt;
-    const QDateTime used = QDateTime::fromString(row->value(QStringLiteral("used")).toString(),
-                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QDateTime current = now();
-    const qint64 idle = used.isValid() ? used.secsTo(current) : 0;
-    if (idle > state.options.sessionIdleSecs) {
+    // Times are written "yyyy-MM-dd HH:mm:ss", which sorts as time does.
+    const QString used = row->value(QStringLiteral("used")).toString();
+    const Cutoffs &at = cutoffs(state);
+    if (!used.isEmpty() && used <= at.ended) {
         revokeToken(db, token);
+        const qint64 userId = row->value(QStringLiteral("user_id")).toLongLong();
+        // The last of the account's sessions ended: so does its messaging access.
+        if (accountSessions(state, userId).kind != AccountSessions::Live)
+            endRelayAccess(state, userId);
         return std::nullopt;
     }
     // Written at most once a minute, so busy sessions do not write on every call.
-    if (!used.isValid() || idle >= kUseRecordSecs)
+    if (used.isEmpty() || used <= at.recordDue)
         db.exec(QStringLiteral("INSERT OR REPLACE INTO session_uses (token_hash, last_used_at) VALUES (?, ?)"),
-                {hash, timeText(current)});
+                {hash, timeText(now())});
     return row->value(QStringLiteral("user_id")).toLongLong();
 }
 
@@ -60,6 +97,21 @@ void revokeSessions(Database &db, qint64 userId) {
                            " (SELECT token_hash FROM sessions WHERE user_id = ?)"),
             {userId});
     db.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+}
+
+AccountSessions accountSessions(ServerState &state, qint64 userId) {
+    const auto row = state.db.selectOne(QStringLiteral("SELECT COUNT(*) AS n, MAX(COALESCE(u.last_used_at, s.created_at)) AS used"
+                                                       " FROM sessions s LEFT JOIN session_uses u ON u.token_hash = s.token_hash"
+                                                       " WHERE s.user_id = ?"),
+                                        {userId});
+    if (!row || row->value(QStringLiteral("n")).toLongLong() == 0)
+        return {};
+    const QDateTime used = QDateTime::fromString(row->value(QStringLiteral("used")).toString(),
+                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime until = used.addSecs(state.options.sessionIdleSecs);
+    if (!used.isValid() || until < now())
+        return {AccountSessions::Ended, {}};
+    return {AccountSessions::Live, until};
 }
 
 } // namespace server

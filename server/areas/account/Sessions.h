@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -17,5 +18,12 @@ std::optional<qint64> userForToken(ServerState &state, const QString &token);
 void revokeToken(Database &db, const QString &token);
 // Ends every session of the account (its password changed).
 void revokeSessions(Database &db, qint64 userId);
+
+// Whether the account has sessions, and until when the latest lives unused.
+struct AccountSessions {
+    enum Kind { None, Live, Ended } kind = None;
+    QDateTime liveUntil; // Live: when the latest ends if left unused
+};
+AccountSessions accountSessions(ServerState &state, qint64 userId);
 
 } // namespace server

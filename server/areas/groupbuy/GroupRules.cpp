@@ -163,7 +163,7 @@ void groupsChanged(ServerState &state) {
 
 int settle(ServerState &state) {
     Database &db = state.db;
-    const QString at = timeText(now());
+    const QString at = nowText();
     // Most calls come before any group ends: they cost a comparison, not a query.
     std::optional<QString> &nextEnd = state.area<SettleState>().nextEnd;
     if (nextEnd && at < *nextEnd)

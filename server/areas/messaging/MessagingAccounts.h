@@ -6,10 +6,15 @@
 namespace server {
 
 class Database;
+struct ServerState;
 
 // The messaging service's password of an account: the service's own secret, made with
 // the account, never the login password. Empty for an unknown account.
 QString messagingPassword(const Database &db, qint64 userId);
+// Ends the account's access to the messaging service (its password was reset, or its
+// last session ended): its connections close and its messaging password is replaced,
+// so the next login answers the new one.
+void endRelayAccess(ServerState &state, qint64 userId);
 
 // Friendships are the friends area's table, one row per side keyed by user ids, which
 // every area reads; these speak of persons by their account ids.

@@ -82,6 +82,15 @@ QString messagingPassword(const Database &db, qint64 userId) {
     return row ? row->value(QStringLiteral("password")).toString() : QString();
 }
 
+void endRelayAccess(ServerState &state, qint64 userId) {
+    state.db.exec(QStringLiteral("UPDATE messaging_accounts SET password = ? WHERE user_id = ?"),
+                  {state.random.hex(12), userId});
+    const auto row = state.db.selectOne(QStringLiteral("SELECT account_id FROM users WHERE id = ?"), {userId});
+    const QString account = row ? row->value(QStringLiteral("account_id")).toString() : QString();
+    if (!account.isEmpty())
+        state.area<MessagingService>().dropConnections(account);
+}
+
 namespace {
 const QString kPair = QStringLiteral(
     " FROM friendships f JOIN users u ON u.id = f.user_id JOIN users v ON v.id = f.friend_id");
@@ -149,13 +158,17 @@ Area messagingArea() {
                                  " role INTEGER NOT NULL DEFAULT 3 CHECK (role BETWEEN 1 AND 3),"
                                  " nickname TEXT NOT NULL DEFAULT '', joined INTEGER NOT NULL DEFAULT 0,"
                                  " PRIMARY KEY (tribe_id, person)"},
+            // Members the owner removed from an ordinary tribe: they come back only by invitation.
+            {"im_tribe_expelled", "tribe_id INTEGER NOT NULL REFERENCES im_tribes (id), person TEXT NOT NULL,"
+                                  " PRIMARY KEY (tribe_id, person)"},
             // receive: 0 blocked, 1 received without push, 2 received and pushed.
             {"im_tribe_settings", "person TEXT NOT NULL, tribe_id INTEGER NOT NULL REFERENCES im_tribes (id),"
                                   " receive INTEGER NOT NULL DEFAULT 2, at_flag INTEGER NOT NULL DEFAULT 1,"
                                   " PRIMARY KEY (person, tribe_id)"},
-            // kind "p2p" (target a person) or "tribe" (target a tribe id); body: the client's JSON.
+            // kind "p2p" (target a person) or "tribe" (target a tribe id); body: the client's JSON;
+            // client_id: the sender's own id of the message, so a send made again is taken once.
             {"im_messages", "id INTEGER PRIMARY KEY, kind TEXT NOT NULL, sender TEXT NOT NULL, target TEXT NOT NULL,"
-                            " body TEXT NOT NULL, created INTEGER NOT NULL"},
+                            " body TEXT NOT NULL, created INTEGER NOT NULL, client_id TEXT"},
             {"im_deliveries", "message_id INTEGER NOT NULL REFERENCES im_messages (id), person TEXT NOT NULL,"
                               " delivered INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0,"
                               " PRIMARY KEY (message_id, person)"},
@@ -166,6 +179,7 @@ Area messagingArea() {
         },
         {"CREATE INDEX IF NOT EXISTS im_deliveries_person ON im_deliveries (person, delivered, message_id)",
          "CREATE INDEX IF NOT EXISTS im_messages_target ON im_messages (kind, target, id)",
+         "CREATE INDEX IF NOT EXISTS im_messages_client ON im_messages (sender, client_id)",
          "CREATE INDEX IF NOT EXISTS im_tribe_members_person ON im_tribe_members (person)"},
         addMessagingRoutes,
         addMessagingAccount,

@@ -3,6 +3,7 @@
 #include "server/Database.h"
 #include "server/OneTimeValues.h"
 #include "server/ServerState.h"
+#include "server/areas/account/Sessions.h"
 #include "server/areas/messaging/MessagingAccounts.h"
 
 #include "platform/foundation/Clock.h"
@@ -110,6 +111,12 @@ void MessagingService::dropConnections(const QString &person) {
             s->socket->abort();
 }
 
+void MessagingService::silenceConnections(const QString &person) {
+    for (Session *s : std::as_const(m_sessions))
+        if (s->person == person)
+            s->silent = true;
+}
+
 void MessagingService::closed(Session *session) {
     if (!m_sessions.removeOne(session))
         return;
@@ -129,7 +136,7 @@ void MessagingService::wentAway(ServerState &state, const QString &person) {
 }
 
 void MessagingService::send(Session &session, const QJsonObject &frame) {
-    if (session.socket && session.socket->isValid())
+    if (!session.silent && session.socket && session.socket->isValid())
         session.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
 }
 
@@ -191,6 +198,17 @@ const QHash<QString, MessagingService::Op> &MessagingService::operations() {
 }
 
 void MessagingService::frame(Session *session, const QString &text) {
+    if (session->silent)
+        return;
+    // A connection lasts no longer than its account's sessions.
+    if (!session->person.isEmpty() && session->recheckAt <= now()) {
+        const AccountSessions sessions = accountSessions(*session->state, session->userId);
+        if (sessions.kind == AccountSessions::Ended) {
+            session->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session ended"));
+            return;
+        }
+        session->recheckAt = sessions.kind == AccountSessions::Live ? sessions.liveUntil : now().addSecs(60);
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     const QJsonObject request = doc.object();
@@ -206,7 +224,14 @@ void MessagingService::frame(Session *session, const QString &text) {
             out.insert(QStringLiteral("code"), a.code);
             out.insert(QStringLiteral("message"), a.message);
         }
-        send(*session, out);
+        if (m_answerDelayMs <= 0) {
+            send(*session, out);
+            return;
+        }
+        platform::Clock::current().after(m_answerDelayMs, [this, session, out, life = std::weak_ptr<int>(m_life)] {
+            if (!life.expired() && m_sessions.contains(session))
+                send(*session, out);
+        });
     };
     if (error.error != QJsonParseError::NoError || !doc.isObject() || name.isEmpty()) {
         reply(Answer::refused(kBadRequest, QStringLiteral("参数错误")));
@@ -412,6 +437,8 @@ void MessagingService::makeFriends(Session &s, const QString &a, const QString &
 }
 
 bool MessagingService::addMember(Session &s, qint64 tribe, const QString &person, int role) {
+    // Whoever brings them in lifts an earlier removal.
+    db(s).exec(QStringLiteral("DELETE FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {tribe, person});
     return db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_members (tribe_id, person, role, joined) VALUES (?, ?, ?, ?)"),
                       {tribe, person, role, nowMs()}) == 1;
 }
@@ -479,13 +506,20 @@ MessagingService::Answer MessagingService::login(Session &s, const QJsonObject &
     const QString account = str(args, "account");
     const QString password = str(args, "password");
     const auto row = db(s).selectOne(
-        QStringLiteral("SELECT m.password FROM users u JOIN messaging_accounts m ON m.user_id = u.id"
+        QStringLiteral("SELECT m.password, u.id FROM users u JOIN messaging_accounts m ON m.user_id = u.id"
                        " WHERE u.account_id = ? AND u.account_id <> ''"),
         {account});
     // An unknown account and a wrong password answer alike.
     if (!row || !sameSecret(password, row->value(QStringLiteral("password")).toString()))
         return Answer::refused(kWrongPassword, QStringLiteral("帐号或密码错误"));
+    // The sessions it came with all ended unused: so did this password.
+    const qint64 userId = row->value(QStringLiteral("id")).toLongLong();
+    if (accountSessions(*s.state, userId).kind == AccountSessions::Ended) {
+        endRelayAccess(*s.state, userId);
+        return Answer::refused(kWrongPassword, QStringLiteral("帐号或密码错误"));
+    }
     s.person = account;
+    s.userId = userId;
     qCDebug(lcMessaging) << "signed in";
     return Answer::ok({{QStringLiteral("person"), personJson(s, account)},
                        {QStringLiteral("conversations"), conversationsOf(s)}});
@@ -700,6 +734,19 @@ MessagingService::Answer MessagingService::settingsTribe(Session &s, const QJson
 // Operations: messages
 
 MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonObject &args) {
+    // A send the client makes again (its answer came late or not at all) names the same
+    // client id: it gets the message already taken, delivered once.
+    const QString clientId = str(args, "clientId").left(64);
+    if (!clientId.isEmpty()) {
+        const auto taken = db(s).selectOne(
+            QStringLiteral("SELECT id FROM im_messages WHERE sender = ? AND client_id = ?"), {s.person, clientId});
+        if (taken) {
+            const qint64 id = taken->value(QStringLiteral("id")).toLongLong();
+            return Answer::ok({{QStringLiteral("id"), QString::number(id)},
+                               {QStringLiteral("time"), messageJson(s, id, s.person).value(QStringLiteral("time"))},
+                               {QStringLiteral("clientId"), clientId}});
+        }
+    }
     const QJsonObject conversation = args.value(QStringLiteral("conversation")).toObject();
     const QJsonObject body = args.value(QStringLiteral("body")).toObject();
     if (!sendableBody(body))
@@ -735,6 +782,8 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
     const qint64 id = storeMessage(s, kind, s.person, target, body, recipients);
     if (id <= 0)
         return Answer::refused(kBadRequest, QStringLiteral("发送失败"));
+    if (!clientId.isEmpty())
+        db(s).exec(QStringLiteral("UPDATE im_messages SET client_id = ? WHERE id = ?"), {clientId, id});
     deliver(s, id, recipients);
     if (toDesk) {
         ServerState *state = s.state;
@@ -745,7 +794,10 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
         });
     }
     const QJsonObject stored = messageJson(s, id, s.person);
-    return Answer::ok({{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("time"), stored.value(QStringLiteral("time"))}});
+    QJsonObject result{{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("time"), stored.value(QStringLiteral("time"))}};
+    if (!clientId.isEmpty())
+        result.insert(QStringLiteral("clientId"), clientId);
+    return Answer::ok(result);
 }
 
 MessagingService::Answer MessagingService::conversationRead(Session &s, const QJsonObject &args) {
@@ -876,6 +928,8 @@ MessagingService::Answer MessagingService::tribeJoin(Session &s, const QJsonObje
     // A multi-chat tribe is private: its members bring others in; nobody joins by number.
     if (tribeJson(s, *tribe).value(QStringLiteral("type")).toInt() == 1)
         return Answer::refused(kForbidden, QStringLiteral("该群只能通过邀请加入"));
+    if (db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {*tribe, s.person}))
+        return Answer::refused(kForbidden, QStringLiteral("你已被移出该群，只能通过邀请加入"));
     addMember(s, *tribe, s.person, kMember);
     notifyAll(membersOf(s, *tribe), event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
                                                                           {QStringLiteral("person"), s.person},
@@ -967,6 +1021,7 @@ MessagingService::Answer MessagingService::tribeExpel(Session &s, const QJsonObj
         return Answer::refused(kNotFound, QStringLiteral("该用户不是群成员"));
     const QStringList before = membersOf(s, *tribe);
     db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"), {*tribe, person});
+    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_expelled (tribe_id, person) VALUES (?, ?)"), {*tribe, person});
     notifyAll(before, event(QStringLiteral("tribe.expelled"),
                             {{QStringLiteral("tribeId"), QString::number(*tribe)}, {QStringLiteral("person"), person}}));
     return Answer::ok({{QStringLiteral("person"), person}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,6 +36,11 @@ public:
     int connectionCount() const { return int(m_sessions.size()); }
     // Cuts every connection of the person, as a dropped network would (tests).
     void dropConnections(const QString &person);
+    // Tests: the person's connections stay open but carry nothing either way, as a
+    // line cut without a word (a network change) does.
+    void silenceConnections(const QString &person);
+    // Tests: answers leave this long after their request (0: at once); events do not wait.
+    void setAnswerDelayForTesting(qint64 ms) { m_answerDelayMs = ms; }
 
     // The friend calls over HTTP act as the person's own "contacts.add" (its result:
     // 0 friends, 1 sent, 2 failed, with the refusal's message in `refusal`) and
@@ -61,6 +67,9 @@ private:
         std::unique_ptr<QWebSocket> socket;
         QString person; // empty until signed in
         ServerState *state = nullptr;
+        qint64 userId = 0;
+        QDateTime recheckAt = QDateTime(); // when to look again whether the account's sessions ended
+        bool silent = false;
     };
     // The answer of an operation: its result, or a refusal.
     struct Answer {
@@ -146,6 +155,7 @@ private:
     Answer noticesClear(Session &, const QJsonObject &);
 
     QList<Session *> m_sessions; // owned
+    qint64 m_answerDelayMs = 0;
     std::shared_ptr<int> m_life = std::make_shared<int>(0); // last: late timers see it gone
 };
 

@@ -23,15 +23,14 @@ constexpr qint64 kCodeLifetimeSecs = 5 * 60;
 constexpr qsizetype kMinCredential = 16;
 constexpr qsizetype kMaxCredential = 128;
 
-struct IssuedCode {
-    QString platform;
-    QString openId;
-    QDateTime issued;
+struct PartnerState {
+    // Held by "<platform>|<open id>".
+    OneTimeBook codes{kCodeLifetimeSecs};
 };
 
-struct PartnerState {
-    QHash<QString, IssuedCode> codes;
-};
+QString codeHolder(const QString &platform, const QString &openId) {
+    return platform + QLatin1Char('|') + openId;
+}
 
 bool knownPlatform(const QString &platform) {
     for (const QString &type : {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}) {
@@ -71,23 +70,15 @@ QString platformOfType(const QString &oauthType) {
 }
 
 QString issueCode(ServerState &state, const QString &platform, const QString &openId) {
-    auto &codes = state.area<PartnerState>().codes;
-    codes.removeIf([](const QHash<QString, IssuedCode>::iterator &it) {
-        return it->issued.secsTo(now()) >= kCodeLifetimeSecs;
-    });
+    OneTimeBook &codes = state.area<PartnerState>().codes;
+    codes.setPerHolder(qsizetype(state.options.maxCodesPerName));
     const QString code = state.random.hex(16);
-    codes.insert(code, IssuedCode{platform, openId, now()});
+    codes.add(code, codeHolder(platform, openId));
     return code;
 }
 
 bool redeemCode(ServerState &state, const QString &platform, const QString &openId, const QString &code) {
-    auto &codes = state.area<PartnerState>().codes;
-    const auto it = codes.constFind(code);
-    if (code.isEmpty() || it == codes.constEnd())
-        return false;
-    const IssuedCode issued = *it;
-    codes.erase(it);
-    return issued.platform == platform && issued.openId == openId && issued.issued.secsTo(now()) < kCodeLifetimeSecs;
+    return !code.isEmpty() && state.area<PartnerState>().codes.take(code) == codeHolder(platform, openId);
 }
 
 } // namespace partners

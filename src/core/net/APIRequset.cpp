@@ -62,6 +62,6 @@ void APIRequset::send(bool post, const QVariantMap &params) {
         [self](const rx::Error &error) {
             if (auto *d = self->liveDelegate())
                 d->getDataError();
-            qCDebug(lcNet) << "request failed:" << error.message;
+            qCDebug(lcNet) << "request failed:" << logging::cut(error.message);
         }));
 }

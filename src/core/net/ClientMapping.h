@@ -38,12 +38,36 @@ rx::Observable<QList<T>> list(const rx::Observable<QJsonValue> &answers) {
 }
 
 // The failures of the stricter mappings below: a refusal carries the service's
-// "message"; an answer that is no JSON object has none.
+// "message"; an answer that is no JSON object, or an accepted one whose payload cannot
+// be read, has none: it is a failure like the network's, never the service's "成功".
 inline const QString kErrorDomain = QStringLiteral("com.yunduoli.mapping");
-enum ErrorCode { kRefused = 1, kNotObject = 2 };
+enum ErrorCode { kRefused = 1, kNotObject = 2, kUnreadable = 3 };
 
 inline bool isRefusal(const rx::Error &error) {
     return error.domain == kErrorDomain && error.code == kRefused;
+}
+
+inline rx::Error unreadable() {
+    return rx::Error{kErrorDomain, kUnreadable, QString()};
+}
+
+// The payload of an accepted list answer: an array, or the empty text the service sends
+// for no payload (no rows). Null, an object or no "resultCode" at all is no list.
+inline bool isListPayload(const QJsonValue &result) {
+    return result.isArray() || (result.isString() && result.toString().isEmpty());
+}
+
+// Rows a model cannot read (its `readable()` says so, where it has one) make the whole
+// list unreadable: a row of defaults would be shown as fact.
+template <typename T>
+bool rowsReadable(const QList<T> &rows) {
+    if constexpr (requires(const T &row) { row.readable(); }) {
+        for (const T &row : rows) {
+            if (!row.readable())
+                return false;
+        }
+    }
+    return true;
 }
 
 // One model from an answer object whatever its code; an answer that is no object
@@ -57,9 +81,9 @@ rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {
     });
 }
 
-// The rows of a list answer with code 10000 ("resultCode" not an array: none); any
-// other code fails as a refusal with its message, so the rows shown stay; an answer
-// that is no object fails too.
+// The rows of a list answer with code 10000 (the empty text: none); any other code
+// fails as a refusal with its message, so the rows shown stay; an answer that is no
+// object, or whose list cannot be read, fails as unreadable.
 template <typename T>
 rx::Observable<QList<T>> listOrRefusal(const rx::Observable<QJsonValue> &answers) {
     return answers.flatMap([](const QJsonValue &v) {
@@ -68,7 +92,12 @@ rx::Observable<QList<T>> listOrRefusal(const rx::Observable<QJsonValue> &answers
         if (!json::isSuccess(v))
             return rx::Observable<QList<T>>::error(
                 rx::Error{kErrorDomain, kRefused, json::text(v.toObject().value(QLatin1String("message")))});
-        return rx::Observable<QList<T>>::just(listOf<T>(v));
+        if (!isListPayload(v.toObject().value(QLatin1String("resultCode"))))
+            return rx::Observable<QList<T>>::error(unreadable());
+        QList<T> rows = listOf<T>(v);
+        if (!rowsReadable(rows))
+            return rx::Observable<QList<T>>::error(unreadable());
+        return rx::Observable<QList<T>>::just(std::move(rows));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/ClientMapping.h"
 #include "platform/rx/Observable.h"
 
 // A list request the service refused travels on the view models' errorSignal as this
@@ -15,7 +16,7 @@ struct JQXRefusal {
     // What a page shows for an error: the service's words for a refusal that has some,
     // else the network tip.
     static QString tipFor(const rx::Error &error) {
-        if (is(error) && !error.message.isEmpty())
+        if ((is(error) || mapping::isRefusal(error)) && !error.message.isEmpty())
             return error.message;
         return networkTip();
     }

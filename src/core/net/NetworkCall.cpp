@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ReplyEnd.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -54,10 +55,6 @@ QNetworkAccessManager &networkManager() {
 
 namespace {
 
-// Only the path is logged: queries and bodies carry tokens and signed texts.
-QString loggable(const QUrl &url) {
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
-}
 
 rx::Error makeError(int code, const QString &message) {
     return rx::Error{kErrorDomain, code, message};
@@ -159,9 +156,10 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
     auto timedOut = std::make_shared<bool>(false);
     auto timer = std::make_shared<platform::ScopedTimer>();
     timer->after(call.timeoutMs, [reply, timedOut] {
-        if (reply) {
+        // A reply whose error has come is finishing with it: that answer stands.
+        if (reply && reply->error() == QNetworkReply::NoError) {
             *timedOut = true;
-            reply->abort();
+            platform::abortReply(reply);
         }
     });
     const QStringList accepted = call.acceptedTypes;
@@ -172,11 +170,11 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
                                      timer->cancel();
                                      reply->deleteLater();
                                      if (*timedOut) {
-                                         qCWarning(lcNet) << "timed out:" << loggable(url);
+                                         qCWarning(lcNet) << "timed out:" << logging::address(url);
                                          onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
                                      } else if (auto result = readAnswer(reply, accepted);
                                                 auto *error = std::get_if<rx::Error>(&result)) {
-                                         qCWarning(lcNet) << "failed:" << loggable(url) << error->message;
+                                         qCWarning(lcNet) << "failed:" << logging::address(url) << logging::cut(error->message);
                                          onFailure(*error);
                                      } else {
                                          onAnswer(std::get<QJsonValue>(result));
@@ -190,7 +188,7 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
             // Only our own handler goes: the reply's other connections carry the abort
             // to the network thread, which hangs up.
             QObject::disconnect(*answered);
-            reply->abort();
+            platform::abortReply(reply);
             reply->deleteLater();
         }
     });

@@ -8,11 +8,6 @@
 
 namespace {
 
-QByteArray localKey() {
-    const QString phrase = platform::Settings::instance().value(QStringLiteral("crypto/localPassPhrase"));
-    return QCryptographicHash::hash(phrase.toUtf8(), QCryptographicHash::Sha256);
-}
-
 bool isBase64Char(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' ||
            c == u'/';
@@ -35,16 +30,29 @@ QByteArray lenientBase64(const QString &text) {
 
 } // namespace
 
+QByteArray JQXAESCryptTool::passPhraseKey() {
+    const QString phrase = platform::Settings::instance().value(QStringLiteral("crypto/localPassPhrase"));
+    return QCryptographicHash::hash(phrase.toUtf8(), QCryptographicHash::Sha256);
+}
+
 QString JQXAESCryptTool::encrypt(const QString &text) {
-    const auto cipher = aes::encrypt(aes::Mode::Cbc256ZeroIv, localKey(), text.toUtf8());
-    return cipher ? QString::fromLatin1(cipher->toBase64()) : QString();
+    return encrypt(text, passPhraseKey());
 }
 
 std::optional<QString> JQXAESCryptTool::decrypt(const QString &stored) {
+    return decrypt(stored, passPhraseKey());
+}
+
+QString JQXAESCryptTool::encrypt(const QString &text, const QByteArray &key) {
+    const auto cipher = aes::encrypt(aes::Mode::Cbc256ZeroIv, key, text.toUtf8());
+    return cipher ? QString::fromLatin1(cipher->toBase64()) : QString();
+}
+
+std::optional<QString> JQXAESCryptTool::decrypt(const QString &stored, const QByteArray &key) {
     const QByteArray cipher = lenientBase64(stored);
     if (cipher.isEmpty())
         return std::nullopt;
-    const auto plain = aes::decrypt(aes::Mode::Cbc256ZeroIv, localKey(), cipher);
+    const auto plain = aes::decrypt(aes::Mode::Cbc256ZeroIv, key, cipher);
     if (!plain)
         return std::nullopt;
     return strictUtf8(*plain);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,11 @@ public:
     // bytes that are not UTF-8. Characters outside the Base64 alphabet are skipped and
     // reading ends at the first "=".
     static std::optional<QString> decrypt(const QString &stored);
+    // The same under another 32-byte key (the session's own, when the keyring keeps it).
+    static QString encrypt(const QString &text, const QByteArray &key);
+    static std::optional<QString> decrypt(const QString &stored, const QByteArray &key);
+    // SHA-256 of the local pass phrase.
+    static QByteArray passPhraseKey();
     // SHA-1 of the UTF-8 bytes, 40 lower-case hex digits.
     static QString sha1(const QString &text);
 };

@@ -2,6 +2,7 @@
 
 #include "core/session/JQXAESCryptTool.h"
 #include "core/session/JQXLoginModel.h"
+#include "core/session/SessionSecrets.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QList>
@@ -17,14 +18,20 @@ platform::UserDefaults &defaults() {
 }
 
 QString readDecrypted(const QString &key) {
+    SessionSecrets &secrets = SessionSecrets::instance();
+    if (SessionSecrets::isSecret(key))
+        return secrets.secret(key);
     const QString stored = defaults().stringForKey(key);
     if (stored.isEmpty())
         return QString();
-    return JQXAESCryptTool::decrypt(stored).value_or(QString());
+    return JQXAESCryptTool::decrypt(stored, secrets.valueKey()).value_or(QString());
 }
 
 void remove(const QString &key) {
-    defaults().removeObjectForKey(key);
+    if (SessionSecrets::isSecret(key))
+        SessionSecrets::instance().removeSecret(key);
+    else
+        defaults().removeObjectForKey(key);
 }
 
 void savePlain(const QString &key, const QString &value) {
@@ -68,21 +75,36 @@ JQXUserInfoManagerShared &JQXUserInfoManagerShared::sharedInstance() {
 }
 
 void JQXUserInfoManagerShared::writeEncrypted(const QString &key, const QString &value) {
-    defaults().setString(JQXAESCryptTool::encrypt(value), key);
+    SessionSecrets &secrets = SessionSecrets::instance();
+    if (SessionSecrets::isSecret(key))
+        secrets.setSecret(key, value);
+    else
+        defaults().setString(JQXAESCryptTool::encrypt(value, secrets.valueKey()), key);
 }
 
 void JQXUserInfoManagerShared::loginSuccessfulSaveData(const JQXLoginModel &model) {
-    // One write to storage for the whole session rather than one per key.
+    // The secrets first: where they go decides the key of the other values.
+    SessionSecrets &secrets = SessionSecrets::instance();
+    for (const auto &[key, field] : kLoginFields) {
+        if (SessionSecrets::isSecret(key))
+            secrets.setSecret(key, model.has(field) ? model.*field : QString());
+    }
+    const QByteArray cipherKey = secrets.valueKey();
+    // One write to storage for the other values rather than one per key.
     QList<std::pair<QString, QVariant>> entries;
     entries.reserve(qsizetype(kLoginFields.size()));
     for (const auto &[key, field] : kLoginFields) {
         QVariant value;
-        if (key == session_key::kHeaderUrl) {
+        if (SessionSecrets::isSecret(key)) {
+            continue;
+        } else if (key == session_key::kHeaderUrl) {
             // plain; no avatar in the answer removes the stored one
             if (model.has(field) && !(model.*field).isEmpty())
                 value = model.*field;
+        } else if (key == session_key::kSex) {
+            value = model.has(field) ? JQXAESCryptTool::encrypt(chosenSex(model.*field)) : QString();
         } else {
-            value = model.has(field) ? JQXAESCryptTool::encrypt(model.*field) : QString();
+            value = model.has(field) ? JQXAESCryptTool::encrypt(model.*field, cipherKey) : QString();
         }
         entries.append({key, value});
     }
@@ -159,6 +181,9 @@ QString JQXUserInfoManagerShared::readSex() const {
     if (sex.isEmpty())
         return QString();
     return sex == QLatin1String("1") ? QStringLiteral("男") : QStringLiteral("女");
+}
+QString JQXUserInfoManagerShared::chosenSex(const QString &serviceCode) {
+    return serviceCode.trimmed() == QLatin1String("0") ? QString() : serviceCode;
 }
 void JQXUserInfoManagerShared::saveSex(const QString &v) {
     writeEncrypted(session_key::kSex, v);

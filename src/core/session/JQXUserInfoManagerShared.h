@@ -31,6 +31,13 @@ inline constexpr QLatin1String kBind{"jqx_login_bind"};
 inline constexpr QLatin1String kCredit{"jqx_login_credit"};
 inline constexpr QLatin1String kMemberType{"jqx_login_memberType"};
 inline constexpr QLatin1String kDeviceToken{"jqx_login_deviceToken"};
+// The values kept encrypted besides the two secrets (the token and the password, which
+// SessionSecrets keeps): everything but the plain avatar path.
+inline constexpr QLatin1String kEncryptedValues[] = {
+    kUserId,     kAmount, kNickName, kMoney,     kType,      kAccountId, kSex,
+    kGrade,      kScore,  kProvince, kProvinceId, kCity,     kCityId,    kCountry,
+    kCountryId,  kBind,   kCredit,   kMemberType, kDeviceToken,
+};
 } // namespace session_key
 
 // The one logged-in user, kept across launches in the user defaults. Holds no
@@ -70,6 +77,9 @@ public:
 
     QString readSex() const; // "男" for "1", "女" for any other stored value
     void saveSex(const QString &sex);
+    // A login answer's sex code as the session keeps it: the service's "0" (never
+    // chosen) keeps none, so the account shows neither "男" nor "女".
+    static QString chosenSex(const QString &serviceCode);
     void removeSex();
 
     QString readGrade() const;

@@ -73,6 +73,8 @@ void JQXRowsView::creatBalanceRow() {
     m_rightTitleLabel = makeLabel(18, CommUtls::colorWithHexString(QStringLiteral("#ed604f")),
                                   QStringLiteral("rightTitleLabel"));
     m_rightTitleLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A third of the row: a large amount shrinks to stay whole.
+    m_rightTitleLabel->setAdjustsFontSizeToFitWidth(true);
 }
 
 void JQXRowsView::creatPeachRow() {

@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -65,6 +66,13 @@ ui::Label *PageKit::label(const QString &text, qreal fontSize, const QColor &col
     return l;
 }
 
+void PageKit::fitLineHeight(ui::Label *label) {
+    const QRectF frame = label->frame();
+    const qreal line = std::ceil(QFontMetricsF(label->font()).height());
+    if (frame.height() < line)
+        label->setFrame(QRectF(frame.x(), frame.center().y() - line / 2, frame.width(), line));
+}
+
 ui::View *PageKit::rule(const QRectF &frame, const QColor &color, QWidget *parent) {
     auto *v = new ui::View(parent);
     v->setBackgroundColor(color);
@@ -93,6 +101,9 @@ void PageKit::showNetworkFailure(QWidget *view) {
 }
 
 QString PageKit::imageUrl(const QString &path) {
+    // No reference, no picture: the host alone would answer 404.
+    if (path.trimmed().isEmpty())
+        return QString();
     return platform::Settings::instance().imageHost() + path;
 }
 

@@ -46,7 +46,8 @@ struct PageKit {
     // One point of the design height on this screen.
     static qreal unit() { return ui::Screen::height() / 568.0; }
 
-    // A picture path of the service under the image host, joined with nothing between.
+    // A picture path of the service under the image host, joined with nothing between;
+    // the empty text for an empty path (no picture, nothing to ask the host for).
     static QString imageUrl(const QString &path);
 
     // The session store (the signed-in user, the token).
@@ -77,6 +78,9 @@ struct PageKit {
                                 const QRectF &frame, const QString &objectName, bool arrow = false);
     // A label of the system font of that size.
     static ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent);
+    // Grows a one-line label lower than a line of its font to that height, about the same
+    // centre: its text then shows whole where the lower frame would cut it.
+    static void fitLineHeight(ui::Label *label);
     // A filled rectangle (rules, dividers, panels).
     static ui::View *rule(const QRectF &frame, const QColor &color, QWidget *parent);
     // A divider of the usual grey ("#d8d8d8"), framed by the page's layout.

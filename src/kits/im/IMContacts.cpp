@@ -228,7 +228,7 @@ void IMContactService::readRequests(const QJsonArray &requests) {
     contactSystemConversation()->resetMessages(messages);
 }
 
-void IMContactService::readRequest(const QJsonObject &request) {
+IMMessagePtr IMContactService::readRequest(const QJsonObject &request) {
     setCachedProfile(itemFrom(request.value(QStringLiteral("from")).toObject()));
     IMConversationPtr c = contactSystemConversation();
     IMMessagePtr incoming = requestMessage(request);
@@ -236,12 +236,13 @@ void IMContactService::readRequest(const QJsonObject &request) {
         *existing = *incoming;
         existing->conversationId = c->conversationId();
         c->updateMessage(existing);
-        return;
+        return nullptr;
     }
     // Newest first, as the service lists them.
     QList<IMMessagePtr> all = c->fetchedObjects();
     all.prepend(incoming);
     c->resetMessages(all);
+    return incoming;
 }
 
 void IMContactService::answerRequest(const IMPerson &person, bool accept, const QString &message, IMCompletion completion) {

@@ -365,31 +365,76 @@ void IMConversation::sendMessage(const IMMessageBody &body, const QVariantMap &c
         kit.later([finish, error] { finish(error); });
         return;
     }
-    QJsonObject args{{QStringLiteral("conversation"), where}, {QStringLiteral("body"), message->body.toJson()}};
+    transmit(message, where, finish);
+}
+
+void IMConversation::transmit(const IMMessagePtr &message, const QJsonObject &where,
+                              std::function<void(const rx::Error &)> finish) {
+    IMKit &kit = m_kit;
+    // The local id travels as the client id: the service answers a send it has already
+    // taken with the same message, so a resend is delivered once, and a late answer
+    // still names the message it belongs to.
+    const QString clientId = message->messageId;
+    QJsonObject args{{QStringLiteral("conversation"), where},
+                     {QStringLiteral("body"), message->body.toJson()},
+                     {QStringLiteral("clientId"), clientId}};
     const QVariantMap push = message->controlParameters.value(QStringLiteral("xpush")).toMap();
     if (!push.isEmpty())
         args.insert(QStringLiteral("push"), QJsonObject::fromVariantMap(push));
     std::weak_ptr<IMConversation> weak = weak_from_this();
-    kit.request(QStringLiteral("message.send"), args, [weak, message, finish](const QJsonObject &r, const rx::Error &e) {
-        auto self = weak.lock();
-        if (self) {
-            if (e.code == 0) {
-                // The message takes the service's id, so its history does not bring it twice.
-                const int i = self->indexOf(message->messageId);
-                self->m_kit.store().removeMessage(self->m_id, message->messageId);
-                message->messageId = r.value(QStringLiteral("id")).toString();
-                message->status = IMMessage::Status::Sent;
-                if (i >= 0) {
-                    self->m_kit.store().saveMessage(self->m_id, message->messageId, message->time, message->toJson());
-                    self->changed(message, i, Update, i);
-                }
-            } else {
-                message->status = IMMessage::Status::Failed;
-                self->updateMessage(message);
-            }
-        }
-        finish(e);
-    });
+    kit.request(QStringLiteral("message.send"), args,
+                [weak, message, clientId, finish](const QJsonObject &r, const rx::Error &e) {
+                    auto self = weak.lock();
+                    if (self) {
+                        if (e.code == 0) {
+                            self->markSent(message, r.value(QStringLiteral("id")).toString());
+                        } else {
+                            message->status = IMMessage::Status::Failed;
+                            self->updateMessage(message);
+                            // The send may still have reached the service: its late answer
+                            // marks the message sent.
+                            if (e.code == kIMErrorTimedOut)
+                                self->m_kit.awaitLateAnswer(clientId, self->m_id);
+                        }
+                    }
+                    if (finish)
+                        finish(e);
+                });
+}
+
+void IMConversation::markSent(const IMMessagePtr &message, const QString &serviceId) {
+    // The message takes the service's id, so its history does not bring it twice.
+    const int i = indexOf(message->messageId);
+    m_kit.store().removeMessage(m_id, message->messageId);
+    message->messageId = serviceId;
+    message->status = IMMessage::Status::Sent;
+    if (i >= 0) {
+        m_kit.store().saveMessage(m_id, message->messageId, message->time, message->toJson());
+        changed(message, i, Update, i);
+    }
+}
+
+bool IMConversation::acknowledgeLate(const QString &clientId, const QString &serviceId) {
+    const IMMessagePtr message = messageWithId(clientId);
+    if (!message || message->status == IMMessage::Status::Sent || serviceId.isEmpty() || m_kitLife.expired())
+        return false;
+    markSent(message, serviceId);
+    return true;
+}
+
+void IMConversation::resendMessage(const QString &messageId, std::function<void(const rx::Error &)> completion) {
+    const IMMessagePtr message = messageWithId(messageId);
+    const QJsonObject where = m_kitLife.expired() ? QJsonObject() : address(*this, m_kit);
+    if (!message || message->status != IMMessage::Status::Failed || where.isEmpty() || !m_kit.channel().isOpen()) {
+        platform::dispatchMain([completion] {
+            if (completion)
+                completion(imError(kIMErrorNotSignedIn, QStringLiteral("not sent again")));
+        });
+        return;
+    }
+    message->status = IMMessage::Status::Sending;
+    updateMessage(message);
+    transmit(message, where, std::move(completion));
 }
 
 void IMConversation::restore(const QJsonObject &saved) {

@@ -163,13 +163,21 @@ void IMKit::handleEvent(const QJsonObject &event) {
     } else if (name == QLatin1String("contacts.changed")) {
         m_contacts.refresh();
     } else if (name == QLatin1String("contacts.request")) {
-        m_contacts.readRequest(event.value(QStringLiteral("request")).toObject());
+        if (IMMessagePtr request = m_contacts.readRequest(event.value(QStringLiteral("request")).toObject()))
+            m_conversations.arrivalHandlers().call(m_contacts.contactSystemConversation(), request);
     } else if (name == QLatin1String("presence")) {
         m_contacts.setOnline(event.value(QStringLiteral("person")).toString(), event.value(QStringLiteral("online")).toBool());
     } else if (name == QLatin1String("notice")) {
-        m_tribes.readNotice(event.value(QStringLiteral("notice")).toObject());
+        if (IMMessagePtr invitation = m_tribes.readNotice(event.value(QStringLiteral("notice")).toObject()))
+            m_conversations.arrivalHandlers().call(m_tribes.tribeSystemConversation(), invitation);
     } else if (name.startsWith(QLatin1String("tribe."))) {
         m_tribes.handleEvent(name, event);
+    } else if (name == QLatin1String("message.sent")) {
+        const QString conversationId = m_lateAnswers.take(event.value(QStringLiteral("clientId")).toString());
+        if (IMConversationPtr conversation =
+                conversationId.isEmpty() ? nullptr : m_conversations.conversationForId(conversationId))
+            conversation->acknowledgeLate(event.value(QStringLiteral("clientId")).toString(),
+                                          event.value(QStringLiteral("id")).toString());
     }
 }
 
@@ -202,6 +210,7 @@ void IMKit::receiveMessage(const QJsonObject &json, bool live) {
         return;
     conversation->newMessageHandlers().call({message});
     m_conversations.newMessageHandlers().call(conversation, {message});
+    m_conversations.arrivalHandlers().call(conversation, message);
     if (conversation->type() == IMConversationType::Feedback)
         m_feedback.deskSpoke(m_appState);
 }

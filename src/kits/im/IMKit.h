@@ -68,6 +68,9 @@ public:
     // The signed-in person's id, empty when nobody is signed in.
     virtual QString currentPersonId() const = 0;
     IMPerson currentPerson() const { return IMPerson(currentPersonId()); }
+    // Asks the service whether a signed-in line still carries: one that stays silent is
+    // cut, and kIMStatusNoConnection follows. Nothing without a signed-in line.
+    virtual void checkConnection() {}
 
     KeyedHandlers<int> &connectionStatusHandlers() { return m_statusHandlers; }
     // Hear a sign-out the user asked for (not a lost connection).
@@ -144,6 +147,12 @@ public:
     void sendMessage(const IMMessageBody &body, const QVariantMap &controlParameters = {},
                      std::function<void(double)> progress = nullptr,
                      std::function<void(const rx::Error &, const IMMessagePtr &)> completion = nullptr);
+    // Sends a failed message again under its own id: the service delivers it once even
+    // when the first send reached it.
+    void resendMessage(const QString &messageId, std::function<void(const rx::Error &)> completion = nullptr);
+    // The service's late answer to a send that had failed for want of one: the message
+    // is sent after all. False when no such failed message is here.
+    bool acknowledgeLate(const QString &clientId, const QString &serviceId);
 
     // Internal: the kit keeps these up to date.
     void setPerson(const IMPerson &person) { m_person = person; }
@@ -166,6 +175,8 @@ private:
     void changed(const IMMessagePtr &message, int oldIndex, int kind, int newIndex);
     void reset();
     void summaryChanged();
+    void transmit(const IMMessagePtr &message, const QJsonObject &where, std::function<void(const rx::Error &)> finish);
+    void markSent(const IMMessagePtr &message, const QString &serviceId);
 
     IMKit &m_kit;
     std::weak_ptr<void> m_kitLife;
@@ -212,6 +223,9 @@ public:
 
     // New messages of every conversation.
     KeyedHandlers<const IMConversationPtr &, const QList<IMMessagePtr> &> &newMessageHandlers() { return m_newMessages; }
+    // What arrives live and may call the user from outside the window: another's message,
+    // a friend request, a tribe invitation.
+    KeyedHandlers<const IMConversationPtr &, const IMMessagePtr &> &arrivalHandlers() { return m_arrivals; }
     void setMessageLifeDelegate(IMMessageLifeDelegate *delegate, int priority = 1);
     IMMessageLifeDelegate *messageLifeDelegate() const { return m_lifeDelegate; }
 
@@ -247,6 +261,7 @@ private:
     QHash<QString, IMConversationPtr> m_conversations;
     KeyedHandlers<> m_listChanged;
     KeyedHandlers<const IMConversationPtr &, const QList<IMMessagePtr> &> m_newMessages;
+    KeyedHandlers<const IMConversationPtr &, const IMMessagePtr &> m_arrivals;
     IMMessageLifeDelegate *m_lifeDelegate = nullptr;
     int m_totalUnread = 0;
     bool m_readFlagEnabled = true;
@@ -330,7 +345,8 @@ public:
     // Internal.
     void readFriends(const QJsonArray &friends);
     void readRequests(const QJsonArray &requests);
-    void readRequest(const QJsonObject &request);
+    // Answers the request when it is new.
+    IMMessagePtr readRequest(const QJsonObject &request);
     void setOnline(const QString &personId, bool online);
     void refresh();
     void restore();
@@ -406,7 +422,8 @@ public:
     // Internal.
     void readTribes(const QJsonArray &tribes);
     void readNotices(const QJsonArray &notices);
-    void readNotice(const QJsonObject &notice);
+    // Answers the notice when it is a new invitation waiting for the user.
+    IMMessagePtr readNotice(const QJsonObject &notice);
     void handleEvent(const QString &name, const QJsonObject &event);
     void refresh();
     void restore();
@@ -572,6 +589,10 @@ public:
     std::weak_ptr<void> life() const { return m_life.weak(); }
     // A fresh id for a message kept on the phone only.
     QString nextLocalId();
+    // A send that timed out: its late answer ("message.sent") marks it sent.
+    void awaitLateAnswer(const QString &clientId, const QString &conversationId) {
+        m_lateAnswers.insert(clientId, conversationId);
+    }
 
 private:
     void statusChanged(int status);
@@ -597,6 +618,7 @@ private:
     IMProfileProviders m_profiles;
     int m_appState = 0;
     quint64 m_localIds = 0;
+    QHash<QString, QString> m_lateAnswers; // client id -> conversation id
     platform::LifeToken m_life; // last: late answers stop first
 };
 

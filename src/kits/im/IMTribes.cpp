@@ -326,15 +326,16 @@ void IMTribeService::readNotices(const QJsonArray &notices) {
     c->resetMessages(messages);
 }
 
-void IMTribeService::readNotice(const QJsonObject &notice) {
+IMMessagePtr IMTribeService::readNotice(const QJsonObject &notice) {
     IMConversationPtr c = tribeSystemConversation();
     IMMessagePtr incoming = noticeMessage(notice);
     if (IMMessagePtr existing = c->messageWithId(incoming->messageId)) {
         existing->body = incoming->body;
         c->updateMessage(existing);
-        return;
+        return nullptr;
     }
     c->insertMessage(incoming, true);
+    return incoming->body.status == kInvitationWaiting ? incoming : nullptr;
 }
 
 void IMTribeService::processSystemMessage(const IMMessageBody &body, int status, IMCompletion completion) {

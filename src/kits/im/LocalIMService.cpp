@@ -98,7 +98,21 @@ void IMWebSocketChannel::request(const QString &op, const QJsonObject &args, Rep
     send(op, args, std::move(reply));
 }
 
-void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply reply) {
+void IMWebSocketChannel::probe() {
+    if (!isOpen() || m_probing)
+        return;
+    m_probing = true;
+    send(QStringLiteral("ping"), {}, m_life.guard([this](const QJsonObject &, const rx::Error &e) {
+        m_probing = false;
+        if (e.code != kIMErrorTimedOut || !m_socket)
+            return;
+        qCDebug(lcKits) << "im: the service did not answer a ping; the line is taken as cut";
+        m_socket->abort();
+        lost();
+    }), kPingTimeoutMs);
+}
+
+void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply reply, qint64 timeoutMs) {
     if (!isConnected()) {
         failLater(reply, imError(kIMErrorCutOff, QStringLiteral("no connection")));
         return;
@@ -108,7 +122,7 @@ void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply 
     frame.insert(QStringLiteral("id"), id);
     frame.insert(QStringLiteral("op"), op);
     Pending pending{std::move(reply), std::make_unique<platform::ScopedTimer>()};
-    pending.timer->after(kRequestTimeoutMs, m_life.guard([this, id] {
+    pending.timer->after(timeoutMs, m_life.guard([this, id] {
         auto it = m_pending.find(id);
         if (it == m_pending.end())
             return;
@@ -129,8 +143,15 @@ void IMWebSocketChannel::received(const QString &text) {
     }
     const qint64 id = qint64(frame.value(QStringLiteral("re")).toDouble());
     auto it = m_pending.find(id);
-    if (it == m_pending.end())
+    if (it == m_pending.end()) {
+        // An answer to a send that had timed out: the message went through after all.
+        if (frame.value(QStringLiteral("ok")).toBool() && frame.contains(QStringLiteral("clientId"))) {
+            QJsonObject late = frame;
+            late.insert(QStringLiteral("event"), QStringLiteral("message.sent"));
+            deliverEvent(late);
+        }
         return;
+    }
     Reply reply = std::move(it->second.reply);
     m_pending.erase(it);
     if (!reply)

@@ -21,6 +21,8 @@ class IMWebSocketChannel : public QObject, public IMChannel {
 public:
     // A request the service leaves unanswered this long fails.
     static constexpr qint64 kRequestTimeoutMs = 15'000;
+    // A line whose service does not answer a ping this long is taken as cut.
+    static constexpr qint64 kPingTimeoutMs = 10'000;
 
     explicit IMWebSocketChannel(QObject *parent = nullptr);
     ~IMWebSocketChannel() override;
@@ -34,7 +36,10 @@ public:
     bool isOpen() const override { return isConnected() && m_signedIn; }
     void request(const QString &op, const QJsonObject &args, Reply reply) override;
     // Sends before the sign-in (the sign-in itself).
-    void send(const QString &op, const QJsonObject &args, Reply reply);
+    void send(const QString &op, const QJsonObject &args, Reply reply, qint64 timeoutMs = kRequestTimeoutMs);
+    // Pings a signed-in line; a ping left unanswered cuts it (onLost follows). A line
+    // cut without a word (a network change, a frozen service) is noticed only so.
+    void probe();
 
     // A connection that stood has ended (not by close()).
     std::function<void()> onLost;
@@ -55,6 +60,7 @@ private:
     qint64 m_nextId = 1;
     bool m_signedIn = false;
     bool m_closing = false;
+    bool m_probing = false;
     platform::LifeToken m_life;
 };
 
@@ -70,6 +76,7 @@ public:
     void asyncLogout(std::function<void()> completion) override;
     bool isCurrentLogined() const override { return m_channel.isOpen(); }
     QString currentPersonId() const override { return m_person; }
+    void checkConnection() override { m_channel.probe(); }
 
     // Where the service listens: "messaging/address", else the stand-in's own host
     // ("hosts/probe") with "ws" and "im/".

@@ -10,6 +10,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <QKeyEvent>
+
 namespace ui {
 
 namespace {
@@ -55,6 +57,8 @@ AlertController::AlertController(const QString &title, const QString &message, S
     : QObject(parent), m_title(title), m_message(message), m_style(style) {
     m_view = new View;
     m_view->setObjectName(style == Style::Alert ? QStringLiteral("alertView") : QStringLiteral("actionSheetView"));
+    // Enter reaches it from the alert's text fields too, which leave the key to their parents.
+    m_view->installEventFilter(this);
     m_view->setBackgroundColor(QColor(0, 0, 0, 102));
     m_view->hide();
     m_panel = new View(m_view);
@@ -312,6 +316,31 @@ void AlertController::pressAction(int index) {
     emit closed();
     if (action.handler)
         action.handler();
+}
+
+int AlertController::defaultActionIndex() const {
+    if (m_style != Style::Alert)
+        return -1;
+    int cancel = -1;
+    for (int i = int(m_actions.size()) - 1; i >= 0; --i) {
+        if (m_actions[i].style == ActionStyle::Default)
+            return i;
+        if (m_actions[i].style == ActionStyle::Cancel && cancel < 0)
+            cancel = i;
+    }
+    return cancel;
+}
+
+bool AlertController::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view && event->type() == QEvent::KeyPress && m_showing) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int index = defaultActionIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && index >= 0) {
+            pressAction(index);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AlertController::dismiss() {

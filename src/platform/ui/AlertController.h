@@ -58,6 +58,9 @@ public:
     void pressAction(int index);
     // Closes without running any handler.
     void dismiss();
+    // The action Enter chooses on an alert: the last plain one, else the cancel one;
+    // never a destructive one. -1 when there is none.
+    int defaultActionIndex() const;
     // The button of an action, for tests; null when there is none of that title.
     Button *buttonForAction(const QString &title) const;
     View *view() const { return m_view; }
@@ -69,6 +72,9 @@ public:
 
 signals:
     void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

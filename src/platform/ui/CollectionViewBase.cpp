@@ -566,8 +566,11 @@ QWidget *CollectionViewBase::sectionViewFor(SectionViewKind kind, int section, c
     if (entry.fresh)
         return entry.view;
     QWidget *view = make();
-    if (entry.view && entry.view != view)
+    if (entry.view && entry.view != view) {
+        // Gone from sight at once: until it is deleted it would draw under the new one.
+        entry.view->hide();
         entry.view->deleteLater();
+    }
     entry.view = view;
     entry.fresh = true;
     if (view) {
@@ -602,8 +605,10 @@ void CollectionViewBase::dropSectionViewsFrom(int sectionCount) {
                 ++it;
                 continue;
             }
-            if (it->view)
+            if (it->view) {
+                it->view->hide();
                 it->view->deleteLater();
+            }
             it = views.erase(it);
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ReplyEnd.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -39,6 +40,12 @@ QImage decode(QIODevice *device) {
     return reader.read();
 }
 
+// Requests of every loader whose address names no file; the main thread's only.
+QList<QUrl> &emptyPaths() {
+    static QList<QUrl> kept;
+    return kept;
+}
+
 QImage decodeBytes(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -57,7 +64,7 @@ ImageLoader::~ImageLoader() {
     for (auto &pending : m_pending) {
         if (pending.reply) {
             pending.reply->disconnect(this);
-            pending.reply->abort();
+            platform::abortReply(pending.reply);
         }
     }
     m_pending.clear();
@@ -75,6 +82,22 @@ QUrl ImageLoader::urlFromString(const QString &text) {
     if (t.startsWith(QLatin1Char('/')))
         return QUrl::fromLocalFile(t);
     return QUrl(t);
+}
+
+QList<QUrl> ImageLoader::emptyPathRequests() {
+    return emptyPaths();
+}
+
+void ImageLoader::clearEmptyPathRequests() {
+    emptyPaths().clear();
+}
+
+bool ImageLoader::namesNoFile(const QUrl &url) {
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    const QString path = url.path();
+    return path.isEmpty() || path.endsWith(QLatin1Char('/'));
 }
 
 QString ImageLoader::keyFor(const QUrl &url) {
@@ -109,6 +132,12 @@ rx::Disposable ImageLoader::load(const QUrl &url, Completion done) {
             waiter->cancelled = true;
             waiter->done = nullptr;
         });
+    }
+    if (namesNoFile(url)) {
+        QList<QUrl> &kept = emptyPaths();
+        if (kept.size() >= kKeptEmptyPathRequests)
+            kept.removeFirst();
+        kept << url;
     }
     diskCache(); // follows a moved cache folder before the memory lookup
     const QString key = keyFor(url);
@@ -164,7 +193,7 @@ void ImageLoader::readWithoutNetwork(const QString &key, quint64 token) {
         if (file.open(QIODevice::ReadOnly))
             image = decode(&file);
         if (image.isNull())
-            qCWarning(lcUi) << "cannot read picture" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+            qCWarning(lcUi) << "cannot read picture" << logging::address(url);
         else
             remember(key, image);
         finish(key, image);
@@ -213,11 +242,11 @@ void ImageLoader::downloaded(const QString &key, QNetworkReply *reply) {
                 disk->insert(device);
             }
         } else {
-            qCWarning(lcUi) << "not a picture:" << it->url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+            qCWarning(lcUi) << "not a picture:" << logging::address(it->url);
         }
     } else {
         // The error text repeats the whole URL, query included: the code and status only.
-        qCInfo(lcNet) << "picture download failed:" << it->url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+        qCInfo(lcNet) << "picture download failed:" << logging::address(it->url)
                       << reply->error() << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
     finish(key, image);
@@ -253,7 +282,7 @@ void ImageLoader::removeWaiter(const QString &key, const WaiterPtr &waiter) {
     m_pending.erase(it);
     if (reply) {
         reply->disconnect(this);
-        reply->abort();
+        platform::abortReply(reply);
         reply->deleteLater();
     }
 }

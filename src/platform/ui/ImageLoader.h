@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -52,6 +53,14 @@ public:
 
     // Loads still running (network or disk), for diagnostics and tests.
     int loadsInFlight() const { return int(m_pending.size()); }
+
+    // Remote addresses whose path names no file (an empty picture reference joined to
+    // the picture host): each such request to any loader is kept, so tests can refuse
+    // the pages that make them. At most the last kKeptEmptyPathRequests.
+    static bool namesNoFile(const QUrl &url);
+    static constexpr int kKeptEmptyPathRequests = 64;
+    static QList<QUrl> emptyPathRequests();
+    static void clearEmptyPathRequests();
 
     // Turns what pages store as picture references into URLs: ":/x.png" and
     // "qrc:/x.png" name resources, "/tmp/x.png" a file, anything else is a URL.

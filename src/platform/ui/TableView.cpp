@@ -619,6 +619,8 @@ void TableView::replaceTableView(QPointer<QWidget> &slot, qreal &height, QWidget
         return;
     if (slot) {
         slot->removeEventFilter(this);
+        // Gone from sight at once: until it is deleted it would draw under the new one.
+        slot->hide();
         slot->deleteLater();
     }
     slot = view;

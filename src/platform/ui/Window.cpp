@@ -2,11 +2,17 @@
 
 #include "platform/device/Shake.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -14,6 +20,44 @@ namespace {
 
 const char *const kOverlayProperty = "ui_overlay";
 const char *const kPresentedProperty = "ui_presented";
+
+// The pages name their buttons; these are the names a back, close or cancel button goes by.
+const QRegularExpression &backButtonName() {
+    static const QRegularExpression re(
+        QStringLiteral("^(back|return)(Bar)?Button$|^navgationBarLeftButton$|^[a-z]+BackButton$"));
+    return re;
+}
+
+const QRegularExpression &closeButtonName() {
+    static const QRegularExpression re(QStringLiteral("^([a-z]+(Close|Cancel)|close|cancel)Button$"));
+    return re;
+}
+
+// Presses the first shown, enabled button below `root` of such a name, as a tap would.
+bool pressNamedButton(QWidget *root, const QRegularExpression &name) {
+    if (!root)
+        return false;
+    const auto widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!name.match(w->objectName()).hasMatch() || !w->isVisibleTo(root->window()) || !w->isEnabled())
+            continue;
+        if (auto *control = qobject_cast<Control *>(w)) {
+            control->sendActions(Control::Event::TouchUpInside);
+            return true;
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+NavigationController *shownNavigation(ViewController *front) {
+    if (auto *tabs = qobject_cast<TabBarController *>(front))
+        front = tabs->selectedViewController();
+    return qobject_cast<NavigationController *>(front);
+}
 
 } // namespace
 
@@ -28,6 +72,16 @@ Window::Window(QWidget *parent) : QWidget(parent) {
     setPalette(pal);
 
     m_shakeAction = device::Shake::instance().addActionTo(this);
+
+    m_backAction = new QAction(this);
+    m_backAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)});
+    connect(m_backAction, &QAction::triggered, this, [this] { goBack(); });
+    addAction(m_backAction);
+    m_closeAction = new QAction(this);
+    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(m_closeAction);
+
     // A shake of this window, or one from a test while this is the key window.
     QPointer<Window> self(this);
     m_shakeObserver = device::Shake::instance().observe([self](const device::Shake::Motion &motion) {
@@ -109,6 +163,26 @@ void Window::deliverShake() {
     front->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionBegan);
     if (guard)
         guard->deliverMotion(ViewController::MotionType::Shake, &ViewController::motionEnded);
+}
+
+bool Window::goBack() {
+    // An alert in front takes its own answer first.
+    if (AlertController::isAlertShowing())
+        return false;
+    ViewController *front = m_root;
+    bool presented = false;
+    while (front && front->presentedViewController()) {
+        front = front->presentedViewController();
+        presented = true;
+    }
+    if (!front || !front->isOnScreen())
+        return false;
+    NavigationController *nav = shownNavigation(front);
+    if (nav && nav->viewControllers().size() > 1 && pressNamedButton(nav->view(), backButtonName()))
+        return true;
+    // A presented page may close with its back button too (the login gate's).
+    return presented && (pressNamedButton(front->view(), closeButtonName()) ||
+                         pressNamedButton(front->view(), backButtonName()));
 }
 
 void Window::addOverlay(QWidget *overlay) {

@@ -34,6 +34,9 @@ public:
     static Window *windowOf(const QWidget *widget);
 
     QAction *shakeAction() const { return m_shakeAction; }
+    // Escape and Alt+Left: the front page's back button when it was pushed, else the
+    // close or cancel button of a presented page. False when there was none to press.
+    bool goBack();
 
     // Puts a widget into the overlay layer, above pages and presented controllers.
     void addOverlay(QWidget *overlay);
@@ -53,6 +56,8 @@ private:
 
     QPointer<ViewController> m_root;
     QAction *m_shakeAction = nullptr;
+    QAction *m_backAction = nullptr;
+    QAction *m_closeAction = nullptr;
     rx::Disposable m_shakeObserver;
     static QPointer<Window> s_key;
 };

@@ -1,11 +1,10 @@
 #include "platform/web/WebView.h"
 
 #include "platform/foundation/Logging.h"
-#include "platform/foundation/Settings.h"
+#include "platform/foundation/ModulePath.h"
 #include "platform/web/WebEngineBackend.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QRegularExpression>
@@ -35,17 +34,14 @@ EngineModule &engineModule() {
     return module;
 }
 
-// "web/engine" (YUNDUOLI_WEB_ENGINE) names the module; else the one this build made;
-// else one beside the program.
 QString engineModulePath() {
-    const QString configured = platform::Settings::instance().value(QStringLiteral("web/engine"));
-    if (!configured.isEmpty())
-        return configured;
 #ifdef YD_WEB_ENGINE_MODULE
-    if (QFileInfo::exists(QStringLiteral(YD_WEB_ENGINE_MODULE)))
-        return QStringLiteral(YD_WEB_ENGINE_MODULE);
+    const QString built = QStringLiteral(YD_WEB_ENGINE_MODULE);
+#else
+    const QString built;
 #endif
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/yd_web_engine");
+    // "web/engine" is YUNDUOLI_WEB_ENGINE.
+    return platform::modulePath(QStringLiteral("web/engine"), QStringLiteral("yd_web_engine.so"), built);
 }
 
 QOpenGLContext *s_sharedContext = nullptr;

@@ -50,8 +50,10 @@ rx::Observable<JQXAddressSuccessModel> JQXOrderCenterClient::clientRequestEditAd
     return getObject<JQXAddressSuccessModel>("address/update", params);
 }
 
+// A list that cannot be read fails, as a refusal does: the page keeps what it showed
+// rather than saying the user has no orders.
 rx::Observable<QList<JQXMyOrderModel>> JQXOrderCenterClient::clientRequestAllMyOrderList(const QVariantMap &params) {
-    return getList<JQXMyOrderModel>("order/getorders", params);
+    return mapping::listOrRefusal<JQXMyOrderModel>(Httphelper::AFGET(mainUrl("order/getorders"), params));
 }
 
 rx::Observable<Ordernum> JQXOrderCenterClient::clientRequestOrderNum(const QVariantMap &params) {

@@ -1,7 +1,6 @@
 #include "shop/orders/JQXMyOrderCell.h"
 
 #include "core/ui/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "shop/orders/JQXMyOrderRules.h"
@@ -77,7 +76,7 @@ void JQXMyOrderCell::createUI() {
 void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
     m_model = order;
     m_iconImageView->setBackgroundColor(hex("#ed604f"));
-    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + order.img,
+    m_iconImageView->setImageUrl(PageKit::imageUrl(order.img),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(order.title);
     m_numLabel->setText(QStringLiteral("数量x%1").arg(order.quantity));

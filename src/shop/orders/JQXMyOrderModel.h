@@ -19,6 +19,9 @@ struct JQXMyOrderModel : BaseModel {
     QString title;
     QString url;
 
+    // An order without its id cannot be read (its fields came in types no order has).
+    bool readable() const { return !orderId.isEmpty(); }
+
     static JQXMyOrderModel fromJson(const QJsonValue &answer) {
         using M = JQXMyOrderModel;
         static const json::FieldMap<M> fields{{{"add_time", &M::add_time},

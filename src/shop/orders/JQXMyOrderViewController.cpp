@@ -1,6 +1,7 @@
 #include "shop/orders/JQXMyOrderViewController.h"
 
 #include "core/CommonUtls/CommUtls.h"
+#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/JQXLoading.h"
 #include "core/ui/JQXNoDataView.h"
@@ -128,8 +129,10 @@ void JQXMyOrderViewController::contentUpdated(const QVariant &tag) {
     placeNoDataViewIfEmpty();
 }
 
-void JQXMyOrderViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+void JQXMyOrderViewController::requestFailed(const rx::Error &error) {
+    // The orders shown stay; the service's refusal says why, anything else is the network.
+    JQXLoading::hideHUDAnimated(true, view());
+    JQXLoading::JQXToolTipInWindow(JQXRefusal::tipFor(error), view());
 }
 
 void JQXMyOrderViewController::placeNoDataViewIfEmpty() {

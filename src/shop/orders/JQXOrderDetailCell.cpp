@@ -1,7 +1,6 @@
 #include "shop/orders/JQXOrderDetailCell.h"
 
 #include "core/ui/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "shop/goods/ShopMoney.h"
@@ -256,7 +255,7 @@ void JQXOrderDetailCell::setModel_product(const JQXOrderDetailModel &model) {
     m_modelProduct = model;
     if (!m_iconImageView)
         return;
-    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + model.pic,
+    m_iconImageView->setImageUrl(PageKit::imageUrl(model.pic),
                                  picture("orderCenter_placeHolder"));
     m_titleLabel->setText(model.title);
     const QString amount = ShopMoney::yuan(ShopMoney::cents(model.price));

@@ -2,7 +2,6 @@
 
 #include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -187,7 +186,7 @@ void JQXPayOrderCell::setModel(const JQXPayOrderModel &model, const QString &num
         return;
     m_model = model;
     m_numLabel->setText(QStringLiteral("数量X%1").arg(num));
-    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + model.product.smallpic,
+    m_iconImageView->setImageUrl(PageKit::imageUrl(model.product.smallpic),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(model.product.title);
     const int type = orderStateOf(model.type);

@@ -86,6 +86,11 @@ void JQXPayOrderViewController::viewWillDisappear(bool animated) {
 }
 
 void JQXPayOrderViewController::leftButtonClick() {
+    // What is paid leaves without a second thought.
+    if (m_paid) {
+        JQXBaseViewController::leftButtonClick();
+        return;
+    }
     QPointer<JQXPayOrderViewController> self(this);
     order_pay::askBeforeLeaving(this, [self] {
         if (self)
@@ -280,6 +285,11 @@ void JQXPayOrderViewController::useAddress(const JQXOrderMyAddressModel &chosen)
 }
 
 void JQXPayOrderViewController::pay() {
+    // A paid order is not paid again: the page goes where a payment leads.
+    if (m_paid) {
+        leavePaid();
+        return;
+    }
     if (m_isNullAddress) {
         showMsg(QStringLiteral("请添加地址"));
         return;
@@ -312,23 +322,33 @@ void JQXPayOrderViewController::httpWithPay(int payWay, const QString &orderID) 
 }
 
 void JQXPayOrderViewController::paySuccessJumpDetail() {
+    m_paid = true;
     showMsg(QStringLiteral("支付成功"));
     QPointer<JQXPayOrderViewController> self(this);
     m_leaveTimer.after(kLeaveAfterMs, [self] {
-        if (!self || !self->navigationController() || self->navigationController()->topViewController() != self)
-            return;
-        // A paid group buy shows its group when one is known for the order; without
-        // one there is nothing to show, and the page goes back as after a purchase.
-        const QString groupID = self->m_viewModel ? self->m_viewModel->groupID() : QString();
-        if (self->m_viewModel && self->m_viewModel->payType() == JQXPayOrderViewModel::kGroupPurchase &&
-            !groupID.isEmpty()) {
-            if (ui::ViewController *group = groupDetailPage(groupID)) {
-                W::pushHidingTabBar(self, group);
-                return;
-            }
-        }
-        self->navigationController()->popViewController(true);
+        if (self && self->navigationController() && self->navigationController()->topViewController() == self)
+            self->leavePaid();
     });
+}
+
+void JQXPayOrderViewController::leavePaid() {
+    if (!navigationController())
+        return;
+    // A paid group buy shows its group when one is known for the order; without
+    // one there is nothing to show, and the page goes back as after a purchase.
+    const QString groupID = m_viewModel ? m_viewModel->groupID() : QString();
+    if (m_viewModel && m_viewModel->payType() == JQXPayOrderViewModel::kGroupPurchase && !groupID.isEmpty()) {
+        if (ui::ViewController *group = groupDetailPage(groupID)) {
+            W::pushHidingTabBar(this, group);
+            return;
+        }
+    }
+    // An order made here from a product has no list below to show it: its detail does.
+    if (m_viewModel && m_orderMadeHere) {
+        order_pay::showPaidOrder(this, m_viewModel->orderID());
+        return;
+    }
+    navigationController()->popViewController(true);
 }
 
 void JQXPayOrderViewController::payFailed(const QString &text) {
@@ -368,6 +388,7 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
                                            view());
             return;
         }
+        m_orderMadeHere = true;
         httpWithPay(m_payType, added.orderId);
         return;
     }
@@ -389,8 +410,12 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
 
 void JQXPayOrderViewController::requestFailed(const rx::Error &) {
     const QString tag = m_viewModel->failedTag();
-    if (tag == JQXPayOrderViewModel::kOrderPayTag || tag == JQXPayOrderViewModel::kPaidTag)
-        payFailed(order_ui::kPayFailed);
+    JQXLoading::hideHUDAnimated(true, view());
+    // No answer to the payment says nothing about it: the order does.
+    if (tag == JQXPayOrderViewModel::kOrderPayTag)
+        order_pay::checkOutcome(view(), m_viewModel.get());
+    else if (tag == JQXPayOrderViewModel::kPaidTag)
+        payFailed(order_pay::kPayUnconfirmed);
     else
         W::showNetworkFailure(view());
 }

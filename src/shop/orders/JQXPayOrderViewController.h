@@ -69,6 +69,8 @@ private:
     void httpWithOrderAdd();
     void httpWithPay(int payWay, const QString &orderID);
     void paySuccessJumpDetail();
+    // Where a paid order leads: its group, its detail, or back to the list it came from.
+    void leavePaid();
     void payFailed(const QString &text);
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);
@@ -89,6 +91,9 @@ private:
     bool m_hasInfo = false;
     int m_payType = kBalance;
     int m_selectedRow = -1;
+    bool m_paid = false;
+    // The order was created by this page from a product (no order list lies below).
+    bool m_orderMadeHere = false;
     platform::ScopedTimer m_leaveTimer;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
+#include "shop/goods/ShopMoney.h"
 #include "shop/orders/OrderPayment.h"
 #include "shop/orders/OrderUI.h"
 
@@ -144,12 +145,24 @@ void JQXPayWayViewController::setupPaywayList() {
         W::rule(QRectF(0, y, w, 0.5), hex("#d8d8d8"), view());
         y += 0.5;
     }
-    // The balance is the way until another is chosen, and shows so.
-    m_selectedBtn1->setSelected(true);
-    m_selectedBtn1->setImage(QIcon(resourceImage(QStringLiteral("selected"))));
+    // No way is ticked until the balance is known: a balance that cannot pay is no default.
+}
+
+void JQXPayWayViewController::markPayableWay() {
+    if (m_wayChosenByUser || hasChosenWay())
+        return;
+    const QString balance = m_viewModel->balance();
+    const bool covers = !balance.isEmpty() && ShopMoney::cents(balance) >= ShopMoney::cents(m_allprice);
+    if (ui::Button *mark = covers ? m_selectedBtn1.data() : m_selectedBtn2.data())
+        choose(mark);
 }
 
 void JQXPayWayViewController::selectedBtnClicked(ui::Button *mark) {
+    m_wayChosenByUser = true;
+    choose(mark);
+}
+
+void JQXPayWayViewController::choose(ui::Button *mark) {
     mark->setSelected(!mark->isSelected());
     mark->setImage(QIcon(resourceImage(mark->isSelected() ? QStringLiteral("selected") : QStringLiteral("unselected"))));
     switch (mark->tag()) {
@@ -182,6 +195,11 @@ bool JQXPayWayViewController::hasChosenWay() const {
 }
 
 void JQXPayWayViewController::payment() {
+    // A paid order is not paid again: it is shown.
+    if (m_paid) {
+        order_pay::showPaidOrder(this, m_orderId);
+        return;
+    }
     // A cleared mark is no choice: paying by balance unasked would be a surprise.
     if (!hasChosenWay()) {
         showMsg(QStringLiteral("请选择支付方式"));
@@ -202,6 +220,7 @@ void JQXPayWayViewController::contentUpdated(const QVariant &tag) {
     if (text == JQXPayOrderViewModel::kBalanceTag) {
         if (m_balanceLabel && !m_viewModel->balance().isEmpty())
             m_balanceLabel->setText(QStringLiteral("¥%1").arg(m_viewModel->balance()));
+        markPayableWay();
         return;
     }
     JQXLoading::hideHUDAnimated(true, view());
@@ -214,19 +233,36 @@ void JQXPayWayViewController::contentUpdated(const QVariant &tag) {
         return;
     }
     if (text == JQXPayOrderViewModel::kPaidTag) {
-        if (m_viewModel->orderPaid()) {
-            showMsg(QStringLiteral("支付成功"));
-            m_viewModel->requestBalance();
-        } else {
+        if (m_viewModel->orderPaid())
+            paid();
+        else
             payFailed(order_ui::kPayFailed);
-        }
     }
 }
 
+void JQXPayWayViewController::paid() {
+    m_paid = true;
+    showMsg(QStringLiteral("支付成功"));
+    QPointer<JQXPayWayViewController> self(this);
+    m_leaveTimer.after(kLeaveAfterMs, [self] {
+        if (self && self->navigationController() && self->navigationController()->topViewController() == self)
+            order_pay::showPaidOrder(self, self->m_orderId);
+    });
+}
+
 void JQXPayWayViewController::requestFailed(const rx::Error &) {
-    if (m_viewModel->failedTag() == JQXPayOrderViewModel::kBalanceTag)
+    const QString tag = m_viewModel->failedTag();
+    if (tag == JQXPayOrderViewModel::kBalanceTag) {
+        markPayableWay();
         return;
-    payFailed(order_ui::kPayFailed);
+    }
+    JQXLoading::hideHUDAnimated(true, view());
+    // No answer to the payment says nothing about it: the order does.
+    if (tag == JQXPayOrderViewModel::kOrderPayTag) {
+        order_pay::checkOutcome(view(), m_viewModel.get());
+        return;
+    }
+    payFailed(tag == JQXPayOrderViewModel::kPaidTag ? order_pay::kPayUnconfirmed : order_ui::kPayFailed);
 }
 
 void JQXPayWayViewController::payFailed(const QString &text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ViewModelBinding.h"
+#include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -12,14 +13,16 @@
 #include <QPointer>
 
 // "选择支付方式": pays an order the confirmation page has just created, by balance,
-// Alipay or WeChat Pay. The page stays whatever the outcome; a payment counts only once
-// the order's detail shows it paid.
+// Alipay or WeChat Pay. A payment counts only once the order's detail shows it paid;
+// then the paid order's detail takes the place of this page and the confirmation.
 class JQXPayWayViewController : public ui::ViewController {
     Q_OBJECT
 public:
     // The pay way: 0 balance, 1 WeChat Pay, 2 Alipay.
     enum PayWay { kBalance = order_pay::kBalance, kWeChatPay = order_pay::kWeChatPay, kAlipay = order_pay::kAlipay };
     static constexpr qint64 kMessageMs = 1500;
+    // How long "支付成功" shows before the paid order does.
+    static constexpr qint64 kLeaveAfterMs = 1000;
 
     explicit JQXPayWayViewController(QObject *parent = nullptr);
     ~JQXPayWayViewController() override;
@@ -32,6 +35,7 @@ public:
     QString allprice() const { return m_allprice; }
     void setAllprice(const QString &allprice) { m_allprice = allprice; }
     int payType() const { return m_payType; }
+    bool isPaid() const { return m_paid; }
 
     ui::Button *selectedBtn1() const { return m_selectedBtn1; }
     ui::Button *selectedBtn2() const { return m_selectedBtn2; }
@@ -59,11 +63,18 @@ private:
     void payFailed(const QString &text);
     // The marked way, none when every mark is cleared.
     bool hasChosenWay() const;
+    // Once the balance is known: ticks the balance when it covers the total, else the
+    // first payment service; a way the user chose stays.
+    void markPayableWay();
+    void choose(ui::Button *mark);
+    void paid();
 
     ViewModelBinding<JQXPayOrderViewModel> m_viewModel;
     QString m_orderId;
     QString m_allprice;
     int m_payType = kBalance;
+    bool m_paid = false;
+    bool m_wayChosenByUser = false;
     QPointer<ui::Button> m_selectedBtn1;
     QPointer<ui::Button> m_selectedBtn2;
     QPointer<ui::Button> m_selectedBtn3;
@@ -71,5 +82,6 @@ private:
     QPointer<ui::View> m_bottomView;
     QPointer<ui::Label> m_priceLabel;
     QPointer<ui::Label> m_balanceLabel;
+    platform::ScopedTimer m_leaveTimer;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -2,7 +2,6 @@
 
 #include "core/ui/PageKit.h"
 #include "core/ui/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
 #include "shop/goods/ShopMoney.h"
 #include "shop/orders/OrderUI.h"
@@ -70,7 +69,7 @@ void JQXSureOrderCell::setModel(const JQXShopCarModel &model, const QString &cou
 
 void JQXSureOrderCell::fill(const QString &pic, const QString &title, const QString &price, const QString &oriPrice,
                             const QString &count) {
-    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + pic,
+    m_iconImageView->setImageUrl(PageKit::imageUrl(pic),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(title);
     // Exact cents, not a float: what is shown is what the order is charged.

@@ -10,6 +10,8 @@
 #include "platform/ui/ViewController.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
+#include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/JQXOrderDetailViewModel.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 
@@ -17,10 +19,21 @@
 
 namespace order_pay {
 
+void checkOutcome(QWidget *view, JQXPayOrderViewModel *viewModel) {
+    JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在获取"), view);
+    viewModel->checkPaid();
+}
+
 void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int payWay,
                            std::function<void(const QString &)> failed) {
-    if (!viewModel->paySuccessModel().isSuccess()) {
-        failed(QStringLiteral("支付失败"));
+    const JQXPaySuccessModel &answer = viewModel->paySuccessModel();
+    if (!answer.mapped) {
+        checkOutcome(view, viewModel);
+        return;
+    }
+    if (!answer.isSuccess()) {
+        // "余额不足", "订单已支付或已关闭": the service's reason helps more than a bare failure.
+        failed(answer.message.isEmpty() ? QStringLiteral("支付失败") : answer.message);
         return;
     }
     QPointer<QWidget> weakView(view);
@@ -43,6 +56,23 @@ void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int p
                                           if (weakView)
                                               failed(text);
                                       });
+}
+
+void showPaidOrder(ui::ViewController *page, const QString &orderId) {
+    ui::NavigationController *nav = page->navigationController();
+    if (!nav)
+        return;
+    QList<ui::ViewController *> stack = nav->viewControllers();
+    const qsizetype index = stack.indexOf(page);
+    if (index < 0)
+        return;
+    const bool confirmationBelow = index >= 1 && stack.at(index - 1)->inherits("JQXSureOrderViewController");
+    stack = stack.mid(0, confirmationBelow ? index - 1 : index);
+    auto *detail = new JQXOrderDetailViewController;
+    detail->setViewModel(new JQXOrderDetailViewModel(0, orderId));
+    detail->setHidesBottomBarWhenPushed(true);
+    stack.append(detail);
+    nav->setViewControllers(stack, true);
 }
 
 void goBackPastPayOrder(ui::ViewController *page) {

@@ -17,11 +17,25 @@ namespace order_pay {
 // The pay ways of both pages.
 enum PayWay { kBalance = 0, kWeChatPay = 1, kAlipay = 2 };
 
-// After the view model's "trade/pay" answer: a refusal fails; the balance, or a payment
-// service once it reports success, leads to the paid check ("order/detail"), whose tag
-// the page then handles. `failed` gets the banner text; the overlay goes over `view`.
+// What a page says when even the paid check found no answer: the payment may have gone
+// through, so it must not say it failed.
+inline const QString kPayUnconfirmed = QStringLiteral("支付结果确认中，请稍后在我的订单中查看");
+
+// After the view model's "trade/pay" answer: a refusal fails with the service's reason;
+// the balance, or a payment service once it reports success, leads to the paid check
+// ("order/detail"), whose tag the page then handles; so does an answer that could not be
+// read. `failed` gets the banner text; the overlay goes over `view`.
 void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int payWay,
                            std::function<void(const QString &)> failed);
+
+// "trade/pay" whose outcome is unknown (no answer in time, a broken one): the service
+// may have taken the money, so the order itself is asked whether it is paid.
+void checkOutcome(QWidget *view, JQXPayOrderViewModel *viewModel);
+
+// The paid order's detail in place of the paying page, and of the confirmation page
+// right below it: nothing is left to confirm or pay there, and back from the detail
+// leads to where the purchase began.
+void showPaidOrder(ui::ViewController *page, const QString &orderId);
 
 // Back from a page opened over a pay-order page: past that page too when it lies
 // directly below, else one page.

@@ -4,6 +4,8 @@
 #include "Recorder.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <functional>
 
@@ -228,7 +231,7 @@ void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
 class DrawingCheckTest : public ControlsTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(DrawingCheckTest, NamesWhatAUserWouldSee) {
-    auto *page = add(new ui::View, QRect(0, 0, 300, 200));
+    auto *page = add(new ui::View, QRect(0, 0, 320, 200));
     page->setBackgroundColor(Qt::white);
     GetParam().build(page);
     const QStringList faults = DrawingCheck{}.faults(page);
@@ -248,6 +251,41 @@ ui::Label *drawnLabel(ui::View *page, const QString &text, const QRect &frame) {
     return label;
 }
 
+ui::View *drawnSheet(ui::View *page, const QColor &shade) {
+    auto *sheet = new ui::View(page);
+    sheet->setObjectName(QStringLiteral("sheetView"));
+    sheet->setBackgroundColor(shade);
+    sheet->setFrame(QRectF(0, 0, 300, 200));
+    sheet->show();
+    return sheet;
+}
+
+// A row across the whole window, as a list's cell lies.
+ui::View *windowWideRow(ui::View *page) {
+    auto *row = new ui::View(page);
+    row->setObjectName(QStringLiteral("rowView"));
+    row->setFrame(QRectF(0, 10, 320, 60));
+    row->show();
+    return row;
+}
+
+// A marker whose drawing keeps a margin of 8 points inside its 40-point frame.
+QPixmap insetMarker() {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(8, 8, 24, 24), QColor(0x09, 0xba, 0x07));
+    return pixmap;
+}
+
+ui::ImageView *drawnPicture(ui::View *page, const QPixmap &pixmap, const QRect &frame) {
+    auto *picture = new ui::ImageView(pixmap, page);
+    picture->setObjectName(QStringLiteral("markerImageView"));
+    picture->setFrame(frame);
+    picture->show();
+    return picture;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, DrawingCheckTest,
     ::testing::Values(
@@ -265,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ui::View *p) {
                       auto *box = new ui::View(p);
                       box->setObjectName(QStringLiteral("boxView"));
-                      box->setFrame(QRectF(0, 0, 100, 20));
+                      box->setFrame(QRectF(10, 0, 100, 20));
                       drawnLabel(box, QStringLiteral("地址"), QRect(0, 8, 100, 30));
                       box->show();
                   },
@@ -296,7 +334,74 @@ INSTANTIATE_TEST_SUITE_P(
                       late->setObjectName(QStringLiteral("lateLabel"));
                       late->setFrame(QRectF(10, 10, 100, 30));
                   },
-                  "never shown: lateLabel"}),
+                  "never shown: lateLabel"},
+        FaultCase{"FieldUnderAButton",
+                  [](ui::View *p) {
+                      auto *field = new ui::TextField(p);
+                      field->setObjectName(QStringLiteral("phoneTextField"));
+                      field->setFrame(QRectF(10, 10, 150, 30));
+                      field->show();
+                      auto *button = new ui::Button(QStringLiteral("剩余55秒"), p);
+                      button->setObjectName(QStringLiteral("codeButton"));
+                      button->setFrame(QRectF(130, 15, 100, 20));
+                      button->show();
+                  },
+                  "covered: phoneTextField"},
+        FaultCase{"PageThroughASheet",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("我的零钱"), QRect(20, 20, 100, 30));
+                      QColor shade(Qt::black);
+                      shade.setAlphaF(0.8);
+                      auto *command = new ui::Label(QStringLiteral("口令号：123456"), drawnSheet(p, shade));
+                      command->setObjectName(QStringLiteral("commandLabel"));
+                      command->setTextColor(Qt::white);
+                      command->setFrame(QRectF(15, 15, 200, 40));
+                      command->show();
+                  },
+                  "see-through: sheetView shows textLabel"},
+        FaultCase{"SheetWithAPanel",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("我的零钱"), QRect(20, 20, 100, 30));
+                      QColor shade(Qt::black);
+                      shade.setAlphaF(0.4);
+                      auto *panel = new ui::View(drawnSheet(p, shade));
+                      panel->setBackgroundColor(Qt::white);
+                      panel->setFrame(QRectF(10, 10, 280, 100));
+                      panel->show();
+                      drawnLabel(panel, QStringLiteral("口令号：123456"), QRect(10, 10, 200, 40));
+                  },
+                  ""},
+        FaultCase{"TextAtTheWindowsSide",
+                  [](ui::View *p) { drawnLabel(windowWideRow(p), QStringLiteral("商品描述"), QRect(0, 10, 100, 30)); },
+                  "at the edge: textLabel touches the window's left side"},
+        FaultCase{"PictureAtTheWindowsSide",
+                  [](ui::View *p) {
+                      QPixmap full(40, 40);
+                      full.fill(QColor(0x09, 0xba, 0x07));
+                      drawnPicture(windowWideRow(p), full, QRect(0, 10, 40, 40));
+                  },
+                  "at the edge: markerImageView"},
+        FaultCase{"PictureDrawnInsideItsFrame",
+                  [](ui::View *p) { drawnPicture(windowWideRow(p), insetMarker(), QRect(0, 10, 40, 40)); }, ""},
+        FaultCase{"BannerAcrossTheWindow",
+                  [](ui::View *p) {
+                      QPixmap full(320, 60);
+                      full.fill(QColor(0xed, 0x60, 0x4f));
+                      drawnPicture(windowWideRow(p), full, QRect(0, 0, 320, 60));
+                  },
+                  ""},
+        FaultCase{"PictureWithoutAPath",
+                  [](ui::View *p) {
+                      drawnPicture(p, QPixmap(), QRect(10, 10, 40, 40))
+                          ->setImageUrl(QStringLiteral("http://127.0.0.1:9/"), insetMarker());
+                  },
+                  "empty picture path: markerImageView"},
+        FaultCase{"PictureRequestWithoutAPath",
+                  [](ui::View *) {
+                      ui::ImageLoader::shared().load(QUrl(QStringLiteral("http://127.0.0.1:9/upload/")),
+                                                     [](const QImage &) {});
+                  },
+                  "empty picture path: a picture asked for http://127.0.0.1:9/upload/"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct LinesCase {

@@ -1,9 +1,12 @@
 #include "AppTest.h"
+#include "DrawingCheck.h"
 #include "ImageTestServer.h"
 
 #include "platform/ui/ImageLoader.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 using ui::ImageLoader;
 
@@ -194,6 +197,39 @@ TEST_F(ImageLoaderTest, MemoryCacheStaysWithinItsLimit) {
     EXPECT_TRUE(loader.cachedImage(server.url("/red.png")).isNull());
     EXPECT_FALSE(loader.cachedImage(server.url("/blue.png")).isNull());
     loader.setMemoryCacheLimit(limit);
+}
+
+} // namespace
+
+namespace {
+
+// QtNetwork reports an HTTP error a turn before the reply finishes. A picture given up in
+// between (its cell reused) must not be aborted then: QtNetwork would report a second
+// error and warn "this method must only be called once".
+TEST_F(ImageLoaderTest, APictureGivenUpBetweenItsErrorAndItsEndLeavesQtNothingToReportTwice) {
+    test::WarningCatcher warnings;
+    server.setBody("/missing.png", ImageTestServer::png(Qt::red), 404);
+    rx::Disposable handle;
+    auto outcome = load(server.url("/missing.png"), &handle);
+    auto *network = loader.findChild<QNetworkAccessManager *>();
+    ASSERT_TRUE(network);
+    QNetworkReply *reply = nullptr;
+    for (QNetworkReply *r : network->findChildren<QNetworkReply *>()) {
+        if (r->url() == server.url("/missing.png") && !r->isFinished())
+            reply = r;
+    }
+    ASSERT_TRUE(reply);
+    bool gaveUp = false;
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&](QNetworkReply::NetworkError) {
+        EXPECT_FALSE(reply->isFinished()) << "between the error and the end";
+        handle.dispose();
+        gaveUp = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return gaveUp; }));
+    test::processEvents();
+    EXPECT_FALSE(outcome->called);
+    for (const QString &w : warnings.warnings())
+        EXPECT_FALSE(w.contains(QStringLiteral("must only be called once"))) << w.toStdString();
 }
 
 } // namespace

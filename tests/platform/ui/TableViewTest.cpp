@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QPointer>
+
 using namespace tabletest;
 using ui::IndexPath;
 using ui::TableView;
@@ -282,6 +284,44 @@ TEST_F(TableViewTest, TableHeaderViewPushesTheRowsDownAndFollowsItsHeight) {
     header->resize(320, 10);
     EXPECT_EQ(table->cellForRow(IndexPath(0, 0))->y(), 10);
     EXPECT_EQ(shownIds(*table), expectedIds(*table, source));
+}
+
+} // namespace
+
+namespace {
+
+// A source whose section footers are made anew at every reload, as pages make theirs.
+class FreshFooters : public RowsSource {
+public:
+    qreal heightForFooter(TableView *, int) override { return 40; }
+    QWidget *viewForFooter(TableView *, int) override {
+        auto *footer = new QLabel(QStringLiteral("footer %1").arg(++made));
+        footer->setAutoFillBackground(true);
+        return footer;
+    }
+    int made = 0;
+};
+
+// A footer or table footer that was replaced leaves the screen at once, not when it is
+// deleted later: until then it drew under the new one.
+TEST_F(TableViewTest, AReplacedFooterLeavesTheScreenAtOnce) {
+    FreshFooters s;
+    s.sections = {{QStringLiteral("a"), QStringLiteral("b")}};
+    showWith(s);
+    QPointer<QWidget> first = table->footerViewForSection(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->isVisible());
+    table->reloadData();
+    test::processEvents();
+    ASSERT_TRUE(first) << "deleted only by the event loop";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_NE(table->footerViewForSection(0), first.data());
+
+    table->setTableFooterView(new QLabel(QStringLiteral("end")));
+    QPointer<QWidget> end = table->tableFooterView();
+    table->setTableFooterView(new QLabel(QStringLiteral("new end")));
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->isVisible());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ServerTest.h"
 #include "UiTest.h"
 
+#include "core/net/JQXRefusal.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "shop/orders/JQXMyOrderCell.h"
@@ -102,6 +103,50 @@ TEST_F(MyOrderList, ARefusalLeavesTheListAndKeepsTheMessage) {
     EXPECT_FALSE(vm.orderCancelModel().isSuccess());
     EXPECT_FALSE(vm.orderCancelModel().message.isEmpty());
     EXPECT_EQ(numbers(vm), before);
+}
+
+// A list answer that cannot be read is a failure: the orders shown stay, and nothing
+// says the user has none.
+struct UnreadableCase {
+    const char *name;
+    server::Mistype how;
+};
+
+class UnreadableOrders : public MyOrderList, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableOrders, FailAndKeepTheOrdersShown) {
+    JQXMyOrderViewModel vm(0);
+    QList<rx::Error> errors;
+    bag.add(vm.errorSignal().subscribe([&errors](const rx::Error &e) { errors << e; }));
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    const QStringList before = numbers(vm);
+    ASSERT_EQ(before.size(), 10);
+    server::Fault fault{server::FaultKind::Mistyped};
+    fault.mistype = GetParam().how;
+    server().setFault(QStringLiteral("main/order/getorders"), fault);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_FALSE(mapping::isRefusal(errors[0]));
+    EXPECT_EQ(JQXRefusal::tipFor(errors[0]), JQXRefusal::networkTip());
+    EXPECT_EQ(numbers(vm), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistypes, UnreadableOrders,
+                         ::testing::Values(UnreadableCase{"TextAsObjects", server::Mistype::TextAsObjects},
+                                           UnreadableCase{"ArraysAsNull", server::Mistype::ArraysAsNull},
+                                           UnreadableCase{"NoResult", server::Mistype::NoResult}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MyOrderList, NumbersAsTextAreStillOrders) {
+    server::Fault fault{server::FaultKind::Mistyped};
+    fault.mistype = server::Mistype::NumbersAsText;
+    server().setFault(QStringLiteral("main/order/getorders"), fault);
+    JQXMyOrderViewModel vm(0);
+    vm.refresh();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(vm.dataArray().size(), 10);
 }
 
 struct CardCase {

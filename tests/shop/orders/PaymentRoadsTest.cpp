@@ -528,20 +528,112 @@ INSTANTIATE_TEST_SUITE_P(Kits, PayWayOutcomes,
                                            WayCase{"AlipayFailed", 2, "fail", "支付失败", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(PaymentRoads, ThePayWayPagePaysByBalanceOnlyOnceAndStays) {
-    JQXPayWayViewController *way = openPayWay();
+// After "支付成功" the paid order's detail takes the place of the pay-way page and of
+// the confirmation below it: nothing is paid twice, and no page asks the user to stay.
+TEST_F(Confirmation, APaidOrderLeadsToItsDetailInPlaceOfTheConfirmationAndThePayWayPage) {
+    logInAs();
+    auto *page = new JQXSureOrderViewController;
+    page->setCarpush(false);
+    page->setNum(QStringLiteral("1"));
+    page->setTasteArray({goods(QStringLiteral("1"), QStringLiteral("19.90"))});
+    open(page);
+    const int below = int(mineNav()->viewControllers().size()) - 1;
+    ASSERT_TRUE(test::tap(page->submitButton()));
+    answered();
+    settle();
+    auto *way = topPage<JQXPayWayViewController>();
     ASSERT_TRUE(way);
+    answered();
+    const QString orderId = way->orderId();
+    ASSERT_TRUE(way->selectedBtn1()->isSelected()) << "128.50 covers 19.90";
     ASSERT_TRUE(test::tap(way->payButton()));
     answered();
     answered();
     EXPECT_EQ(bannerText(way), "支付成功");
-    EXPECT_EQ(way->balanceLabel()->text(), "¥48.70") << "exactly the total taken";
-    advance(JQXPayWayViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+    EXPECT_TRUE(way->isPaid());
+    advance(JQXPayWayViewController::kLeaveAfterMs);
+    settle();
+    answered();
+    auto *detail = topPage<JQXOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->viewModel()->orderID(), orderId);
+    EXPECT_EQ(int(mineNav()->viewControllers().size()), below + 1) << "neither the confirmation nor the pay way stays";
+    EXPECT_FALSE(test::currentAlert());
+    EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/pay")).size(), 1);
+}
+
+// A balance that cannot pay is not the default; chosen anyway, the service's reason shows.
+TEST_F(PaymentRoads, AShortBalanceIsNotTickedAndItsRefusalSaysWhy) {
+    server().databaseForTesting().exec(
+        QStringLiteral("UPDATE wallets SET money_cents = 0 WHERE user_id = (SELECT id FROM users WHERE mobile = ?)"),
+        {QStringLiteral("13800138000")});
+    JQXPayWayViewController *way = openPayWay();
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->balanceLabel()->text(), "¥0.00");
+    EXPECT_FALSE(way->selectedBtn1()->isSelected());
+    EXPECT_TRUE(way->selectedBtn2()->isSelected()) << "a way that can pay is ticked";
+    ASSERT_TRUE(test::tap(way->selectedBtn1()));
     ASSERT_TRUE(test::tap(way->payButton()));
     answered();
+    EXPECT_EQ(bannerText(way), "余额不足");
+    EXPECT_FALSE(way->isPaid());
+}
+
+// An answer to the payment that does not come in time, or cannot be read, says nothing
+// about the payment: the order does, and here the service took the money.
+struct LostAnswerCase {
+    const char *name;
+    server::FaultKind fault;
+};
+
+class PayWithALostAnswer : public PaymentRoads, public ::testing::WithParamInterface<LostAnswerCase> {};
+
+TEST_P(PayWithALostAnswer, AsksTheOrderAndShowsItPaid) {
+    JQXPayWayViewController *way = openPayWay();
+    ASSERT_TRUE(way);
+    server::Fault fault{GetParam().fault};
+    fault.delayMs = 15'000; // past the request's 10 seconds
+    server().setFault(QStringLiteral("shop/trade/pay"), fault);
+    ASSERT_TRUE(test::tap(way->payButton()));
+    if (GetParam().fault == server::FaultKind::Late) {
+        ASSERT_TRUE(test::waitUntil([this] { return server().heldAnswerCount() == 1; }));
+        advance(10'000);
+    }
     answered();
-    EXPECT_EQ(bannerText(way), "支付失败");
-    EXPECT_EQ(topPage<JQXPayWayViewController>(), way);
+    answered();
+    EXPECT_EQ(bannerText(way), "支付成功");
+    EXPECT_TRUE(way->viewModel()->orderPaid());
+    EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/pay")).size(), 1) << "nothing is paid twice";
+    server().clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PayWithALostAnswer,
+                         ::testing::Values(LostAnswerCase{"TimedOut", server::FaultKind::Late},
+                                           LostAnswerCase{"Truncated", server::FaultKind::Truncated},
+                                           LostAnswerCase{"Reset", server::FaultKind::Reset}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A paid order's pay-order page leaves without the alert, and pays nothing again.
+TEST_F(PaymentRoads, APaidOrderLeavesWithoutAskingAndIsNotPaidAgain) {
+    JQXPayOrderViewController *pay = payNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"));
+    ASSERT_TRUE(pay);
+    ASSERT_EQ(bannerText(pay), "支付成功");
+    pay->leftButtonClick();
+    EXPECT_FALSE(test::currentAlert()) << "nothing to think over";
+    settle();
+    answered();
+    EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/pay")).size(), 1);
+    EXPECT_FALSE(topPage<JQXPayOrderViewController>());
+}
+
+// A purchase made from a product has no order list below it: its detail shows it paid.
+TEST_F(PaymentRoads, ASinglePurchaseMadeHereLeadsToItsOrder) {
+    JQXPayOrderViewController *pay = payNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"));
+    ASSERT_TRUE(pay);
+    const QString orderId = pay->viewModel()->orderID();
+    auto *detail = pageAfterPayment<JQXOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->viewModel()->orderID(), orderId);
 }
 
 } // namespace
@@ -768,16 +860,19 @@ TEST_F(PaymentRoads, AFreshAccountBuysFromTheGoodsPagesAndFindsItsOrder) {
     ASSERT_TRUE(way);
     EXPECT_EQ(way->allprice(), "39.90");
     EXPECT_EQ(way->balanceLabel()->text(), "¥0.00");
-    ASSERT_TRUE(test::tap(way->selectedBtn2()));
+    EXPECT_TRUE(way->selectedBtn2()->isSelected()) << "the balance cannot pay: Alipay is ticked";
+    const QString orderId = confirm->orderId();
+    ASSERT_FALSE(orderId.isEmpty());
     ASSERT_TRUE(test::tap(way->payButton()));
     answered();
     ASSERT_TRUE(chooseInWindow(QStringLiteral("pay")));
     EXPECT_EQ(bannerText(way), "支付成功");
     advance(JQXPayWayViewController::kMessageMs + ui::ProgressHUD::kFadeMs);
+    settle();
+    answered();
+    ASSERT_TRUE(qobject_cast<JQXOrderDetailViewController *>(top())) << "the paid order shows";
 
     // Back to the tab bar, then "关于我" and its orders.
-    const QString orderId = confirm->orderId();
-    ASSERT_FALSE(orderId.isEmpty());
     taste->popToRootViewController(false);
     settle();
     JQXMyOrderViewController *orders = openOrders();

@@ -242,6 +242,8 @@ IMConversationViewController::IMConversationViewController(const std::shared_ptr
 }
 
 IMConversationViewController::~IMConversationViewController() {
+    if (IMKit *k = kit())
+        k->loginService().connectionStatusHandlers().remove(followKey());
     if (m_conversation) {
         m_conversation->removeCallbacks(followKey());
         m_conversation->newMessageHandlers().remove(followKey());
@@ -293,6 +295,7 @@ void IMConversationViewController::viewDidLoad() {
         }));
     }
     followConversation();
+    followConnection();
     layoutContent();
     m_table->reloadData();
     scrollToBottom();
@@ -389,12 +392,47 @@ void IMConversationViewController::viewDidLayoutSubviews() {
     layoutContent();
 }
 
+ui::Label *IMConversationViewController::connectionBanner() const {
+    return m_connectionBanner;
+}
+
+void IMConversationViewController::followConnection() {
+    IMKit *k = kit();
+    if (!k)
+        return;
+    m_connectionBanner = new ui::Label(kLineDownText, view());
+    m_connectionBanner->setObjectName(QStringLiteral("connectionBannerLabel"));
+    m_connectionBanner->setFont(ui::Font::systemFont(13));
+    m_connectionBanner->setTextColor(QColor(0x8a, 0x5a, 0x00));
+    m_connectionBanner->setBackgroundColor(QColor(0xff, 0xf4, 0xd6));
+    m_connectionBanner->setTextAlignment(Qt::AlignCenter);
+    m_connectionBanner->hide();
+    QPointer<IMConversationViewController> self(this);
+    k->loginService().connectionStatusHandlers().add(followKey(), 0, [self](int status) {
+        if (self)
+            self->connectionChanged(status);
+    });
+}
+
+void IMConversationViewController::connectionChanged(int status) {
+    if (!m_connectionBanner)
+        return;
+    const bool down = status == kIMStatusNoConnection || status == kIMStatusConnecting;
+    if (down == m_connectionBanner->isVisibleTo(view()))
+        return;
+    m_connectionBanner->setVisible(down);
+    layoutContent();
+}
+
 void IMConversationViewController::layoutContent() {
     if (!isViewLoaded() || !m_table)
         return;
     const QRect bounds = view()->rect();
     const int input = m_inputHidden || !m_input ? 0 : m_inputHeight;
-    m_table->setGeometry(0, 0, bounds.width(), bounds.height() - input);
+    const int banner = m_connectionBanner && m_connectionBanner->isVisibleTo(view()) ? kBannerHeight : 0;
+    if (banner)
+        m_connectionBanner->setGeometry(0, 0, bounds.width(), banner);
+    m_table->setGeometry(0, banner, bounds.width(), bounds.height() - input - banner);
     if (m_input) {
         m_input->setGeometry(0, bounds.height() - input, bounds.width(), m_inputHeight);
         m_input->setVisible(!m_inputHidden);

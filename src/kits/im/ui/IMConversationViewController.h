@@ -82,6 +82,11 @@ public:
                   std::function<void(const rx::Error &, const IMMessagePtr &)> completion = nullptr);
 
     ui::TableView *tableView() const { return m_table; }
+    // The strip over the messages that says the line is down and being got back; hidden
+    // while it stands.
+    ui::Label *connectionBanner() const;
+    static inline const QString kLineDownText = QStringLiteral("网络连接已断开，正在重新连接…");
+    static constexpr int kBannerHeight = 28;
     // The bubble of a message on screen, if any.
     IMBubbleView *bubbleViewFor(const QString &messageId) const;
     QWidget *avatarViewFor(const QString &messageId) const;
@@ -108,6 +113,8 @@ private:
     void bubbleTapped(const IMMessagePtr &message, QWidget *from);
     void layoutContent();
     void followConversation();
+    void followConnection();
+    void connectionChanged(int status);
     QString followKey() const;
     void loadMore(bool toBottom);
     void bubblesChanged();
@@ -116,6 +123,7 @@ private:
     std::weak_ptr<IMKit> m_kit;
     IMConversationPtr m_conversation;
     QPointer<ui::TableView> m_table;
+    QPointer<ui::Label> m_connectionBanner;
     QPointer<QWidget> m_input;
     QPointer<IMInputView> m_kitInput;
     int m_inputHeight = 0;

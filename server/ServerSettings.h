@@ -1,0 +1,33 @@
+#pragma once
+
+#include "server/StandInServer.h"
+
+#include <QList>
+#include <QString>
+
+QT_FORWARD_DECLARE_CLASS(QCommandLineParser)
+
+namespace server {
+
+// The stand-in's waits and caps a tester or operator sets: each an option of
+// `yunduoli-server` (--<name> N) and a key of its settings file (--settings FILE, an
+// INI file whose [server] section holds `<name>=N`); the command line wins.
+struct NumericSetting {
+    const char *name;
+    const char *help;
+    qint64 Options::*field;
+    qint64 least; // smaller values are refused
+};
+
+const QList<NumericSetting> &numericSettings();
+
+// Adds --settings and an option per setting, its default in its description.
+void addSettingOptions(QCommandLineParser &parser);
+// Reads the settings file the parser names (if any), then the options given; false,
+// with the reason in `error`, on a value that is not a whole number within bounds, an
+// unknown key or a file that cannot be read.
+bool applySettings(const QCommandLineParser &parser, Options &options, QString *error);
+// The settings file alone.
+bool applySettingsFile(const QString &path, Options &options, QString *error);
+
+} // namespace server

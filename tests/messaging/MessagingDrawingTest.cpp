@@ -1,0 +1,58 @@
+// What the second tab's pages draw, for the demo account, a new account and long
+// values: its four pages (chats, circle, contacts, tribes) and the person search.
+#include "../app/PageDrawing.h"
+
+#include "UiTest.h"
+#include "app/JQXTableBarController.h"
+#include "core/nav/Pages.h"
+#include "friends/JQXFriendCircleViewController.h"
+#include "messaging/contacts/SPSearchContactViewController.h"
+
+using namespace drawing_test;
+
+namespace {
+
+constexpr int kFriends = JQXTableBarController::kDizTab;
+
+class MessagingDrawingTest : public PageDrawingTest {};
+
+TEST_P(MessagingDrawingTest, DrawsWithoutFaults) {
+    expectDrawnWell();
+}
+
+// The second tab with its strip's page `k` chosen.
+bool stripPage(PageDrawingTest &t, int k) {
+    if (!t.showTab(kFriends))
+        return false;
+    auto *page = t.pageOn<JQXFriendCircleViewController>(kFriends);
+    if (!page)
+        return false;
+    page->pressBtn(k);
+    t.settle();
+    return t.answered() && page->selectedTab() == k;
+}
+
+// The search with a person found.
+bool searchContact(PageDrawingTest &t) {
+    if (!t.push(kFriends, nav::makePage(pages::SearchContact, QString())))
+        return false;
+    auto *page = t.pageOn<SPSearchContactViewController>(kFriends);
+    if (!page || !test::typeText(page->searchTextField(), QStringLiteral("yunduo10003")) ||
+        !test::pressReturn(page->searchTextField()))
+        return false;
+    t.settle();
+    return t.answered();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, MessagingDrawingTest,
+    ::testing::ValuesIn(forEveryAccount({
+        {"Chats", [](PageDrawingTest &t) { return stripPage(t, 0); }},
+        {"CirclePage", [](PageDrawingTest &t) { return stripPage(t, 1); }, elidedNicknames()},
+        {"Contacts", [](PageDrawingTest &t) { return stripPage(t, 2); }},
+        {"Tribes", [](PageDrawingTest &t) { return stripPage(t, 3); }},
+        {"SearchContact", searchContact},
+    })),
+    rowName);
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "UiFixture.h"
+
+#include "platform/device/Shake.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using ui::AlertController;
+using ui::NavigationController;
+using ui::ViewController;
+
+namespace test {
+namespace {
+
+struct BackKey {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+void PrintTo(const BackKey &k, std::ostream *os) { *os << k.name; }
+
+class KeysTest : public UiFixture {
+protected:
+    NavigationController *showNavigation() {
+        auto *nav = new NavigationController(page("A"));
+        show(nav);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
+        return nav;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), key, modifiers);
+        advance(ViewController::kTransitionMs);
+        processEvents();
+    }
+};
+
+class BackKeyTest : public KeysTest, public ::testing::WithParamInterface<BackKey> {};
+
+TEST_P(BackKeyTest, PopsAPushedPageAndLeavesTheRootAlone) {
+    NavigationController *nav = showNavigation();
+    nav->pushViewController(page("B"), false);
+    press(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(names(nav->viewControllers()), "A");
+
+    press(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(names(nav->viewControllers()), "A");
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_P(BackKeyTest, ClosesAPresentedPageByItsCancelButton) {
+    showNavigation();
+    ViewController *sheet = page("Sheet");
+    QPointer<ViewController> presented = sheet;
+    int cancelled = 0;
+    sheet->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
+        QStringLiteral("取消"),
+        [&] {
+            ++cancelled;
+            presented->dismissViewController(false);
+        },
+        QStringLiteral("cancelButton")));
+    pages["A"]->presentViewController(new NavigationController(sheet), false);
+
+    press(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(pages["A"]->presentedViewController(), nullptr);
+}
+
+TEST_P(BackKeyTest, DoesNothingUnderAnAlert) {
+    NavigationController *nav = showNavigation();
+    nav->pushViewController(page("B"), false);
+    auto *alert = new AlertController(QStringLiteral("提示"), QString());
+    alert->addAction(QStringLiteral("好"));
+    alert->present(window.get());
+
+    press(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(names(nav->viewControllers()), "A B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BackKeyTest,
+                         ::testing::Values(BackKey{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                                           BackKey{"AltLeft", Qt::Key_Left, Qt::AltModifier}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct EnterCase {
+    const char *name;
+    std::vector<std::pair<const char *, AlertController::ActionStyle>> actions;
+    bool withField;
+    const char *chosen; // nullptr: Enter chooses nothing
+};
+void PrintTo(const EnterCase &c, std::ostream *os) { *os << c.name; }
+
+class AlertEnterTest : public KeysTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(AlertEnterTest, EnterPressesTheDefaultButton) {
+    const EnterCase &c = GetParam();
+    showNavigation();
+    auto *alert = new AlertController(QStringLiteral("提示"), QStringLiteral("确定吗?"));
+    QString chosen;
+    for (const auto &[title, style] : c.actions) {
+        const QString t = QString::fromUtf8(title);
+        alert->addAction(t, style, [&chosen, t] { chosen = t; });
+    }
+    if (c.withField)
+        alert->addTextField();
+    QPointer<AlertController> shown(alert);
+    alert->present(window.get());
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+    processEvents();
+    if (c.chosen) {
+        EXPECT_EQ(chosen, QString::fromUtf8(c.chosen));
+        EXPECT_TRUE(!shown || !shown->isShowing());
+    } else {
+        EXPECT_TRUE(chosen.isEmpty());
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->isShowing());
+        shown->dismiss();
+    }
+}
+
+using Style = AlertController::ActionStyle;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AlertEnterTest,
+    ::testing::Values(EnterCase{"CancelAndConfirm", {{"取消", Style::Cancel}, {"确定", Style::Default}}, false, "确定"},
+                      EnterCase{"OneButton", {{"知道了", Style::Cancel}}, false, "知道了"},
+                      EnterCase{"DestructiveIsNeverDefault", {{"取消", Style::Cancel}, {"删除", Style::Destructive}}, false, "取消"},
+                      EnterCase{"OnlyDestructive", {{"删除", Style::Destructive}}, false, nullptr},
+                      EnterCase{"FromItsTextField", {{"取消", Style::Cancel}, {"好", Style::Default}}, true, "好"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KeysTest, CtrlWClosesTheWindowAndTheShakeKeyStaysTheShake) {
+    showNavigation();
+    int shakes = 0;
+    rx::Disposable watch = device::Shake::instance().observe([&](const device::Shake::Motion &) { ++shakes; });
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shakes, 1);
+
+    QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    watch.dispose();
+}
+
+} // namespace
+} // namespace test
