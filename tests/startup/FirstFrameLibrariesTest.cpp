@@ -32,6 +32,9 @@ const LateLibrary kLateLibraries[] = {
      "Qt's GL glue for the display, loaded with the first GL context"},
     {"WebEngine", R"(yd_web_engine|Qt6WebEngine|Qt6WebChannel|Qt6Quick|Qt6Qml|Qt6Positioning)",
      "the web engine module and what it links: loaded by the first web view"},
+    {"Multimedia", R"(yd_media|Qt6Multimedia|libpulse|libsndfile|libFLAC|libvorbis|libopus|libmpg123|libmp3lame)",
+     "the media module, Qt Multimedia and the audio server's client with its codecs: the first sound, tune, "
+     "spoken prompt or recording loads them"},
     {"MediaBackEnd", R"(/multimedia/|libavcodec|libavformat|libavutil|libswscale|libswresample|libgst|libasound)",
      "Qt Multimedia's back end and codecs: the first sound or tune loads them"},
     {"Speech", R"(libespeak|libpcaudio|libsonic)", "the speech engine: loaded by the first spoken prompt"},
