@@ -41,9 +41,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # The libraries the programs link, as Debian names them (dpkg-shlibdeps), and what they
 # load at run time: Qt's plugins (X11, SQLite, SVG icons), the fonts, the voice, the
-# keyring's libsecret; a keyring daemon is recommended, not needed.
+# keyring's libsecret, espeak-ng (opened by the first spoken prompt); a keyring daemon is
+# recommended, not needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6, fonts-noto-cjk, espeak-ng-data, libsecret-1-0")
+  "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6, fonts-noto-cjk, libespeak-ng1, espeak-ng-data, libsecret-1-0")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, dbus-user-session")
 include(CPack)

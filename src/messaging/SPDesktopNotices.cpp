@@ -1,8 +1,11 @@
 #include "messaging/SPDesktopNotices.h"
 
 #include "kits/Kits.h"
+#include "kits/im/ui/IMConversationViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 namespace SPDesktopNotices {
@@ -10,6 +13,18 @@ namespace SPDesktopNotices {
 namespace {
 // The push road's application state for a program in the background.
 constexpr int kBackgroundState = 2;
+
+// The push road opens the conversation in the first tab; the user may be on another.
+void showOpenedConversation(const QString &conversationId) {
+    ui::Window *window = ui::Window::keyWindow();
+    auto *tabs = window ? qobject_cast<ui::TabBarController *>(window->rootViewController()) : nullptr;
+    if (!tabs || tabs->viewControllers().isEmpty())
+        return;
+    auto *first = qobject_cast<ui::NavigationController *>(tabs->viewControllers().first());
+    auto *chat = first ? qobject_cast<kits::IMConversationViewController *>(first->topViewController()) : nullptr;
+    if (chat && chat->conversationId() == conversationId && tabs->selectedIndex() != 0)
+        tabs->setSelectedIndex(0);
+}
 } // namespace
 
 platform::DesktopNotice noticeFor(kits::IMKit &kit, const kits::IMConversationPtr &conversation,
@@ -59,9 +74,11 @@ void listenForActivation() {
         }
         // The notice came while the program was in the background, whatever it is by the
         // time of the click: the conversation opens as a background push opens it.
-        if (!payload.isEmpty())
-            kits::Kits::instance().im().pushService().deliver(
-                kits::IMPushService::fromPayload(payload, false, kBackgroundState));
+        if (payload.isEmpty())
+            return;
+        kits::Kits::instance().im().pushService().deliver(
+            kits::IMPushService::fromPayload(payload, false, kBackgroundState));
+        showOpenedConversation(payload.value(kits::IMPushService::conversationIdKey()).toString());
     });
 }
 

@@ -98,6 +98,7 @@ void JQXSellPeachViewController::createUI() {
     m_verificationBtn->setTitle(QStringLiteral("获取语音验证码"));
     m_verificationBtn->setTitleColor(W::hex("#586b95"));
     m_verificationBtn->setFont(ui::Font::systemFont(14));
+    m_verificationBtn->setAdjustsFontSizeToFitWidth(true);
     m_verificationBtn->setFrame(QRectF(dividerX + 1 + 10, 0, std::max<qreal>(0, w - 15 - (dividerX + 11)), kRowHeight));
     QPointer<JQXSellPeachViewController> self(this);
     m_verificationBtn->addToucheHandler([self](JQXCountDownButton *button, int) {

@@ -128,7 +128,7 @@ protected:
         ASSERT_TRUE(service.start());
         fakes = kits::Kits::instance().useFakes();
         window = std::make_unique<ui::Window>();
-        auto *tabs = new ui::TabBarController();
+        tabs = new ui::TabBarController();
         firstTab = new ui::NavigationController(new ui::ViewController());
         tabs->setViewControllers({firstTab, new ui::ViewController()});
         window->setRootViewController(tabs);
@@ -178,6 +178,7 @@ protected:
     kits::FakeKits fakes;
     std::unique_ptr<ui::Window> window;
     std::unique_ptr<QWidget> other;
+    ui::TabBarController *tabs = nullptr;
     ui::NavigationController *firstTab = nullptr;
 };
 
@@ -275,6 +276,8 @@ void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.name; }
 class ActivationOpensTest : public MessagingNoticesTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(ActivationOpensTest, ActivatingTheNoticeRaisesTheWindowAndOpensItsConversation) {
+    // The user was on the second tab; the push road opens conversations in the first.
+    tabs->setSelectedIndex(1);
     leaveTheWindow();
     hear(messageEvent(QStringLiteral("m1"), QLatin1String(GetParam().kind), QLatin1String(GetParam().target), text(QStringLiteral("来"))));
     ASSERT_TRUE(waitForNotices(service, 1));
@@ -283,6 +286,7 @@ TEST_P(ActivationOpensTest, ActivatingTheNoticeRaisesTheWindowAndOpensItsConvers
     emit service.ActionInvoked(service.received.first().id, QStringLiteral("default"));
     ASSERT_TRUE(test::waitUntil([&] { return !openedConversation().isEmpty(); }));
     EXPECT_EQ(openedConversation(), QLatin1String(GetParam().conversation));
+    EXPECT_EQ(tabs->selectedIndex(), 0) << "the opened conversation is on screen";
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
 }
 

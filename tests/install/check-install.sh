@@ -33,20 +33,21 @@ for n in 16 22 24 32 48 64 128 256; do
   [ "$w $h" = "$n $n" ] || fail "${n}x${n} icon measures ${w}x$h"
 done
 
-# Started as the menu starts it, with only a home of its own: the first launch shows the
-# guide (it is ended after a while), the second goes straight to the tab bar, whose first
-# frame ends it.
+# Started as the menu starts it, with only a home of its own, in which this version's
+# guide counts as seen (as after a first run), so the tab bar's first frame ends it.
 home="$tmp/home"
-mkdir -p "$home"
+mkdir -p "$home/data/yunduoli/yunduoli"
+version=$(sed -n 's/^shortVersion *= *//p' "$root/$datadir/yunduoli/yunduoli.ini" | head -n 1)
+[ -n "$version" ] || fail "the installed settings name no version"
+printf '[General]\nNewFeatureVersionKey=%s\n' "$version" >"$home/data/yunduoli/yunduoli/userdefaults.ini"
 launch() {
   env -u YUNDUOLI_SERVER -u YUNDUOLI_SETTINGS -u YUNDUOLI_DATA_DIR -u DBUS_SESSION_BUS_ADDRESS \
     HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
     QT_QPA_PLATFORM=offscreen YUNDUOLI_FIRST_FRAME_PROBE=1 QTWEBENGINE_DISABLE_SANDBOX=1 \
     timeout "$1" "$root/$bindir/yunduoli" 2>>"$tmp/program.log"
 }
-launch 20 >/dev/null || true
-ls "$home/data/yunduoli/server"/* >/dev/null 2>&1 || fail "the stand-in kept no data in the user's data folder"
 out=$(launch 120) || { cat "$tmp/program.log" >&2; fail "the installed program did not end well"; }
+ls "$home/data/yunduoli/server"/* >/dev/null 2>&1 || fail "the stand-in kept no data in the user's data folder"
 echo "$out" | grep -q '^first-frame ' || { cat "$tmp/program.log" >&2; fail "the installed program showed no first frame"; }
 pgrep -f "$home/data/yunduoli/server" >/dev/null && fail "the stand-in outlived the program"
 echo "installed, valid, and started against a local stand-in"

@@ -1,5 +1,6 @@
 #include "DrawingCheck.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewBase.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageLoader.h"
@@ -442,6 +443,10 @@ QStringList DrawingCheck::faults(QWidget *page) const {
             if (const QString past = runsPastAncestor(control, QRectF(control->rect())); !past.isEmpty())
                 out << QStringLiteral("out of reach: %1 %2").arg(nameOf(control), past);
         }
+        if (const auto *button = qobject_cast<ui::Button *>(w);
+            button && !button->currentTitle().isEmpty() && button->shownTitle() != button->currentTitle())
+            out << QStringLiteral("cut: %1: title \"%2\" shown as \"%3\"")
+                       .arg(nameOf(button), button->currentTitle(), button->shownTitle());
         if (const auto *segments = qobject_cast<ui::SegmentedControl *>(w)) {
             for (int i = 0; i < segments->numberOfSegments(); ++i) {
                 const QRect area = shownPart(segments, segments->segmentRect(i).adjusted(3, 3, -3, -3));

@@ -15,7 +15,8 @@ namespace test {
 // Looks at what a shown page draws, widget by widget, and names what a user would see
 // as broken:
 // - "cut": a one-line or free-running label whose text does not fit its frame (elided,
-//   or lines below its bottom), or whose text runs past an ancestor that clips it;
+//   or lines below its bottom), or whose text runs past an ancestor that clips it; a
+//   button whose title is shortened with "…";
 // - "invisible": a label or segmented control whose text leaves no mark on the drawn
 //   window (text in the colour of what lies under it);
 // - "covered": a control or a label's text under an opaque later sibling, or a label's

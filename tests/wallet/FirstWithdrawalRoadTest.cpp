@@ -2,6 +2,7 @@
 // stand-in service: the money from a friend's peaches sold on the sell page, the
 // payout pass code and its binding, the identity photos and their review, the
 // withdrawal and its record.
+#include "DrawingCheck.h"
 #include "WalletTest.h"
 
 #include "Recorder.h"
@@ -109,9 +110,21 @@ TEST_F(WalletFirstWithdrawalRoad, ANewAccountSellsPeachesWithdrawsAndFindsTheRec
     ASSERT_TRUE(tapAndWait(peaches->sellButton()));
     auto *sell = shownAs<JQXSellPeachViewController>();
     ASSERT_TRUE(sell);
+    // The code button's title and its count-down show whole.
+    const auto cutTexts = [](QWidget *page) {
+        QStringList cut;
+        for (const QString &fault : test::DrawingCheck{}.faults(page))
+            if (fault.startsWith(QLatin1String("cut:")))
+                cut << fault;
+        return cut.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(cutTexts(sell->view()), "");
     ASSERT_TRUE(test::typeText(sell->sellCountField(), QStringLiteral("300")));
     ASSERT_TRUE(tapAndWait(sell->verificationBtn()));
     ASSERT_FALSE(server().lastSmsCode(phone).isEmpty());
+    advance(1000);
+    EXPECT_EQ(sell->verificationBtn()->currentTitle(), QStringLiteral("剩余59秒"));
+    EXPECT_EQ(cutTexts(sell->view()), "");
     letTipGo();
     ASSERT_TRUE(test::typeText(sell->verificationField(), server().lastSmsCode(phone)));
     ASSERT_TRUE(tapAndWait(sell->sellBtn()));

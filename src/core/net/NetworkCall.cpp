@@ -4,6 +4,7 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/ReplyEnd.h"
 
+#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,10 +157,13 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
     auto timedOut = std::make_shared<bool>(false);
     auto timer = std::make_shared<platform::ScopedTimer>();
     timer->after(call.timeoutMs, [reply, timedOut] {
-        // A reply whose error has come is finishing with it: that answer stands.
-        if (reply && reply->error() == QNetworkReply::NoError) {
+        if (!reply)
+            return;
+        // An answer or an error the network thread has already queued stands.
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError) {
             *timedOut = true;
-            platform::abortReply(reply);
+            reply->abort();
         }
     });
     const QStringList accepted = call.acceptedTypes;

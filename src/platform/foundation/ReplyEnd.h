@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QNetworkReply>
 
 namespace platform {
 
-// Stops a reply that is still running. One whose error Qt has already reported is ending
-// by itself (its finished() is on its way): aborting or closing it then makes QtNetwork
-// report a second error and warn "this method must only be called once", so it is left
-// to finish.
+// Stops a reply that is still running. QtNetwork warns "this method must only be called
+// once" when a reply whose error has come is aborted: so what the network thread has
+// already queued for the reply is delivered first, and a reply that has failed or ended
+// meanwhile is left to finish.
 inline void abortReply(QNetworkReply *reply) {
-    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+    if (!reply)
+        return;
+    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
         reply->abort();
 }
 

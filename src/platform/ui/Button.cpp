@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace ui {
 
 Button::Button(QWidget *parent) : Control(parent) {
@@ -158,6 +160,43 @@ void Button::sizeToFit() {
     resize(sizeHint());
 }
 
+void Button::setAdjustsFontSizeToFitWidth(bool adjusts, qreal minimumScale) {
+    m_fitsWidth = adjusts;
+    m_minimumScale = std::clamp<qreal>(minimumScale, 0.1, 1);
+    update();
+}
+
+// The width the title may take: the content's, as the drawing gives it.
+qreal Button::titleRoom() const {
+    return QRectF(rect()).marginsRemoved(QMarginsF(m_insets)).width();
+}
+
+QFont Button::titleFont(const QString &t, qreal width) const {
+    QFont f = font();
+    if (!m_fitsWidth || t.isEmpty() || width <= 0)
+        return f;
+    const qreal natural = QFontMetricsF(f).horizontalAdvance(t);
+    if (natural <= width)
+        return f;
+    const qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();
+    const qreal scaled = std::max(size * m_minimumScale, size * width / natural);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(scaled);
+    else
+        f.setPixelSize(std::max(1, int(scaled)));
+    // Rounding in the metrics may leave it a hair too wide.
+    while (QFontMetricsF(f).horizontalAdvance(t) > width && f.pointSizeF() > size * m_minimumScale + 0.25)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    return f;
+}
+
+QString Button::shownTitle() const {
+    const QString t = currentTitle();
+    const qreal width = titleRoom();
+    const QFontMetricsF fm(titleFont(t, width));
+    return fm.elidedText(t, Qt::ElideRight, width + 0.5);
+}
+
 void Button::paintEvent(QPaintEvent *event) {
     Q_UNUSED(event);
     const State s = lookupState();
@@ -178,7 +217,8 @@ void Button::paintEvent(QPaintEvent *event) {
     const QString t = title(s);
     const QIcon icon = image(s);
     const QSize img = imageSizeFor(icon);
-    const QFontMetricsF fm(font());
+    const QFont font = titleFont(t, titleRoom());
+    const QFontMetricsF fm(font);
     const qreal tw = t.isEmpty() ? 0 : std::min(fm.horizontalAdvance(t), content.width());
     const qreal th = t.isEmpty() ? 0 : fm.height();
     const qreal gap = (!t.isEmpty() && img.isValid()) ? m_spacing : 0;
@@ -202,7 +242,7 @@ void Button::paintEvent(QPaintEvent *event) {
     if (img.isValid())
         icon.paint(&p, imageRect.toAlignedRect(), Qt::AlignCenter, QIcon::Normal);
     if (!t.isEmpty()) {
-        p.setFont(font());
+        p.setFont(font);
         p.setPen(titleColor(s));
         const Qt::Alignment align = m_placement == ImagePlacement::Top ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
         p.drawText(titleRect, align | Qt::TextSingleLine, fm.elidedText(t, Qt::ElideRight, titleRect.width() + 0.5));

@@ -46,6 +46,11 @@ public:
     void setContentHorizontalAlignment(Qt::Alignment alignment);
     // Dims the content while pressed when no highlighted look is given.
     void setAdjustsWhenHighlighted(bool adjusts);
+    // A title wider than the button shrinks, down to `minimumScale` of the font,
+    // before it is cut with "…".
+    void setAdjustsFontSizeToFitWidth(bool adjusts, qreal minimumScale = 0.5);
+    // The title as drawn now: shortened with "…" when it does not fit.
+    QString shownTitle() const;
 
     QSize sizeHint() const override;
     void sizeToFit();
@@ -57,6 +62,9 @@ private:
     template <typename T>
     static T forState(const QMap<State, T> &map, State state, const T &fallback);
     QSize imageSizeFor(const QIcon &icon) const;
+    // The font the title `t` is drawn in within `width`; the width it may take.
+    QFont titleFont(const QString &t, qreal width) const;
+    qreal titleRoom() const;
     State lookupState() const;
     bool hasOwn(State state) const;
 
@@ -71,6 +79,8 @@ private:
     QMargins m_insets;
     Qt::Alignment m_hAlign = Qt::AlignHCenter;
     bool m_adjusts = true;
+    bool m_fitsWidth = false;
+    qreal m_minimumScale = 0.5;
 };
 
 } // namespace ui

@@ -62,9 +62,7 @@ void JQXMyAddressCell::setCellData(const JQXOrderMyAddressModel &model) {
     m_companyImageView->setImage(
         resourceImage(model.isPersonal() ? QStringLiteral("orderCenter_person") : QStringLiteral("orderCenter_company")));
     m_userLabel->setText(QStringLiteral("%1 %2").arg(model.name, model.mobile));
-    // The area before the city, as the service's own pages show it.
-    m_addressLabel->setText(
-        QStringLiteral("%1 %2 %3 %4").arg(model.province, model.regionName, model.city, model.address));
+    m_addressLabel->setText(model.wholeAddress());
 }
 
 void JQXMyAddressCell::prepareForReuse() {

@@ -25,6 +25,12 @@ struct JQXOrderMyAddressModel : BaseModel {
     QString uid;
 
     bool isPersonal() const { return type == 0; }
+    // The whole address as the address list shows it: the area before the city, then
+    // the street. A chosen address shows this on the order pages too, as the default
+    // one shows its whole address there.
+    QString wholeAddress() const {
+        return QStringLiteral("%1 %2 %3 %4").arg(province, regionName, city, address).simplified();
+    }
 
     static JQXOrderMyAddressModel fromJson(const QJsonValue &answer) {
         using M = JQXOrderMyAddressModel;

@@ -276,7 +276,7 @@ void JQXPayOrderViewController::addressModel(const JQXOrderMyAddressModel &chose
 void JQXPayOrderViewController::useAddress(const JQXOrderMyAddressModel &chosen) {
     struct JQXPayOrderModel::address address = m_viewModel->dataModel().address;
     address.aid = chosen.aid;
-    address.regionName = chosen.address;
+    address.regionName = chosen.wholeAddress();
     address.name = chosen.name;
     address.mobile = chosen.mobile;
     address.type = QString::number(chosen.type);
@@ -404,7 +404,7 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
         if (m_viewModel->orderPaid())
             paySuccessJumpDetail();
         else
-            payFailed(order_ui::kPayFailed);
+            payFailed(order_pay::failureText(m_viewModel.get()));
     }
 }
 

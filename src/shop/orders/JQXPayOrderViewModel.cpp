@@ -78,6 +78,7 @@ bool JQXPayOrderViewModel::requestOrderAdd() {
 
 void JQXPayOrderViewModel::requestTraderPay(const QString &payWay, bool withMoney) {
     m_failedTag = kOrderPayTag;
+    m_refusal.clear();
     QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                        {QStringLiteral("payType"), payWay},
                        {QStringLiteral("orderId"), m_orderID}};

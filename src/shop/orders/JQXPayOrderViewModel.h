@@ -67,6 +67,11 @@ public:
     void setOrderID(const QString &orderID) { m_orderID = orderID; }
     // "order/detail": emits kPaidTag, orderPaid() telling whether it is paid.
     void checkPaid();
+    // The service's reason for refusing the last payment, said once the order has been
+    // found unpaid (a refusal may answer a request QtNetwork sent again after the first
+    // went through).
+    QString refusal() const { return m_refusal; }
+    void setRefusal(const QString &refusal) { m_refusal = refusal; }
 
 private:
     qint64 m_payType;
@@ -76,6 +81,7 @@ private:
     bool m_orderPaid = false;
     QString m_groupID;
     QString m_failedTag;
+    QString m_refusal;
     QString m_balance;
     JQXOrderAddModel m_orderAdd;
     JQXPayOrderModel m_dataModel;

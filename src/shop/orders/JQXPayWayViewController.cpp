@@ -236,7 +236,7 @@ void JQXPayWayViewController::contentUpdated(const QVariant &tag) {
         if (m_viewModel->orderPaid())
             paid();
         else
-            payFailed(order_ui::kPayFailed);
+            payFailed(order_pay::failureText(m_viewModel.get()));
     }
 }
 

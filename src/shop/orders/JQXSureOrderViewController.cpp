@@ -238,7 +238,7 @@ void JQXSureOrderViewController::chooseAddress(bool fromNoAddress) {
         self->m_addressId = address->aid;
         if (fromNoAddress || !self->m_userLabel)
             self->orderMyAddress();
-        self->showAddress(address->type, address->name, address->mobile, address->address);
+        self->showAddress(address->type, address->name, address->mobile, address->wholeAddress());
     });
     if (ui::NavigationController *nav = navigationController())
         nav->pushViewController(page, true);

@@ -19,6 +19,10 @@
 
 namespace order_pay {
 
+QString failureText(const JQXPayOrderViewModel *viewModel) {
+    return viewModel->refusal().isEmpty() ? QStringLiteral("支付失败") : viewModel->refusal();
+}
+
 void checkOutcome(QWidget *view, JQXPayOrderViewModel *viewModel) {
     JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在获取"), view);
     viewModel->checkPaid();
@@ -32,8 +36,10 @@ void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int p
         return;
     }
     if (!answer.isSuccess()) {
-        // "余额不足", "订单已支付或已关闭": the service's reason helps more than a bare failure.
-        failed(answer.message.isEmpty() ? QStringLiteral("支付失败") : answer.message);
+        // "余额不足" helps more than a bare failure; but "订单已支付或已关闭" may answer the
+        // request QtNetwork sent again after the first went through: the order says which.
+        viewModel->setRefusal(answer.message);
+        checkOutcome(view, viewModel);
         return;
     }
     QPointer<QWidget> weakView(view);

@@ -21,12 +21,17 @@ enum PayWay { kBalance = 0, kWeChatPay = 1, kAlipay = 2 };
 // through, so it must not say it failed.
 inline const QString kPayUnconfirmed = QStringLiteral("支付结果确认中，请稍后在我的订单中查看");
 
-// After the view model's "trade/pay" answer: a refusal fails with the service's reason;
-// the balance, or a payment service once it reports success, leads to the paid check
-// ("order/detail"), whose tag the page then handles; so does an answer that could not be
-// read. `failed` gets the banner text; the overlay goes over `view`.
+// After the view model's "trade/pay" answer: the balance, or a payment service once it
+// reports success, leads to the paid check ("order/detail"), whose tag the page then
+// handles; so do an answer that could not be read and a refusal, whose reason the page
+// shows (`failureText`) when the order is not paid. `failed` gets the banner text; the
+// overlay goes over `view`.
 void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int payWay,
                            std::function<void(const QString &)> failed);
+
+// What a page says when the paid check found the order unpaid: the service's reason for
+// refusing the payment ("余额不足"), else "支付失败".
+QString failureText(const JQXPayOrderViewModel *viewModel);
 
 // "trade/pay" whose outcome is unknown (no answer in time, a broken one): the service
 // may have taken the money, so the order itself is asked whether it is paid.

@@ -347,6 +347,22 @@ INSTANTIATE_TEST_SUITE_P(
                       button->show();
                   },
                   "covered: phoneTextField"},
+        FaultCase{"ButtonTitleCut",
+                  [](ui::View *p) {
+                      auto *button = new ui::Button(QStringLiteral("获取语音验证码"), p);
+                      button->setObjectName(QStringLiteral("verificationButton"));
+                      button->setFrame(QRectF(10, 10, 60, 30));
+                      button->show();
+                  },
+                  "cut: verificationButton"},
+        FaultCase{"ButtonTitleShrunkToFit",
+                  [](ui::View *p) {
+                      auto *button = new ui::Button(QStringLiteral("获取语音验证码"), p);
+                      button->setAdjustsFontSizeToFitWidth(true);
+                      button->setFrame(QRectF(10, 10, 80, 30));
+                      button->show();
+                  },
+                  ""},
         FaultCase{"PageThroughASheet",
                   [](ui::View *p) {
                       drawnLabel(p, QStringLiteral("我的零钱"), QRect(20, 20, 100, 30));

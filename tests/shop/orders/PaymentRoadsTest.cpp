@@ -11,6 +11,7 @@
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
+#include "server/Database.h"
 #include "shop/goods/JQXBackControllerController.h"
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
@@ -20,6 +21,8 @@
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
+#include "platform/ui/Label.h"
+#include "shop/address/JQXMyAddressCell.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderCell.h"
@@ -218,11 +221,17 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListEvenAfterAVisitToIts
     answered();
     auto *list = topPage<JQXMyAddressViewController>();
     ASSERT_TRUE(list);
+    ASSERT_TRUE(cellAt(list, 1));
+    const QString listed = cellAt(list, 1)->addressLabel()->text();
     ASSERT_TRUE(tapRow(list, 1));
     settle();
     answered();
     ASSERT_EQ(topPage<JQXPayOrderViewController>(), pay);
     EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the page's own bar only";
+    // The chosen address shows whole, as the list and the default address show it.
+    auto *chosenCell = qobject_cast<JQXPayOrderCell *>(test::cellAt(pay->tableView(), 0, 0));
+    ASSERT_TRUE(chosenCell);
+    EXPECT_EQ(test::find<ui::Label>(chosenCell, QStringLiteral("addressLabel"))->text(), listed);
     EXPECT_EQ(requestsTo(QStringLiteral("main/product/topay")).size(), 1) << "the chosen address stays";
     const QString chosenId = pay->viewModel()->dataModel().address.aid;
     EXPECT_EQ(chosenId, "2");
@@ -603,7 +612,13 @@ TEST_P(PayWithALostAnswer, AsksTheOrderAndShowsItPaid) {
     answered();
     EXPECT_EQ(bannerText(way), "支付成功");
     EXPECT_TRUE(way->viewModel()->orderPaid());
-    EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/pay")).size(), 1) << "nothing is paid twice";
+    // QtNetwork sends a request again by itself when its connection closes before the
+    // answer; the service takes the money once all the same.
+    const auto wallet = server().databaseForTesting().selectOne(
+        QStringLiteral("SELECT money_cents FROM wallets WHERE user_id = (SELECT id FROM users WHERE mobile = ?)"),
+        {QStringLiteral("13800138000")});
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->value(QStringLiteral("money_cents")).toLongLong(), 12850 - 7980) << "nothing is paid twice";
     server().clearFaults();
 }
 
