@@ -73,28 +73,38 @@ QUrl bareUrl() {
 // anything else.
 using Send = std::function<void(std::function<void(bool)> done)>;
 
+// One round: `count` requests sent at once; true when every one was answered.
+bool runRound(const Send &send, int count) {
+    QEventLoop loop;
+    int pending = count;
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        send([&](bool answered) {
+            ok = ok && answered;
+            if (--pending == 0)
+                loop.quit();
+        });
+    }
+    if (pending > 0)
+        loop.exec();
+    return ok;
+}
+
 // Rounds of the benchmark's argument's count of requests, sent at once; a round ends
-// when all of them are answered.
+// when all of them are answered. One untimed round first, so both roads are measured
+// warm: connections open, as the program's are after its first page.
 void runRounds(benchmark::State &state, const Send &send) {
     if (serverBase().isEmpty()) {
         state.SkipWithError("the stand-in service did not start");
         return;
     }
     const int count = int(state.range(0));
+    if (!runRound(send, count)) {
+        state.SkipWithError("a request failed");
+        return;
+    }
     for (auto _ : state) {
-        QEventLoop loop;
-        int pending = count;
-        bool ok = true;
-        for (int i = 0; i < count; ++i) {
-            send([&](bool answered) {
-                ok = ok && answered;
-                if (--pending == 0)
-                    loop.quit();
-            });
-        }
-        if (pending > 0)
-            loop.exec();
-        if (!ok) {
+        if (!runRound(send, count)) {
             state.SkipWithError("a request failed");
             break;
         }
@@ -112,11 +122,28 @@ void BM_ProgramRoad(benchmark::State &state) {
                        [done](const rx::Error &) { done(false); }, [object, done] { done(*object); });
     });
 }
-BENCHMARK(BM_ProgramRoad)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ProgramRoad)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+
+QNetworkAccessManager *g_bareManager = nullptr;
+
+void dropBareManager() {
+    delete g_bareManager;
+    g_bareManager = nullptr;
+}
+
+// One for the whole run, as the program keeps one: a new manager each repetition would
+// open new connections that the program's road, warm since its first round, never pays.
+QNetworkAccessManager &bareManager() {
+    if (!g_bareManager) {
+        g_bareManager = new QNetworkAccessManager;
+        qAddPostRoutine(dropBareManager);
+    }
+    return *g_bareManager;
+}
 
 void BM_BareManager(benchmark::State &state) {
     const QUrl url = bareUrl();
-    QNetworkAccessManager manager;
+    QNetworkAccessManager &manager = bareManager();
     runRounds(state, [&](std::function<void(bool)> done) {
         QNetworkReply *reply = manager.get(QNetworkRequest(url));
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
@@ -126,7 +153,7 @@ void BM_BareManager(benchmark::State &state) {
         });
     });
 }
-BENCHMARK(BM_BareManager)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BareManager)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 // Real time: most of a request is spent on the network thread and in the service.
 const bool kSequential = bench::compare("BM_ProgramRoad/1", "BM_BareManager/1", 0);

@@ -1,14 +1,11 @@
 #include "app/AppDelegate.h"
 #include "app/FirstFrameProbe.h"
-#include "core/ui/LZAudioTool.h"
 #include "kits/system/EventBridge.h"
 #include "kits/system/SystemEvents.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
-    // Sounds and speech share one media back end, chosen before anything plays.
-    LZAudioTool::chooseMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yunduoli"));
     QApplication::setOrganizationName(QStringLiteral("yunduoli"));

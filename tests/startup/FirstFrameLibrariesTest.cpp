@@ -32,6 +32,9 @@ const LateLibrary kLateLibraries[] = {
      "Qt's GL glue for the display, loaded with the first GL context"},
     {"WebEngine", R"(yd_web_engine|Qt6WebEngine|Qt6WebChannel|Qt6Quick|Qt6Qml|Qt6Positioning)",
      "the web engine module and what it links: loaded by the first web view"},
+    {"Multimedia", R"(yd_media|Qt6Multimedia|libpulse|libsndfile|libFLAC|libvorbis|libopus|libmpg123|libmp3lame)",
+     "the media module, Qt Multimedia and the audio server's client with its codecs: the first sound, tune, "
+     "spoken prompt or recording loads them"},
     {"MediaBackEnd", R"(/multimedia/|libavcodec|libavformat|libavutil|libswscale|libswresample|libgst|libasound)",
      "Qt Multimedia's back end and codecs: the first sound or tune loads them"},
     {"Speech", R"(libespeak|libpcaudio|libsonic)", "the speech engine: loaded by the first spoken prompt"},
@@ -58,6 +61,7 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
+        m_installed = true;
         // -displayfd: the server picks a free display and says which on its output.
         m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                               QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
@@ -72,10 +76,12 @@ public:
         m_server.terminate();
         m_server.waitForFinished(5000);
     }
+    bool installed() const { return m_installed; }
     QString name() const { return m_display; }
 
 private:
     QProcess m_server;
+    bool m_installed = false;
     QString m_display;
 };
 
@@ -111,14 +117,17 @@ protected:
             return;
         s_tried = true;
         VirtualDisplay display;
+        s_xvfb = display.installed();
         if (!display.name().isEmpty())
             s_run = runToFirstFrame(display.name());
     }
     void SetUp() override {
-        if (!s_run)
+        if (!s_xvfb)
             GTEST_SKIP() << "no Xvfb to give the program a display of its own";
+        ASSERT_TRUE(s_run) << "Xvfb did not start";
     }
     static inline bool s_tried = false;
+    static inline bool s_xvfb = false;
     static inline std::optional<FirstFrame> s_run;
 };
 

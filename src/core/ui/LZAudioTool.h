@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/MediaKit.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -8,19 +10,12 @@
 #include <memory>
 
 // One prepared sound file.
-class LZAudioPlayer {
-public:
-    virtual ~LZAudioPlayer() = default;
-    // False when the file cannot be played here.
-    virtual bool prepare() = 0;
-    virtual bool isPlaying() const = 0;
-    // Whether it started.
-    virtual bool play() = 0;
-};
+using LZAudioPlayer = media::SoundBackend;
 
 // Plays the program's short sounds ("result.mp3", "get.wav") through one player per
 // file, prepared on first use and kept for the whole run. Where no audio device
-// exists the players stay silent; nothing fails because of it.
+// exists, or the media module is missing, the players stay silent; nothing fails
+// because of it.
 class LZAudioTool {
 public:
     using PlayerFactory = std::function<std::unique_ptr<LZAudioPlayer>(const QUrl &source)>;
@@ -36,12 +31,6 @@ public:
     // Tests swap the players; an empty factory goes back to the real ones. Either
     // way the kept players are dropped.
     static void setPlayerFactoryForTesting(PlayerFactory factory);
-
-    // Picks the FFmpeg media backend unless QT_MEDIA_BACKEND names one: Qt 6.4's
-    // GStreamer backend crashes where the GStreamer plugins are missing, while the
-    // FFmpeg one ships in the same package and decodes the sounds itself. Runs before
-    // the first player; the program may call it at start-up, before any other media.
-    static void chooseMediaBackend();
 
 private:
     static std::unique_ptr<LZAudioPlayer> makePlayer(const QUrl &source);

@@ -3,22 +3,17 @@
 #include "kits/common/AnswerLater.h"
 #include "kits/speech/EspeakEngine.h"
 #include "kits/speech/SpeechKit.h"
+#include "platform/media/MediaKit.h"
 
 #include <memory>
 
 namespace kits {
 
 // Where synthesised speech goes: the sound device, or nowhere when there is none.
-class SpeechAudioOutput {
-public:
-    virtual ~SpeechAudioOutput() = default;
-    // `finished` runs on the main thread when the samples have been played (at once
-    // when they cannot be played); not after stop().
-    virtual void play(const QVector<qint16> &samples, int sampleRate, std::function<void()> finished) = 0;
-    virtual void stop() = 0;
-};
+using SpeechAudioOutput = media::SampleOutput;
 
-// Plays through Qt Multimedia where a sound device exists, else drops the samples.
+// Plays through the media module where a sound device exists, else drops the samples;
+// the module is loaded by the first prompt.
 std::unique_ptr<SpeechAudioOutput> makeDefaultSpeechAudioOutput();
 
 // Speaks Mandarin with espeak-ng on its worker thread.

@@ -1,38 +1,13 @@
 #include "platform/media/MusicPlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPointer>
 
 namespace media {
 
 namespace {
 
-// Qt Multimedia, decoding and playing on the default audio device.
-class QtMusicBackend final : public MusicBackend {
-public:
-    QtMusicBackend() {
-        m_player.setAudioOutput(&m_output);
-        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player, [this](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::EndOfMedia && endOfMedia)
-                endOfMedia();
-        });
-    }
-    ~QtMusicBackend() override { m_player.stop(); }
-    void setSource(const QUrl &url) override { m_player.setSource(url); }
-    void play() override { m_player.play(); }
-    void pause() override { m_player.pause(); }
-    void setVolume(float volume) override { m_output.setVolume(volume); }
-    void seekToStart() override { m_player.setPosition(0); }
-
-private:
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
-};
-
-// Without an audio device the decoder has nowhere to play, and has crashed trying.
+// Without the media module or an audio device: the decoder would have nowhere to play,
+// and has crashed trying.
 class SilentMusicBackend final : public MusicBackend {
 public:
     void setSource(const QUrl &) override {}
@@ -50,10 +25,10 @@ MusicPlayer::BackendFactory &testFactory() {
 std::unique_ptr<MusicBackend> makeBackend() {
     if (testFactory())
         return testFactory()();
-    chooseMediaBackend();
-    if (QMediaDevices::audioOutputs().isEmpty())
+    MediaKit *kit = mediaKit();
+    if (!kit || !kit->hasAudioOutput())
         return std::make_unique<SilentMusicBackend>();
-    return std::make_unique<QtMusicBackend>();
+    return kit->createMusic();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/MediaKit.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -10,21 +12,9 @@ namespace media {
 
 // Picks the FFmpeg media backend unless QT_MEDIA_BACKEND names one: Qt 6.4's
 // GStreamer backend crashes where the GStreamer plugins are missing, while the FFmpeg
-// one ships in the same package and decodes by itself. Runs before the first player.
+// one ships in the same package and decodes by itself. mediaKit() runs it before it
+// loads the module.
 void chooseMediaBackend();
-
-// What plays a music file: Qt Multimedia, or a test's recorder.
-class MusicBackend {
-public:
-    virtual ~MusicBackend() = default;
-    virtual void setSource(const QUrl &url) = 0;
-    virtual void play() = 0;
-    virtual void pause() = 0;
-    virtual void setVolume(float volume) = 0;
-    virtual void seekToStart() = 0;
-    // The backend calls it when the music has played to its end.
-    std::function<void()> endOfMedia;
-};
 
 // Background music from an address (a file or a remote one): play, pause and resume,
 // a volume from 0 to 1, and, when looping, back to the start at the end for as long

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
+#include "platform/media/MediaKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 
@@ -9,16 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUuid>
-
-#ifdef YD_HAVE_QT_MULTIMEDIA
-#include <QAudioDevice>
-#include <QAudioInput>
-#include <QAudioOutput>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QMediaRecorder>
-#endif
+#include <QPointer>
 
 namespace kits {
 
@@ -33,11 +25,7 @@ QString tempFolder() {
 } // namespace
 
 struct IMRecordKit::Capture {
-#ifdef YD_HAVE_QT_MULTIMEDIA
-    QMediaCaptureSession session;
-    QAudioInput input;
-    QMediaRecorder recorder;
-#endif
+    std::unique_ptr<media::VoiceRecorder> recorder;
     QString file;
 };
 
@@ -64,11 +52,8 @@ ui::Button *IMRecordKit::recordView() const {
 bool IMRecordKit::isAvailable() {
     if (s_available)
         return *s_available;
-#ifdef YD_HAVE_QT_MULTIMEDIA
-    return !QMediaDevices::audioInputs().isEmpty();
-#else
-    return false;
-#endif
+    media::MediaKit *kit = media::mediaKit();
+    return kit && kit->hasAudioInput();
 }
 
 void IMRecordKit::setAvailableForTesting(std::optional<bool> available) {
@@ -84,16 +69,13 @@ void IMRecordKit::start() {
         return;
     m_recording = true;
     m_startedMs = platform::Clock::current().nowMs();
-#ifdef YD_HAVE_QT_MULTIMEDIA
-    if (!m_simulated && isAvailable()) {
+    media::MediaKit *kit = !m_simulated && isAvailable() ? media::mediaKit() : nullptr;
+    if (kit) {
         m_capture = std::make_unique<Capture>();
         m_capture->file = QDir(tempFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".m4a"));
-        m_capture->session.setAudioInput(&m_capture->input);
-        m_capture->session.setRecorder(&m_capture->recorder);
-        m_capture->recorder.setOutputLocation(QUrl::fromLocalFile(m_capture->file));
-        m_capture->recorder.record();
+        m_capture->recorder = kit->createRecorder();
+        m_capture->recorder->record(m_capture->file);
     }
-#endif
     if (m_delegate)
         m_delegate->recordKitDidStart();
 }
@@ -117,20 +99,13 @@ void IMRecordKit::finish() {
         return;
     }
     m_stopping = std::move(m_capture);
-#ifdef YD_HAVE_QT_MULTIMEDIA
     // The recorder finishes its file after stop() returns: read it once it says so.
-    QMediaRecorder *recorder = &m_stopping->recorder;
-    if (recorder->recorderState() != QMediaRecorder::StoppedState) {
-        const Capture *stopping = m_stopping.get();
-        connect(recorder, &QMediaRecorder::recorderStateChanged, this, [this, stopping, seconds](QMediaRecorder::RecorderState state) {
-            if (state == QMediaRecorder::StoppedState && m_stopping.get() == stopping)
-                deliverStopped(seconds);
-        });
-        recorder->stop();
-        return;
-    }
-#endif
-    deliverStopped(seconds);
+    const Capture *stopping = m_stopping.get();
+    QPointer<IMRecordKit> self(this);
+    m_stopping->recorder->stop([self, stopping, seconds] {
+        if (self && self->m_stopping.get() == stopping)
+            self->deliverStopped(seconds);
+    });
 }
 
 void IMRecordKit::deliverStopped(int seconds) {
@@ -158,9 +133,7 @@ void IMRecordKit::cancel() {
     m_recording = false;
     m_simulated.reset();
     if (m_capture) {
-#ifdef YD_HAVE_QT_MULTIMEDIA
-        m_capture->recorder.stop();
-#endif
+        m_capture->recorder->stop(nullptr);
         QFile::remove(m_capture->file);
         m_capture.reset();
     }
@@ -172,8 +145,8 @@ void IMVoicePlayer::play(const QByteArray &data) {
     ++s_played;
     if (data.isEmpty())
         return;
-#ifdef YD_HAVE_QT_MULTIMEDIA
-    if (QMediaDevices::audioOutputs().isEmpty())
+    media::MediaKit *kit = media::mediaKit();
+    if (!kit || !kit->hasAudioOutput())
         return;
     const QString path = QDir(tempFolder()).filePath(QStringLiteral("voice-%1.m4a").arg(s_played));
     QFile file(path);
@@ -181,16 +154,17 @@ void IMVoicePlayer::play(const QByteArray &data) {
         return;
     file.write(data);
     file.close();
-    static QMediaPlayer *player = nullptr;
-    static QAudioOutput *output = nullptr;
+    static media::MusicBackend *player = nullptr;
     if (!player) {
-        player = new QMediaPlayer(qApp);
-        output = new QAudioOutput(player);
-        player->setAudioOutput(output);
+        player = kit->createMusic().release();
+        // A Qt object: it goes before the application object.
+        qAddPostRoutine([] {
+            delete player;
+            player = nullptr;
+        });
     }
     player->setSource(QUrl::fromLocalFile(path));
     player->play();
-#endif
 }
 
 int IMVoicePlayer::playedCount() {
