@@ -91,8 +91,7 @@ void JQXForgotPassWordViewController::createUI() {
     button->setFont(ui::Font::systemFont(13));
     const qreal iconCentre = rowHeight / 2;
     button->setFrame(JQXAccountForm::centredOn(iconCentre + s(2), w - kEdge - 100, 100, 20));
-    JQXAccountForm::addRule(JQXAccountForm::centredOn(iconCentre, button->frame().left() - 8 - 1, 1, 15),
-                            hex("#d8d8d8"), panel);
+    JQXAccountForm::addCodeDivider(m_userMobileTF, button->frame(), iconCentre, panel);
     m_countDownButton = button;
     QPointer<JQXForgotPassWordViewController> self(this);
     JQXAccountForm::installCodeButton(button, m_userMobileTF, this, [self](const QString &mobile) {

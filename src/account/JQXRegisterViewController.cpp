@@ -139,11 +139,7 @@ void JQXRegisterViewController::createCountDownButton() {
     const qreal centreY = m_phoneField->frame().center().y();
     const QRectF frame = JQXAccountForm::centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
     button->setFrame(frame);
-    const QRectF divider = JQXAccountForm::centredOn(centreY, frame.left() - 8 - 1, 1, 15);
-    JQXAccountForm::addRule(divider, hex("#d8d8d8"), panel);
-    // The phone field ends before the divider: its clear button would lie over the count-down.
-    const QRectF phone = m_phoneField->frame();
-    m_phoneField->setFrame(QRectF(phone.left(), phone.top(), divider.left() - 4 - phone.left(), phone.height()));
+    JQXAccountForm::addCodeDivider(m_phoneField, frame, centreY, panel);
     m_countDownButton = button;
 
     QPointer<JQXRegisterViewController> self(this);

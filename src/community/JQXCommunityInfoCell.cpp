@@ -253,11 +253,14 @@ qreal JQXCommunityInfoCell::layoutHeader() {
     PageKit::fitLineHeight(m_nameLabel);
     const qreal badgeX = m_nameLabel->frame().right() + PageKit::s(10);
     m_rpBtn->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(49), PageKit::s(18)));
-    m_creditArea->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(100), PageKit::s(40)));
     const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
     m_dateLabel->setFrame(QRectF(avatar.right() + PageKit::s(10), avatar.bottom() - date.height(),
                                  date.width(), date.height()));
     m_moreBtn->setFrame(QRectF(W() - PageKit::s(10) - 60, 0, 60, headerH));
+    // After a long name the credit's tap area would reach under the more button, where
+    // a tap meant for one could land on the other: it ends where the more button starts.
+    const qreal creditW = std::min<qreal>(PageKit::s(100), m_moreBtn->frame().left() - badgeX);
+    m_creditArea->setFrame(QRectF(badgeX, PageKit::s(12), std::max<qreal>(0, creditW), PageKit::s(40)));
     m_moreBtn->setTag(
         moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
     m_creditArea->raise();

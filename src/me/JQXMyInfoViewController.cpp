@@ -541,7 +541,8 @@ void JQXMyInfoViewController::showPictures() {
     qreal right = m_picsView->width() - 5;
     const qreal side = m_picsView->height();
     const QString host = platform::Settings::instance().imageHost();
-    for (const QString &path : model.pics.split(QLatin1Char(','))) {
+    // A user without pictures gets an empty list (or a stray comma): no address to ask.
+    for (const QString &path : model.pics.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         // Only whole pictures: the strip ends before one would be cut by its left edge.
         if (right - side < 0)
             break;

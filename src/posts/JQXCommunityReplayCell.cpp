@@ -56,6 +56,8 @@ void JQXCommunityReplayCell::setModel(const JQXCommentModel &model) {
     button->setObjectName(QStringLiteral("replyNameButton"));
     button->setTag(1);
     button->setFont(ui::Font::systemFont(12));
+    // A name longer than the line shrinks to show whole rather than end in "…".
+    button->setAdjustsFontSizeToFitWidth(true);
     button->setTitleColor(PageKit::hex("#586b95"));
     button->resize(nameSize(model, textWidth()).toSize());
     button->addAction([this] {

@@ -30,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
          {QStringLiteral("JQXSeekWorkCell/addressLabel")}},
         {"Mine",
          [](PageDrawingTest &t) { return openTab(t, JQXTableBarController::kMineTab); },
-         elidedNicknames(),
-         {{DrawnAccount::New, "关于我 for a new account cuts \"人品值：1…\""}}},
+         elidedNicknames()},
     })),
     rowName);
 

@@ -274,6 +274,22 @@ TEST_F(PostRow, AuthorOfType110IsRed) {
     EXPECT_EQ(cell->nameLabel()->textColor(), QColor(0x58, 0x6b, 0x95));
 }
 
+// The credit's tap area keeps its width after a short name; after a long one it ends
+// where the more button starts, so no tap lands on the one meant for the other.
+TEST_F(PostRow, TheCreditTapAreaEndsBeforeTheMoreButton) {
+    auto p = post();
+    show(p);
+    auto *more = cell->findChild<QWidget *>(QStringLiteral("moreButton"));
+    ASSERT_TRUE(more);
+    EXPECT_NEAR(cell->creditButton()->width(), RowsS(100), 1);
+    EXPECT_LE(cell->creditButton()->geometry().right(), more->geometry().left());
+    p.nickname = QString(30, QChar(0x6843));
+    show(p);
+    EXPECT_LT(cell->creditButton()->width(), RowsS(100));
+    EXPECT_LE(cell->creditButton()->geometry().right(), more->geometry().left());
+    EXPECT_FALSE(cell->creditButton()->geometry().intersects(more->geometry()));
+}
+
 TEST_F(PostRow, EmptyOwnPostStartsItsPicturesUnderTheHeader) {
     auto p = post(QString());
     p.pics = pictures(1);

@@ -72,6 +72,19 @@ QRectF textRect(const ui::Label *label) {
     const Qt::Alignment a = label->textAlignment();
     const qreal x = a & Qt::AlignHCenter ? (r.width() - w) / 2 : a & Qt::AlignRight ? r.width() - w : 0;
     const qreal y = a & Qt::AlignVCenter ? (r.height() - h) / 2 : a & Qt::AlignBottom ? r.height() - h : 0;
+    // Blanks before or after a line draw nothing: a text indented with them keeps its margin.
+    const QString text = label->text();
+    if (label->attributedText().isEmpty() && !text.contains(QLatin1Char('\n'))) {
+        const QFontMetricsF fm(label->font());
+        qsizetype first = 0, last = text.size();
+        while (first < last && text.at(first).isSpace())
+            ++first;
+        while (last > first && text.at(last - 1).isSpace())
+            --last;
+        const qreal lead = std::min(w, fm.horizontalAdvance(text.left(first)));
+        const qreal trail = std::min(w - lead, fm.horizontalAdvance(text.mid(last)));
+        return QRectF(x + lead, y, w - lead - trail, h);
+    }
     return QRectF(x, y, w, h);
 }
 
@@ -166,6 +179,30 @@ bool isControl(const QWidget *w) {
            qobject_cast<const ui::TextView *>(w);
 }
 
+// A control that leaves no mark of its own (no colour, title, picture or border): a tap area.
+bool drawsNothing(const QWidget *w) {
+    QImage own(w->size(), QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    const_cast<QWidget *>(w)->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            if (qAlpha(own.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
+// Two controls on one spot that a page lays so on purpose: a tap area over a control
+// that it stands for wholly (a search field that opens the search page), or a tap area
+// with a drawing control that lets touches through to it (a badge, an icon with its
+// label). Either way every touch there has one receiver and only one of them draws.
+bool isTapAreaPair(const QWidget *lower, const QWidget *upper) {
+    const auto passesTouches = [](const QWidget *w) { return w->testAttribute(Qt::WA_TransparentForMouseEvents); };
+    if (drawsNothing(upper) && !passesTouches(upper) &&
+        (passesTouches(lower) || upper->geometry().contains(lower->geometry())))
+        return true;
+    return drawsNothing(lower) && !passesTouches(lower) && passesTouches(upper);
+}
+
 void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringList &out) {
     QList<const QWidget *> shown;
     for (const QObject *o : parent->children())
@@ -203,7 +240,7 @@ void checkSiblings(const QWidget *parent, const QSet<QString> &allowed, QStringL
             const bool texts = lowerText && upperText;
             // Two controls on one spot: a touch meant for one reaches the other, and what
             // one draws (a field's clear button, a title) lies over the other's.
-            const bool controls = lowerControl && isControl(upper);
+            const bool controls = lowerControl && isControl(upper) && !isTapAreaPair(lower, upper);
             // A caption lying wholly on a picture is meant; one half on it is not.
             const bool halfOnPicture = (lowerText && isPicture(upper) && !occupied(upper).contains(lowerArea)) ||
                                        (upperText && isPicture(lower) && !lowerArea.contains(occupied(upper)));
@@ -308,6 +345,13 @@ bool isTranslucent(const QWidget *w) {
     return a > 0 && a < 255;
 }
 
+// A panel of a sheet (an alert's box) hides the page under its marks: its rounded
+// corners leave only slivers beside them.
+bool hidesUnder(const QWidget *w) {
+    const auto *view = qobject_cast<const ui::View *>(w);
+    return view && view->backgroundColor().alpha() == 255 && view->alpha() >= 1;
+}
+
 // A sheet over the page (a large translucent view with texts, pictures or controls of
 // its own) must hide what of the page lies under its own marks: where the page shows
 // through, the sheet's texts lie over the page's.
@@ -326,7 +370,7 @@ void checkSheets(QWidget *page, const QSet<QString> &allowed, QStringList &out) 
     const auto coveredBetween = [&](const Mark &under, const Mark &over, const QRectF &area) {
         for (int k = rank.value(under.widget) + 1; k < rank.value(over.widget); ++k) {
             const QWidget *v = order.at(k);
-            if (isOpaque(v) && !isWithin(v, under.widget) && clippedInWindow(v, QRectF(v->rect())).contains(area))
+            if (hidesUnder(v) && !isWithin(v, under.widget) && clippedInWindow(v, QRectF(v->rect())).contains(area))
                 return true;
         }
         return false;

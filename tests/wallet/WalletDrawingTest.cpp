@@ -48,11 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"Withdrawal",
          [](PageDrawingTest &t) {
              return fromBalance(t, [](JQXBalanceViewController *p) -> QWidget * { return p->drawButton(); });
-         },
-         {},
-         {{DrawnAccount::New, "我要提现's pass-code sheet lets 我的零钱 show through"}}},
+         }},
         {"MyPeach", [](PageDrawingTest &t) { return t.push(kMine, nav::makePage(pages::MyPeach)); }},
-        {"SellPeaches", sellPeaches, {}, everyAccount("我要卖桃 cuts its code button \"获取语...\"")},
+        {"SellPeaches", sellPeaches},
         {"SendPeach",
          [](PageDrawingTest &t) {
              return t.push(JQXTableBarController::kDizTab,

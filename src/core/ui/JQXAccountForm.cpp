@@ -124,6 +124,14 @@ void JQXAccountForm::addRule(const QRectF &frame, const QColor &color, QWidget *
     rule->setFrame(frame);
 }
 
+void JQXAccountForm::addCodeDivider(ui::TextField *phoneField, const QRectF &codeButton, qreal centreY,
+                                    QWidget *parent) {
+    const QRectF divider = centredOn(centreY, codeButton.left() - 8 - 1, 1, 15);
+    addRule(divider, CommUtls::colorWithHexString(QStringLiteral("#d8d8d8")), parent);
+    const QRectF phone = phoneField->frame();
+    phoneField->setFrame(QRectF(phone.left(), phone.top(), divider.left() - 4 - phone.left(), phone.height()));
+}
+
 QRectF JQXAccountForm::centredOn(qreal centreY, qreal x, qreal width, qreal height) {
     return QRectF(x, centreY - height / 2, width, height);
 }

@@ -95,6 +95,10 @@ public:
     static void addRowIcon(const QString &name, const QRectF &frame, QWidget *parent);
     // A line of a form (a hairline, a divider).
     static void addRule(const QRectF &frame, const QColor &color, QWidget *parent);
+    // The divider left of a phone row's code button (1 × 15, centred on `centreY`, 8
+    // points before the button), with the phone field ending 4 points before it: the
+    // field's clear button would otherwise lie over the count-down.
+    static void addCodeDivider(ui::TextField *phoneField, const QRectF &codeButton, qreal centreY, QWidget *parent);
     // A rectangle of `width` × `height` at `x`, centred vertically on `centreY`.
     static QRectF centredOn(qreal centreY, qreal x, qreal width, qreal height);
 

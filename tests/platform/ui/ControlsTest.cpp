@@ -260,6 +260,24 @@ ui::View *drawnSheet(ui::View *page, const QColor &shade) {
     return sheet;
 }
 
+// A field as a bar's search field lies.
+ui::TextField *searchField(ui::View *page) {
+    auto *field = new ui::TextField(page);
+    field->setObjectName(QStringLiteral("searchTextField"));
+    field->setPlaceholder(QStringLiteral("请输入昵称搜索帖子"));
+    field->setFrame(QRectF(10, 10, 200, 30));
+    field->show();
+    return field;
+}
+
+// A button of no look of its own, laid over `under` to take its taps.
+void tapAreaOver(QWidget *under, const QRectF &frame) {
+    auto *cover = new ui::Button(under->parentWidget());
+    cover->setObjectName(QStringLiteral("coverButton"));
+    cover->setFrame(frame);
+    cover->show();
+}
+
 // A row across the whole window, as a list's cell lies.
 ui::View *windowWideRow(ui::View *page) {
     auto *row = new ui::View(page);
@@ -347,6 +365,39 @@ INSTANTIATE_TEST_SUITE_P(
                       button->show();
                   },
                   "covered: phoneTextField"},
+        FaultCase{"TapAreaOverTheWholeField",
+                  [](ui::View *p) { tapAreaOver(searchField(p), QRectF(10, 10, 200, 30)); }, ""},
+        FaultCase{"TapAreaOverPartOfAField",
+                  [](ui::View *p) { tapAreaOver(searchField(p), QRectF(150, 10, 100, 30)); },
+                  "covered: searchTextField overlaps coverButton"},
+        FaultCase{"BadgeUnderItsTapArea",
+                  [](ui::View *p) {
+                      auto *badge = new ui::Button(QStringLiteral("诚信"), p);
+                      badge->setObjectName(QStringLiteral("badgeButton"));
+                      badge->setBackgroundColor(QColor(0x09, 0xba, 0x07));
+                      badge->setUserInteractionEnabled(false);
+                      badge->setFrame(QRectF(10, 10, 49, 18));
+                      badge->show();
+                      tapAreaOver(badge, QRectF(10, 10, 100, 40));
+                  },
+                  ""},
+        FaultCase{"TapAreaUnderABadgeThatTakesTouches",
+                  [](ui::View *p) {
+                      auto *area = new ui::Button(p);
+                      area->setObjectName(QStringLiteral("areaButton"));
+                      area->setFrame(QRectF(10, 10, 100, 40));
+                      area->show();
+                      auto *more = new ui::Button(QStringLiteral("更多"), p);
+                      more->setObjectName(QStringLiteral("moreButton"));
+                      more->setFrame(QRectF(80, 10, 60, 40));
+                      more->show();
+                  },
+                  "covered: areaButton overlaps moreButton"},
+        FaultCase{"TextIndentedWithBlanksAtTheWindowsSide",
+                  [](ui::View *p) {
+                      drawnLabel(windowWideRow(p), QStringLiteral("     最近30天"), QRect(0, 10, 100, 30));
+                  },
+                  ""},
         FaultCase{"ButtonTitleCut",
                   [](ui::View *p) {
                       auto *button = new ui::Button(QStringLiteral("获取语音验证码"), p);
