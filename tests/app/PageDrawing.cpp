@@ -23,10 +23,6 @@ std::vector<DrawnRow> forEveryAccount(const std::vector<DrawnPage> &pages) {
     return rows;
 }
 
-std::vector<std::pair<DrawnAccount, const char *>> everyAccount(const char *fault) {
-    return {{DrawnAccount::Demo, fault}, {DrawnAccount::New, fault}, {DrawnAccount::LongValues, fault}};
-}
-
 QStringList elidedNicknames() {
     // The profile's and the space's headers are views of no class of their own.
     return {QStringLiteral("nickNameLabel"), QStringLiteral("JQXSearchCell/nameLabel"),

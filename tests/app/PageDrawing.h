@@ -49,8 +49,6 @@ QStringList elidedNicknames();
 
 // Every page for every account.
 std::vector<DrawnRow> forEveryAccount(const std::vector<DrawnPage> &pages);
-// The skip list of a fault that shows for every account.
-std::vector<std::pair<DrawnAccount, const char *>> everyAccount(const char *fault);
 std::string rowName(const ::testing::TestParamInfo<DrawnRow> &info);
 
 class PageDrawingTest : public address_test::AddressTest, public ::testing::WithParamInterface<DrawnRow> {
