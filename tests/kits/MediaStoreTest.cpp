@@ -1,6 +1,7 @@
 // The e-commerce kit's media store against a canned picture store on loopback: what it
 // sends, how each kind of answer reaches the caller, and that nothing arrives once
 // the caller or the store has let go.
+#include "DrawingCheck.h"
 #include "KitsFixture.h"
 
 #include "kits/common/SessionSource.h"
@@ -189,6 +190,19 @@ TEST_F(MediaStoreTest, NothingArrivesAfterTheHandleIsDisposedOrTheStoreIsGone) {
     EXPECT_FALSE(cancelled.answered());
     EXPECT_TRUE(cancelled.progress.isEmpty());
     EXPECT_FALSE(orphaned.answered());
+}
+
+// A host Qt has no protocol for fails on its own a moment after the request; an upload
+// given up before then must not leave QtNetwork reporting that failure twice.
+TEST_F(MediaStoreTest, AnUploadGivenUpBeforeItsUnknownProtocolFailsIsEndedOnce) {
+    platform::Settings::instance().setOverride(QStringLiteral("hosts/image"), QStringLiteral("nowhere://images/"));
+    test::WarningCatcher warnings;
+    Outcome cancelled;
+    upload(cancelled, picture()).dispose();
+    test::processEvents();
+    EXPECT_FALSE(cancelled.answered());
+    EXPECT_FALSE(warnings.warnings().join('\n').contains(QLatin1String("must only be called once")))
+        << warnings.warnings().join('\n').toStdString();
 }
 
 TEST_F(MediaStoreTest, AStoreThatNeverAnswersTimesOutOnTheClock) {

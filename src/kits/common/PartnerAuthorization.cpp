@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ReplyEnd.h"
 #include "platform/foundation/Settings.h"
 
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ PartnerAuthorization::~PartnerAuthorization() {
     const auto replies = m_network->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies) {
         reply->disconnect();
-        reply->abort();
+        platform::abortReply(reply);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "kits/common/SessionSource.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ReplyEnd.h"
 #include "platform/foundation/Settings.h"
 
 #include <QHttpMultiPart>
@@ -108,7 +109,7 @@ LocalECMediaStore::~LocalECMediaStore() {
     const auto replies = m_network->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies) {
         reply->disconnect();
-        reply->abort();
+        platform::abortReply(reply);
     }
 }
 
@@ -141,7 +142,7 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
     call->timer = platform::Clock::current().after(kTimeoutMs, [reply, call] {
         if (reply) {
             call->timedOut = true;
-            reply->abort();
+            platform::abortReply(reply);
         }
     });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [call](qint64 sent, qint64 total) {
@@ -170,7 +171,7 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
         call->end();
         if (reply) {
             reply->disconnect();
-            reply->abort();
+            platform::abortReply(reply);
             reply->deleteLater();
         }
     });
