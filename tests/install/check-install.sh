@@ -47,7 +47,7 @@ launch() {
     timeout "$1" "$root/$bindir/yunduoli" 2>>"$tmp/program.log"
 }
 out=$(launch 120) || { cat "$tmp/program.log" >&2; fail "the installed program did not end well"; }
-ls "$home/data/yunduoli/server"/* >/dev/null 2>&1 || fail "the stand-in kept no data in the user's data folder"
+[ -s "$home/data/yunduoli/server/yunduoli-server.sqlite" ] || fail "the stand-in kept no data in the user's data folder"
 echo "$out" | grep -q '^first-frame ' || { cat "$tmp/program.log" >&2; fail "the installed program showed no first frame"; }
 pgrep -f "$home/data/yunduoli/server" >/dev/null && fail "the stand-in outlived the program"
 echo "installed, valid, and started against a local stand-in"
