@@ -37,6 +37,7 @@ const LateLibrary kLateLibraries[] = {
      "spoken prompt or recording loads them"},
     {"MediaBackEnd", R"(/multimedia/|libavcodec|libavformat|libavutil|libswscale|libswresample|libgst|libasound)",
      "Qt Multimedia's back end and codecs: the first sound or tune loads them"},
+    {"QRCode", R"(yd_qrcode|libqrencode|libZXing)", "the QR code module: loaded by the first code shown or read"},
     {"Speech", R"(libespeak|libpcaudio|libsonic)", "the speech engine: loaded by the first spoken prompt"},
     {"SqlDriver", R"(/sqldrivers/|libsqlite3)",
      "the messaging kit's local store: opened with the first conversation or login, not at start"},

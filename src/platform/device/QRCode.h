@@ -8,7 +8,8 @@
 
 namespace device {
 
-// QR codes: made with libqrencode, read with zxing-cpp.
+// QR codes: made with libqrencode, read with zxing-cpp, both in the module yd_qrcode
+// that the first code loads. Without the module no code is made or read.
 class QRCode {
 public:
     // How much of the code may be lost and still read: 7, 15, 25 or 30 per cent.

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "platform/device/QRCode.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,37 @@ TEST(QRCodeTest, ACodeInsideALargerPhotoIsFound) {
     const auto read = QRCode::read(photo);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, QStringLiteral("tel:10086"));
+}
+
+// libqrencode and zxing-cpp live in the module yd_qrcode, mapped by the first code.
+
+TEST(QRCodeModuleChild, LoadsWithTheFirstCode) {
+    YD_CHILD_PROCESS_ONLY();
+    EXPECT_FALSE(test::hasMappedLibrary(QStringLiteral("libqrencode")));
+    EXPECT_FALSE(test::hasMappedLibrary(QStringLiteral("libZXing")));
+    const QImage code = QRCode::make(QStringLiteral("yunduoli"));
+    EXPECT_FALSE(code.isNull());
+    EXPECT_TRUE(test::hasMappedLibrary(QStringLiteral("libqrencode")));
+}
+
+TEST(QRCodeModuleChild, WithoutTheModuleNoCodeIsMadeOrRead) {
+    YD_CHILD_PROCESS_ONLY();
+    EXPECT_TRUE(QRCode::make(QStringLiteral("yunduoli"), QSize(100, 100)).isNull());
+    QImage white(100, 100, QImage::Format_Grayscale8);
+    white.fill(255);
+    EXPECT_FALSE(QRCode::read(white).has_value());
+}
+
+TEST(QRCodeModule, IsNotMappedBeforeTheFirstCode) {
+    const test::ChildResult child = test::runChildTest(QStringLiteral("QRCodeModuleChild.LoadsWithTheFirstCode"));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+}
+
+TEST(QRCodeModule, AMissingModuleMakesAndReadsNothing) {
+    const test::ChildResult child =
+        test::runChildTest(QStringLiteral("QRCodeModuleChild.WithoutTheModuleNoCodeIsMadeOrRead"),
+                           {{QStringLiteral("YUNDUOLI_QRCODE_MODULE"), QStringLiteral("/nonexistent/yd_qrcode.so")}});
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
 }
 
 } // namespace
