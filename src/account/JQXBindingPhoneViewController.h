@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
-#include "core/ui/JQXCountDownButton.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/views/JQXCountDownButton.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"

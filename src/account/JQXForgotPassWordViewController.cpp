@@ -2,8 +2,8 @@
 
 #include "account/JQXForgotPasswordViewModel.h"
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXAccountForm.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

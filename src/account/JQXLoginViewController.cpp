@@ -5,7 +5,7 @@
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXAccountForm.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

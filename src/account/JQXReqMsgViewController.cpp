@@ -4,7 +4,7 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXWriMsgViewController.h"
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXAccountForm.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

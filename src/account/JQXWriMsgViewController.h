@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"

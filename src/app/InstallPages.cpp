@@ -1,29 +1,29 @@
 #include "app/InstallPages.h"
 
-#include "account/AccountRoutes.h"
-#include "circle/JQXCirclePages.h"
-#include "classifieds/ClassifiedsRoutes.h"
-#include "friends/FriendsRoutes.h"
-#include "me/MeRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "posts/PostsRoutes.h"
-#include "shop/address/AddressRoutes.h"
-#include "shop/groupbuy/JQXGroupBuyPages.h"
-#include "shop/orders/OrdersRoutes.h"
-#include "treasure/TreasureRoutes.h"
-#include "wallet/WalletRoutes.h"
+#include "account/AccountPages.h"
+#include "circle/CirclePages.h"
+#include "classifieds/ClassifiedsPages.h"
+#include "friends/FriendsPages.h"
+#include "me/MePages.h"
+#include "messaging/MessagingPages.h"
+#include "posts/PostsPages.h"
+#include "shop/address/AddressPages.h"
+#include "shop/groupbuy/GroupBuyPages.h"
+#include "shop/orders/OrdersPages.h"
+#include "treasure/TreasurePages.h"
+#include "wallet/WalletPages.h"
 
 void installAllPages() {
-    AccountRoutes::install();
-    MeRoutes::install();
-    JQXCirclePages::install();
-    FriendsRoutes::install();
-    MessagingRoutes::install();
-    PostsRoutes::install();
-    WalletRoutes::install();
-    AddressRoutes::install();
-    OrdersRoutes::install();
-    JQXGroupBuyPages::install();
-    TreasureRoutes::install();
-    ClassifiedsRoutes::install();
+    AccountPages::install();
+    MePages::install();
+    CirclePages::install();
+    FriendsPages::install();
+    MessagingPages::install();
+    PostsPages::install();
+    WalletPages::install();
+    AddressPages::install();
+    OrdersPages::install();
+    GroupBuyPages::install();
+    TreasurePages::install();
+    ClassifiedsPages::install();
 }

@@ -1,11 +1,11 @@
 #include "app/JQXRootViewController.h"
 
 #include "app/JQXRootViewModel.h"
-#include "core/ui/Ownership.h"
+#include "core/ui/kit/Ownership.h"
 #include "app/JQXTableBarController.h"
 #include "app/NewFeatureGuide.h"
 #include "app/UrlOpener.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"

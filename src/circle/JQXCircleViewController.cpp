@@ -1,13 +1,13 @@
 #include "circle/JQXCircleViewController.h"
 
-#include "circle/JQXCirclePages.h"
+#include "circle/CirclePages.h"
 #include "circle/JQXPostedViewController.h"
 #include "core/CommonUtls/CommUtls.h"
 #include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -112,7 +112,7 @@ void JQXCircleViewController::viewWillAppear(bool animated) {
     if (!isHosted() && navigationController()) {
         navigationController()->setNavigationBarHidden(false);
         m_barLook.apply(navigationController(), false);
-        JQXCirclePages::darkenBar(navigationController());
+        CirclePages::darkenBar(navigationController());
     }
     JQXUserInfoManagerShared::sharedInstance().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();

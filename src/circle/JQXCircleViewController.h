@@ -2,7 +2,7 @@
 
 #include "circle/JQXTimelineViewController.h"
 
-#include "core/ui/BarLook.h"
+#include "core/ui/kit/BarLook.h"
 #include "platform/ui/Button.h"
 
 // "朋友圈": the posts of the user and the user's friends, newest first, under a line

@@ -1,7 +1,7 @@
 #include "circle/JQXFRuleViewController.h"
 
-#include "circle/JQXCirclePages.h"
-#include "core/ui/PageKit.h"
+#include "circle/CirclePages.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/NavigationItem.h"
 
 JQXFRuleViewController::JQXFRuleViewController(QObject *parent) : JQXRuleViewController(parent) {}
@@ -15,5 +15,5 @@ void JQXFRuleViewController::viewDidLoad() {
 
 void JQXFRuleViewController::viewWillAppear(bool animated) {
     JQXRuleViewController::viewWillAppear(animated);
-    JQXCirclePages::darkenBar(navigationController());
+    CirclePages::darkenBar(navigationController());
 }

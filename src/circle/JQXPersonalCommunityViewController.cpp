@@ -1,14 +1,14 @@
 #include "circle/JQXPersonalCommunityViewController.h"
 
-#include "circle/JQXCirclePages.h"
+#include "circle/CirclePages.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXPictureUrl.h"
 #include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -139,7 +139,7 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
         if (dark && tint.isValid() && tint.lightness() < 128)
             nav->navigationBar()->setBarTintColor(tint);
         else if (dark)
-            JQXCirclePages::darkenBar(nav);
+            CirclePages::darkenBar(nav);
     }
     if (m_mark != QLatin1String("1"))
         requestPersonalCommunityInfo();

@@ -2,7 +2,7 @@
 
 #include "circle/JQXTimelineViewController.h"
 
-#include "core/ui/BarLook.h"
+#include "core/ui/kit/BarLook.h"
 #include "platform/ui/View.h"
 
 // "空间": a user's posts under a header with the avatar, nickname, masked account and

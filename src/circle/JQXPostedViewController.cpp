@@ -1,8 +1,8 @@
 #include "circle/JQXPostedViewController.h"
 
-#include "circle/JQXCirclePages.h"
+#include "circle/CirclePages.h"
 #include "circle/JQXFRuleViewController.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 
 JQXPostedViewController::JQXPostedViewController(QObject *parent)
     : JQXSendPostViewController(QStringLiteral("人脉圈说说"), parent) {}
@@ -12,7 +12,7 @@ JQXPostedViewController::~JQXPostedViewController() = default;
 // Under the circle's dark bar, as the rules page it opens.
 void JQXPostedViewController::viewWillAppear(bool animated) {
     JQXSendPostViewController::viewWillAppear(animated);
-    JQXCirclePages::darkenBar(navigationController());
+    CirclePages::darkenBar(navigationController());
 }
 
 void JQXPostedViewController::sendPost() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "circle/JQXSearchModel.h"
-#include "core/ui/BarLook.h"
-#include "core/ui/JQXSearchBar.h"
+#include "core/ui/kit/BarLook.h"
+#include "core/ui/views/JQXSearchBar.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"

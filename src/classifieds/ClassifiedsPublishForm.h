@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/BaseModel.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Button.h"

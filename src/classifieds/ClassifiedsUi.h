@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXAutoCarouselView.h"
+#include "core/ui/views/JQXAutoCarouselView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"

@@ -2,7 +2,7 @@
 
 #include "classifieds/ClassifiedsUi.h"
 #include "core/net/JsonMap.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

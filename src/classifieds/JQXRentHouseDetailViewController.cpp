@@ -3,7 +3,7 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXRentHouseDetailCell.h"
 #include "core/net/BaseModel.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

@@ -5,7 +5,7 @@
 #include "classifieds/JQXRentHouseCell.h"
 #include "classifieds/JQXRentHouseDetailViewController.h"
 #include "core/net/BaseModel.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"

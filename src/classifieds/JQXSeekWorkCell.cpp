@@ -1,7 +1,7 @@
 #include "classifieds/JQXSeekWorkCell.h"
 
 #include "classifieds/ClassifiedsUi.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

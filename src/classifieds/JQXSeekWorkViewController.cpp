@@ -5,7 +5,7 @@
 #include "classifieds/JQXSeekWorkService.h"
 #include "classifieds/JQXWorkDetailViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"

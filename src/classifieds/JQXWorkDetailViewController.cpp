@@ -4,7 +4,7 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXSeekWorkService.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"

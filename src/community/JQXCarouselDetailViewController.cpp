@@ -1,7 +1,7 @@
 #include "community/JQXCarouselDetailViewController.h"
 
 #include "community/JQXPictureUrl.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

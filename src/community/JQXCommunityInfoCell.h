@@ -3,7 +3,7 @@
 #include "community/JQXCommunityInfoModel.h"
 #include "community/JQXPictureGrid.h"
 #include "community/JQXToppicsModel.h"
-#include "core/ui/WeakDelegate.h"
+#include "core/ui/kit/WeakDelegate.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
 

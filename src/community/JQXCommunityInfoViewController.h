@@ -4,15 +4,15 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
 #include "community/JQXPostListActions.h"
-#include "core/ui/JQXSearchBar.h"
-#include "core/ui/JQXShareBottomView.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/views/JQXSearchBar.h"
+#include "core/ui/views/JQXShareBottomView.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include "core/ui/HMPopMenu.h"
+#include "core/ui/views/HMPopMenu.h"
 #include "platform/rx/Observable.h"
 #include <QPointer>
 #include <QStringList>

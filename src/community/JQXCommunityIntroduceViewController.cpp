@@ -5,9 +5,9 @@
 #include "community/JQXPictureUrl.h"
 #include "core/net/JQXDirectRequest.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/JQXPhotoBrowser.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXPhotoBrowser.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 

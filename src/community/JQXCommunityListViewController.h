@@ -2,7 +2,7 @@
 
 #include "community/JQXHomeFeelAttentionModel.h"
 #include "community/JQXHomeFeelViewModel.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"

@@ -1,7 +1,7 @@
 #include "community/JQXHappyViewController.h"
 
 #include "community/JQXCommunitClient.h"
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"

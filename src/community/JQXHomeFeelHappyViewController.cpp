@@ -6,7 +6,7 @@
 #include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/UIViewAdditions.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -2,7 +2,7 @@
 
 #include "community/JQXCarouselModel.h"
 #include "community/JQXHomeFeelViewModel.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"

@@ -2,9 +2,9 @@
 
 #include "community/JQXPictureUrl.h"
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXTextLines.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXTextLines.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

@@ -1,6 +1,6 @@
 #include "community/JQXPictureGrid.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ImageView.h"
 
 #include <cmath>

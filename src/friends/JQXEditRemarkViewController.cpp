@@ -1,8 +1,8 @@
 #include "friends/JQXEditRemarkViewController.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "platform/foundation/Logging.h"

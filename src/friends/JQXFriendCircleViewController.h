@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/nav/PageRouter.h"
-#include "core/ui/HMPopMenu.h"
-#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/views/HMPopMenu.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "friends/JQXFriendsPages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"

@@ -1,8 +1,8 @@
 #include "friends/JQXFriendsPages.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/NavigationController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/BarLook.h"
+#include "core/ui/kit/BarLook.h"
 #include "platform/ui/BarButtonItem.h"
 
 namespace ui {

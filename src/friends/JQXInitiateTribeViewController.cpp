@@ -4,7 +4,7 @@
 #include "core/CommonUtls/NSStringTL.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"

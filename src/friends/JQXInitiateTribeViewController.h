@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "friends/JQXAddressBookModel.h"
 #include "friends/JQXAddressBookViewModel.h"
 #include "friends/JQXFriendsPages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/JQXIMRootViewController.h"
-#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "friends/JQXFriendsPages.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

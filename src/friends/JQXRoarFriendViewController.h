@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "friends/JQXFriendsPages.h"
 #include "friends/JQXRoarFriendViewModel.h"
 #include "platform/rx/Disposable.h"

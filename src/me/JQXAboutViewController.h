@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 
 // "版本检测": the program's icon and version.
 class JQXAboutViewController : public JQXBaseViewController {

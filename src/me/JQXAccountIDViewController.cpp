@@ -2,9 +2,9 @@
 
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/JQXRowsView.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXRowsView.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
-#include "core/ui/JQXBaseViewController.h"
-#include "core/ui/JQXRowsView.h"
+#include "core/ui/pages/JQXBaseViewController.h"
+#include "core/ui/views/JQXRowsView.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 
 namespace ui {
 class Switch;

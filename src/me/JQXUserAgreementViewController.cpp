@@ -1,6 +1,6 @@
 #include "me/JQXUserAgreementViewController.h"
 
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -5,7 +5,7 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "kits/Kits.h"
 #include "kits/common/KitSettings.h"
-#include "messaging/MessagingRoutes.h"
+#include "messaging/MessagingPages.h"
 #include "messaging/SPUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
@@ -99,7 +99,7 @@ bool SPKitFacade::exampleInit() {
 
 void SPKitFacade::callThisInDidFinishLaunching() {
     // The pages other features host and open are there from the start.
-    MessagingRoutes::install();
+    MessagingPages::install();
     if (!startKit())
         showStartFailure();
 }

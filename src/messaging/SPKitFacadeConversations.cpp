@@ -1,6 +1,6 @@
 // The facade's conversation pages: opening, making, the bubble hooks, the message menu
 // and the conversation utilities.
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "messaging/SPKitFacade.h"
 
 #include "core/nav/Pages.h"

@@ -3,8 +3,8 @@
 #include "messaging/SPKitFacade.h"
 
 #include "core/nav/Pages.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/LZAudioTool.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/media/LZAudioTool.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMPictureBrowser.h"
 #include "kits/im/ui/IMWebViewController.h"

@@ -1,8 +1,8 @@
 #include "posts/JQXCommunityDetailCell.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXTextLines.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXTextLines.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

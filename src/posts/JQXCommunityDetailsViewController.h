@@ -2,7 +2,7 @@
 
 #include "community/JQXCommunityInfoModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
@@ -20,7 +20,7 @@
 
 #include <functional>
 
-#include "core/ui/JQXPostShare.h"
+#include "core/ui/views/JQXPostShare.h"
 
 // A post's detail ("详情"): the post as the table's header (author, text, pictures one
 // under the other, place, the action bar, who praised it and "全部评论" with the

@@ -1,7 +1,7 @@
 #include "posts/JQXCommunityReplayCell.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

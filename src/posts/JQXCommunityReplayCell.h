@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/WeakDelegate.h"
+#include "core/ui/kit/WeakDelegate.h"
 #include "platform/ui/RichTextLabel.h"
 #include "posts/JQXReplyCell.h"
 

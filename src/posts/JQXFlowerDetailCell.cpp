@@ -1,8 +1,8 @@
 #include "posts/JQXFlowerDetailCell.h"
 
-#include "core/ui/JQXTextLines.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXTextLines.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -1,8 +1,8 @@
 #include "posts/JQXFlowerDetailViewcontroller.h"
 
 #include "core/net/JQXRefusal.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/PagedListBinding.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/PagedListBinding.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

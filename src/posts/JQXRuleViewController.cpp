@@ -1,8 +1,8 @@
 #include "posts/JQXRuleViewController.h"
 
 #include "community/JQXCommunitClient.h"
-#include "core/ui/JQXWebViewController.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/pages/JQXWebViewController.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/web/WebView.h"
 

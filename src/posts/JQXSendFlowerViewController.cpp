@@ -1,7 +1,7 @@
 #include "posts/JQXSendFlowerViewController.h"
 
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

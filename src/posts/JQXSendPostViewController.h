@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/PhotoBrowserViewController.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "kits/map/LocationKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"

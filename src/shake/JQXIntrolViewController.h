@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 
 // How the shake game is played ("玩法介绍"): the page "html/wan.html" of the program's
 // own files; without it the page shows only its title.

@@ -2,7 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/net/TextNumber.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

@@ -1,6 +1,6 @@
 #include "shake/JQXPlayVoiceShakeModel.h"
 
-#include "core/ui/LZAudioTool.h"
+#include "core/media/LZAudioTool.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Resources.h"
 

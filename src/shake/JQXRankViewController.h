@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"

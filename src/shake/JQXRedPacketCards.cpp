@@ -1,9 +1,9 @@
 #include "shake/JQXRedPacketCards.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/LZAudioTool.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/media/LZAudioTool.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

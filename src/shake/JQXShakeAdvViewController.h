@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "kits/ads/AdsKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"

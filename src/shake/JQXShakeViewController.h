@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/HMPopMenu.h"
-#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/views/HMPopMenu.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "kits/map/LocationKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"

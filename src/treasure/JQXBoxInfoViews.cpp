@@ -2,8 +2,8 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "treasure/JQXBoxRules.h"

@@ -1,6 +1,6 @@
 #include "treasure/JQXBoxNavigator.h"
 
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "kits/Kits.h"
 #include "kits/speech/SpeechKit.h"
 #include "platform/ui/AlertController.h"

@@ -1,7 +1,7 @@
 #include "treasure/JQXBoxPageParts.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/media/MusicPlayer.h"
 
 #include <QString>

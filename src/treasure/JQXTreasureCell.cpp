@@ -1,7 +1,7 @@
 #include "treasure/JQXTreasureCell.h"
 
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 

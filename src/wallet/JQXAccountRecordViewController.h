@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 
 // A bare records page with its title alone; nothing opens it.
 class JQXAccountRecordViewController : public JQXBaseViewController {

@@ -1,8 +1,8 @@
 #include "wallet/JQXAuthenticationController.h"
 
-#include "core/ui/JQXAccountForm.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/views/JQXAccountForm.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

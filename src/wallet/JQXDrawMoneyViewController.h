@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
-#include "core/ui/JQXRowsView.h"
+#include "core/ui/pages/JQXBaseViewController.h"
+#include "core/ui/views/JQXRowsView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
 #include <QJsonValue>
 #include <QPointer>
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXDrawMoneyViewModel.h"

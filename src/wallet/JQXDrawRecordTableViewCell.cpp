@@ -1,7 +1,7 @@
 #include "wallet/JQXDrawRecordTableViewCell.h"
 
 #include "core/models/JQXDrawRecordModel.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Label.h"
 #include "wallet/JQXWalletRules.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
 
 #include <QPointer>
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "wallet/JQXDrawRecordViewModel.h"
 
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
-#include "core/ui/JQXRowsView.h"
+#include "core/ui/pages/JQXBaseViewController.h"
+#include "core/ui/views/JQXRowsView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
 #include <QPointer>
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "wallet/JQXMyPeachViewModel.h"
 

@@ -1,9 +1,9 @@
 #include "wallet/JQXSellPeachViewController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXAccountForm.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/views/JQXAccountForm.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

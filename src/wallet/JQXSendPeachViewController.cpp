@@ -2,8 +2,8 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

@@ -2,9 +2,9 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXAccountForm.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/views/JQXAccountForm.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "platform/device/ImagePicker.h"

@@ -4,7 +4,7 @@
 
 #include "UiTest.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/LoginGate.h"
+#include "core/ui/pages/LoginGate.h"
 
 using namespace drawing_test;
 

@@ -1,12 +1,12 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "me/MeRoutes.h"
+#include "account/AccountPages.h"
+#include "me/MePages.h"
 
 namespace {
 [[maybe_unused]] const bool kAccountPagesInstalled = [] {
-    AccountRoutes::install();
-    MeRoutes::install();
+    AccountPages::install();
+    MePages::install();
     return true;
 }();
 } // namespace

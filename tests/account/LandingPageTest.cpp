@@ -6,7 +6,7 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -7,7 +7,7 @@
 #include "account/JQXReqMsgViewController.h"
 #include "account/JQXWriMsgViewController.h"
 #include "core/session/PushToken.h"
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "kits/push/FakePushKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

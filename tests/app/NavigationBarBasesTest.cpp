@@ -3,7 +3,7 @@
 #include "AppTest.h"
 #include "UiTest.h"
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -4,7 +4,7 @@
 #include "community/JQXCommunityInfoViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/LoginGate.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/ui/CollectionViewBase.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"

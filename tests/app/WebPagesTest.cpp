@@ -5,8 +5,8 @@
 #include "UiTest.h"
 
 #include "app/JQXTableBarController.h"
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "me/JQXUserAgreementViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -7,7 +7,7 @@
 #include "core/nav/Pages.h"
 #include "circle/JQXSearchViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXSearchBar.h"
+#include "core/ui/views/JQXSearchBar.h"
 #include "platform/ui/NavigationBar.h"
 
 using namespace drawing_test;

@@ -1,6 +1,6 @@
 #include "CircleUiTest.h"
 
-#include "circle/JQXCirclePages.h"
+#include "circle/CirclePages.h"
 #include "community/JQXCommunityInfoViewModel.h"
 
 #include <QJsonDocument>
@@ -12,7 +12,7 @@ namespace circle_test {
 
 void CircleUiTest::SetUp() {
     CommunityUiTest::SetUp();
-    JQXCirclePages::install();
+    CirclePages::install();
 }
 
 JQXCircleViewController *CircleUiTest::openCircle() {

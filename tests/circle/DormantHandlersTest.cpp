@@ -2,8 +2,8 @@
 #include "CircleUiTest.h"
 
 #include "account/JQXStartLoginViewController.h"
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "kits/im/IMKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

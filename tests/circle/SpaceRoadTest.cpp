@@ -2,7 +2,7 @@
 #include "CircleUiTest.h"
 
 #include "community/JQXCommunityInfoViewModel.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "community/JQXCommunityInfoCell.h"

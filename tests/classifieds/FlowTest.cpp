@@ -15,7 +15,7 @@
 #include "classifieds/JQXSecondhandViewController.h"
 #include "classifieds/JQXSeekWorkViewController.h"
 #include "classifieds/JQXWorkDetailViewController.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/device/Phone.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TabBar.h"

@@ -5,7 +5,7 @@
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "kits/im/FakeIMService.h"
 #include "platform/ui/Button.h"

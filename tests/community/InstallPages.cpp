@@ -1,26 +1,26 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "circle/JQXCirclePages.h"
-#include "friends/FriendsRoutes.h"
-#include "me/MeRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "posts/PostsRoutes.h"
-#include "shop/address/AddressRoutes.h"
-#include "shop/groupbuy/JQXGroupBuyPages.h"
-#include "shop/orders/OrdersRoutes.h"
+#include "account/AccountPages.h"
+#include "circle/CirclePages.h"
+#include "friends/FriendsPages.h"
+#include "me/MePages.h"
+#include "messaging/MessagingPages.h"
+#include "posts/PostsPages.h"
+#include "shop/address/AddressPages.h"
+#include "shop/groupbuy/GroupBuyPages.h"
+#include "shop/orders/OrdersPages.h"
 
 namespace {
 [[maybe_unused]] const bool kSocialPagesInstalled = [] {
-    AccountRoutes::install();
-    JQXCirclePages::install();
-    FriendsRoutes::install();
-    MeRoutes::install();
-    MessagingRoutes::install();
-    PostsRoutes::install();
-    AddressRoutes::install();
-    JQXGroupBuyPages::install();
-    OrdersRoutes::install();
+    AccountPages::install();
+    CirclePages::install();
+    FriendsPages::install();
+    MePages::install();
+    MessagingPages::install();
+    PostsPages::install();
+    AddressPages::install();
+    GroupBuyPages::install();
+    OrdersPages::install();
     return true;
 }();
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "community/JQXCommunityIntroduceViewController.h"
 #include "community/JQXInteoduceCell.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #include "core/net/PagedViewModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/PagedListBinding.h"
+#include "core/ui/kit/PagedListBinding.h"
 #include "core/user/JQXMyInfoService.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"

@@ -1,5 +1,5 @@
 #include "core/net/BaseViewModel.h"
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/ViewController.h"
 
 #include "AppTest.h"

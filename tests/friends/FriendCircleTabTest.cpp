@@ -5,13 +5,13 @@
 #include "account/JQXStartLoginViewController.h"
 #include "core/nav/PageRouter.h"
 #include "core/nav/Pages.h"
-#include "core/ui/HMPopMenu.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/views/HMPopMenu.h"
+#include "core/ui/kit/PageKit.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "me/JQXSettingViewController.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/im/ui/IMConversationListViewController.h"
-#include "messaging/MessagingRoutes.h"
+#include "messaging/MessagingPages.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPSearchContactViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -59,7 +59,7 @@ TEST_F(FriendCircleTab, StartsOnChatsWithTheTribesMadeOnce) {
 // instead of staying blank.
 TEST_F(FriendCircleTab, WithoutTheMessagingKitTheChatPageSaysWhy) {
     struct Reinstall {
-        ~Reinstall() { MessagingRoutes::install(); }
+        ~Reinstall() { MessagingPages::install(); }
     } reinstall;
     nav::addPage(pages::ConversationList, []() -> ui::ViewController * { return nullptr; });
     auto *bare = new JQXFriendCircleViewController;

@@ -2,7 +2,7 @@
 // stand-in service, the friend actions going through both.
 #include "FriendsUiTest.h"
 
-#include "circle/JQXCirclePages.h"
+#include "circle/CirclePages.h"
 #include "circle/JQXPersonalCommunityViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "friends/JQXAddressBookViewController.h"
@@ -157,7 +157,7 @@ TEST_F(FriendsRoad, BlackListingStopsTheirMessagesAndRemovingEndsTheFriendshipOn
 }
 
 TEST_F(FriendsRoad, FromTheContactListThePersonPageLeadsToRemarkSpaceAndConversation) {
-    JQXCirclePages::install();
+    CirclePages::install();
     auto *home = new JQXFriendCircleViewController;
     showRoot(home);
     ASSERT_TRUE(test::tap(test::find(home->view(), QStringLiteral("addressTabButton"))));

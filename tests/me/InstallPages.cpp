@@ -1,24 +1,24 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "circle/JQXCirclePages.h"
-#include "me/MeRoutes.h"
-#include "shop/address/AddressRoutes.h"
-#include "shop/groupbuy/JQXGroupBuyPages.h"
-#include "shop/orders/OrdersRoutes.h"
-#include "treasure/TreasureRoutes.h"
-#include "wallet/WalletRoutes.h"
+#include "account/AccountPages.h"
+#include "circle/CirclePages.h"
+#include "me/MePages.h"
+#include "shop/address/AddressPages.h"
+#include "shop/groupbuy/GroupBuyPages.h"
+#include "shop/orders/OrdersPages.h"
+#include "treasure/TreasurePages.h"
+#include "wallet/WalletPages.h"
 
 namespace {
 [[maybe_unused]] const bool kMePagesInstalled = [] {
-    AccountRoutes::install();
-    JQXCirclePages::install();
-    MeRoutes::install();
-    AddressRoutes::install();
-    JQXGroupBuyPages::install();
-    OrdersRoutes::install();
-    TreasureRoutes::install();
-    WalletRoutes::install();
+    AccountPages::install();
+    CirclePages::install();
+    MePages::install();
+    AddressPages::install();
+    GroupBuyPages::install();
+    OrdersPages::install();
+    TreasurePages::install();
+    WalletPages::install();
     return true;
 }();
 } // namespace

@@ -8,7 +8,7 @@
 #include "account/JQXStartLoginViewController.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"

@@ -1,7 +1,7 @@
 // Conversations opened through the facade, and the facade's answers to taps and sends.
 #include "MessagingUi.h"
 
-#include "core/ui/LZAudioTool.h"
+#include "core/media/LZAudioTool.h"
 #include "friends/JQXChatInfoViewController.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMInputView.h"

@@ -1,16 +1,16 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "friends/FriendsRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "wallet/WalletRoutes.h"
+#include "account/AccountPages.h"
+#include "friends/FriendsPages.h"
+#include "messaging/MessagingPages.h"
+#include "wallet/WalletPages.h"
 
 namespace {
 [[maybe_unused]] const bool kMessagingPagesInstalled = [] {
-    AccountRoutes::install();
-    FriendsRoutes::install();
-    MessagingRoutes::install();
-    WalletRoutes::install();
+    AccountPages::install();
+    FriendsPages::install();
+    MessagingPages::install();
+    WalletPages::install();
     return true;
 }();
 } // namespace

@@ -2,7 +2,7 @@
 // profiles, the sample persons; and the contact row.
 #include "MessagingUi.h"
 
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
 #include "messaging/contacts/SPContactManager.h"

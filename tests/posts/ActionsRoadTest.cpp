@@ -4,7 +4,7 @@
 
 #include "account/JQXStartLoginViewController.h"
 #include "community/JQXShareCell.h"
-#include "core/ui/JQXPostShare.h"
+#include "core/ui/views/JQXPostShare.h"
 #include "kits/share/FakeShareKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"

@@ -4,7 +4,7 @@
 
 #include "account/JQXStartLoginViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"

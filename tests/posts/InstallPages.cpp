@@ -1,14 +1,14 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "posts/PostsRoutes.h"
+#include "account/AccountPages.h"
+#include "messaging/MessagingPages.h"
+#include "posts/PostsPages.h"
 
 namespace {
 [[maybe_unused]] const bool kPostsPagesInstalled = [] {
-    AccountRoutes::install();
-    MessagingRoutes::install();
-    PostsRoutes::install();
+    AccountPages::install();
+    MessagingPages::install();
+    PostsPages::install();
     return true;
 }();
 } // namespace

@@ -5,7 +5,7 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelHappyViewController.h"
 #include "community/JQXHomeFeelingViewController.h"
-#include "core/ui/JQXPostShare.h"
+#include "core/ui/views/JQXPostShare.h"
 #include "tests/core/TableRows.h"
 
 namespace posts_test {

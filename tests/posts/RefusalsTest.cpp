@@ -1,7 +1,7 @@
 // What the posts pages refuse before anything is sent, in their exact words.
 #include "PostsUiTest.h"
 
-#include "core/ui/JQXPostShare.h"
+#include "core/ui/views/JQXPostShare.h"
 #include "kits/share/FakeShareKit.h"
 #include "platform/device/FileChooser.h"
 #include "platform/ui/NavigationBar.h"

@@ -1,18 +1,18 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "classifieds/ClassifiedsRoutes.h"
-#include "me/MeRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "treasure/TreasureRoutes.h"
+#include "account/AccountPages.h"
+#include "classifieds/ClassifiedsPages.h"
+#include "me/MePages.h"
+#include "messaging/MessagingPages.h"
+#include "treasure/TreasurePages.h"
 
 namespace {
 [[maybe_unused]] const bool kShakePagesInstalled = [] {
-    AccountRoutes::install();
-    ClassifiedsRoutes::install();
-    MeRoutes::install();
-    MessagingRoutes::install();
-    TreasureRoutes::install();
+    AccountPages::install();
+    ClassifiedsPages::install();
+    MePages::install();
+    MessagingPages::install();
+    TreasurePages::install();
     return true;
 }();
 } // namespace

@@ -1,6 +1,6 @@
 #include "ShakeFixture.h"
 
-#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "kits/ads/AdsKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

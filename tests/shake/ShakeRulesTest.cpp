@@ -4,7 +4,7 @@
 
 #include "account/JQXStartLoginViewController.h"
 #include "core/Notifications.h"
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"

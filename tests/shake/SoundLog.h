@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/LZAudioTool.h"
+#include "core/media/LZAudioTool.h"
 
 #include <QStringList>
 #include <QUrl>

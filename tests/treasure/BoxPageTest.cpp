@@ -4,7 +4,7 @@
 
 #include "../core/OpensslCli.h"
 
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"

@@ -1,14 +1,14 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "treasure/TreasureRoutes.h"
+#include "account/AccountPages.h"
+#include "messaging/MessagingPages.h"
+#include "treasure/TreasurePages.h"
 
 namespace {
 [[maybe_unused]] const bool kTreasurePagesInstalled = [] {
-    AccountRoutes::install();
-    MessagingRoutes::install();
-    TreasureRoutes::install();
+    AccountPages::install();
+    MessagingPages::install();
+    TreasurePages::install();
     return true;
 }();
 } // namespace

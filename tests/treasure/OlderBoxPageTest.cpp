@@ -1,7 +1,7 @@
 // The older box page and its views, which nothing opens yet: tested directly.
 #include "TreasureFixture.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ProgressHUD.h"
 #include "treasure/JQXBoxInfoViewController.h"
 #include "treasure/JQXBoxInfoViews.h"

@@ -2,7 +2,7 @@
 #include "TreasureFixture.h"
 
 #include "app/JQXTableBarController.h"
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
 #include "shake/JQXPeach.h"

@@ -11,7 +11,7 @@
 #include "core/net/Httphelper.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "kits/ecommerce/LocalECommerceKit.h"
 #include "platform/device/FileChooser.h"
 #include "platform/ui/Button.h"

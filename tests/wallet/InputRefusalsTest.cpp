@@ -1,7 +1,7 @@
 // What the wallet's pages refuse before anything is sent, in one table.
 #include "WalletTest.h"
 
-#include "core/ui/JQXCountDownButton.h"
+#include "core/ui/views/JQXCountDownButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"

@@ -1,22 +1,22 @@
 // The pages these tests open in other features, installed in the router as the shell
 // installs them at start-up.
-#include "account/AccountRoutes.h"
-#include "me/MeRoutes.h"
-#include "messaging/MessagingRoutes.h"
-#include "shop/address/AddressRoutes.h"
-#include "shop/groupbuy/JQXGroupBuyPages.h"
-#include "shop/orders/OrdersRoutes.h"
-#include "wallet/WalletRoutes.h"
+#include "account/AccountPages.h"
+#include "me/MePages.h"
+#include "messaging/MessagingPages.h"
+#include "shop/address/AddressPages.h"
+#include "shop/groupbuy/GroupBuyPages.h"
+#include "shop/orders/OrdersPages.h"
+#include "wallet/WalletPages.h"
 
 namespace {
 [[maybe_unused]] const bool kWalletPagesInstalled = [] {
-    AccountRoutes::install();
-    MeRoutes::install();
-    MessagingRoutes::install();
-    AddressRoutes::install();
-    JQXGroupBuyPages::install();
-    OrdersRoutes::install();
-    WalletRoutes::install();
+    AccountPages::install();
+    MePages::install();
+    MessagingPages::install();
+    AddressPages::install();
+    GroupBuyPages::install();
+    OrdersPages::install();
+    WalletPages::install();
     return true;
 }();
 } // namespace

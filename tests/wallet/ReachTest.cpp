@@ -2,7 +2,7 @@
 #include "WalletTest.h"
 
 #include "app/JQXTableBarController.h"
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

@@ -3,8 +3,8 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXCountDownButton.h"
-#include "core/ui/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/views/JQXCountDownButton.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 // The withdrawal page and what stands beside it.
 #include "WalletTest.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

@@ -2,7 +2,7 @@
 
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"

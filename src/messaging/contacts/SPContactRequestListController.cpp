@@ -2,7 +2,7 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/APIRequset.h"
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "kits/im/IMKit.h"
 #include "platform/ui/TableView.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
-#include "core/ui/JQXIMRootViewController.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"

@@ -1,6 +1,6 @@
 #include "messaging/standalone/SPContactProfileController.h"
 
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "messaging/SPUtil.h"
 #include "platform/ui/AlertController.h"

@@ -1,6 +1,6 @@
 #include "messaging/standalone/SPLoginController.h"
 
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/standalone/SPTabBarViewController.h"

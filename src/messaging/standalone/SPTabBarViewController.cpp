@@ -1,6 +1,6 @@
 #include "messaging/standalone/SPTabBarViewController.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "kits/im/ui/IMConversationListViewController.h"
 #include "kits/im/ui/IMWebViewController.h"
 #include "messaging/SPKitFacade.h"

@@ -1,7 +1,7 @@
 #include "messaging/tribes/SPSearchTribeViewController.h"
 
-#include "core/ui/JQXLoading.h"
-#include "core/ui/LZAudioTool.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/media/LZAudioTool.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeLink.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "kits/im/IMKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"

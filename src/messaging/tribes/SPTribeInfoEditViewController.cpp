@@ -1,8 +1,8 @@
 #include "messaging/tribes/SPTribeInfoEditViewController.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXIMRootViewController.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeProfileViewController.h"

@@ -1,6 +1,6 @@
 #include "messaging/tribes/SPTribeListViewController.h"
 
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPSectionTitleView.h"
 #include "messaging/SPUtil.h"

@@ -1,7 +1,7 @@
 #include "messaging/tribes/SPTribeMemberListViewController.h"
 
-#include "core/ui/JQXIMRootViewController.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/contacts/SPContactListController.h"
 #include "platform/foundation/Resources.h"

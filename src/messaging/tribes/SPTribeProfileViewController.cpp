@@ -1,7 +1,7 @@
 #include "messaging/tribes/SPTribeProfileViewController.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeInfoEditViewController.h"

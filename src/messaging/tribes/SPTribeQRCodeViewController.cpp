@@ -1,6 +1,6 @@
 #include "messaging/tribes/SPTribeQRCodeViewController.h"
 
-#include "core/ui/JQXIMRootViewController.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeLink.h"
 #include "platform/device/QRCode.h"

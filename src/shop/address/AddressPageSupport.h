@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/JQXOrderProvinceModel.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"

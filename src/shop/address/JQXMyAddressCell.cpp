@@ -1,8 +1,8 @@
 #include "shop/address/JQXMyAddressCell.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXAccountForm.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/views/JQXAccountForm.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"

@@ -1,8 +1,8 @@
 #include "shop/address/JQXSelectAreaViewController.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/LoginGate.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "shop/address/AddressPageSupport.h"

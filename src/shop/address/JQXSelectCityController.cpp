@@ -2,8 +2,8 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/net/JsonMap.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"

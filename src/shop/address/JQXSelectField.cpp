@@ -1,7 +1,7 @@
 #include "shop/address/JQXSelectField.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #include "shop/goods/JQXTasteCollectionCell.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

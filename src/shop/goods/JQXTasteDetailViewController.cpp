@@ -1,7 +1,7 @@
 #include "shop/goods/JQXTasteDetailViewController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 
 #include <QStringList>
 #include <QUrl>

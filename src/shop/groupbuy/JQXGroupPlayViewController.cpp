@@ -1,6 +1,6 @@
 #include "shop/groupbuy/JQXGroupPlayViewController.h"
 
-#include "core/ui/JQXWebViewController.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

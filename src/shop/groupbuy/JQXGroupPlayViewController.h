@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/JQXBaseViewController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 
 #include <QPointer>
 #include <QString>

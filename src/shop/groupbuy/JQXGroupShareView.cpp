@@ -1,6 +1,6 @@
 #include "shop/groupbuy/JQXGroupShareView.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Window.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 

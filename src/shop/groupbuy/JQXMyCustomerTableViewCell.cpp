@@ -1,6 +1,6 @@
 #include "shop/groupbuy/JQXMyCustomerTableViewCell.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
 #include "shop/groupbuy/GroupBuyRules.h"

@@ -1,6 +1,6 @@
 #include "shop/groupbuy/JQXPlayIntroduce.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "shop/orders/JQXLogisticViewController.h"
 
-#include "core/ui/JQXLoading.h"
-#include "core/ui/NavigatonBarView.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/NavigatonBarView.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"

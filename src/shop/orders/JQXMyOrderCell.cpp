@@ -1,6 +1,6 @@
 #include "shop/orders/JQXMyOrderCell.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "shop/orders/JQXMyOrderRules.h"

@@ -1,6 +1,6 @@
 #include "shop/orders/JQXOrderDetailCell.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "shop/goods/ShopMoney.h"

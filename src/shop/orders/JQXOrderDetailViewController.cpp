@@ -1,8 +1,8 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
 
-#include "core/ui/JQXLoading.h"
-#include "core/ui/NavigatonBarView.h"
-#include "core/ui/PageKit.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/NavigatonBarView.h"
+#include "core/ui/kit/PageKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"

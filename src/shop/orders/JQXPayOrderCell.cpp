@@ -1,7 +1,7 @@
 #include "shop/orders/JQXPayOrderCell.h"
 
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/ViewModelBinding.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "shop/orders/JQXSureOrderCell.h"
 
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/View.h"
 #include "shop/goods/ShopMoney.h"
 #include "shop/orders/OrderUI.h"

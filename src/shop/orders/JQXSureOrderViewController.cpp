@@ -2,9 +2,9 @@
 
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/PageKit.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/BarButtonItem.h"

@@ -1,5 +1,5 @@
 #include "core/nav/PageRouter.h"
-#include "core/ui/LoginGate.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/ui/NavigationController.h"
 
 #include "../ui/ViewsFixture.h"

@@ -1,6 +1,6 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/QVActionSheet.h"
+#include "core/ui/views/QVActionSheet.h"
 #include "platform/ui/Button.h"
 
 #include <QPointer>

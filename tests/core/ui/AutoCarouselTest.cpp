@@ -1,6 +1,6 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/JQXAutoCarouselView.h"
+#include "core/ui/views/JQXAutoCarouselView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 

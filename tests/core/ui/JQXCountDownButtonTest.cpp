@@ -2,7 +2,7 @@
 #include "AppTest.h"
 #include "UiTest.h"
 
-#include "core/ui/JQXCountDownButton.h"
+#include "core/ui/views/JQXCountDownButton.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // Tips, the activity overlay and the loading box that every page shows.
 #include "ViewsFixture.h"
 
-#include "core/ui/JQXLoading.h"
-#include "core/ui/JQXToolLoadingView.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/JQXToolLoadingView.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

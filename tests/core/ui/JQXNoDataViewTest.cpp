@@ -1,7 +1,7 @@
 // The empty-list view of the order and customer lists.
 #include "ViewsFixture.h"
 
-#include "core/ui/JQXNoDataView.h"
+#include "core/ui/views/JQXNoDataView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

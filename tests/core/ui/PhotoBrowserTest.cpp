@@ -1,8 +1,8 @@
 #include "ViewsFixture.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/JQXLoading.h"
-#include "core/ui/JQXPhotoBrowser.h"
+#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXPhotoBrowser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/HMPopMenu.h"
-#include "core/ui/StretchableImageView.h"
+#include "core/ui/views/HMPopMenu.h"
+#include "core/ui/views/StretchableImageView.h"
 #include "platform/ui/Button.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/JQXRowsView.h"
-#include "core/ui/ResourceImage.h"
+#include "core/ui/views/JQXRowsView.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
 

@@ -1,6 +1,6 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/JQXShareBottomView.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lifetime.h"

@@ -1,8 +1,8 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/ImageCenterButton.h"
-#include "core/ui/JQXRotateButton.h"
-#include "core/ui/JQXSearchBar.h"
+#include "core/ui/views/ImageCenterButton.h"
+#include "core/ui/views/JQXRotateButton.h"
+#include "core/ui/views/JQXSearchBar.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

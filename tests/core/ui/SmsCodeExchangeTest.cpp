@@ -5,8 +5,8 @@
 #include "UiTest.h"
 
 #include "core/CommonUtls/NSStringValidation.h"
-#include "core/ui/JQXCountDownButton.h"
-#include "core/ui/JQXLoading.h"
+#include "core/ui/views/JQXCountDownButton.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/user/JQXPhoneCodeExchange.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"

@@ -1,6 +1,6 @@
 #include "AppTest.h"
 
-#include "core/ui/ResourceImage.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Resources.h"
 
 #include <QFile>

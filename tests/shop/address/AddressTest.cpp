@@ -5,7 +5,7 @@
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/session/UUID.h"
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "me/JQXMyAccountViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/Settings.h"

@@ -4,7 +4,7 @@
 #include "GoodsTest.h"
 
 #include "core/Notifications.h"
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"

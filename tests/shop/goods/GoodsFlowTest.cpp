@@ -2,7 +2,7 @@
 // browser, end to end over HTTP against the stand-in service.
 #include "GoodsTest.h"
 
-#include "core/ui/PhotoBrowserViewController.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBar.h"

@@ -5,7 +5,7 @@
 #include "GoodsTest.h"
 
 #include "account/JQXStartLoginViewController.h"
-#include "core/ui/NavigatonBarView.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Label.h"
 #include "platform/web/WebView.h"

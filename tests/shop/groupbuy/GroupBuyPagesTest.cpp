@@ -13,7 +13,7 @@
 #include "server/Database.h"
 #include "server/ServerState.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
-#include "shop/groupbuy/JQXGroupBuyPages.h"
+#include "shop/groupbuy/GroupBuyPages.h"
 #include "shop/groupbuy/JQXGroupShareView.h"
 #include "shop/groupbuy/JQXMyCustomerTableViewCell.h"
 #include "shop/groupbuy/JQXMyCustomerViewController.h"
@@ -293,7 +293,7 @@ TEST_F(GroupBuyFlow, TheBuyerTakesSlotOneOthersJoinUntilItFormsAndAnEndedGroupRe
 // The pay-order page, as the goods web page's group purchase opens it, pays from the
 // balance and one clock second after "支付成功" shows the buyer's group.
 TEST_F(GroupBuyFlow, APaidGroupPurchaseOpensItsGroupOneSecondAfterSuccess) {
-    JQXGroupBuyPages::install();
+    ::GroupBuyPages::install();
     showTasteTab();
     auto *pay = new JQXPayOrderViewController;
     pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kGroupPurchase, "2", QString(), 1));

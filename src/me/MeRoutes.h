@@ -1,6 +1,0 @@
-#pragma once
-
-// The "me" pages other features open: the user agreement, the peach rules, the settings.
-namespace MeRoutes {
-void install();
-} // namespace MeRoutes

@@ -1,7 +1,0 @@
-#pragma once
-
-// The messaging pages other features open: those the "diz" tab hosts (conversations,
-// contacts, tribes) and the person search.
-namespace MessagingRoutes {
-void install();
-} // namespace MessagingRoutes

@@ -1,6 +1,0 @@
-#pragma once
-
-// The address pages other features open: my addresses, the city and the region choosers.
-namespace AddressRoutes {
-void install();
-} // namespace AddressRoutes

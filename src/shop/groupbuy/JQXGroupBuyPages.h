@@ -1,7 +1,0 @@
-#pragma once
-
-// The group-buy pages other features open: the detail of the group a paid group buy
-// joined, which the pay-order page opens.
-struct JQXGroupBuyPages {
-    static void install();
-};

@@ -1,6 +1,0 @@
-#pragma once
-
-// The treasure pages other features open: the box list, a won box, the collected offers.
-namespace TreasureRoutes {
-void install();
-} // namespace TreasureRoutes

@@ -1,6 +1,0 @@
-#pragma once
-
-// The wallet pages other features open: the balance, my peaches, giving peaches in a chat.
-namespace WalletRoutes {
-void install();
-} // namespace WalletRoutes
