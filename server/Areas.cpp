@@ -53,4 +53,54 @@ void addAreaRoutes(RouteTable &routes) {
     }
 }
 
+void beforeCall(ServerState &state) {
+    for (const Area &area : areas()) {
+        if (area.beforeCall)
+            area.beforeCall(state);
+    }
+}
+
+void storeChanged(ServerState &state) {
+    for (const Area &area : areas()) {
+        if (area.storeChanged)
+            area.storeChanged(state);
+    }
+}
+
+std::optional<qint64> sessionUser(ServerState &state, const QString &token) {
+    static const auto keeper = [] {
+        for (const Area &area : areas()) {
+            if (area.userForToken)
+                return area.userForToken;
+        }
+        return decltype(Area::userForToken)(nullptr);
+    }();
+    return keeper ? keeper(state, token) : std::nullopt;
+}
+
+namespace {
+
+template <class Hook>
+void take(Hook &into, Hook offered) {
+    if (!into)
+        into = offered;
+}
+
+} // namespace
+
+const TestHooks &testHooks() {
+    static const TestHooks hooks = [] {
+        TestHooks all;
+        for (const Area &area : areas()) {
+            const TestHooks &h = area.forTesting;
+            take(all.issueToken, h.issueToken);
+            take(all.trustDevice, h.trustDevice);
+            take(all.finishIdentityReview, h.finishIdentityReview);
+            take(all.partnerCode, h.partnerCode);
+        }
+        return all;
+    }();
+    return hooks;
+}
+
 } // namespace server

@@ -1,7 +1,7 @@
 #include "server/Routes.h"
 
+#include "server/Area.h"
 #include "server/ServerState.h"
-#include "server/areas/account/Sessions.h"
 
 #include <QRegularExpression>
 
@@ -32,7 +32,7 @@ QString Call::token() const {
 std::optional<qint64> Call::caller() const {
     if (userId > 0)
         return userId;
-    return userForToken(state, token());
+    return sessionUser(state, token());
 }
 
 QString Call::origin() const {

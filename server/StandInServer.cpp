@@ -7,11 +7,6 @@
 #include "server/Seed.h"
 #include "server/ServerState.h"
 #include "server/SignCodec.h"
-#include "server/areas/account/Accounts.h"
-#include "server/areas/account/Sessions.h"
-#include "server/areas/groupbuy/GroupRules.h"
-#include "server/areas/partners/PartnerProofs.h"
-#include "server/areas/wallet/Identity.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -253,7 +248,7 @@ Database &StandInServer::databaseForTesting() {
 
 ServerState &StandInServer::stateForTesting() {
     // What a test writes behind the routes is looked at afresh.
-    groupbuy::groupsChanged(*m_state);
+    storeChanged(*m_state);
     return *m_state;
 }
 
@@ -290,22 +285,23 @@ void StandInServer::clearRequests() {
 }
 
 QString StandInServer::issueTokenForTesting(const QString &mobile) {
-    const auto user = userIdByMobile(m_state->db, mobile);
-    return user ? issueToken(*m_state, *user) : QString();
+    const auto hook = testHooks().issueToken;
+    return hook ? hook(*m_state, mobile) : QString();
 }
 
 bool StandInServer::trustDeviceForTesting(const QString &mobile, const QString &deviceId) {
-    const auto user = userIdByMobile(m_state->db, mobile);
-    return user && !deviceId.isEmpty() && trustDevice(m_state->db, *user, deviceId);
+    const auto hook = testHooks().trustDevice;
+    return hook && !deviceId.isEmpty() && hook(*m_state, mobile, deviceId);
 }
 
 bool StandInServer::finishIdentityReviewForTesting(const QString &mobile, bool passed) {
-    const auto user = userIdByMobile(m_state->db, mobile);
-    return user && finishIdentityReview(*m_state, *user, passed);
+    const auto hook = testHooks().finishIdentityReview;
+    return hook && hook(*m_state, mobile, passed);
 }
 
 QString StandInServer::partnerCodeForTesting(const QString &platform, const QString &openId) {
-    return partners::issueCode(*m_state, platform, openId);
+    const auto hook = testHooks().partnerCode;
+    return hook ? hook(*m_state, platform, openId) : QString();
 }
 
 QString StandInServer::lastSmsCode(const QString &mobile) const {
@@ -400,11 +396,11 @@ Reply StandInServer::answer(const RecordedRequest &request) {
     if (!route)
         return withStatus(envelope(405, QStringLiteral("请求方式不支持")), 405);
 
-    // Groups whose time ran out settle before any call reads groups, orders or balances.
-    groupbuy::settle(*m_state);
+    // What the clock ended (a group buy's time) settles before any call reads it.
+    beforeCall(*m_state);
     Call call(request, *m_state);
     if (route->access == Access::Token) {
-        const auto user = userForToken(*m_state, call.token());
+        const auto user = sessionUser(*m_state, call.token());
         if (!user)
             return sessionInvalid();
         call.userId = *user;

@@ -2,12 +2,29 @@
 // rows on, login passwords, sessions, trusted devices and partner accounts.
 #include "server/Area.h"
 #include "server/Routes.h"
+#include "server/ServerState.h"
 #include "server/areas/account/AccountRoutes.h"
+#include "server/areas/account/Accounts.h"
+#include "server/areas/account/Sessions.h"
 
 namespace server {
 
+namespace {
+
+QString issueTokenFor(ServerState &state, const QString &mobile) {
+    const auto user = userIdByMobile(state.db, mobile);
+    return user ? issueToken(state, *user) : QString();
+}
+
+bool trustDeviceOf(ServerState &state, const QString &mobile, const QString &deviceId) {
+    const auto user = userIdByMobile(state.db, mobile);
+    return user && trustDevice(state.db, *user, deviceId);
+}
+
+} // namespace
+
 Area accountArea() {
-    return Area{
+    Area area{
         "account",
         {
             {"users", "id INTEGER PRIMARY KEY,"
@@ -39,6 +56,10 @@ Area accountArea() {
         },
         nullptr,
     };
+    area.userForToken = userForToken;
+    area.forTesting.issueToken = issueTokenFor;
+    area.forTesting.trustDevice = trustDeviceOf;
+    return area;
 }
 
 } // namespace server

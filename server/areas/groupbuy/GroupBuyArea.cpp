@@ -164,7 +164,7 @@ bool dateSeededGroups(ServerState &state, qint64) {
 } // namespace
 
 Area groupBuyArea() {
-    return Area{
+    Area area{
         "groupbuy",
         {
             // How long a product's groups stay open, in hours from opening.
@@ -193,6 +193,10 @@ Area groupBuyArea() {
         addGroupBuyRoutes,
         dateSeededGroups,
     };
+    // Groups whose time ran out settle before any call reads groups, orders or balances.
+    area.beforeCall = [](ServerState &state) { groupbuy::settle(state); };
+    area.storeChanged = groupbuy::groupsChanged;
+    return area;
 }
 
 } // namespace server

@@ -20,7 +20,9 @@ struct ServerState;
 // The messaging service behind the WebSocket endpoint "/im/": one JSON object per
 // text frame (docs/ARCHITECTURE.md, "The messaging service"). A connection serves
 // nothing but "login" until it signs in, and afterwards acts for its own account
-// only. Persons are account ids; the service's own desks are persons too.
+// only. Persons are account ids; the service's own desks are persons too. One class,
+// as its operations share the connections; its definitions lie in one file per domain
+// (server/README.md).
 class MessagingService {
 public:
     MessagingService() = default;
@@ -91,32 +93,18 @@ private:
     void wentAway(ServerState &state, const QString &person);
     static const QHash<QString, Op> &operations();
 
-    // Reading the store.
+    // The store of the session's server (reads and writes without a connection:
+    // MessagingStore.h).
     Database &db(Session &s) const;
-    QJsonObject personJson(Session &s, const QString &person) const;
-    bool personExists(Session &s, const QString &person) const;
-    bool areFriends(Session &s, const QString &a, const QString &b) const;
-    bool blocks(Session &s, const QString &person, const QString &blocked) const;
-    std::optional<int> roleIn(Session &s, qint64 tribe, const QString &person) const;
-    QStringList membersOf(Session &s, qint64 tribe) const;
-    QJsonObject tribeJson(Session &s, qint64 tribe) const;
-    QJsonObject messageJson(Session &s, qint64 messageId, const QString &forPerson) const;
-    QJsonObject noticeJson(Session &s, qint64 noticeId) const;
-    QJsonObject requestJson(Session &s, qint64 requestId) const;
-    QJsonArray conversationsOf(Session &s) const;
-    std::optional<qint64> liveTribe(Session &s, const QJsonObject &args) const;
 
-    // Writing it.
-    void makeFriends(Session &s, const QString &a, const QString &b);
-    bool addMember(Session &s, qint64 tribe, const QString &person, int role);
+    // What the store's changes tell the connections.
     void sendUndelivered(Session &s);
-    qint64 storeMessage(Session &s, const QString &kind, const QString &sender, const QString &target,
-                        const QJsonObject &body, const QStringList &recipients);
     void deliver(Session &s, qint64 messageId, const QStringList &recipients);
     void deskAnswer(ServerState &state, const QString &desk, const QString &person);
     void inviteToTribe(Session &s, qint64 tribe, const QString &person);
 
-    // Operations.
+    // Operations, one file per domain: MessagingSignIn, MessagingContacts,
+    // MessagingSettings, MessagingConversations, MessagingTribes.
     Answer login(Session &, const QJsonObject &);
     Answer logout(Session &, const QJsonObject &);
     Answer ping(Session &, const QJsonObject &);

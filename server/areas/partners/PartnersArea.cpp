@@ -84,7 +84,7 @@ bool redeemCode(ServerState &state, const QString &platform, const QString &open
 } // namespace partners
 
 Area partnersArea() {
-    return Area{
+    Area area{
         "partners",
         {},
         {},
@@ -93,6 +93,8 @@ Area partnersArea() {
         },
         nullptr,
     };
+    area.forTesting.partnerCode = partners::issueCode;
+    return area;
 }
 
 } // namespace server

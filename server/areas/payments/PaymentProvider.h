@@ -21,8 +21,10 @@ bool openTrade(ServerState &state, const QString &tradeNo, const QString &way, q
 // The provider's signature under its secret: hex HMAC-SHA256 of "<first>|<second>".
 QString signature(ServerState &state, const QString &first, const QString &second);
 
-// The shop's side of the notification ("shop/trade/notify"): defined by the shop,
-// called by the provider. nullopt when the trade's order is now paid, else why not.
+// The notification of a paid trade ("shop/trade/notify", and the provider's own when a
+// window pays): "amount" (yuan text, or empty) and "sign", the provider's signature of
+// "tradeNo|amount". A notice signed right is handed to the shop (shop::payTrade).
+// nullopt when the trade's order is now paid, else why not.
 std::optional<QString> acceptNotice(ServerState &state, const QString &tradeNo, const QString &amount,
                                     const QString &sign);
 

@@ -5,7 +5,9 @@
 #include "server/Area.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
+#include "server/OneTimeValues.h"
 #include "server/areas/payments/PaymentProvider.h"
+#include "server/areas/shop/ShopTrades.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -71,6 +73,13 @@ QString signature(ServerState &state, const QString &first, const QString &secon
     return QString::fromLatin1(QMessageAuthenticationCode::hash((first + QLatin1Char('|') + second).toUtf8(),
                                                                 providerSecret(state), QCryptographicHash::Sha256)
                                    .toHex());
+}
+
+std::optional<QString> acceptNotice(ServerState &state, const QString &tradeNo, const QString &amount,
+                                    const QString &sign) {
+    if (!sameSecret(sign, signature(state, tradeNo, amount)))
+        return QStringLiteral("签名错误");
+    return shop::payTrade(state, tradeNo, amount);
 }
 
 } // namespace payments

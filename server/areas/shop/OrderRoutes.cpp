@@ -6,9 +6,9 @@
 #include "server/Routes.h"
 #include "server/ServerState.h"
 #include "server/areas/groupbuy/GroupRules.h"
-#include "server/areas/shop/ShopRoutes.h"
-
 #include "server/areas/payments/PaymentProvider.h"
+#include "server/areas/shop/ShopRoutes.h"
+#include "server/areas/shop/ShopTrades.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -492,13 +492,7 @@ Reply orderCounts(Call &call) {
 
 } // namespace
 
-// The payment provider's notification: "tradeNo", "amount" (yuan text, or empty) and
-// "sign", the provider's signature of "tradeNo|amount". The order is marked paid once;
-// anything unknown, altered or already paid changes nothing.
-std::optional<QString> payments::acceptNotice(ServerState &state, const QString &tradeNo, const QString &amount,
-                                              const QString &sign) {
-    if (!sameSecret(sign, payments::signature(state, tradeNo, amount)))
-        return QStringLiteral("签名错误");
+std::optional<QString> shop::payTrade(ServerState &state, const QString &tradeNo, const QString &amount) {
     Database &db = state.db;
     const auto trade = db.selectOne(
         QStringLiteral("SELECT t.order_no, t.way, t.amount_cents, t.user_id, MAX(o.group_id) AS grp FROM order_trades t"

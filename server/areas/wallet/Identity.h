@@ -1,6 +1,6 @@
 #pragma once
 
-// What the server's test hooks reach of the wallet area.
+// What the wallet area's test hook reaches of the identity check.
 #include <QtGlobal>
 
 namespace server {

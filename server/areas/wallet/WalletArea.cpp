@@ -3,6 +3,8 @@
 #include "server/Area.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
+#include "server/areas/account/Accounts.h"
+#include "server/areas/wallet/Identity.h"
 #include "server/areas/wallet/WalletRoutes.h"
 
 namespace server {
@@ -20,10 +22,15 @@ void addWalletRoutes(RouteTable &routes) {
     addGiftRoutes(routes);
 }
 
+bool finishReviewOf(ServerState &state, const QString &mobile, bool passed) {
+    const auto user = userIdByMobile(state.db, mobile);
+    return user && finishIdentityReview(state, *user, passed);
+}
+
 } // namespace
 
 Area walletArea() {
-    return Area{
+    Area area{
         "wallet",
         {
             // identity_status: 0 none handed in, 1 under review, 2 passed, 3 refused.
@@ -51,6 +58,8 @@ Area walletArea() {
         addWalletRoutes,
         addWallet,
     };
+    area.forTesting.finishIdentityReview = finishReviewOf;
+    return area;
 }
 
 } // namespace server
