@@ -86,12 +86,17 @@ function(yd_glob_sources var)
   set(${var} ${result} PARENT_SCOPE)
 endfunction()
 
-# yd_resources(target dir): the pictures, sounds and pages below dir, by their path
-# under it (dir/images/x.svg is ":/images/x.svg"), carried by the target itself.
+# yd_resources(target dir [name]): the pictures, sounds and pages below dir, by their path
+# under it (dir/images/x.svg is ":/images/x.svg"), carried by the target itself. A target
+# with several such folders names each (by default <target>_resources).
 function(yd_resources target dir)
+  set(name ${target}_resources)
+  if(ARGC GREATER 2)
+    set(name ${ARGV2})
+  endif()
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
   list(FILTER files EXCLUDE REGEX "/\\.gitkeep$")
   if(files)
-    qt_add_resources(${target} "${target}_resources" PREFIX "/" BASE ${dir} FILES ${files})
+    qt_add_resources(${target} "${name}" PREFIX "/" BASE ${dir} FILES ${files})
   endif()
 endfunction()

@@ -4,7 +4,7 @@
 #include "core/net/BaseViewModel.h"
 #include "core/user/JQXMyInfoService.h"
 #include "me/JQXMyAccountUIModel.h"
-#include "shop/address/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 #include <QColor>
 #include <QList>

@@ -1,14 +1,18 @@
 // Each layer includes only the layers below it: platform < kits < core < the features <
 // app. The features stand side by side: one opens another's pages through the page
-// router, and uses another's data only where that tie is declared below. A file that
-// reaches up or sideways otherwise ties its layer to code built beside or on top of it.
+// router, and uses another's data only where src/FeatureTies.txt declares that tie. A
+// file that reaches up or sideways otherwise ties its layer to code built beside or on
+// top of it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,30 +20,87 @@ namespace {
 
 const QStringList kBelowFeatures = {QStringLiteral("platform"), QStringLiteral("kits"), QStringLiteral("core")};
 
-// The features' data ties: (feature, the feature whose client, service, models or page
-// bases it uses). Every other include between features is refused.
+// The features' data ties (feature, the feature whose client, service, models or page
+// bases it uses), as src/FeatureTies.txt declares them and the build links them. Every
+// other include between features is refused. A tie may name a floor inside a feature
+// ("shop/data"): files below that folder are their own feature.
 struct Tie {
-    const char *from;
-    const char *to;
-    const char *why;
-};
-const Tie kDeclaredTies[] = {
-    {"account", "messaging", "a login starts the messaging session, a cancelled one ends it"},
-    {"community", "messaging", "a post's author: friend or not, and adding them, in the messaging kit"},
-    {"friends", "messaging", "the friends pages stand on the messaging kit's contacts, tribes and profiles"},
-    {"me", "messaging", "logging out ends the messaging session"},
-    {"me", "shop", "the account page's order counts come from the order-centre service"},
-    {"posts", "community", "posts are the community's: its client, service and models"},
-    {"circle", "community", "the circle lists community posts: client, models, list actions and cells"},
-    {"circle", "posts", "the circle's post and rule pages extend the posts' pages"},
-    {"treasure", "shake", "a box is opened with the shake's signed request and shows its peach overlay"},
+    QString from;
+    QString to;
+    QString why;
 };
 
+// The ties of a ties file, or nothing and `error` naming the first line that is not
+// "feature -> feature: why" (a tie the build would not link must not pass here either).
+QList<Tie> parseTies(const QString &text, QString *error = nullptr) {
+    static const QRegularExpression line(QStringLiteral(R"re(^([a-z/]+) -> ([a-z/]+): (.+)$)re"));
+    QList<Tie> ties;
+    for (const QString &raw : text.split(u'\n')) {
+        if (raw.isEmpty() || raw.startsWith(u'#'))
+            continue;
+        const QRegularExpressionMatch m = line.match(raw);
+        if (!m.hasMatch()) {
+            if (error)
+                *error = raw;
+            return {};
+        }
+        ties.append({m.captured(1), m.captured(2), m.captured(3)});
+    }
+    return ties;
+}
+
+const QList<Tie> &declaredTies() {
+    static const QList<Tie> ties = [] {
+        QFile file(QStringLiteral(YD_PROJECT_DIR "/src/FeatureTies.txt"));
+        return file.open(QIODevice::ReadOnly) ? parseTies(QString::fromUtf8(file.readAll())) : QList<Tie>{};
+    }();
+    return ties;
+}
+
+// A cycle among the ties, of any length, as "a > b > c > a"; empty when there is none.
+QString tieCycle(const QList<Tie> &ties) {
+    QHash<QString, QStringList> uses;
+    for (const Tie &tie : ties)
+        uses[tie.from] << tie.to;
+    QHash<QString, int> state; // absent: unseen, 1: on the current road, 2: done
+    QStringList road;
+    QString found;
+    std::function<bool(const QString &)> visit = [&](const QString &feature) {
+        state[feature] = 1;
+        road << feature;
+        for (const QString &next : uses.value(feature)) {
+            if (state.value(next) == 1) {
+                found = road.mid(road.indexOf(next)).join(QStringLiteral(" > ")) + QStringLiteral(" > ") + next;
+                return true;
+            }
+            if (state.value(next) == 0 && visit(next))
+                return true;
+        }
+        road.removeLast();
+        state[feature] = 2;
+        return false;
+    };
+    for (const Tie &tie : ties)
+        if (state.value(tie.from) == 0 && visit(tie.from))
+            return found;
+    return {};
+}
+
 bool declaredTie(const QString &from, const QString &to) {
-    for (const Tie &tie : kDeclaredTies)
-        if (from == QLatin1String(tie.from) && to == QLatin1String(tie.to))
+    for (const Tie &tie : declaredTies())
+        if (from == tie.from && to == tie.to)
             return true;
     return false;
+}
+
+// The layer or feature a path below src/ belongs to: its top folder, or the floor a tie
+// names inside it.
+QString unitOf(const QString &path) {
+    const QString nested = path.section(u'/', 0, 1);
+    for (const Tie &tie : declaredTies())
+        if (nested == tie.from || nested == tie.to)
+            return nested;
+    return path.section(u'/', 0, 0);
 }
 
 // Whether a file of `layer` may include from the top folder `target`.
@@ -60,7 +121,7 @@ bool mayInclude(const QString &layer, const QString &target) {
 QStringList layerViolations(const QString &relativePath, const QString &text) {
     if (!relativePath.contains(u'/'))
         return {}; // main.cpp, beside the folders
-    const QString layer = relativePath.section(u'/', 0, 0);
+    const QString layer = unitOf(relativePath);
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
     QStringList found;
@@ -68,7 +129,7 @@ QStringList layerViolations(const QString &relativePath, const QString &text) {
         const QString target = it.next().captured(1);
         if (!target.contains(u'/'))
             continue; // a file beside it, such as the generated "X.moc"
-        if (target.startsWith(u"..") || !mayInclude(layer, target.section(u'/', 0, 0)))
+        if (target.startsWith(u"..") || !mayInclude(layer, unitOf(target)))
             found << target;
     }
     return found;
@@ -110,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"UndeclaredTie", "wallet/X.cpp", "#include \"community/JQXCommunitClient.h\"", true},
         LayerCase{"TieTheOtherWay", "community/X.cpp", "#include \"posts/JQXSendPostViewController.h\"", true},
         LayerCase{"DeclaredTie", "posts/X.cpp", "#include \"community/JQXCommunitClient.h\"", false},
+        LayerCase{"ShopPagesOnTheirData", "shop/orders/X.cpp", "#include \"shop/data/ShopMoney.h\"", false},
+        LayerCase{"ShopDataReachesPages", "shop/data/X.h", "#include \"shop/orders/OrderState.h\"", true},
+        LayerCase{"MeOnShopData", "me/X.h", "#include \"shop/data/JQXOrderCenterService.h\"", false},
+        LayerCase{"MeReachesShopPages", "me/X.cpp", "#include \"shop/orders/JQXMyOrderViewController.h\"", true},
         LayerCase{"FeatureClimbsRelative", "posts/X.cpp", "#include \"../community/JQXCommunitClient.h\"", true},
         LayerCase{"ShellReachesFeature", "app/X.cpp", "#include \"wallet/JQXBalanceViewController.h\"", false},
         LayerCase{"MainBesideTheFolders", "main.cpp", "#include \"app/AppDelegate.h\"", false}),
@@ -134,14 +199,53 @@ TEST(LayerRule, SourceTreeKeepsIt) {
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
 }
 
-// A tie both ways would knot two features into one again.
-TEST(LayerRule, DeclaredTiesRunOneWay) {
-    QSet<QString> ties;
-    for (const Tie &tie : kDeclaredTies)
-        ties.insert(QLatin1String(tie.from) + u'>' + QLatin1String(tie.to));
-    for (const Tie &tie : kDeclaredTies)
-        EXPECT_FALSE(ties.contains(QLatin1String(tie.to) + u'>' + QLatin1String(tie.from)))
-            << tie.from << " and " << tie.to;
+// A cycle of ties, of any length, would knot its features into one again: the build
+// could link none of them alone.
+struct TieCase {
+    const char *name;
+    const char *ties;
+    const char *cycle; // "" when the ties stand
+};
+
+class TieCycleCases : public ::testing::TestWithParam<TieCase> {};
+
+TEST_P(TieCycleCases, FindsTheCycle) {
+    const TieCase &c = GetParam();
+    QString error;
+    const QList<Tie> ties = parseTies(QString::fromUtf8(c.ties), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(tieCycle(ties).toStdString(), c.cycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, TieCycleCases,
+    ::testing::Values(TieCase{"None", "# nothing tied\n", ""},
+                      TieCase{"Chain", "a -> b: x\nb -> c: y\n", ""},
+                      TieCase{"Diamond", "a -> b: x\na -> c: y\nb -> d: z\nc -> d: w\n", ""},
+                      TieCase{"FloorInsideAFeature", "shop -> shop/data: x\nme -> shop/data: y\n", ""},
+                      TieCase{"ToItself", "a -> a: x\n", "a > a"},
+                      TieCase{"BothWays", "a -> b: x\nb -> a: y\n", "a > b > a"},
+                      TieCase{"ThreeFeatures", "a -> b: x\nb -> c: y\nc -> a: z\n", "a > b > c > a"},
+                      TieCase{"BehindAChain", "x -> a: w\na -> b: x\nb -> c: y\nc -> b: z\n", "b > c > b"},
+                      TieCase{"FloorBackToItsPages", "shop -> shop/data: x\nshop/data -> shop: y\n",
+                              "shop > shop/data > shop"}),
+    [](const ::testing::TestParamInfo<TieCase> &info) { return std::string(info.param.name); });
+
+TEST(LayerRule, TieWithoutItsReasonIsRefused) {
+    QString error;
+    EXPECT_TRUE(parseTies(QStringLiteral("a -> b: x\nposts -> community\n"), &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("posts -> community"));
+}
+
+// The declared ties: read, free of cycles, and between folders that exist.
+TEST(LayerRule, DeclaredTiesStand) {
+    ASSERT_FALSE(declaredTies().isEmpty());
+    EXPECT_EQ(tieCycle(declaredTies()).toStdString(), "");
+    for (const Tie &tie : declaredTies()) {
+        EXPECT_FALSE(tie.why.trimmed().isEmpty()) << tie.from.toStdString();
+        for (const QString &folder : {tie.from, tie.to})
+            EXPECT_TRUE(QDir(QStringLiteral(YD_PROJECT_DIR "/src/") + folder).exists()) << folder.toStdString();
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXHometasteController.h"
-#include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"

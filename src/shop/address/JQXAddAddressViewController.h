@@ -8,7 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "shop/address/JQXAddAddressViewModel.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 #include "shop/address/JQXSelectField.h"
 
 #include <QPointer>

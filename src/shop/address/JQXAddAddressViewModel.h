@@ -2,9 +2,9 @@
 
 #include "core/models/JQXOrderProvinceModel.h"
 #include "core/net/BaseViewModel.h"
-#include "shop/address/JQXAddressSuccessModel.h"
-#include "shop/address/JQXOrderCenterService.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXAddressSuccessModel.h"
+#include "shop/data/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 
 #include <QPointer>
 #include <QStringList>

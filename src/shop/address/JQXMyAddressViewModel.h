@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
-#include "shop/address/JQXDeleteAddressModel.h"
-#include "shop/address/JQXOrderCenterService.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXDeleteAddressModel.h"
+#include "shop/data/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 
 #include <QList>
 

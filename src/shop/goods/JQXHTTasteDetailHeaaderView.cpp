@@ -7,7 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
 #include "shop/goods/GoodsPageSupport.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 
 #include <QFontMetricsF>
 #include <QIcon>

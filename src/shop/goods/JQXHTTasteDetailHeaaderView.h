@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/View.h"
-#include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
 
 #include <QList>
 #include <QPointer>

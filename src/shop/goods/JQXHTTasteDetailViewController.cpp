@@ -16,8 +16,8 @@
 #include "shop/goods/GoodsPageSupport.h"
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXShopCarViewController.h"
-#include "shop/goods/ShopMoney.h"
-#include "shop/goods/ShopPageRequest.h"
+#include "shop/data/ShopMoney.h"
+#include "shop/data/ShopPageRequest.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 #include <QIcon>

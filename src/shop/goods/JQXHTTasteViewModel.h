@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/PagedViewModel.h"
-#include "shop/goods/JQXHomeTownService.h"
+#include "shop/data/JQXHomeTownService.h"
 
 // The goods grid's pages of ten articles. The service answers only full pages until the
 // goods run out, so a short page is not yet the end: only an empty page after the first

@@ -6,7 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shop/goods/GoodsPageSupport.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 
 #include <QIcon>
 

@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/goods/JQXShopCarModel.h"
+#include "shop/data/JQXShopCarModel.h"
 
 #include <QPointer>
 

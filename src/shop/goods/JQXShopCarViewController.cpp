@@ -12,8 +12,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "shop/goods/GoodsPageSupport.h"
-#include "shop/goods/ShopMoney.h"
-#include "shop/goods/ShopPageRequest.h"
+#include "shop/data/ShopMoney.h"
+#include "shop/data/ShopPageRequest.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 #include <QIcon>

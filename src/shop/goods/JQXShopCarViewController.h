@@ -6,7 +6,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shop/goods/JQXShopCarCell.h"
-#include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
 
 #include <QHash>
 #include <QPointer>

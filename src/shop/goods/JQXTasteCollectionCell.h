@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "shop/goods/JQXHomeTownGoodsModel.h"
+#include "shop/data/JQXHomeTownGoodsModel.h"
 
 #include <QPointer>
 

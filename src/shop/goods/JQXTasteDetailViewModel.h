@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
-#include "shop/goods/JQXHomeTownService.h"
+#include "shop/data/JQXHomeTownService.h"
 
 // One article's detail. Every answer that comes as an object is kept and announced
 // (nil on updatedContentSignal), a refusal too: the page judges its code. An answer of

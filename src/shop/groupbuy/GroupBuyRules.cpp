@@ -1,7 +1,7 @@
 #include "shop/groupbuy/GroupBuyRules.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 
 #include <cmath>
 

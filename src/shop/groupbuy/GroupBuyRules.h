@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/groupbuy/JQXGroupDetailModel.h"
+#include "shop/data/JQXGroupDetailModel.h"
 
 #include <QColor>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/groupbuy/JQXMyCustomerMode.h"
+#include "shop/data/JQXMyCustomerMode.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "shop/groupbuy/JQXMyCustomerViewModel.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 rx::Observable<QList<JQXMyCustomerMode>> JQXMyCustomerViewModel::pageStream(int pageNumber, int pageSize) {
     return m_service.serviceRequestMyCustomerList(

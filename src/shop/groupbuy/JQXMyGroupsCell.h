@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "shop/groupbuy/GroupBuyRules.h"
-#include "shop/groupbuy/JQXGroupDetailModel.h"
+#include "shop/data/JQXGroupDetailModel.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
-#include "shop/address/JQXOrderCenterService.h"
-#include "shop/orders/JQXLogisticModel.h"
-#include "shop/orders/JQXOrderDetailModel.h"
+#include "shop/data/JQXOrderCenterService.h"
+#include "shop/data/JQXLogisticModel.h"
+#include "shop/data/JQXOrderDetailModel.h"
 
 // The trace of one order's shipment, asked for by its carrier and waybill number.
 class JQXLogisticViewModel : public BaseViewModel {

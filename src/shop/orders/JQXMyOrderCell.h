@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/orders/JQXMyOrderModel.h"
+#include "shop/data/JQXMyOrderModel.h"
 
 #include <QPointer>
 #include <functional>

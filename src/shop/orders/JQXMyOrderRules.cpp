@@ -1,6 +1,6 @@
 #include "shop/orders/JQXMyOrderRules.h"
 
-#include "shop/orders/JQXMyOrderModel.h"
+#include "shop/data/JQXMyOrderModel.h"
 #include "shop/orders/OrderState.h"
 
 namespace JQXMyOrderRules {

@@ -1,7 +1,7 @@
 #include "shop/orders/JQXMyOrderViewModel.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 JQXMyOrderViewModel::JQXMyOrderViewModel(qint64 type, QObject *parent)
     : PagedViewModel<JQXMyOrderModel>(kDefaultPageSize, parent), m_eType(type) {}

@@ -3,7 +3,7 @@
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/JQXOrderDetailViewModel.h"
 #include "shop/orders/OrderUI.h"
 

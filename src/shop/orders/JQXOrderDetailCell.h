@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "shop/orders/JQXOrderDetailModel.h"
+#include "shop/data/JQXOrderDetailModel.h"
 
 #include <QPointer>
 

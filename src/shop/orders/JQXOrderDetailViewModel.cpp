@@ -1,7 +1,7 @@
 #include "shop/orders/JQXOrderDetailViewModel.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderState.h"
 
 JQXOrderDetailViewModel::JQXOrderDetailViewModel(qint64 type, const QString &orderID, QObject *parent)

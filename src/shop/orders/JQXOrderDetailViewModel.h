@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
-#include "shop/address/JQXOrderCenterService.h"
-#include "shop/orders/JQXOrderDetailModel.h"
+#include "shop/data/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderDetailModel.h"
 
 // One order's detail and the confirmation of its receipt. `eType` is the finished
 // flag: 1 for a received or closed order, else 0; it picks the page title.

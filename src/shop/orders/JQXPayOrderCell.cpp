@@ -5,7 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderState.h"
 #include "shop/orders/OrderUI.h"
 

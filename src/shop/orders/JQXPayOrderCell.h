@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/orders/JQXPayOrderModel.h"
+#include "shop/data/JQXPayOrderModel.h"
 
 #include <QPointer>
 

@@ -13,8 +13,6 @@
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
-#include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
-#include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
 #include "shop/orders/JQXPayOrderCell.h"
 #include "shop/orders/OrderUI.h"
@@ -24,15 +22,6 @@ using W = PageKit;
 using order_ui::hex;
 
 enum Section { kAddressSection = 0, kGoodsSection = 1, kBalanceSection = 2, kWaysSection = 3 };
-
-// The group-buy detail page of a group, as the group-buy pages installed it.
-ui::ViewController *groupDetailPage(const QString &groupID) {
-    if (ui::ViewController *installed = nav::makePage(pages::GroupDetail, groupID))
-        return installed;
-    auto *page = new JQXMyGroupsDetailViewController;
-    page->setViewModel(new JQXMyGroupsDetailViewModel(0, groupID));
-    return page;
-}
 
 } // namespace
 
@@ -338,7 +327,8 @@ void JQXPayOrderViewController::leavePaid() {
     // one there is nothing to show, and the page goes back as after a purchase.
     const QString groupID = m_viewModel ? m_viewModel->groupID() : QString();
     if (m_viewModel && m_viewModel->payType() == JQXPayOrderViewModel::kGroupPurchase && !groupID.isEmpty()) {
-        if (ui::ViewController *group = groupDetailPage(groupID)) {
+        // The group-buy pages install the detail; without them the page goes back.
+        if (ui::ViewController *group = nav::makePage(pages::GroupDetail, groupID)) {
             W::pushHidingTabBar(this, group);
             return;
         }

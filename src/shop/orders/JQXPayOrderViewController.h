@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/OrderPayment.h"
 

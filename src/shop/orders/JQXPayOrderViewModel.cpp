@@ -1,7 +1,7 @@
 #include "shop/orders/JQXPayOrderViewModel.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderState.h"
 
 JQXPayOrderViewModel::JQXPayOrderViewModel(qint64 payType, const QString &productID, const QString &orderID,

@@ -2,9 +2,9 @@
 
 #include "core/net/BaseViewModel.h"
 #include "core/user/JQXMyInfoService.h"
-#include "shop/address/JQXOrderCenterService.h"
-#include "shop/orders/JQXOrderAddModel.h"
-#include "shop/orders/JQXPayOrderModel.h"
+#include "shop/data/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderAddModel.h"
+#include "shop/data/JQXPayOrderModel.h"
 
 // Paying one order: what is to be paid ("product/topay"), the payment ("trade/pay")
 // and the check that the order really is paid ("order/detail"). Amounts are counted

@@ -8,7 +8,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderPayment.h"
 #include "shop/orders/OrderUI.h"
 

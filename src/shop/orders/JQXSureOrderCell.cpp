@@ -3,7 +3,7 @@
 #include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/View.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderUI.h"
 
 namespace {

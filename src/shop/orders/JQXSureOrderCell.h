@@ -3,8 +3,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/goods/JQXShopCarModel.h"
-#include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/data/JQXShopCarModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
 
 #include <QPointer>
 

@@ -13,7 +13,7 @@
 #include "platform/ui/View.h"
 #include "shop/address/JQXMyAddressViewController.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/JQXPayWayViewController.h"
 #include "shop/orders/JQXSureOrderCell.h"

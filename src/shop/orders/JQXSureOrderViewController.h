@@ -6,10 +6,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
-#include "shop/goods/JQXShopCarModel.h"
-#include "shop/goods/JQXTasteDetailModel.h"
-#include "shop/orders/JQXPayAddressModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXShopCarModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
+#include "shop/data/JQXPayAddressModel.h"
 
 #include <QJsonValue>
 #include <QList>

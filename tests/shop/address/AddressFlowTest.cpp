@@ -7,7 +7,7 @@
 #include "platform/ui/Label.h"
 #include "Recorder.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/address/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 using namespace address_test;
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBar.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/address/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 #include <QHostAddress>
 #include <QHttpServerResponse>

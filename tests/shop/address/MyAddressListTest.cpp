@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shop/address/JQXMyAddressViewModel.h"
-#include "shop/address/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 
 #include "core/net/ClientMapping.h"
 #include "platform/foundation/Settings.h"
-#include "shop/address/JQXOrderCenterService.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 #include <QHostAddress>
 #include <QHttpServer>

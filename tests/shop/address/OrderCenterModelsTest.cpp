@@ -1,14 +1,14 @@
 // The answer models the order centre maps for the shop: envelope codes as text, key
 // paths under "resultCode", nested parts and lists.
-#include "shop/address/JQXAddressSuccessModel.h"
-#include "shop/address/JQXOrderMyAddressModel.h"
-#include "shop/groupbuy/JQXGroupDetailModel.h"
-#include "shop/groupbuy/JQXMyCustomerMode.h"
-#include "shop/orders/JQXLogisticModel.h"
-#include "shop/orders/JQXMyOrderModel.h"
-#include "shop/orders/JQXOrderAddModel.h"
-#include "shop/orders/JQXOrderDetailModel.h"
-#include "shop/orders/JQXPayOrderModel.h"
+#include "shop/data/JQXAddressSuccessModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXGroupDetailModel.h"
+#include "shop/data/JQXMyCustomerMode.h"
+#include "shop/data/JQXLogisticModel.h"
+#include "shop/data/JQXMyOrderModel.h"
+#include "shop/data/JQXOrderAddModel.h"
+#include "shop/data/JQXOrderDetailModel.h"
+#include "shop/data/JQXPayOrderModel.h"
 
 #include <QJsonDocument>
 

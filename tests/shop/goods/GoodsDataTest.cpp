@@ -4,11 +4,11 @@
 #include "Recorder.h"
 
 #include "core/net/ClientMapping.h"
-#include "shop/goods/JQXHomeTownGoodsModel.h"
-#include "shop/goods/JQXShopCarModel.h"
-#include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/data/JQXHomeTownGoodsModel.h"
+#include "shop/data/JQXShopCarModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -310,7 +310,6 @@ TEST_F(GroupBuyFlow, APaidGroupPurchaseOpensItsGroupOneSecondAfterSuccess) {
     advance(JQXPayOrderViewController::kLeaveAfterMs);
     settle();
     auto *detail = tastePage<JQXMyGroupsDetailViewController>();
-    nav::PageRouter::shared().remove(pages::GroupDetail);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
     ASSERT_TRUE(awaitAnswers());

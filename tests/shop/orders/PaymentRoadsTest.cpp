@@ -18,6 +18,7 @@
 #include "shop/goods/JQXHometasteController.h"
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
+#include "shop/groupbuy/GroupBuyPages.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
@@ -674,7 +675,7 @@ TEST_F(PaymentRoads, APaidGroupBuyOpensItsGroupAndASinglePurchaseGoesBack) {
     EXPECT_EQ(bannerText(pay), "支付成功");
     advance(JQXPayOrderViewController::kLeaveAfterMs);
     settle();
-    nav::PageRouter::shared().remove(pages::GroupDetail);
+    ::GroupBuyPages::install(); // the installed page again, for the cases after
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), pay->viewModel()->model_orderAdd().groupId);
     EXPECT_FALSE(opened.first().isEmpty());

@@ -1,4 +1,4 @@
-#include "shop/goods/ShopMoney.h"
+#include "shop/data/ShopMoney.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 // One group-buy record of the user, an element of the "group/groups" list.
 struct JQXMyCustomerMode : BaseModel {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/LoadDataService.h"
-#include "shop/address/JQXOrderCenterClient.h"
+#include "shop/data/JQXOrderCenterClient.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/LoadDataService.h"
-#include "shop/goods/JQXHomeTownClient.h"
+#include "shop/data/JQXHomeTownClient.h"
 
 // The goods service: hands each call to its client unchanged.
 class JQXHomeTownService : public LoadDataService {

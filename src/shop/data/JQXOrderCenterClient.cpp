@@ -1,4 +1,4 @@
-#include "shop/address/JQXOrderCenterClient.h"
+#include "shop/data/JQXOrderCenterClient.h"
 
 #include "core/net/ClientMapping.h"
 #include "core/net/Httphelper.h"

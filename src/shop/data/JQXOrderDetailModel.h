@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 // Answer of "order/detail": one order, every field text.
 struct JQXOrderDetailModel : TextEnvelopeModel {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/rx/Observable.h"
-#include "shop/goods/JQXHomeTownGoodsModel.h"
-#include "shop/goods/JQXTasteDetailModel.h"
+#include "shop/data/JQXHomeTownGoodsModel.h"
+#include "shop/data/JQXTasteDetailModel.h"
 
 #include <QList>
 #include <QVariantMap>

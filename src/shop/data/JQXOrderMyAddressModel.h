@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 #include <QMetaType>
 

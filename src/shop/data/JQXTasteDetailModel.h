@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/goods/JQXHomeTownGoodsModel.h"
+#include "shop/data/JQXHomeTownGoodsModel.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "shop/goods/ShopPageRequest.h"
+#include "shop/data/ShopPageRequest.h"
 
 #include "core/net/Httphelper.h"
 #include "platform/foundation/Settings.h"

@@ -1,4 +1,4 @@
-#include "shop/goods/JQXShopCarModel.h"
+#include "shop/data/JQXShopCarModel.h"
 
 #include "core/net/JsonMap.h"
 

@@ -1,4 +1,4 @@
-#include "shop/goods/JQXHomeTownClient.h"
+#include "shop/data/JQXHomeTownClient.h"
 
 #include "core/net/ClientMapping.h"
 #include "core/net/Httphelper.h"

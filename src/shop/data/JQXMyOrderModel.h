@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 // One order of the "order/getorders" list; every field is text.
 struct JQXMyOrderModel : BaseModel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/orders/TextEnvelopeModel.h"
+#include "shop/data/TextEnvelopeModel.h"
 
 // Answer of "product/topay": what the pay-order page is about to pay.
 struct JQXPayOrderModel : TextEnvelopeModel {
