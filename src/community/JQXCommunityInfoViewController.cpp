@@ -587,7 +587,7 @@ void JQXCommunityInfoViewController::friendButtonClick() {
         m_popView->dismiss();
     if (!navigationController())
         return;
-    nav::pushPage(navigationController(), nav::makePage(pages::SearchContact, QStringLiteral("YES")));
+    nav::pushPage(navigationController(), nav::makePage(pages::SearchContact, pages::SearchContactArgs{.fromCommunity = true}));
 }
 
 void JQXCommunityInfoViewController::startShare() {

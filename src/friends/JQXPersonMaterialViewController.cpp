@@ -395,8 +395,14 @@ void JQXPersonMaterialViewController::gotoArea() {
     if (m_uid.isEmpty() || !navigationController())
         return;
     ui::ViewController *space = nav::makePage(
-        pages::PersonalSpace,
-        QStringList{m_accountId, m_uid, m_friendsNum, m_peachNum, m_postsNum, m_nickName, m_imageUrl, m_type});
+        pages::PersonalSpace, pages::PersonalSpaceArgs{.accountId = m_accountId,
+                                                       .uid = m_uid,
+                                                       .friendCount = m_friendsNum,
+                                                       .peachCount = m_peachNum,
+                                                       .topicCount = m_postsNum,
+                                                       .nickName = m_nickName,
+                                                       .imageUrl = m_imageUrl,
+                                                       .navColor = m_type});
     if (!space)
         return;
     space->setHidesBottomBarWhenPushed(true);

@@ -294,7 +294,8 @@ void JQXSearchPersonInfoViewController::gotoPersonalCommunity() {
         return;
     ui::ViewController *space = nav::makePage(
         pages::PersonalSpace,
-        QStringList{m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
+        pages::PersonalSpaceArgs{
+            .accountId = m_accountId, .uid = m_uid, .nickName = m_nickName, .imageUrl = m_imageUrl});
     if (!space)
         return;
     space->setHidesBottomBarWhenPushed(true);
