@@ -5,11 +5,11 @@
 #include "core/nav/Pages.h"
 
 void AccountPages::install() {
-    nav::addPage(pages::Login, [](int returnType) -> ui::ViewController * {
+    nav::addPage(pages::Login, [](const pages::LoginArgs &args) -> ui::ViewController * {
         auto *login = new JQXStartLoginViewController;
         auto *model = new JQXStartLoginViewModel;
-        if (returnType)
-            model->setReturnType(returnType);
+        if (args.returnType)
+            model->setReturnType(args.returnType);
         login->setViewModel(model);
         return login;
     });

@@ -115,14 +115,8 @@ void JQXBindingPhoneViewController::setupUI() {
         fields[row] = field;
         top += kRowHeight + kRowGap;
     }
-    m_phoneField = fields[0];
-    m_codeField = fields[1];
-    m_pswField = fields[2];
-    m_phoneField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
-    m_codeField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
-    m_pswField->setSecureTextEntry(true);
-    JQXAccountForm::limitLength(m_phoneField, JQXAccountForm::kPhoneLength);
-    JQXAccountForm::limitLength(m_codeField, JQXAccountForm::kCodeMaxLength);
+    m_fields = {fields[0], fields[1], fields[2]};
+    m_fields.setUpFields();
 
     auto *codeButton = new JQXCountDownButton(view());
     codeButton->setObjectName(QStringLiteral("codeButton"));
@@ -131,40 +125,31 @@ void JQXBindingPhoneViewController::setupUI() {
     codeButton->setTitle(QStringLiteral("获取验证码"));
     codeButton->setTitleColor(Qt::white);
     codeButton->setFont(ui::Font::systemFont(13));
-    const QRectF phone = m_phoneField->frame();
+    const QRectF phone = m_fields.phone->frame();
     codeButton->setFrame(QRectF(phone.right() + 20, phone.top(), w - 10 - (phone.right() + 20), kRowHeight));
     m_countDownButton = codeButton;
     QPointer<JQXBindingPhoneViewController> self(this);
-    JQXAccountForm::installCodeButton(codeButton, m_phoneField, this, [self](const QString &mobile) {
+    JQXAccountForm::installCodeButton(codeButton, m_fields.phone, this, [self](const QString &mobile) {
         if (self && self->m_viewModel)
             self->m_viewModel->requestPhoneCode(mobile, std::nullopt, kCodeStepPurpose);
     });
 
     ui::Button *enter = JQXAccountForm::greenButton(QStringLiteral("确定"), 14, 2, view());
     enter->setObjectName(QStringLiteral("enterButton"));
-    enter->setFrame(QRectF(20, m_pswField->frame().bottom() + 40, w - 40, 45));
+    enter->setFrame(QRectF(20, m_fields.password->frame().bottom() + 40, w - 40, 45));
     enter->addAction([this] { enterClick(); });
 
-    view()->setTapAction([this] {
-        for (ui::TextField *field : {m_phoneField.data(), m_codeField.data(), m_pswField.data()})
-            if (field)
-                field->resignFirstResponder();
-    });
+    m_fields.closeKeyboardOnTap(view());
 }
 
 void JQXBindingPhoneViewController::enterClick() {
-    const QString phone = m_phoneField->text();
-    const QString code = m_codeField->text();
-    const QString password = m_pswField->text();
-    if (const auto refusal = JQXAccountForm::refusalFor(phone, code, password)) {
-        JQXAccountForm::showRefusal(*refusal, this);
+    const auto entry = m_fields.submit(this);
+    if (!entry)
         return;
-    }
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     requestBinddingMobile({{QStringLiteral("uid"), m_uid},
-                           {QStringLiteral("mobile"), phone},
-                           {QStringLiteral("passwd"), password},
-                           {QStringLiteral("codeStr"), code},
+                           {QStringLiteral("mobile"), entry->phone},
+                           {QStringLiteral("passwd"), entry->password},
+                           {QStringLiteral("codeStr"), entry->code},
                            {QStringLiteral("token"), m_bindingKey}});
 }
 
@@ -187,7 +172,7 @@ void JQXBindingPhoneViewController::bindingAnswered(const QJsonObject &answer) {
     // The number the service bound is the one sent, should the answer leave it out.
     QString mobile = json::text(answer, u"resultCode.mobile");
     if (mobile.isEmpty())
-        mobile = m_phoneField->text();
+        mobile = m_fields.phone->text();
     JQXPendingLogin::Verified verified;
     verified.token = json::text(answer, u"resultCode.token");
     verified.userId = m_uid;

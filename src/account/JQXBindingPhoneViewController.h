@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/JQXSmsForm.h"
 #include "core/net/APIRequset.h"
 #include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/ViewModelBinding.h"
@@ -40,9 +41,9 @@ public:
     void getDataAndUrl(const QJsonValue &data, const QString &url) override;
     void getDataError() override;
 
-    ui::TextField *phoneField() const { return m_phoneField; }
-    ui::TextField *codeField() const { return m_codeField; }
-    ui::TextField *pswField() const { return m_pswField; }
+    ui::TextField *phoneField() const { return m_fields.phone; }
+    ui::TextField *codeField() const { return m_fields.code; }
+    ui::TextField *pswField() const { return m_fields.password; }
     JQXCountDownButton *countDownButton() const { return m_countDownButton; }
 
 protected:
@@ -58,9 +59,7 @@ private:
     ViewModelBinding<JQXRegisterViewModel> m_viewModel;
     QString m_uid;
     QString m_bindingKey;
-    QPointer<ui::TextField> m_phoneField;
-    QPointer<ui::TextField> m_codeField;
-    QPointer<ui::TextField> m_pswField;
+    JQXSmsForm m_fields;
     QPointer<JQXCountDownButton> m_countDownButton;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

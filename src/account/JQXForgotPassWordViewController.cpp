@@ -57,11 +57,6 @@ void JQXForgotPassWordViewController::createUI() {
     configNavgationBar(kTitle);
     if (NavigatonBarView *bar = navigationBarView())
         bar->titleLabel()->setFont(ui::Font::systemFont(20));
-    view()->setTapAction([this] {
-        for (ui::TextField *field : {m_userMobileTF.data(), m_messageCodeTF.data(), m_passWordTF.data()})
-            if (field)
-                field->resignFirstResponder();
-    });
 
     auto *panel = new ui::View(view());
     panel->setBackgroundColor(Qt::white);
@@ -80,9 +75,8 @@ void JQXForgotPassWordViewController::createUI() {
         return field;
     };
 
-    m_userMobileTF = row("login_phone", 0, QStringLiteral("请输入您的手机号"), kFieldWidth);
-    m_userMobileTF->setObjectName(QStringLiteral("phoneTextField"));
-    m_userMobileTF->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+    m_fields.phone = row("login_phone", 0, QStringLiteral("请输入您的手机号"), kFieldWidth);
+    m_fields.phone->setObjectName(QStringLiteral("phoneTextField"));
 
     auto *button = new JQXCountDownButton(panel);
     button->setObjectName(QStringLiteral("codeButton"));
@@ -91,30 +85,27 @@ void JQXForgotPassWordViewController::createUI() {
     button->setFont(ui::Font::systemFont(13));
     const qreal iconCentre = rowHeight / 2;
     button->setFrame(JQXAccountForm::centredOn(iconCentre + s(2), w - kEdge - 100, 100, 20));
-    JQXAccountForm::addCodeDivider(m_userMobileTF, button->frame(), iconCentre, panel);
+    JQXAccountForm::addCodeDivider(m_fields.phone, button->frame(), iconCentre, panel);
     m_countDownButton = button;
     QPointer<JQXForgotPassWordViewController> self(this);
-    JQXAccountForm::installCodeButton(button, m_userMobileTF, this, [self](const QString &mobile) {
+    JQXAccountForm::installCodeButton(button, m_fields.phone, this, [self](const QString &mobile) {
         if (self && self->m_viewModel)
             self->m_viewModel->requestMobileCode(
                 {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), JQXForgotPasswordViewModel::kCodePurpose}});
     });
 
-    const qreal firstRule = m_userMobileTF->frame().bottom();
+    const qreal firstRule = m_fields.phone->frame().bottom();
     JQXAccountForm::addRule(QRectF(kEdge, firstRule, w - 2 * kEdge, 0.5), hairline, panel);
-    m_messageCodeTF = row("login_code", firstRule + 0.5, QStringLiteral("请输入短信验证码"), kFieldWidth);
-    m_messageCodeTF->setObjectName(QStringLiteral("codeTextField"));
-    m_messageCodeTF->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
+    m_fields.code = row("login_code", firstRule + 0.5, QStringLiteral("请输入短信验证码"), kFieldWidth);
+    m_fields.code->setObjectName(QStringLiteral("codeTextField"));
 
-    const qreal secondRule = m_messageCodeTF->frame().bottom();
+    const qreal secondRule = m_fields.code->frame().bottom();
     JQXAccountForm::addRule(QRectF(kEdge, secondRule, w - 2 * kEdge, 0.5), hairline, panel);
-    m_passWordTF = row("login_pwd", secondRule + 0.5, QStringLiteral("请输入您的新密码"),
+    m_fields.password = row("login_pwd", secondRule + 0.5, QStringLiteral("请输入您的新密码"),
                        w - kEdge - (JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth));
-    m_passWordTF->setObjectName(QStringLiteral("passwordTextField"));
-    m_passWordTF->setSecureTextEntry(true);
-
-    JQXAccountForm::limitLength(m_userMobileTF, JQXAccountForm::kPhoneLength);
-    JQXAccountForm::limitLength(m_messageCodeTF, JQXAccountForm::kCodeMaxLength);
+    m_fields.password->setObjectName(QStringLiteral("passwordTextField"));
+    m_fields.setUpFields();
+    m_fields.closeKeyboardOnTap(view());
 
     ui::Button *submit = JQXAccountForm::greenButton(QStringLiteral("确认修改"), 16, 4, view());
     submit->setObjectName(QStringLiteral("submitButton"));
@@ -123,17 +114,12 @@ void JQXForgotPassWordViewController::createUI() {
 }
 
 void JQXForgotPassWordViewController::clickSubButton() {
-    const QString phone = m_userMobileTF->text();
-    const QString code = m_messageCodeTF->text();
-    const QString password = m_passWordTF->text();
-    if (const auto refusal = JQXAccountForm::refusalFor(phone, code, password)) {
-        JQXAccountForm::showRefusal(*refusal, this);
+    const auto entry = m_fields.submit(this);
+    if (!entry)
         return;
-    }
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestResetPassWord({{QStringLiteral("mobile"), phone},
-                                       {QStringLiteral("verificationCode"), code},
-                                       {QStringLiteral("password"), password}});
+    m_viewModel->requestResetPassWord({{QStringLiteral("mobile"), entry->phone},
+                                       {QStringLiteral("verificationCode"), entry->code},
+                                       {QStringLiteral("password"), entry->password}});
 }
 
 void JQXForgotPassWordViewController::contentUpdated(const QVariant &tag) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/JQXSmsForm.h"
 #include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/ViewModelBinding.h"
@@ -32,9 +33,9 @@ public:
     void clickSubButton();
     void popViewController();
 
-    ui::TextField *userMobileTF() const { return m_userMobileTF; }
-    ui::TextField *messageCodeTF() const { return m_messageCodeTF; }
-    ui::TextField *passWordTF() const { return m_passWordTF; }
+    ui::TextField *userMobileTF() const { return m_fields.phone; }
+    ui::TextField *messageCodeTF() const { return m_fields.code; }
+    ui::TextField *passWordTF() const { return m_fields.password; }
     JQXCountDownButton *countDownButton() const { return m_countDownButton; }
 
 protected:
@@ -48,9 +49,7 @@ private:
 
     ViewModelBinding<JQXForgotPasswordViewModel> m_viewModel;
     QPointer<JQXCountDownButton> m_countDownButton;
-    QPointer<ui::TextField> m_userMobileTF;
-    QPointer<ui::TextField> m_messageCodeTF;
-    QPointer<ui::TextField> m_passWordTF;
+    JQXSmsForm m_fields;
     platform::ScopedTimer m_backTimer;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

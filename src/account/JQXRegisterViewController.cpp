@@ -40,7 +40,6 @@ void JQXRegisterViewController::viewDidLoad() {
     configNavgationBar(kTitle);
     if (NavigatonBarView *bar = navigationBarView())
         bar->titleLabel()->setFont(ui::Font::systemFont(20));
-    view()->setTapAction([this] { touchesBegan(); });
 
     createLogoAndBackView();
     createRegisterField();
@@ -119,14 +118,9 @@ void JQXRegisterViewController::createRegisterField() {
         fields[row] = field;
         iconTop += rowHeight + 0.5;
     }
-    m_phoneField = fields[0];
-    m_codeField = fields[1];
-    m_pswField = fields[2];
-    m_phoneField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
-    m_codeField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
-    m_pswField->setSecureTextEntry(true);
-    JQXAccountForm::limitLength(m_phoneField, JQXAccountForm::kPhoneLength);
-    JQXAccountForm::limitLength(m_codeField, JQXAccountForm::kCodeMaxLength);
+    m_fields = {fields[0], fields[1], fields[2]};
+    m_fields.setUpFields();
+    m_fields.closeKeyboardOnTap(view());
 }
 
 void JQXRegisterViewController::createCountDownButton() {
@@ -136,14 +130,14 @@ void JQXRegisterViewController::createCountDownButton() {
     button->setTitle(QStringLiteral("获取验证码"));
     button->setTitleColor(hex("#586b95"));
     button->setFont(ui::Font::boldSystemFont(13));
-    const qreal centreY = m_phoneField->frame().center().y();
+    const qreal centreY = m_fields.phone->frame().center().y();
     const QRectF frame = JQXAccountForm::centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
     button->setFrame(frame);
-    JQXAccountForm::addCodeDivider(m_phoneField, frame, centreY, panel);
+    JQXAccountForm::addCodeDivider(m_fields.phone, frame, centreY, panel);
     m_countDownButton = button;
 
     QPointer<JQXRegisterViewController> self(this);
-    JQXAccountForm::installCodeButton(button, m_phoneField, this, [self](const QString &mobile) {
+    JQXAccountForm::installCodeButton(button, m_fields.phone, this, [self](const QString &mobile) {
         if (self && self->m_viewModel)
             self->m_viewModel->requestMobileCode({{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), 1}});
     });
@@ -193,25 +187,14 @@ void JQXRegisterViewController::userAgreement() {
         nav::pushPage(nav, nav::makePage(pages::UserAgreement));
 }
 
-void JQXRegisterViewController::touchesBegan() {
-    for (ui::TextField *field : {m_codeField.data(), m_phoneField.data(), m_pswField.data()})
-        if (field)
-            field->resignFirstResponder();
-}
-
 void JQXRegisterViewController::startRegister() {
-    const QString phone = m_phoneField->text();
-    const QString code = m_codeField->text();
-    const QString password = m_pswField->text();
-    if (const auto refusal = JQXAccountForm::refusalFor(phone, code, password)) {
-        JQXAccountForm::showRefusal(*refusal, this);
+    const auto entry = m_fields.submit(this);
+    if (!entry)
         return;
-    }
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestRegistered({{QStringLiteral("uname"), phone},
-                                    {QStringLiteral("mobile"), phone},
-                                    {QStringLiteral("passwd"), password},
-                                    {QStringLiteral("code"), code}});
+    m_viewModel->requestRegistered({{QStringLiteral("uname"), entry->phone},
+                                    {QStringLiteral("mobile"), entry->phone},
+                                    {QStringLiteral("passwd"), entry->password},
+                                    {QStringLiteral("code"), entry->code}});
 }
 
 void JQXRegisterViewController::contentUpdated(const QVariant &tag) {
@@ -240,8 +223,8 @@ void JQXRegisterViewController::contentUpdated(const QVariant &tag) {
 
 void JQXRegisterViewController::loginAfterRegistering() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestLogin({{QStringLiteral("uname"), m_phoneField->text()},
-                               {QStringLiteral("passwd"), m_pswField->text()},
+    m_viewModel->requestLogin({{QStringLiteral("uname"), m_fields.phone->text()},
+                               {QStringLiteral("passwd"), m_fields.password->text()},
                                {QStringLiteral("pushToken"),
                                 JQXUserInfoManagerShared::sharedInstance().readDeviceToken()}},
                               true);
@@ -256,7 +239,7 @@ void JQXRegisterViewController::loginAnswered() {
         return;
     }
     if (JQXPendingLogin::needsCheck(answer)) {
-        JQXPendingLogin::shared().presentCheck(this, m_phoneField->text());
+        JQXPendingLogin::shared().presentCheck(this, m_fields.phone->text());
         return;
     }
     JQXLoading::JQXToolTipInWindow(kSuccessTip);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/JQXCheckBoxButton.h"
+#include "account/JQXSmsForm.h"
 #include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/ViewModelBinding.h"
@@ -38,9 +39,9 @@ public:
     bool isEbleRegister() const { return m_isEbleRegister; }
 
     ui::View *textBackView() const { return m_textBackView; }
-    ui::TextField *phoneField() const { return m_phoneField; }
-    ui::TextField *codeField() const { return m_codeField; }
-    ui::TextField *pswField() const { return m_pswField; }
+    ui::TextField *phoneField() const { return m_fields.phone; }
+    ui::TextField *codeField() const { return m_fields.code; }
+    ui::TextField *pswField() const { return m_fields.password; }
     JQXCountDownButton *countDownButton() const { return m_countDownButton; }
     ui::Button *registerButton() const { return m_registerButton; }
     JQXCheckBoxButton *checkBox() const { return m_checkBox; }
@@ -57,7 +58,6 @@ private:
     void createCheckBoxAndButton();
     ui::Button *createBaceButton(const QString &title);
     ui::TextField *createBaceTextField(const QString &placeholder);
-    void touchesBegan();
     void contentUpdated(const QVariant &tag);
     void requestFailed(const rx::Error &error);
     void loginAfterRegistering();
@@ -65,9 +65,7 @@ private:
 
     ViewModelBinding<JQXRegisterViewModel> m_viewModel;
     QPointer<ui::View> m_textBackView;
-    QPointer<ui::TextField> m_phoneField;
-    QPointer<ui::TextField> m_codeField;
-    QPointer<ui::TextField> m_pswField;
+    JQXSmsForm m_fields;
     QPointer<JQXCountDownButton> m_countDownButton;
     QPointer<ui::Button> m_registerButton;
     QPointer<JQXCheckBoxButton> m_checkBox;

@@ -9,8 +9,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
-#include <QStringList>
-
 void CirclePages::install() {
     nav::addPage(pages::Circle, []() -> ui::ViewController * {
         auto *page = new JQXCircleViewController;
@@ -18,17 +16,17 @@ void CirclePages::install() {
         return page;
     });
     nav::addPage(pages::CircleSearch, [] { return new JQXSearchViewController; });
-    nav::addPage(pages::PersonalSpace, [](const QStringList &values) -> ui::ViewController * {
+    nav::addPage(pages::PersonalSpace, [](const pages::PersonalSpaceArgs &args) -> ui::ViewController * {
         auto *page = new JQXPersonalCommunityViewController;
         page->setViewModel(new JQXCommunityInfoViewModel);
-        page->setAccountId(values.value(0));
-        page->setUid(values.value(1));
-        page->setFriendCount(values.value(2));
-        page->setPeachCount(values.value(3));
-        page->setTopicCount(values.value(4));
-        page->setNickName(values.value(5));
-        page->setImageUrl(values.value(6));
-        page->setNavColor(values.value(7));
+        page->setAccountId(args.accountId);
+        page->setUid(args.uid);
+        page->setFriendCount(args.friendCount);
+        page->setPeachCount(args.peachCount);
+        page->setTopicCount(args.topicCount);
+        page->setNickName(args.nickName);
+        page->setImageUrl(args.imageUrl);
+        page->setNavColor(args.navColor);
         page->setHidesBottomBarWhenPushed(true);
         return page;
     });

@@ -3,6 +3,7 @@
 #include "community/JQXCommunitClient.h"
 #include "community/JQXPictureUrl.h"
 #include "community/JQXPostListActions.h"
+#include "community/PostListRows.h"
 #include "core/nav/Pages.h"
 #include "core/net/JQXDirectRequest.h"
 #include "core/net/JQXRefusal.h"
@@ -44,16 +45,7 @@ QString JQXTimelineViewController::token() {
 void JQXTimelineViewController::setupTimeline() {
     m_viewModel.bind(this, m_bag, &JQXTimelineViewController::contentChanged,
                      &JQXTimelineViewController::requestFailed);
-    m_tableView = new ui::TableView(view());
-    m_tableView->setObjectName(QStringLiteral("postsTableView"));
-    m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->registerClass<JQXCommunityInfoCell>(JQXCommunityInfoCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    // Pull-down asks again for page 1 of the list named last; pull-up pages on.
-    m_tableView->setRefreshHeader(PageKit::refreshHeader({}));
-    bindPagedList(m_tableView, m_viewModel.get(), m_bag);
-    m_tableView->show();
+    m_tableView = post_list_rows::makeTable(this, this, this, m_viewModel.get(), m_bag);
 }
 
 void JQXTimelineViewController::refreshHttp() {
@@ -105,10 +97,7 @@ int JQXTimelineViewController::numberOfRows(ui::TableView *, int) {
 }
 
 ui::TableViewCell *JQXTimelineViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
-    auto *cell =
-        qobject_cast<JQXCommunityInfoCell *>(table->dequeueReusableCell(JQXCommunityInfoCell::kIdentifier));
-    if (!cell)
-        cell = new JQXCommunityInfoCell;
+    JQXCommunityInfoCell *cell = post_list_rows::cell(table);
     configure(cell, path);
     return cell;
 }
@@ -124,36 +113,18 @@ void JQXTimelineViewController::didSelectRow(ui::TableView *, const ui::IndexPat
 void JQXTimelineViewController::configure(JQXCommunityInfoCell *cell, const ui::IndexPath &path) {
     cell->setDelegate(opensAuthors() ? this : nullptr);
     cell->setIndexPath(path);
+    post_list_rows::wire(this, cell);
     QPointer<JQXTimelineViewController> weak(this);
-    cell->setClickImageBtnBlock([weak](int index, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
-        if (weak)
-            weak->showPictures(index, post);
-    });
-    cell->setClickToolBtnBlock([weak](int tag, const ui::IndexPath &at, const JQXCommunityInfoModel &post) {
-        if (weak)
-            weak->toolTapped(tag, at, post);
-    });
     cell->setClickopenBtnBlock([weak](bool, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
         if (weak)
             weak->openTapped(post);
-    });
-    cell->setClickMoreBtnBlock([weak](int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
-                                      const JQXCommunityInfoModel &post) {
-        if (weak)
-            weak->moreTapped(tag, post);
-    });
-    cell->setClickCreditBtnBlock([weak] {
-        if (weak)
-            weak->creditTapped();
     });
     // The timelines give the post alone: the more button is never the manager's here.
     cell->setModel(m_viewModel->dataArray().at(path.row));
 }
 
 void JQXTimelineViewController::reloadPost(const QString &aid) {
-    const int row = m_viewModel->indexOfPost(aid);
-    if (row >= 0)
-        m_tableView->reloadRows({ui::IndexPath(0, row)});
+    post_list_rows::reloadPost(*m_viewModel.get(), m_tableView, aid);
 }
 
 void JQXTimelineViewController::openTapped(const JQXCommunityInfoModel &post) {
@@ -177,10 +148,7 @@ void JQXTimelineViewController::setImageArrayAndThumArray(const QList<JQXPicMode
 
 void JQXTimelineViewController::showPictures(int index, const JQXCommunityInfoModel &post) {
     setImageArrayAndThumArray(post.pics);
-    auto *browser = new JQXPhotoBrowser;
-    browser->photoBrowserWithIndex(index, this, QVariantList(m_imageArray.cbegin(), m_imageArray.cend()));
-    if (!browser->parent())
-        delete browser;
+    post_list_rows::showPictures(this, index, m_imageArray);
 }
 
 void JQXTimelineViewController::gotoCommunityDetailsController(const ui::IndexPath &path) {
@@ -228,10 +196,7 @@ JQXShareBottomView *JQXTimelineViewController::bottomView() const {
 }
 
 QWidget *JQXTimelineViewController::topView() {
-    ui::ViewController *top = this;
-    while (top->parentViewController())
-        top = top->parentViewController();
-    return top->view();
+    return post_list_rows::topView(this);
 }
 
 // --- "more" --------------------------------------------------------------------------------
@@ -242,19 +207,8 @@ void JQXTimelineViewController::moreTapped(int tag, const JQXCommunityInfoModel 
         return;
     }
     m_cellModel = post;
-    switch (tag) {
-    case JQXCommunityInfoCell::kManagerTag:
-        setupSheetAction();
-        break;
-    case JQXCommunityInfoCell::kOwnPostTag:
-        setupSelfsheetAction();
-        break;
-    case JQXCommunityInfoCell::kOtherPostTag:
-        setupNoMgrSheetAction();
-        break;
-    default:
-        break;
-    }
+    post_list_rows::openMoreSheet(tag, {[this] { setupSheetAction(); }, [this] { setupSelfsheetAction(); },
+                                        [this] { setupNoMgrSheetAction(); }});
 }
 
 void JQXTimelineViewController::report(const QString &aid) {
@@ -331,26 +285,21 @@ void JQXTimelineViewController::managerCall(ManagerCall call) {
     }
     QPointer<JQXTimelineViewController> weak(this);
     const QString aid = m_cellModel.aid;
-    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(request->path), request->parameters)
-                  .subscribe(
-                      [weak, call, aid](const QJsonValue &answer) {
-                          if (weak)
-                              weak->managerAnswered(call, aid, answer);
-                      },
-                      [weak](const rx::Error &) {
-                          if (weak)
-                              weak->tip(QStringLiteral("失败"));
-                      }));
+    m_bag.add(post_list_rows::sendManagerCall(
+        *request,
+        [weak, call, aid](const QJsonValue &answer) {
+            if (weak)
+                weak->managerAnswered(call, aid, answer);
+        },
+        [weak] {
+            if (weak)
+                weak->tip(QStringLiteral("失败"));
+        }));
 }
 
 void JQXTimelineViewController::managerAnswered(ManagerCall call, const QString &aid,
                                                 const QJsonValue &answer) {
-    if (!answer.isObject()) {
-        tip(QStringLiteral("失败"));
-        return;
-    }
-    tip(json::text(answer, u"message"));
-    post_list_actions::applyManagerAnswer(call, aid, answer, *m_viewModel.get(), m_tableView);
+    post_list_rows::answerManagerCall(this, call, aid, answer, *m_viewModel.get(), m_tableView);
 }
 
 // --- handlers nothing calls ----------------------------------------------------------------

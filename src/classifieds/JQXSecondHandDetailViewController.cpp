@@ -4,16 +4,12 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXSeekWorkService.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 
 using classifieds::u;
 
 JQXSecondHandDetailViewController::JQXSecondHandDetailViewController(QObject *parent)
-    : ui::ViewController(parent) {
-    setTitle(QStringLiteral("详情"));
-}
+    : ClassifiedsDetailPage(35, parent) {}
 
 JQXSecondHandDetailViewController::~JQXSecondHandDetailViewController() = default;
 
@@ -24,37 +20,6 @@ void JQXSecondHandDetailViewController::viewDidLoad() {
     setupTopic();
     setupCallphoneNumber();
     getsecondDetailTonetwork();
-}
-
-void JQXSecondHandDetailViewController::configNavgationBar() {
-    QPointer<JQXSecondHandDetailViewController> self(this);
-    classifieds::configNavgationBar(this, QStringLiteral("详情"), false, [self] {
-        if (self)
-            self->leftButtonClick();
-    });
-}
-
-void JQXSecondHandDetailViewController::leftButtonClick() {
-    if (ui::NavigationController *nav = navigationController())
-        nav->popViewController(true);
-}
-
-void JQXSecondHandDetailViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
-    configNavgationBar();
-    startPager();
-}
-
-void JQXSecondHandDetailViewController::viewDidDisappear(bool animated) {
-    ui::ViewController::viewDidDisappear(animated);
-    m_timer.cancel();
-}
-
-void JQXSecondHandDetailViewController::viewDidLayoutSubviews() {
-    ui::ViewController::viewDidLayoutSubviews();
-    if (m_globalScrolleview)
-        m_globalScrolleview->setFrame(QRectF(view()->rect()));
-    placeCallButton();
 }
 
 void JQXSecondHandDetailViewController::getsecondDetailTonetwork() {
@@ -174,30 +139,6 @@ void JQXSecondHandDetailViewController::setupTopic() {
     m_descriptionBlock->show();
     m_globalScrolleview->setContentSize(
         QSizeF(w, std::max<qreal>(800, m_descriptionBlock->frame().bottom() + u(55) + 60)));
-}
-
-void JQXSecondHandDetailViewController::setupCallphoneNumber() {
-    const QPixmap picture = resourceImage(QStringLiteral("callphone"));
-    m_callButton = new ui::Button(view());
-    m_callButton->setObjectName(QStringLiteral("callButton"));
-    m_callButton->setBackgroundImage(QIcon(picture));
-    m_callButton->resize(picture.size());
-    classifieds::enableCall(m_callButton, QString());
-    placeCallButton();
-    QPointer<JQXSecondHandDetailViewController> self(this);
-    m_callButton->addAction([self] {
-        if (self)
-            self->callToCompany();
-    });
-}
-
-void JQXSecondHandDetailViewController::placeCallButton() {
-    if (!m_callButton)
-        return;
-    const QSize size = m_callButton->size();
-    m_callButton->move(int(view()->width() - u(35) - size.width()),
-                       int(view()->height() - u(55) - size.height()));
-    m_callButton->raise();
 }
 
 void JQXSecondHandDetailViewController::callToCompany() {

@@ -7,7 +7,6 @@
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 
 #include <QEvent>
 
@@ -43,8 +42,7 @@ qreal textHeight(const QString &text, qreal width) {
 
 } // namespace
 
-JQXWorkDetailViewController::JQXWorkDetailViewController(QObject *parent) : ui::ViewController(parent) {
-    setTitle(QStringLiteral("详情"));
+JQXWorkDetailViewController::JQXWorkDetailViewController(QObject *parent) : ClassifiedsDetailPage(15, parent) {
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -58,52 +56,11 @@ void JQXWorkDetailViewController::viewDidLoad() {
     setupCallphoneNumber();
 }
 
-void JQXWorkDetailViewController::configNavgationBar() {
-    QPointer<JQXWorkDetailViewController> self(this);
-    classifieds::configNavgationBar(this, QStringLiteral("详情"), false, [self] {
-        if (self)
-            self->leftButtonClick();
-    });
-}
-
-void JQXWorkDetailViewController::leftButtonClick() {
-    if (ui::NavigationController *nav = navigationController())
-        nav->popViewController(true);
-}
-
-// The carousel turns only while the page shows.
-void JQXWorkDetailViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
-    configNavgationBar();
-    addTimer();
-}
-
-void JQXWorkDetailViewController::viewDidDisappear(bool animated) {
-    ui::ViewController::viewDidDisappear(animated);
-    removeTimer();
-}
-
 void JQXWorkDetailViewController::setUpglobalScrolleview() {
     m_globalScrolleview = new ui::ScrollView(view());
     m_globalScrolleview->setObjectName(QStringLiteral("globalScrollView"));
     m_globalScrolleview->setBackgroundColor(classifieds::hex("#f0f0f0"));
     m_globalScrolleview->setFrame(QRectF(view()->rect()));
-}
-
-void JQXWorkDetailViewController::viewDidLayoutSubviews() {
-    ui::ViewController::viewDidLayoutSubviews();
-    if (m_globalScrolleview)
-        m_globalScrolleview->setFrame(QRectF(view()->rect()));
-    placeCallButton();
-}
-
-void JQXWorkDetailViewController::placeCallButton() {
-    if (!m_callButton)
-        return;
-    const QSize size = m_callButton->size();
-    m_callButton->move(int(view()->width() - u(15) - size.width()),
-                       int(view()->height() - u(55) - size.height()));
-    m_callButton->raise();
 }
 
 void JQXWorkDetailViewController::getjobDetailTonetwork() {
@@ -271,21 +228,6 @@ void JQXWorkDetailViewController::setupCompanyDes() {
     m_cacheHeight = m_bottomview->frame().bottom();
     m_globalScrolleview->setContentSize(QSizeF(w, m_cacheHeight));
     m_bottomview->show();
-}
-
-void JQXWorkDetailViewController::setupCallphoneNumber() {
-    const QPixmap picture = resourceImage(QStringLiteral("callphone"));
-    m_callButton = new ui::Button(view());
-    m_callButton->setObjectName(QStringLiteral("callButton"));
-    m_callButton->setBackgroundImage(QIcon(picture));
-    m_callButton->resize(picture.size());
-    placeCallButton();
-    classifieds::enableCall(m_callButton, QString());
-    QPointer<JQXWorkDetailViewController> self(this);
-    m_callButton->addAction([self] {
-        if (self)
-            self->callToCompany();
-    });
 }
 
 void JQXWorkDetailViewController::callToCompany() {

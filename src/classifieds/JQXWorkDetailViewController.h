@@ -1,13 +1,11 @@
 #pragma once
 
+#include "classifieds/ClassifiedsDetailPage.h"
 #include "classifieds/JQXJobDetail.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ViewController.h"
 
 #include <QPointer>
 
@@ -17,7 +15,7 @@
 // company's name, address and e-mail; a carousel of the company's pictures that turns
 // every 3 seconds while the page shows and rests while a finger is on it; the company
 // introduction; and a floating button that calls the recruitment phone.
-class JQXWorkDetailViewController : public ui::ViewController {
+class JQXWorkDetailViewController : public ClassifiedsDetailPage {
     Q_OBJECT
 public:
     static constexpr qint64 kCarouselMs = 3000;
@@ -29,28 +27,23 @@ public:
     void setAid(const QString &aid) { m_aid = aid; }
     const std::optional<JQXJobDetail> &jobdetail() const { return m_jobdetail; }
 
-    ui::ScrollView *globalScrolleview() const { return m_globalScrolleview; }
     ui::ScrollView *scrollView() const { return m_scrollView; }
     ui::PageControl *pageControl() const { return m_pageControl; }
-    ui::Button *callButton() const { return m_callButton; }
     ui::View *bottomview() const { return m_bottomview; }
     bool isCarouselRunning() const { return m_timer.isActive(); }
 
     void addTimer();
     void removeTimer();
     void startPalyimage();
-    void callToCompany();
-    void leftButtonClick();
+    void callToCompany() override;
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
+    void startTurning() override { addTimer(); }
+    void stopTurning() override { removeTimer(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void configNavgationBar();
     void setUpglobalScrolleview();
     void getjobDetailTonetwork();
     void showDetail(const JQXJobDetail &detail);
@@ -58,15 +51,12 @@ private:
     void setupPostionandCommpaydescribe();
     void setUpCarousel();
     void setupCompanyDes();
-    void setupCallphoneNumber();
-    void placeCallButton();
     void carouselScrolled();
     void carouselStopped();
     int pictureCount() const;
 
     QString m_aid;
     std::optional<JQXJobDetail> m_jobdetail;
-    QPointer<ui::ScrollView> m_globalScrolleview;
     QPointer<ui::View> m_topview;
     QPointer<ui::View> m_postionview;
     QPointer<ui::View> m_views;
@@ -74,7 +64,6 @@ private:
     QPointer<ui::ScrollView> m_scrollView;
     QPointer<QObject> m_carousel; // m_scrollView, which the filter knows also while it is torn down
     QPointer<ui::PageControl> m_pageControl;
-    QPointer<ui::Button> m_callButton;
     qreal m_cacheHeight = 0;
     bool m_dragging = false;
     platform::ScopedTimer m_timer;

@@ -5,6 +5,7 @@
 #include "community/JQXCommunityIntroduceViewController.h"
 #include "community/JQXPictureUrl.h"
 #include "community/JQXPostListActions.h"
+#include "community/PostListRows.h"
 #include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
 #include "core/net/JQXDirectRequest.h"
@@ -182,20 +183,10 @@ void JQXCommunityInfoViewController::setupHeader() {
 }
 
 void JQXCommunityInfoViewController::setupTable() {
-    m_tableView = new ui::TableView(view());
-    m_tableView->setObjectName(QStringLiteral("postsTableView"));
-    m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->registerClass<JQXCommunityInfoCell>(JQXCommunityInfoCell::kIdentifier);
     auto *gap = new ui::View;
     gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
     gap->resize(int(ui::Screen::width()), int(PageKit::s(10)));
-    m_tableView->setTableHeaderView(gap);
-    // The pull controls page through the view model.
-    m_tableView->setRefreshHeader(PageKit::refreshHeader({}));
-    bindPagedList(m_tableView, m_viewModel.get(), m_bag);
-    m_tableView->show();
+    m_tableView = post_list_rows::makeTable(this, this, this, m_viewModel.get(), m_bag, gap);
 }
 
 void JQXCommunityInfoViewController::viewDidLayoutSubviews() {
@@ -268,10 +259,7 @@ int JQXCommunityInfoViewController::numberOfRows(ui::TableView *, int) {
 
 ui::TableViewCell *JQXCommunityInfoViewController::cellForRow(ui::TableView *table,
                                                               const ui::IndexPath &path) {
-    auto *cell =
-        qobject_cast<JQXCommunityInfoCell *>(table->dequeueReusableCell(JQXCommunityInfoCell::kIdentifier));
-    if (!cell)
-        cell = new JQXCommunityInfoCell;
+    JQXCommunityInfoCell *cell = post_list_rows::cell(table);
     configure(cell, path);
     return cell;
 }
@@ -288,15 +276,8 @@ void JQXCommunityInfoViewController::configure(JQXCommunityInfoCell *cell, const
     cell->setModel(m_viewModel->dataArray().at(path.row), m_viewModel->topicmodel());
     cell->setDelegate(this);
     cell->setIndexPath(path);
+    post_list_rows::wire(this, cell);
     QPointer<JQXCommunityInfoViewController> weak(this);
-    cell->setClickImageBtnBlock([weak](int index, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
-        if (weak)
-            weak->showPictures(index, post);
-    });
-    cell->setClickToolBtnBlock([weak](int tag, const ui::IndexPath &at, const JQXCommunityInfoModel &post) {
-        if (weak)
-            weak->toolTapped(tag, at, post);
-    });
     cell->setClickopenBtnBlock([weak](bool open, const ui::IndexPath &, const JQXCommunityInfoModel &post) {
         if (!weak)
             return;
@@ -306,21 +287,10 @@ void JQXCommunityInfoViewController::configure(JQXCommunityInfoCell *cell, const
         weak->m_viewModel->dataArray()[row].isOpen = open;
         weak->m_tableView->reloadRows({ui::IndexPath(0, row)});
     });
-    cell->setClickMoreBtnBlock([weak](int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
-                                      const JQXCommunityInfoModel &post) {
-        if (weak)
-            weak->moreTapped(tag, post);
-    });
-    cell->setClickCreditBtnBlock([weak] {
-        if (weak && weak->navigationController())
-            nav::pushPage(weak->navigationController(), nav::makePage(pages::PeachRules));
-    });
 }
 
 void JQXCommunityInfoViewController::reloadPost(const QString &aid) {
-    const int row = m_viewModel->indexOfPost(aid);
-    if (row >= 0)
-        m_tableView->reloadRows({ui::IndexPath(0, row)});
+    post_list_rows::reloadPost(*m_viewModel.get(), m_tableView, aid);
 }
 
 // --- from a row -----------------------------------------------------------------------------
@@ -333,10 +303,7 @@ void JQXCommunityInfoViewController::setImageArrayAndThumArray(const QList<JQXPi
 
 void JQXCommunityInfoViewController::showPictures(int index, const JQXCommunityInfoModel &post) {
     setImageArrayAndThumArray(post.pics);
-    auto *browser = new JQXPhotoBrowser;
-    browser->photoBrowserWithIndex(index, this, m_imageArray);
-    if (!browser->parent())
-        delete browser;
+    post_list_rows::showPictures(this, index, m_imageArray);
 }
 
 void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path,
@@ -403,19 +370,9 @@ void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoM
         return;
     }
     m_cellModel = post;
-    switch (tag) {
-    case JQXCommunityInfoCell::kManagerTag:
-        setupSheetAction(post);
-        break;
-    case JQXCommunityInfoCell::kOwnPostTag:
-        setupSelfsheetAction(post);
-        break;
-    case JQXCommunityInfoCell::kOtherPostTag:
-        setupNoMgrSheetAction(post);
-        break;
-    default:
-        break;
-    }
+    post_list_rows::openMoreSheet(tag, {[this, post] { setupSheetAction(post); },
+                                        [this, post] { setupSelfsheetAction(post); },
+                                        [this, post] { setupNoMgrSheetAction(post); }});
 }
 
 ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post,
@@ -498,29 +455,24 @@ void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXComm
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QPointer<JQXCommunityInfoViewController> weak(this);
     const QString aid = post.aid;
-    m_bag.add(JQXDirectRequest::POST(JQXCommunitClient::urlFor(request->path), request->parameters)
-                  .subscribe(
-                      [weak, call, aid](const QJsonValue &answer) {
-                          if (weak)
-                              weak->managerAnswered(call, aid, answer);
-                      },
-                      [weak](const rx::Error &) {
-                          if (!weak)
-                              return;
-                          JQXLoading::hideHUDAnimated(true, weak->view());
-                          weak->tip(kFail);
-                      }));
+    m_bag.add(post_list_rows::sendManagerCall(
+        *request,
+        [weak, call, aid](const QJsonValue &answer) {
+            if (weak)
+                weak->managerAnswered(call, aid, answer);
+        },
+        [weak] {
+            if (!weak)
+                return;
+            JQXLoading::hideHUDAnimated(true, weak->view());
+            weak->tip(kFail);
+        }));
 }
 
 void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid,
                                                      const QJsonValue &answer) {
     JQXLoading::hideHUDAnimated(true, view());
-    if (!answer.isObject()) {
-        tip(kFail);
-        return;
-    }
-    tip(json::text(answer, u"message"));
-    post_list_actions::applyManagerAnswer(call, aid, answer, *m_viewModel.get(), m_tableView);
+    post_list_rows::answerManagerCall(this, call, aid, answer, *m_viewModel.get(), m_tableView);
 }
 
 // --- the "+" menu and the sheets -----------------------------------------------------------------
@@ -587,7 +539,7 @@ void JQXCommunityInfoViewController::friendButtonClick() {
         m_popView->dismiss();
     if (!navigationController())
         return;
-    nav::pushPage(navigationController(), nav::makePage(pages::SearchContact, QStringLiteral("YES")));
+    nav::pushPage(navigationController(), nav::makePage(pages::SearchContact, pages::SearchContactArgs{.fromCommunity = true}));
 }
 
 void JQXCommunityInfoViewController::startShare() {
@@ -607,10 +559,7 @@ void JQXCommunityInfoViewController::reportInfo() {
 }
 
 QWidget *JQXCommunityInfoViewController::topView() {
-    ui::ViewController *top = this;
-    while (top->parentViewController())
-        top = top->parentViewController();
-    return top->view();
+    return post_list_rows::topView(this);
 }
 
 void JQXCommunityInfoViewController::presentSheet(const QStringList &titles, const QStringList &images,

@@ -87,6 +87,11 @@ public:
     void mgrTotopcommuntiy(const JQXCommunityInfoModel &post);
     void mgrAddlabelcommuntiy(const JQXCommunityInfoModel &post);
 
+    // A row's pictures, tools and "more" button.
+    void showPictures(int index, const JQXCommunityInfoModel &post);
+    void toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post);
+    void moreTapped(int tag, const JQXCommunityInfoModel &post);
+
     void gotoPersonarea(const JQXCommunityInfoModel &post) override;
     void sendShareBtnWithView(JQXShareBottomView *view, int index) override;
 
@@ -110,9 +115,6 @@ private:
     void contentChanged(const QVariant &value);
     void showError(const rx::Error &error);
     void configure(JQXCommunityInfoCell *cell, const ui::IndexPath &path);
-    void toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post);
-    void moreTapped(int tag, const JQXCommunityInfoModel &post);
-    void showPictures(int index, const JQXCommunityInfoModel &post);
     void reloadPost(const QString &aid);
     void report(const JQXCommunityInfoModel &post);
     // An action sheet with "取消", and "举报" when asked.

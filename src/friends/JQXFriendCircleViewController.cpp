@@ -53,7 +53,7 @@ QString toggleImage(const QString &pending) {
 } // namespace
 
 ui::ViewController *JQXFriendCircleViewController::searchContactPage() {
-    return nav::makePage(pages::SearchContact, QString());
+    return nav::makePage(pages::SearchContact, pages::SearchContactArgs{});
 }
 
 JQXFriendCircleViewController::JQXFriendCircleViewController(QObject *parent) : ui::ViewController(parent) {
@@ -352,7 +352,7 @@ void JQXFriendCircleViewController::circleButtonClick() {
 void JQXFriendCircleViewController::setButtonClick() {
     if (m_popView)
         m_popView->dismiss();
-    nav::pushPage(navigationController(), nav::makePage(pages::Settings, QStringLiteral("2")));
+    nav::pushPage(navigationController(), nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Messaging}));
 }
 
 void JQXFriendCircleViewController::startShare() {

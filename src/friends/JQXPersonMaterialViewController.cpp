@@ -75,19 +75,7 @@ JQXPersonMaterialViewController::JQXPersonMaterialViewController(QObject *parent
     setHidesBottomBarWhenPushed(true);
 }
 
-JQXPersonMaterialViewController::~JQXPersonMaterialViewController() {
-    for (const auto &r : {m_infoRequest, m_picsRequest})
-        if (r)
-            r->cancel();
-}
-
-QString JQXPersonMaterialViewController::userInfoUrl() const {
-    return platform::Settings::instance().mainHost() + QStringLiteral("user/getuserinfo");
-}
-
-QString JQXPersonMaterialViewController::picturesUrl() const {
-    return platform::Settings::instance().communityHost() + QStringLiteral("topic/usertopicpics");
-}
+JQXPersonMaterialViewController::~JQXPersonMaterialViewController() = default;
 
 void JQXPersonMaterialViewController::viewDidLoad() {
     view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
@@ -97,29 +85,12 @@ void JQXPersonMaterialViewController::viewDidLoad() {
 void JQXPersonMaterialViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     m_darkBar.apply(navigationController());
-    requestPresonInfoWithAccountId(m_accountId);
+    m_calls.requestInfo(m_accountId, view());
 }
 
 void JQXPersonMaterialViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
     m_darkBar.restore();
-}
-
-void JQXPersonMaterialViewController::requestPresonInfoWithAccountId(const QString &accountId) {
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_infoRequest = APIRequset::initWithUrl(userInfoUrl());
-    m_infoRequest->setDelegate(this);
-    m_infoRequest->APIGETRequestWithParameters(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-         {QStringLiteral("accountId"), accountId}});
-}
-
-void JQXPersonMaterialViewController::requestCommunity(qint64 uid) {
-    m_picsRequest = APIRequset::initWithUrl(picturesUrl());
-    m_picsRequest->setDelegate(this);
-    m_picsRequest->APIGETRequestWithParameters(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-         {QStringLiteral("uid"), uid}});
 }
 
 // A refused or failed call ends the overlay and says why instead of leaving it up.
@@ -131,35 +102,30 @@ void JQXPersonMaterialViewController::failed(const QString &message) {
 void JQXPersonMaterialViewController::getDataError() { failed(QString()); }
 
 void JQXPersonMaterialViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
-    const QJsonObject answer = data.toObject();
-    if (json::int64(answer.value(QLatin1String("code"))) != 10000) {
-        failed(json::text(answer.value(QLatin1String("message"))));
+    const JQXPersonAnswer answer(data);
+    if (!answer.accepted) {
+        failed(answer.message);
         return;
     }
-    const QJsonObject r = answer.value(QLatin1String("resultCode")).toObject();
-    auto text = [&r](const char *key) { return json::text(r.value(QLatin1String(key))); };
     if (url == userInfoUrl()) {
-        m_imageUrl = text("imgUrl");
-        m_nickName = text("nickName");
-        const QString account = text("accountId");
-        m_aid = account.isEmpty() ? QString() : person_format::maskedAccount(account);
-        m_area = person_format::regionText(text("province"), text("city"), text("country"));
-        m_uid = text("id");
-        m_rpText = text("credit");
+        m_imageUrl = answer.text("imgUrl");
+        m_nickName = answer.text("nickName");
+        m_aid = answer.maskedAccount();
+        m_area = answer.region();
+        m_uid = answer.text("id");
+        m_rpText = answer.text("credit");
         if (m_uid.isEmpty()) {
             failed(QString());
             return;
         }
-        requestCommunity(m_uid.toLongLong());
+        m_calls.requestPictures(m_uid.toLongLong());
         return;
     }
     JQXLoading::hideHUDAnimated(true, view());
-    m_pics.clear();
-    // Empty pieces ("a,,b", a trailing ",") name no picture.
-    m_pics = text("pics").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    m_friendsNum = text("friendCount");
-    m_postsNum = text("topicCount");
-    m_peachNum = text("receivedFlowersCount");
+    m_pics = answer.pictures();
+    m_friendsNum = answer.text("friendCount");
+    m_postsNum = answer.text("topicCount");
+    m_peachNum = answer.text("receivedFlowersCount");
     getPersonMark();
 }
 
@@ -392,13 +358,12 @@ void JQXPersonMaterialViewController::markChage() {
 }
 
 void JQXPersonMaterialViewController::gotoArea() {
-    if (m_uid.isEmpty() || !navigationController())
-        return;
-    ui::ViewController *space = nav::makePage(
-        pages::PersonalSpace,
-        QStringList{m_accountId, m_uid, m_friendsNum, m_peachNum, m_postsNum, m_nickName, m_imageUrl, m_type});
-    if (!space)
-        return;
-    space->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(space, true);
+    openPersonalSpace(this, {.accountId = m_accountId,
+                             .uid = m_uid,
+                             .friendCount = m_friendsNum,
+                             .peachCount = m_peachNum,
+                             .topicCount = m_postsNum,
+                             .nickName = m_nickName,
+                             .imageUrl = m_imageUrl,
+                             .navColor = m_type});
 }

@@ -2,6 +2,7 @@
 
 #include "core/net/APIRequset.h"
 #include "friends/JQXFriendsPages.h"
+#include "friends/JQXPersonCalls.h"
 #include "friends/JQXPersonFormat.h"
 #include "platform/ui/ViewController.h"
 
@@ -46,8 +47,8 @@ public:
     QString type() const { return m_type; }
     void setType(const QString &type) { m_type = type; }
 
-    QString userInfoUrl() const;
-    QString picturesUrl() const;
+    QString userInfoUrl() const { return JQXPersonCalls::userInfoUrl(); }
+    QString picturesUrl() const { return JQXPersonCalls::picturesUrl(); }
     QString aid() const { return m_aid; }
     QString area() const { return m_area; }
     QString uid() const { return m_uid; }
@@ -67,8 +68,6 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void requestPresonInfoWithAccountId(const QString &accountId);
-    void requestCommunity(qint64 uid);
     void failed(const QString &message);
     void getPersonMark();
     void setupHeaderView();
@@ -89,7 +88,6 @@ private:
 
     QPointer<ui::View> m_sections; // everything built from the answers
     qreal m_bottom = 0;
-    std::shared_ptr<APIRequset> m_infoRequest;
-    std::shared_ptr<APIRequset> m_picsRequest;
+    JQXPersonCalls m_calls{this};
     JQXDarkBar m_darkBar;
 };

@@ -68,17 +68,10 @@ JQXSearchPersonInfoViewController::JQXSearchPersonInfoViewController(QObject *pa
 }
 
 JQXSearchPersonInfoViewController::~JQXSearchPersonInfoViewController() {
-    for (const auto &r : {m_infoRequest, m_picsRequest})
-        if (r)
-            r->cancel();
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
     }
-}
-
-QString JQXSearchPersonInfoViewController::userInfoUrl() const {
-    return platform::Settings::instance().mainHost() + QStringLiteral("user/getuserinfo");
 }
 
 void JQXSearchPersonInfoViewController::viewDidLoad() {
@@ -92,25 +85,7 @@ void JQXSearchPersonInfoViewController::viewDidLoad() {
                 weak->rightButtonClick();
         },
         QStringLiteral("remarkBarButton")));
-    requestPresonInfoWithAccountId(m_accountId);
-}
-
-void JQXSearchPersonInfoViewController::requestPresonInfoWithAccountId(const QString &accountId) {
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_infoRequest = APIRequset::initWithUrl(userInfoUrl());
-    m_infoRequest->setDelegate(this);
-    m_infoRequest->APIGETRequestWithParameters(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-         {QStringLiteral("accountId"), accountId}});
-}
-
-void JQXSearchPersonInfoViewController::requestCommunity(qint64 uid) {
-    m_picsRequest = APIRequset::initWithUrl(platform::Settings::instance().communityHost() +
-                                            QStringLiteral("topic/usertopicpics"));
-    m_picsRequest->setDelegate(this);
-    m_picsRequest->APIGETRequestWithParameters(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-         {QStringLiteral("uid"), uid}});
+    m_calls.requestInfo(m_accountId, view());
 }
 
 // A failure ends the overlay and says so rather than leaving the page covered.
@@ -120,31 +95,25 @@ void JQXSearchPersonInfoViewController::getDataError() {
 }
 
 void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
-    const QJsonObject answer = data.toObject();
+    const JQXPersonAnswer answer(data);
     JQXLoading::hideHUDAnimated(true, view());
-    if (json::int64(answer.value(QLatin1String("code"))) != 10000) {
-        const QString message = json::text(answer.value(QLatin1String("message")));
-        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? PageKit::kNetworkTip : message, view());
+    if (!answer.accepted) {
+        JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? PageKit::kNetworkTip : answer.message, view());
         return;
     }
-    const QJsonObject r = answer.value(QLatin1String("resultCode")).toObject();
-    auto text = [&r](const char *key) { return json::text(r.value(QLatin1String(key))); };
     if (url == userInfoUrl()) {
-        m_imageUrl = text("imgUrl");
-        m_nickName = text("nickName");
-        const QString account = text("accountId");
-        m_uid = text("id");
-        m_dataArray = {m_imageUrl, m_nickName,
-                       account.isEmpty() ? QString() : person_format::maskedAccount(account),
-                       person_format::sexText(int(json::int64(r.value(QLatin1String("sex"))))),
-                       person_format::regionText(text("province"), text("city"), text("country"))};
+        m_imageUrl = answer.text("imgUrl");
+        m_nickName = answer.text("nickName");
+        m_uid = answer.text("id");
+        m_dataArray = {m_imageUrl, m_nickName, answer.maskedAccount(),
+                       person_format::sexText(int(json::int64(answer.result.value(QLatin1String("sex"))))),
+                       answer.region()};
         if (!m_uid.isEmpty())
-            requestCommunity(m_uid.toLongLong());
+            m_calls.requestPictures(m_uid.toLongLong());
         createTableView();
         return;
     }
-    // Empty pieces ("a,,b", a trailing ",") name no picture.
-    m_pics = text("pics").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    m_pics = answer.pictures();
     addFootView();
 }
 
@@ -290,13 +259,5 @@ void JQXSearchPersonInfoViewController::rightButtonClick() {
 }
 
 void JQXSearchPersonInfoViewController::gotoPersonalCommunity() {
-    if (m_uid.isEmpty() || !navigationController())
-        return;
-    ui::ViewController *space = nav::makePage(
-        pages::PersonalSpace,
-        QStringList{m_accountId, m_uid, QString(), QString(), QString(), m_nickName, m_imageUrl, QString()});
-    if (!space)
-        return;
-    space->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(space, true);
+    openPersonalSpace(this, {.accountId = m_accountId, .uid = m_uid, .nickName = m_nickName, .imageUrl = m_imageUrl});
 }

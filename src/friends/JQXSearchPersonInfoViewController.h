@@ -2,6 +2,7 @@
 
 #include "core/net/APIRequset.h"
 #include "core/ui/pages/JQXIMRootViewController.h"
+#include "friends/JQXPersonCalls.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -55,7 +56,7 @@ public:
     QStringList pics() const { return m_pics; }
     QString uid() const { return m_uid; }
     ui::TableView *tableView() const { return m_tableView; }
-    QString userInfoUrl() const;
+    QString userInfoUrl() const { return JQXPersonCalls::userInfoUrl(); }
 
     void getDataAndUrl(const QJsonValue &data, const QString &url) override;
     void getDataError() override;
@@ -73,8 +74,6 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    void requestPresonInfoWithAccountId(const QString &accountId);
-    void requestCommunity(qint64 uid);
     void createTableView();
     void addFootView();
 
@@ -86,6 +85,5 @@ private:
     QStringList m_pics;
     QString m_uid, m_imageUrl, m_nickName;
     QPointer<ui::TableView> m_tableView;
-    std::shared_ptr<APIRequset> m_infoRequest;
-    std::shared_ptr<APIRequset> m_picsRequest;
+    JQXPersonCalls m_calls{this};
 };

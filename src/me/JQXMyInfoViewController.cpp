@@ -211,10 +211,15 @@ void JQXMyInfoViewController::addFootView() {
         const QString shown = self->m_iconUrl.isEmpty() ? store.readHeaderUrl() : self->m_iconUrl;
         ui::ViewController *page = nav::makePage(
             pages::PersonalSpace,
-            QStringList{store.readAccountId(), store.readUid(), self->m_friendCount, self->m_peachCount,
-                        self->m_topicCount, self->m_nickTF ? self->m_nickTF->text() : store.readNickName(),
-                        self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown,
-                        QStringLiteral("3")});
+            pages::PersonalSpaceArgs{
+                .accountId = store.readAccountId(),
+                .uid = store.readUid(),
+                .friendCount = self->m_friendCount,
+                .peachCount = self->m_peachCount,
+                .topicCount = self->m_topicCount,
+                .nickName = self->m_nickTF ? self->m_nickTF->text() : store.readNickName(),
+                .imageUrl = self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown,
+                .navColor = QStringLiteral("3")});
         if (page)
             PageKit::pushHidingTabBar(self, page);
     });

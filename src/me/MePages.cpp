@@ -8,9 +8,9 @@
 void MePages::install() {
     nav::addPage(pages::UserAgreement, [] { return new JQXUserAgreementViewController; });
     nav::addPage(pages::PeachRules, [] { return new JQXRPViewController; });
-    nav::addPage(pages::Settings, [](const QString &type) {
+    nav::addPage(pages::Settings, [](const pages::SettingsArgs &args) {
         auto *settings = new JQXSettingViewController;
-        settings->setType(type);
+        settings->setType(args.from == pages::SettingsArgs::From::Shake ? QStringLiteral("1") : QStringLiteral("2"));
         return settings;
     });
 }

@@ -36,10 +36,10 @@ void MessagingPages::install() {
         return contacts;
     });
     nav::addPage(pages::Tribes, [] { return SPTribeStoryboard::instantiateInitial(); });
-    nav::addPage(pages::SearchContact, [](const QString &mark) -> ui::ViewController * {
+    nav::addPage(pages::SearchContact, [](const pages::SearchContactArgs &args) -> ui::ViewController * {
         auto *search = new SPSearchContactViewController;
-        if (!mark.isEmpty())
-            search->setMark(mark);
+        if (args.fromCommunity)
+            search->setMark(QStringLiteral("YES"));
         return search;
     });
 }

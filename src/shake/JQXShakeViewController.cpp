@@ -820,7 +820,7 @@ void JQXShakeViewController::friendButtonClick() {
 }
 
 void JQXShakeViewController::circleButtonClick() {
-    if (ui::ViewController *search = nav::makePage(pages::SearchContact, QString()))
+    if (ui::ViewController *search = nav::makePage(pages::SearchContact, pages::SearchContactArgs{}))
         pushPage(search, false);
     if (m_pullView)
         m_pullView->dismiss();
@@ -829,7 +829,7 @@ void JQXShakeViewController::circleButtonClick() {
 void JQXShakeViewController::setButtonClick() {
     if (m_pullView)
         m_pullView->dismiss();
-    if (ui::ViewController *settings = nav::makePage(pages::Settings, QStringLiteral("1")))
+    if (ui::ViewController *settings = nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Shake}))
         pushPage(settings, false);
 }
 

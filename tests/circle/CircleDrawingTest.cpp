@@ -26,10 +26,14 @@ TEST_P(CircleDrawingTest, DrawsWithoutFaults) {
 bool ownSpace(PageDrawingTest &t) {
     const JQXUserInfoManagerShared &store = JQXUserInfoManagerShared::sharedInstance();
     return t.push(JQXTableBarController::kMineTab,
-                  nav::makePage(pages::PersonalSpace,
-                                QStringList{store.readAccountId(), store.readUid(), QStringLiteral("0"),
-                                            QStringLiteral("0"), QStringLiteral("0"), store.readNickName(),
-                                            store.readHeaderUrl(), QStringLiteral("3")}));
+                  nav::makePage(pages::PersonalSpace, pages::PersonalSpaceArgs{.accountId = store.readAccountId(),
+                                                                               .uid = store.readUid(),
+                                                                               .friendCount = QStringLiteral("0"),
+                                                                               .peachCount = QStringLiteral("0"),
+                                                                               .topicCount = QStringLiteral("0"),
+                                                                               .nickName = store.readNickName(),
+                                                                               .imageUrl = store.readHeaderUrl(),
+                                                                               .navColor = QStringLiteral("3")}));
 }
 
 // The search with users found: the nickname of the long values holds the word too.

@@ -54,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"About", [](PageDrawingTest &t) { return tapMineRow(t, 2, 1); }},
         {"ShakeSettings",
          [](PageDrawingTest &t) {
-             return t.push(JQXTableBarController::kZodTab, nav::makePage(pages::Settings, QStringLiteral("1")));
+             return t.push(JQXTableBarController::kZodTab, nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Shake}));
          }},
         {"MessagingSettings",
          [](PageDrawingTest &t) {
-             return t.push(JQXTableBarController::kDizTab, nav::makePage(pages::Settings, QStringLiteral("2")));
+             return t.push(JQXTableBarController::kDizTab, nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Messaging}));
          }},
     })),
     rowName);

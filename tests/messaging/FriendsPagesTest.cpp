@@ -31,7 +31,7 @@ TEST_F(MessagingUiTest, TheDizTabHostsTheMessagingPages) {
     EXPECT_EQ(list->mode(), 0u) << "the list with 新的老乡";
     std::unique_ptr<ui::ViewController> tribes(nav::makePage(pages::Tribes));
     EXPECT_TRUE(qobject_cast<SPTribeListViewController *>(tribes.get()));
-    std::unique_ptr<ui::ViewController> search(nav::makePage(pages::SearchContact, QString()));
+    std::unique_ptr<ui::ViewController> search(nav::makePage(pages::SearchContact, pages::SearchContactArgs{}));
     EXPECT_TRUE(qobject_cast<SPSearchContactViewController *>(search.get()));
 }
 

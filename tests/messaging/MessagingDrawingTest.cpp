@@ -34,7 +34,7 @@ bool stripPage(PageDrawingTest &t, int k) {
 
 // The search with a person found.
 bool searchContact(PageDrawingTest &t) {
-    if (!t.push(kFriends, nav::makePage(pages::SearchContact, QString())))
+    if (!t.push(kFriends, nav::makePage(pages::SearchContact, pages::SearchContactArgs{})))
         return false;
     auto *page = t.pageOn<SPSearchContactViewController>(kFriends);
     if (!page || !test::typeText(page->searchTextField(), QStringLiteral("yunduo10003")) ||

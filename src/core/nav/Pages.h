@@ -23,21 +23,38 @@ struct JQXHomeFeelAttentionModel;
 // named first in the id installs the page in its own install function.
 namespace pages {
 
-// account: the login page; the number tells it where to go back to (the start-up gate gives 1).
-inline constexpr nav::PageId<int> Login{"account.login"};
+// account: the login page.
+struct LoginArgs {
+    int returnType = 0; // where it goes back to: the start-up gate gives 1
+};
+inline constexpr nav::PageId<const LoginArgs &> Login{"account.login"};
 
 // me
 inline constexpr nav::PageId<> UserAgreement{"me.userAgreement"};
 inline constexpr nav::PageId<> PeachRules{"me.rp"};
-// "设置" of a type: "1" the shake page's, "2" the messaging home page's.
-inline constexpr nav::PageId<QString> Settings{"me.settings"};
+// "设置" for the page it is opened from: the shake page's sound, or the messaging home
+// page's sound and vibration.
+struct SettingsArgs {
+    enum class From { Shake, Messaging };
+    From from = From::Messaging;
+};
+inline constexpr nav::PageId<const SettingsArgs &> Settings{"me.settings"};
 
 // circle
 inline constexpr nav::PageId<> Circle{"circle.circle"};
 inline constexpr nav::PageId<> CircleSearch{"circle.search"};
-// A person's space from account id, user id, friend, peach and post counts,
-// nickname, picture and entry kind (the bar colour), in that order.
-inline constexpr nav::PageId<const QStringList &> PersonalSpace{"circle.personalSpace"};
+// A person's space; the counts are shown as given (empty when the opener has none).
+struct PersonalSpaceArgs {
+    QString accountId{};
+    QString uid{};
+    QString friendCount{};
+    QString peachCount{};
+    QString topicCount{};
+    QString nickName{};
+    QString imageUrl{};
+    QString navColor{}; // the entry kind: "2" the dark bar of the circle, else the light one
+};
+inline constexpr nav::PageId<const PersonalSpaceArgs &> PersonalSpace{"circle.personalSpace"};
 
 // friends
 // The person page: account id, whether a friend, entry kind.
@@ -46,12 +63,14 @@ inline constexpr nav::PageId<> FriendCircle{"friends.circle"};
 inline constexpr nav::PageId<const kits::IMPerson &, const std::shared_ptr<kits::IMKit> &> ChatInfo{
     "friends.chatInfo"};
 
-// messaging: the pages the "diz" tab hosts, and the person search (its mark: "YES"
-// when opened from a community).
+// messaging: the pages the "diz" tab hosts, and the person search.
 inline constexpr nav::PageId<> ConversationList{"messaging.conversations"};
 inline constexpr nav::PageId<> Contacts{"messaging.contacts"};
 inline constexpr nav::PageId<> Tribes{"messaging.tribes"};
-inline constexpr nav::PageId<QString> SearchContact{"messaging.searchContact"};
+struct SearchContactArgs {
+    bool fromCommunity = false; // then the page sets up its own bar, "添加老乡"
+};
+inline constexpr nav::PageId<const SearchContactArgs &> SearchContact{"messaging.searchContact"};
 
 // posts
 // A listed post's detail; `praised` hears the new praise count given there.

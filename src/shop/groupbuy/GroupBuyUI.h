@@ -34,13 +34,4 @@ inline ui::View *rule(const QRectF &frame, const char *color, QWidget *parent) {
     return PageKit::rule(frame, hex(color), parent);
 }
 
-// A run of text in one colour and size, for a label's attributed text.
-inline QString span(const QString &text, const char *color, qreal size, bool bold = false) {
-    return QStringLiteral("<span style=\"color:%1;font-size:%2px;%3\">%4</span>")
-        .arg(QLatin1String(color))
-        .arg(size)
-        .arg(bold ? QStringLiteral("font-weight:bold;") : QString())
-        .arg(text.toHtmlEscaped());
-}
-
 } // namespace groupbuy_ui

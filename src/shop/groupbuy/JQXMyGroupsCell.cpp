@@ -5,9 +5,11 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "core/ui/kit/RichText.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 
 using namespace groupbuy_ui;
+using rich_text::span;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
+#include "core/ui/kit/RichText.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 #include "shop/groupbuy/JQXGroupShareView.h"
 #include "shop/groupbuy/JQXMyGroupsCell.h"
@@ -15,6 +16,7 @@
 #include "shop/orders/OrderPayment.h"
 
 using namespace groupbuy_ui;
+using rich_text::span;
 
 namespace {
 

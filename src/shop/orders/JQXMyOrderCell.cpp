@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "shop/orders/JQXMyOrderRules.h"
+#include "core/ui/kit/RichText.h"
 #include "shop/orders/OrderUI.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 
 using order_ui::hex;
 using order_ui::onWhite;
-using order_ui::span;
+using rich_text::span;
 
 ui::Label *makeLabel(qreal size, const char *color, QWidget *parent, const QString &name) {
     ui::Label *label = order_ui::label(QString(), size, hex(color), parent, QRectF());

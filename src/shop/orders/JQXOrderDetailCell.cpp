@@ -5,13 +5,14 @@
 #include "platform/ui/TableView.h"
 #include "shop/data/ShopMoney.h"
 #include "shop/orders/JQXOrderDetailViewModel.h"
+#include "core/ui/kit/RichText.h"
 #include "shop/orders/OrderUI.h"
 
 namespace {
 
 using order_ui::hex;
 using order_ui::onWhite;
-using order_ui::span;
+using rich_text::span;
 
 constexpr qreal kGoodsBlockHeight = 90;
 constexpr qreal kStripHeight = 40;

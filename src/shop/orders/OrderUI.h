@@ -20,15 +20,6 @@ inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color
     return l;
 }
 
-// A run of text in one colour and size, for a label's attributed text.
-inline QString span(const QString &text, const char *color, int pointSize, bool bold = false) {
-    return QStringLiteral("<span style=\"color:%1;font-size:%2px%3\">%4</span>")
-        .arg(QLatin1String(color))
-        .arg(pointSize)
-        .arg(bold ? QStringLiteral(";font-weight:bold") : QString())
-        .arg(text.toHtmlEscaped());
-}
-
 inline QString onWhite(const QString &spans) {
     return QStringLiteral("<span style=\"background:#ffffff\">%1</span>").arg(spans);
 }

@@ -1,4 +1,5 @@
 #include "core/nav/PageRouter.h"
+#include "core/nav/Pages.h"
 #include "core/ui/pages/LoginGate.h"
 #include "platform/ui/NavigationController.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Ids of the tests' own, so the program's pages stay as the binary installed them.
 constexpr nav::PageId<QString, int> kTitled{"test.titled"};
 constexpr nav::PageId<> kPlain{"test.plain"};
-constexpr nav::PageId<int> kLoginLike{"account.login"};
+constexpr nav::PageId<const pages::LoginArgs &> kLoginLike{"account.login"};
 
 class PageRouterTest : public test::ViewsTest {
 protected:
@@ -58,8 +59,8 @@ TEST_F(PageRouterTest, APageWithoutAStackToGoOnIsDeleted) {
 TEST_F(PageRouterTest, TheLoginGatePresentsTheInstalledLoginPageInItsOwnStack) {
     int asked = -1;
     QPointer<ui::ViewController> made;
-    nav::addPage(kLoginLike, [&](int returnType) {
-        asked = returnType;
+    nav::addPage(kLoginLike, [&](const pages::LoginArgs &args) {
+        asked = args.returnType;
         made = new ui::ViewController;
         return made.data();
     });

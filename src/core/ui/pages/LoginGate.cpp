@@ -6,7 +6,7 @@
 void presentLoginGate(ui::ViewController *from, int returnType, std::function<void()> completion) {
     if (!from)
         return;
-    ui::ViewController *login = nav::makePage(pages::Login, returnType);
+    ui::ViewController *login = nav::makePage(pages::Login, pages::LoginArgs{returnType});
     if (!login)
         return;
     from->presentViewController(new ui::NavigationController(login), true, std::move(completion));
