@@ -1,11 +1,11 @@
 #include "friends/JQXSearchPersonInfoViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXEditRemarkViewController.h"
 #include "friends/JQXFriendsPages.h"
@@ -31,7 +31,7 @@ JQXSearchPresonInfoCell::JQXSearchPresonInfoCell(const QString &reuseIdentifier,
     : ui::TableViewCell(reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     m_rule = new ui::View(contentView());
-    m_rule->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_rule->setBackgroundColor(Design::hex("#f1f0f6"));
     m_titleLabel = new ui::Label(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextColor(Qt::black);
@@ -116,7 +116,7 @@ void JQXSearchPersonInfoViewController::requestCommunity(qint64 uid) {
 // A failure ends the overlay and says so rather than leaving the page covered.
 void JQXSearchPersonInfoViewController::getDataError() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
@@ -124,7 +124,7 @@ void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, co
     JQXLoading::hideHUDAnimated(true, view());
     if (json::int64(answer.value(QLatin1String("code"))) != 10000) {
         const QString message = json::text(answer.value(QLatin1String("message")));
-        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? PageKit::kNetworkTip : message, view());
+        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? Failure::kNetworkTip : message, view());
         return;
     }
     const QJsonObject r = answer.value(QLatin1String("resultCode")).toObject();
@@ -203,7 +203,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
     const qreal w = ui::Screen::width();
     auto *foot = new ui::View;
     foot->setObjectName(QStringLiteral("personInfoFootView"));
-    foot->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    foot->setBackgroundColor(Design::hex("#f1f0f6"));
     foot->resize(int(w), 170);
     auto *space = new ui::View(foot);
     space->setObjectName(QStringLiteral("spaceRowView"));
@@ -215,7 +215,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
             weak->gotoPersonalCommunity();
     });
     auto *rule = new ui::View(foot);
-    rule->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#dedede")));
+    rule->setBackgroundColor(Design::hex("#dedede"));
     rule->setFrame(QRectF(0, 0, w, 0.5));
     auto *label = new ui::Label(QStringLiteral("空间"), space);
     label->setFont(ui::Font::systemFont(16));
@@ -238,7 +238,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
     first->setObjectName(QStringLiteral("firstActionButton"));
     first->setFont(ui::Font::systemFont(17));
     first->setTitleColor(Qt::white);
-    first->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")),
+    first->setBackgroundColor(Design::hex("#ed604f"),
                               ui::Control::State::Normal);
     first->setCornerRadius(5);
     first->setFrame(QRectF(20, 70, w - 40, 40));
