@@ -3,8 +3,9 @@
 #include "account/JQXLoginClient.h"
 #include "account/JQXPendingLogin.h"
 #include "account/JQXRegisterViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "platform/foundation/Resources.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-using account_layout::hex;
 
 constexpr int kBannerHeight = 40;
 constexpr int kRowHeight = 40;
@@ -41,7 +41,7 @@ void JQXBindingPhoneViewController::setViewModel(JQXRegisterViewModel *viewModel
 }
 
 void JQXBindingPhoneViewController::viewDidLoad() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setupNavigationBar();
     setupUI();
     m_viewModel.bind(
@@ -75,13 +75,13 @@ void JQXBindingPhoneViewController::setupNavigationBar() {
 void JQXBindingPhoneViewController::setupUI() {
     const int w = ui::Screen::width();
     auto *banner = new ui::View(view());
-    banner->setBackgroundColor(hex("#ffe7c4"));
+    banner->setBackgroundColor(Design::hex("#ffe7c4"));
     banner->setFrame(QRectF(0, 0, w, kBannerHeight));
     auto *picture = new ui::ImageView(QPixmap(platform::Resources::imagePath(QStringLiteral("binding"))), banner);
     picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     picture->setFrame(QRectF(15, (kBannerHeight - 20) / 2.0, 20, 20));
     auto *bannerText = new ui::Label(QStringLiteral("一步绑定,账号更安全，效果可翻倍！"), banner);
-    bannerText->setTextColor(hex("#ed604f"));
+    bannerText->setTextColor(Design::hex("#ed604f"));
     bannerText->setFont(ui::Font::systemFont(16));
     bannerText->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bannerText->setFrame(QRectF(45, (kBannerHeight - 30) / 2.0, w - 45 - 10, 30));
@@ -120,7 +120,7 @@ void JQXBindingPhoneViewController::setupUI() {
 
     auto *codeButton = new JQXCountDownButton(view());
     codeButton->setObjectName(QStringLiteral("codeButton"));
-    codeButton->setBackgroundColor(hex("#09ba07"));
+    codeButton->setBackgroundColor(Design::hex("#09ba07"));
     codeButton->setCornerRadius(5);
     codeButton->setTitle(QStringLiteral("获取验证码"));
     codeButton->setTitleColor(Qt::white);
@@ -191,7 +191,7 @@ void JQXBindingPhoneViewController::bindingAnswered(const QJsonObject &answer) {
 
 void JQXBindingPhoneViewController::getDataError() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(JQXAccountForm::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXBindingPhoneViewController::leftButtonClick() {

@@ -1,7 +1,7 @@
 #include "account/JQXForgotPassWordViewController.h"
 
 #include "account/JQXForgotPasswordViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "platform/ui/Font.h"
@@ -10,8 +10,6 @@
 
 namespace {
 
-using account_layout::hex;
-using account_layout::s;
 
 constexpr int kFieldWidth = 150;
 constexpr int kEdge = 20;
@@ -52,7 +50,7 @@ ui::TextField *JQXForgotPassWordViewController::createBaceTextField(const QStrin
 
 void JQXForgotPassWordViewController::createUI() {
     const int w = ui::Screen::width();
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setTitle(kTitle);
     configNavgationBar(kTitle);
     if (NavigatonBarView *bar = navigationBarView())
@@ -60,18 +58,18 @@ void JQXForgotPassWordViewController::createUI() {
 
     auto *panel = new ui::View(view());
     panel->setBackgroundColor(Qt::white);
-    panel->setFrame(QRectF(0, NavigatonBarView::kHeight + s(20), w, s(132)));
+    panel->setFrame(QRectF(0, NavigatonBarView::kHeight + Design::s(20), w, Design::s(132)));
 
-    const qreal rowHeight = s(44);
-    const QColor hairline = hex("#cecece");
+    const qreal rowHeight = Design::s(44);
+    const QColor hairline = Design::hex("#cecece");
     auto row = [&](const char *icon, qreal top, const QString &placeholder, qreal width) {
         JQXAccountForm::addRowIcon(
             QLatin1String(icon),
             QRectF(JQXAccountForm::kIconLeft, top, JQXAccountForm::kIconWidth, rowHeight), panel);
         ui::TextField *field = createBaceTextField(placeholder, panel);
-        field->setFrame(JQXAccountForm::centredOn(top + rowHeight / 2 + s(2),
+        field->setFrame(JQXAccountForm::centredOn(top + rowHeight / 2 + Design::s(2),
                                                   JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth,
-                                                  width, s(41.5)));
+                                                  width, Design::s(41.5)));
         return field;
     };
 
@@ -81,10 +79,10 @@ void JQXForgotPassWordViewController::createUI() {
     auto *button = new JQXCountDownButton(panel);
     button->setObjectName(QStringLiteral("codeButton"));
     button->setTitle(QStringLiteral("获取验证码"));
-    button->setTitleColor(hex("#586b95"));
+    button->setTitleColor(Design::hex("#586b95"));
     button->setFont(ui::Font::systemFont(13));
     const qreal iconCentre = rowHeight / 2;
-    button->setFrame(JQXAccountForm::centredOn(iconCentre + s(2), w - kEdge - 100, 100, 20));
+    button->setFrame(JQXAccountForm::centredOn(iconCentre + Design::s(2), w - kEdge - 100, 100, 20));
     JQXAccountForm::addCodeDivider(m_fields.phone, button->frame(), iconCentre, panel);
     m_countDownButton = button;
     QPointer<JQXForgotPassWordViewController> self(this);
@@ -109,7 +107,7 @@ void JQXForgotPassWordViewController::createUI() {
 
     ui::Button *submit = JQXAccountForm::greenButton(QStringLiteral("确认修改"), 16, 4, view());
     submit->setObjectName(QStringLiteral("submitButton"));
-    submit->setFrame(QRectF(35, panel->frame().bottom() + s(20), w - 70, s(40)));
+    submit->setFrame(QRectF(35, panel->frame().bottom() + Design::s(20), w - 70, Design::s(40)));
     submit->addAction([this] { clickSubButton(); });
 }
 

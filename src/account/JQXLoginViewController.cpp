@@ -4,7 +4,7 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXStartLoginViewController.h"
 #include "account/JQXStartLoginViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
@@ -54,10 +54,10 @@ void JQXLoginViewController::configNavigationBar() {
 }
 
 void JQXLoginViewController::createBackgoundView() {
-    m_logoView = centredPicture(QStringLiteral("loading_logo"), ui::Screen::scaledY(110), view());
+    m_logoView = centredPicture(QStringLiteral("loading_logo"), Design::s(110), view());
     m_logoView->setObjectName(QStringLiteral("logoImageView"));
     ui::ImageView *advert =
-        centredPicture(QStringLiteral("login_adv"), m_logoView->frame().bottom() + ui::Screen::scaledY(30), view());
+        centredPicture(QStringLiteral("login_adv"), m_logoView->frame().bottom() + Design::s(30), view());
     advert->setObjectName(QStringLiteral("advertImageView"));
     advert->setBackgroundColor(Qt::white);
 }
@@ -67,14 +67,14 @@ void JQXLoginViewController::createButton() {
     QPointer<JQXLoginViewController> self(this);
 
     auto restyle = [](ui::Button *button) {
-        button->setBackgroundColor(CommUtls::colorWithHexString(kRed));
+        button->setBackgroundColor(Design::hex(kRed));
         button->setTitleColor(Qt::white);
     };
     ui::Button *login = createBaceButton(QStringLiteral("登录"));
     restyle(login);
     login->setObjectName(QStringLiteral("loginButton"));
     // Whole points, so the fixed height and gap stay exact on any screen.
-    login->setFrame(QRectF(kButtonInset, qRound(ui::Screen::scaledY(350)), width, kButtonHeight));
+    login->setFrame(QRectF(kButtonInset, qRound(Design::s(350)), width, kButtonHeight));
     login->addAction([self] {
         if (self)
             self->loginCallBack();

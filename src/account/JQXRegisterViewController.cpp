@@ -2,9 +2,9 @@
 
 #include "account/JQXPendingLogin.h"
 #include "account/JQXRegisterViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "platform/foundation/Resources.h"
@@ -14,8 +14,6 @@
 
 namespace {
 
-using account_layout::hex;
-using account_layout::s;
 
 constexpr int kSideInset = 35;
 constexpr int kShortFieldWidth = 150;
@@ -63,23 +61,23 @@ void JQXRegisterViewController::viewWillDisappear(bool) {
 
 void JQXRegisterViewController::createLogoAndBackView() {
     const int w = ui::Screen::width();
-    const qreal top = NavigatonBarView::kHeight + s(20);
+    const qreal top = NavigatonBarView::kHeight + Design::s(20);
     auto *white = new ui::View(view());
     white->setBackgroundColor(Qt::white);
-    white->setFrame(QRectF(0, top, w, s(132)));
+    white->setFrame(QRectF(0, top, w, Design::s(132)));
 
     auto *panel = new ui::View(view());
     panel->setObjectName(QStringLiteral("textBackView"));
     panel->setBackgroundColor(Qt::white);
-    panel->setFrame(QRectF(0, top, w, s(134)));
+    panel->setFrame(QRectF(0, top, w, Design::s(134)));
     panel->setUserInteractionEnabled(true);
     m_textBackView = panel;
 
-    const QColor rule = hex("#cecece");
+    const QColor rule = Design::hex("#cecece");
     const qreal h = panel->height();
     JQXAccountForm::addRule(QRectF(0, 0, w, 0.5), rule, panel);
-    JQXAccountForm::addRule(QRectF(kSideInset, s(44), w - 2 * kSideInset, 0.5), rule, panel);
-    JQXAccountForm::addRule(QRectF(kSideInset, s(44) + 0.5 + s(44), w - 2 * kSideInset, 0.5), rule, panel);
+    JQXAccountForm::addRule(QRectF(kSideInset, Design::s(44), w - 2 * kSideInset, 0.5), rule, panel);
+    JQXAccountForm::addRule(QRectF(kSideInset, Design::s(44) + 0.5 + Design::s(44), w - 2 * kSideInset, 0.5), rule, panel);
     JQXAccountForm::addRule(QRectF(0, h - 0.5, w, 0.5), rule, panel);
 }
 
@@ -90,14 +88,14 @@ ui::TextField *JQXRegisterViewController::createBaceTextField(const QString &pla
 ui::Button *JQXRegisterViewController::createBaceButton(const QString &title) {
     auto *button = new ui::Button(title, view());
     button->setBackgroundColor(Qt::white);
-    button->setTitleColor(hex("#ed604f"));
+    button->setTitleColor(Design::hex("#ed604f"));
     button->setCornerRadius(4);
     return button;
 }
 
 void JQXRegisterViewController::createRegisterField() {
     ui::View *panel = m_textBackView;
-    const qreal rowHeight = s(44);
+    const qreal rowHeight = Design::s(44);
     const char *icons[] = {"login_phone", "login_code", "login_pwd"};
     const QString placeholders[] = {QStringLiteral("请输入您的手机号"), QStringLiteral("请输入验证码"),
                                     QStringLiteral("请输入您的密码")};
@@ -114,7 +112,7 @@ void JQXRegisterViewController::createRegisterField() {
         field->setObjectName(names[row]);
         const qreal x = JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth;
         const qreal width = row < 2 ? kShortFieldWidth : panel->width() - 20 - x;
-        field->setFrame(JQXAccountForm::centredOn(iconTop + rowHeight / 2 + s(2), x, width, s(41.5)));
+        field->setFrame(JQXAccountForm::centredOn(iconTop + rowHeight / 2 + Design::s(2), x, width, Design::s(41.5)));
         fields[row] = field;
         iconTop += rowHeight + 0.5;
     }
@@ -128,7 +126,7 @@ void JQXRegisterViewController::createCountDownButton() {
     auto *button = new JQXCountDownButton(panel);
     button->setObjectName(QStringLiteral("codeButton"));
     button->setTitle(QStringLiteral("获取验证码"));
-    button->setTitleColor(hex("#586b95"));
+    button->setTitleColor(Design::hex("#586b95"));
     button->setFont(ui::Font::boldSystemFont(13));
     const qreal centreY = m_fields.phone->frame().center().y();
     const QRectF frame = JQXAccountForm::centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
@@ -151,9 +149,9 @@ void JQXRegisterViewController::createCheckBoxAndButton() {
                                       QIcon(platform::Resources::imagePath(QStringLiteral("login_select"))), view());
     box->setObjectName(QStringLiteral("agreementCheckBox"));
     box->setTitle(QStringLiteral("我已阅读并同意用户协议"));
-    box->setTitleColor(hex("#888888"));
+    box->setTitleColor(Design::hex("#888888"));
     box->setFont(ui::Font::systemFont(12));
-    box->setFrame(QRectF(kSideInset, panelBottom + s(12.25), 160, 20));
+    box->setFrame(QRectF(kSideInset, panelBottom + Design::s(12.25), 160, 20));
     m_checkBox = box;
     box->setChecked(true);
 
@@ -161,14 +159,14 @@ void JQXRegisterViewController::createCheckBoxAndButton() {
     link->setObjectName(QStringLiteral("userAgreementButton"));
     link->setBackgroundColor(Qt::transparent);
     link->setFont(ui::Font::systemFont(12));
-    link->setTitleColor(hex("#586b95"));
+    link->setTitleColor(Design::hex("#586b95"));
     link->setFrame(JQXAccountForm::centredOn(box->frame().center().y(), w - kSideInset - 60, 60, 12));
     link->addAction([this] { userAgreement(); });
 
     ui::Button *registerButton = createBaceButton(QStringLiteral("立即注册"));
     registerButton->setObjectName(QStringLiteral("registerButton"));
     registerButton->setTitleColor(Qt::white);
-    registerButton->setFrame(QRectF(kSideInset, box->frame().bottom() + s(20), w - 2 * kSideInset, s(40)));
+    registerButton->setFrame(QRectF(kSideInset, box->frame().bottom() + Design::s(20), w - 2 * kSideInset, Design::s(40)));
     registerButton->addAction([this] { startRegister(); });
     m_registerButton = registerButton;
     didSelectedCheckBox(box, box->checked());
@@ -179,7 +177,7 @@ void JQXRegisterViewController::didSelectedCheckBox(JQXCheckBoxButton *, bool ch
     if (!m_registerButton)
         return;
     m_registerButton->setEnabled(checked);
-    m_registerButton->setBackgroundColor(checked ? hex("#09ba07") : QColor(Qt::gray));
+    m_registerButton->setBackgroundColor(checked ? Design::hex("#09ba07") : QColor(Qt::gray));
 }
 
 void JQXRegisterViewController::userAgreement() {

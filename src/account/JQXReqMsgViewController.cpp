@@ -4,6 +4,7 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXWriMsgViewController.h"
 #include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-using account_layout::s;
 
 JQXReqMsgViewController::JQXReqMsgViewController(QObject *parent) : ui::ViewController(parent) {}
 
@@ -21,7 +21,7 @@ JQXReqMsgViewController::~JQXReqMsgViewController() = default;
 
 void JQXReqMsgViewController::viewDidLoad() {
     const int w = ui::Screen::width();
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ffffff")));
+    view()->setBackgroundColor(Design::hex("#ffffff"));
     QPointer<JQXReqMsgViewController> self(this);
     JQXAccountForm::configCheckBar(this, kTitle, [self] {
         if (self)
@@ -32,22 +32,22 @@ void JQXReqMsgViewController::viewDidLoad() {
     auto *image = new ui::ImageView(picture, view());
     image->setObjectName(QStringLiteral("msgImageView"));
     const QSizeF size = picture.deviceIndependentSize();
-    image->setFrame(QRectF((w - size.width()) / 2, s(40), size.width(), size.height()));
+    image->setFrame(QRectF((w - size.width()) / 2, Design::s(40), size.width(), size.height()));
 
     auto *notice = new ui::Label(view());
     notice->setObjectName(QStringLiteral("noticeLabel"));
     notice->setNumberOfLines(0);
-    notice->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#888888")));
+    notice->setTextColor(Design::hex("#888888"));
     notice->setFont(ui::Font::systemFont(16));
     notice->setText(QStringLiteral("由于你在新设备上登录，需要验证你的手机号（%1）").arg(CommUtls::maskedPhone(m_mobile)));
-    const qreal inset = s(25);
-    const qreal top = image->frame().bottom() + s(25);
+    const qreal inset = Design::s(25);
+    const qreal top = image->frame().bottom() + Design::s(25);
     const QSizeF fits = notice->sizeThatFits(QSizeF(w - 2 * inset, 1000));
     notice->setFrame(QRectF(inset, top, w - 2 * inset, fits.height()));
 
-    ui::Button *sure = JQXAccountForm::greenButton(QStringLiteral("通过短信验证身份"), 18, s(5), view());
+    ui::Button *sure = JQXAccountForm::greenButton(QStringLiteral("通过短信验证身份"), 18, Design::s(5), view());
     sure->setObjectName(QStringLiteral("sureButton"));
-    sure->setFrame(QRectF(20, notice->frame().bottom() + 25, w - 40, s(47)));
+    sure->setFrame(QRectF(20, notice->frame().bottom() + 25, w - 40, Design::s(47)));
     sure->addAction([this] { sureBtnClick(); });
 }
 

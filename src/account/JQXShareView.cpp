@@ -1,7 +1,7 @@
 #include "account/JQXShareView.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -21,7 +21,7 @@ JQXShareView::JQXShareView(QWidget *parent) : ui::View(parent) {
     m_iconButton->setAdjustsWhenHighlighted(false);
 
     m_titleLabel = new ui::Label(this);
-    m_titleLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#9b9b9b")));
+    m_titleLabel->setTextColor(Design::hex("#9b9b9b"));
     m_titleLabel->setFont(ui::Font::systemFont(14));
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
 }

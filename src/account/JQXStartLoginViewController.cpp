@@ -8,13 +8,14 @@
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXShareView.h"
 #include "account/JQXStartLoginViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXLoginModel.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/session/UUID.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "kits/Kits.h"
@@ -64,14 +65,10 @@ QPixmap picture(const QString &name) {
     return QPixmap(platform::Resources::imagePath(name));
 }
 
-QColor color(const QString &hex) {
-    return CommUtls::colorWithHexString(hex);
-}
-
 // A rule of the panels: 0.5 point high.
 void addRule(QWidget *parent, qreal x, qreal y, qreal width) {
     auto *rule = new ui::View(parent);
-    rule->setBackgroundColor(color(kRuleColor));
+    rule->setBackgroundColor(Design::hex(kRuleColor));
     rule->setFrame(QRectF(x, y, width, 0.5));
 }
 
@@ -142,7 +139,7 @@ void JQXStartLoginViewController::viewDidLoad() {
         this, m_bag, [](JQXStartLoginViewController *self, const QVariant &) { self->loginAnswerArrived(); },
         [](JQXStartLoginViewController *self, const rx::Error &) {
             JQXLoading::hideHUDAnimated(true, self->view());
-            self->showTip(JQXAccountForm::kNetworkTip);
+            self->showTip(Failure::kNetworkTip);
         });
 }
 
@@ -152,8 +149,8 @@ void JQXStartLoginViewController::createLogoAndBackView() {
     m_textBackView->setObjectName(QStringLiteral("textBackView"));
     m_textBackView->setBackgroundColor(Qt::white);
     m_textBackView->setUserInteractionEnabled(true);
-    const qreal height = ui::Screen::scaledY(80);
-    m_textBackView->setFrame(QRectF(0, NavigatonBarView::kHeight + ui::Screen::scaledY(20), width, height));
+    const qreal height = Design::s(80);
+    m_textBackView->setFrame(QRectF(0, NavigatonBarView::kHeight + Design::s(20), width, height));
     addRule(m_textBackView, 0, 0, width);
     addRule(m_textBackView, 35, height / 2, width - 70);
     addRule(m_textBackView, 0, height - 0.5, width);
@@ -162,7 +159,7 @@ void JQXStartLoginViewController::createLogoAndBackView() {
 void JQXStartLoginViewController::createTextField() {
     const qreal width = ui::Screen::width();
     const qreal middle = m_textBackView->height() / 2.0;
-    const qreal fieldHeight = ui::Screen::scaledY(40);
+    const qreal fieldHeight = Design::s(40);
 
     // One row: the picture 35 points in, centred 20/568 of the height off the panel's
     // middle, and the field beside it, slightly lower.
@@ -172,7 +169,7 @@ void JQXStartLoginViewController::createTextField() {
         icon->setFrame(QRectF(35, centreY - pixmap.height() / 2.0, pixmap.width(), pixmap.height()));
         const qreal x = icon->frame().right() + 10;
         field->setParent(m_textBackView);
-        field->setFrame(QRectF(x, centreY + ui::Screen::scaledY(2) - fieldHeight / 2, width - 10 - x, fieldHeight));
+        field->setFrame(QRectF(x, centreY + Design::s(2) - fieldHeight / 2, width - 10 - x, fieldHeight));
         field->show();
     };
 
@@ -180,24 +177,24 @@ void JQXStartLoginViewController::createTextField() {
     m_amountField->setObjectName(QStringLiteral("amountTextField"));
     m_amountField->setKeyboardType(ui::TextField::KeyboardType::PhonePad);
     m_amountField->setText(JQXUserInfoManagerShared::sharedInstance().readAmount());
-    row(QStringLiteral("login_user"), middle - ui::Screen::scaledY(20), m_amountField);
+    row(QStringLiteral("login_user"), middle - Design::s(20), m_amountField);
 
     m_psdField = createBaceTextField(QStringLiteral("密码"));
     m_psdField->setObjectName(QStringLiteral("psdTextField"));
     m_psdField->setSecureTextEntry(true);
-    row(QStringLiteral("login_pwd"), middle + ui::Screen::scaledY(20), m_psdField);
+    row(QStringLiteral("login_pwd"), middle + Design::s(20), m_psdField);
 }
 
 void JQXStartLoginViewController::createCheckBox() {
     const qreal width = ui::Screen::width();
-    const qreal top = m_textBackView->frame().bottom() + ui::Screen::scaledY(10);
+    const qreal top = m_textBackView->frame().bottom() + Design::s(10);
     QPointer<JQXStartLoginViewController> self(this);
 
     auto link = [&](const QString &title, const QString &name, const QRectF &frame) {
         auto *button = new ui::Button(title, view());
         button->setObjectName(name);
         button->setFont(ui::Font::systemFont(13));
-        button->setTitleColor(color(kLinkColor));
+        button->setTitleColor(Design::hex(kLinkColor));
         button->setFrame(frame);
         return button;
     };
@@ -215,10 +212,10 @@ void JQXStartLoginViewController::createCheckBox() {
 
     m_loginButton = createBaceButton(kTitle);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
-    m_loginButton->setBackgroundColor(color(kGreen));
+    m_loginButton->setBackgroundColor(Design::hex(kGreen));
     m_loginButton->setTitleColor(Qt::white);
-    m_loginButton->setFrame(QRectF(35, m_forgotButton->frame().bottom() + ui::Screen::scaledY(20), width - 70,
-                                   ui::Screen::scaledY(40)));
+    m_loginButton->setFrame(QRectF(35, m_forgotButton->frame().bottom() + Design::s(20), width - 70,
+                                   Design::s(40)));
     m_loginButton->addAction([self] {
         if (self)
             self->startLogin();
@@ -230,18 +227,18 @@ void JQXStartLoginViewController::createThirdLoginView() {
     auto *label = new ui::Label(QStringLiteral("使用合作账号登录"), view());
     label->setObjectName(QStringLiteral("partnerTitleLabel"));
     label->setFont(ui::Font::systemFont(12));
-    label->setTextColor(color(QStringLiteral("#9b9b9b")));
+    label->setTextColor(Design::hex("#9b9b9b"));
     label->setTextAlignment(Qt::AlignCenter);
     const qreal labelWidth =
         NSStringValidation::contentSizeWithText(label->text(), label->font(), QSizeF(width - 20, 20)).width();
-    label->setFrame(QRectF((width - labelWidth) / 2, m_loginButton->frame().bottom() + ui::Screen::scaledY(50),
+    label->setFrame(QRectF((width - labelWidth) / 2, m_loginButton->frame().bottom() + Design::s(50),
                            labelWidth, 20));
     const QRectF labelFrame = label->frame();
     addRule(view(), 0, labelFrame.center().y() - 0.25, labelFrame.left() - 5);
     addRule(view(), labelFrame.right() + 5, labelFrame.center().y() - 0.25, width - labelFrame.right() - 5);
 
     const QSize imageSize = picture(QStringLiteral("login_tengxun")).size();
-    const qreal inset = ui::Screen::scaledY(30);
+    const qreal inset = Design::s(30);
     auto *container = new ui::View(view());
     container->setObjectName(QStringLiteral("partnerRowView"));
     container->setFrame(QRectF(inset, labelFrame.bottom() + inset, width - 2 * inset, imageSize.height()));
@@ -275,7 +272,7 @@ ui::Button *JQXStartLoginViewController::createBaceButton(const QString &title) 
 ui::Button *JQXStartLoginViewController::makeBaceButton(const QString &title, QWidget *parent) {
     auto *button = new ui::Button(title, parent);
     button->setBackgroundColor(Qt::white);
-    button->setTitleColor(color(QStringLiteral("#ed604f")));
+    button->setTitleColor(Design::hex("#ed604f"));
     button->setCornerRadius(4);
     return button;
 }
@@ -285,7 +282,7 @@ ui::TextField *JQXStartLoginViewController::createBaceTextField(const QString &p
     field->setBorderStyle(ui::TextField::BorderStyle::None);
     field->setPlaceholder(placeholder);
     field->setFont(ui::Font::systemFont(13));
-    field->setPlaceholderColor(color(QStringLiteral("#888888")));
+    field->setPlaceholderColor(Design::hex("#888888"));
     field->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
     return field;
 }
@@ -364,7 +361,7 @@ void JQXStartLoginViewController::reuqestNonce(const QString &account) {
 
 void JQXStartLoginViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
     if (!data.isObject()) {
-        showTip(JQXAccountForm::kNetworkTip);
+        showTip(Failure::kNetworkTip);
         return;
     }
     if (url == JQXLoginClient::url("user/oauthlogin"))
@@ -374,7 +371,7 @@ void JQXStartLoginViewController::getDataAndUrl(const QJsonValue &data, const QS
 }
 
 void JQXStartLoginViewController::getDataError() {
-    showTip(JQXAccountForm::kNetworkTip);
+    showTip(Failure::kNetworkTip);
 }
 
 void JQXStartLoginViewController::nonceArrived(const QJsonObject &answer) {
@@ -402,7 +399,7 @@ void JQXStartLoginViewController::loginAnswerArrived() {
     JQXLoading::hideHUDAnimated(true, view());
     const JQXLoginModel &answer = m_viewModel->loginModel();
     if (!answer.mapped) {
-        showTip(JQXAccountForm::kNetworkTip);
+        showTip(Failure::kNetworkTip);
         return;
     }
     if (answer.code != 10000) {

@@ -4,8 +4,10 @@
 #include "account/JQXPendingLogin.h"
 #include "account/JQXRegisterViewModel.h"
 #include "core/CommonUtls/CommUtls.h"
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/session/UUID.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "platform/ui/Button.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-using account_layout::hex;
-using account_layout::s;
 
 const QString kRefusedWithoutReason = QStringLiteral("验证失败，请稍后再试");
 
@@ -43,7 +43,7 @@ void JQXWriMsgViewController::viewDidLoad() {
         },
         [](JQXWriMsgViewController *self, const rx::Error &error) { JQXAccountForm::showFailure(error, self->view()); });
     askForCode();
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setupNavigationBar();
     setupUI();
 }
@@ -64,19 +64,19 @@ void JQXWriMsgViewController::setupNavigationBar() {
 void JQXWriMsgViewController::setupUI() {
     const int w = ui::Screen::width();
     auto *band = new ui::View(view());
-    band->setBackgroundColor(hex("#f1f0f6"));
-    band->setFrame(QRectF(0, 0, w, s(65)));
+    band->setBackgroundColor(Design::hex("#f1f0f6"));
+    band->setFrame(QRectF(0, 0, w, Design::s(65)));
     auto *instruction = new ui::Label(QStringLiteral("短信验证码已发送，请填写验证码"), band);
-    instruction->setTextColor(hex("#000000"));
+    instruction->setTextColor(Design::hex("#000000"));
     instruction->setFont(ui::Font::systemFont(18));
     instruction->setTextAlignment(Qt::AlignCenter);
     instruction->setFrame(QRectF(0, 0, w, band->height()));
 
-    const QColor line = hex("#d8d8d8");
+    const QColor line = Design::hex("#d8d8d8");
     JQXAccountForm::addRule(QRectF(0, band->frame().bottom(), w, 0.5), line, view());
     auto *panel = new ui::View(view());
     panel->setBackgroundColor(Qt::white);
-    panel->setFrame(QRectF(0, band->frame().bottom() + 0.5, w, s(120)));
+    panel->setFrame(QRectF(0, band->frame().bottom() + 0.5, w, Design::s(120)));
     const qreal rowHeight = panel->height() / 2;
     JQXAccountForm::addRule(QRectF(0, rowHeight - 0.25, w, 0.5), line, panel);
     JQXAccountForm::addRule(QRectF(0, panel->frame().bottom(), w, 0.5), line, view());
@@ -87,40 +87,40 @@ void JQXWriMsgViewController::setupUI() {
         label->setTextColor(colour);
         label->setFont(font);
         label->sizeToFit();
-        label->setFrame(JQXAccountForm::centredOn(rowTop + rowHeight / 2, s(15), label->width(), label->height()));
+        label->setFrame(JQXAccountForm::centredOn(rowTop + rowHeight / 2, Design::s(15), label->width(), label->height()));
         return label;
     };
-    ui::Label *phoneLabel = rowLabel(QStringLiteral("手机号"), hex("#888888"), 0);
+    ui::Label *phoneLabel = rowLabel(QStringLiteral("手机号"), Design::hex("#888888"), 0);
     auto *number = new ui::Label(CommUtls::maskedPhone(m_phone), panel);
     number->setObjectName(QStringLiteral("phoneLabel"));
-    number->setTextColor(hex("#888888"));
+    number->setTextColor(Design::hex("#888888"));
     number->setFont(font);
-    const qreal valueX = phoneLabel->frame().right() + s(30);
+    const qreal valueX = phoneLabel->frame().right() + Design::s(30);
     number->setFrame(QRectF(valueX, 0, w - valueX - 10, rowHeight));
 
-    rowLabel(QStringLiteral("验证码"), hex("#000000"), rowHeight);
+    rowLabel(QStringLiteral("验证码"), Design::hex("#000000"), rowHeight);
     auto *field = new ui::TextField(panel);
     field->setObjectName(QStringLiteral("codeTextField"));
-    field->setTextColor(hex("#000000"));
+    field->setTextColor(Design::hex("#000000"));
     field->setFont(font);
     field->setBackgroundColor(Qt::transparent);
     field->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
     field->setFrame(QRectF(valueX, rowHeight, w - valueX - 10, rowHeight));
     m_codeStrField = field;
 
-    const qreal radius = s(5);
+    const qreal radius = Design::s(5);
     ui::Button *submit = JQXAccountForm::greenButton(QStringLiteral("提交"), 18, radius, view());
     submit->setObjectName(QStringLiteral("submitButton"));
-    submit->setFrame(QRectF(20, panel->frame().bottom() + 25, w - 40, s(47)));
+    submit->setFrame(QRectF(20, panel->frame().bottom() + 25, w - 40, Design::s(47)));
     submit->addAction([this] { tiBtnClick(); });
 
     auto *again = new ui::Button(QStringLiteral("重新获取验证码"), view());
     again->setObjectName(QStringLiteral("againButton"));
     again->setBackgroundColor(Qt::transparent);
-    again->setTitleColor(hex("#586b95"));
+    again->setTitleColor(Design::hex("#586b95"));
     again->setFont(ui::Font::systemFont(18));
     again->setCornerRadius(radius);
-    again->setFrame(QRectF(20, submit->frame().bottom() + 20, w - 40, s(47)));
+    again->setFrame(QRectF(20, submit->frame().bottom() + 20, w - 40, Design::s(47)));
     again->addAction([this] { choBtnClick(); });
 }
 
@@ -164,7 +164,7 @@ void JQXWriMsgViewController::getDataAndUrl(const QJsonValue &data, const QStrin
 }
 
 void JQXWriMsgViewController::getDataError() {
-    JQXLoading::JQXToolTipInWindow(JQXAccountForm::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXWriMsgViewController::leftButtonClick() {

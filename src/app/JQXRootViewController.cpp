@@ -1,6 +1,7 @@
 #include "app/JQXRootViewController.h"
 
 #include "app/JQXRootViewModel.h"
+#include "core/net/Failure.h"
 #include "core/ui/kit/Ownership.h"
 #include "app/JQXTableBarController.h"
 #include "app/NewFeatureGuide.h"
@@ -18,7 +19,6 @@
 #include <QImageReader>
 
 namespace {
-const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 const QString kEnterImage = QStringLiteral("立即体验");
 } // namespace
 
@@ -115,7 +115,7 @@ void JQXRootViewController::checkFailed() {
     // bar the user is already working in stays.
     if (!m_entered)
         enter();
-    showTip(kNetworkTip);
+    showTip(Failure::kNetworkTip);
 }
 
 void JQXRootViewController::offerUpdate(const JQXRootModel &model) {

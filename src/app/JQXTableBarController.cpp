@@ -3,9 +3,10 @@
 #include "app/JQXTabbarViewModel.h"
 #include "app/KeyboardManager.h"
 #include "community/JQXHomeFeelHappyViewController.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/LoginGate.h"
 #include "friends/JQXFriendCircleViewController.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kTabNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 constexpr int kUnreadPriority = 1;
 
 enum class Bar { Shown, Hidden, AsMade };
@@ -110,7 +110,7 @@ void JQXTableBarController::viewDidLoad() {
     });
     m_bag << m_viewModel->errorSignal().subscribe([self](const rx::Error &) {
         if (self)
-            self->showTip(kTabNetworkTip);
+            self->showTip(Failure::kNetworkTip);
     });
 }
 
@@ -132,7 +132,7 @@ void JQXTableBarController::createTabbar() {
     });
     setSelectedIndex(kRezTab);
 
-    const QColor green = CommUtls::colorWithHexString(QStringLiteral("#09ba07"));
+    const QColor green = Design::hex("#09ba07");
     ui::TabBar *bar = tabBar();
     bar->setBarTintColor(Qt::white);
     bar->setShadowHidden(true);

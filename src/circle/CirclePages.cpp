@@ -4,8 +4,8 @@
 #include "circle/JQXPersonalCommunityViewController.h"
 #include "circle/JQXSearchViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
@@ -34,5 +34,5 @@ void CirclePages::install() {
 
 void CirclePages::darkenBar(ui::NavigationController *navigation) {
     if (navigation)
-        navigation->navigationBar()->setBarTintColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
+        navigation->navigationBar()->setBarTintColor(Design::hex("#37363b"));
 }

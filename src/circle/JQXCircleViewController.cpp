@@ -2,11 +2,10 @@
 
 #include "circle/CirclePages.h"
 #include "circle/JQXPostedViewController.h"
-#include "core/CommonUtls/CommUtls.h"
-#include "core/net/JQXRefusal.h"
+#include "core/net/ClientMapping.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -29,7 +28,7 @@ JQXCircleViewController::~JQXCircleViewController() {
 }
 
 void JQXCircleViewController::viewDidLoad() {
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setupTimeline();
     creatHeadView();
     configNavgationBar();
@@ -53,17 +52,17 @@ void JQXCircleViewController::creatHeadView() {
     auto *head = new ui::View;
     head->setObjectName(QStringLiteral("circleHeaderView"));
     head->setBackgroundColor(Qt::white);
-    head->resize(int(w), int(PageKit::s(50)));
+    head->resize(int(w), int(Design::s(50)));
     auto *line = new ui::View(head);
-    line->setBackgroundColor(PageKit::hex("#d8d8d8"));
-    line->setFrame(QRectF(0, PageKit::s(50) - 1, w, 1));
-    const QRectF barFrame(PageKit::s(10), PageKit::s(8), w - 2 * PageKit::s(10),
-                          PageKit::s(50) - 2 * PageKit::s(8));
+    line->setBackgroundColor(Design::hex("#d8d8d8"));
+    line->setFrame(QRectF(0, Design::s(50) - 1, w, 1));
+    const QRectF barFrame(Design::s(10), Design::s(8), w - 2 * Design::s(10),
+                          Design::s(50) - 2 * Design::s(8));
     m_postedBar = new ui::Button(head);
     m_postedBar->setObjectName(QStringLiteral("postedBarButton"));
     m_postedBar->setFrame(barFrame);
     m_postedBar->setCornerRadius(5);
-    m_postedBar->setBorder(1, PageKit::hex("#d8d8d8"));
+    m_postedBar->setBorder(1, Design::hex("#d8d8d8"));
     QPointer<JQXCircleViewController> self(this);
     m_postedBar->addAction([self] {
         if (self)
@@ -72,12 +71,12 @@ void JQXCircleViewController::creatHeadView() {
     auto *prompt = new ui::Label(QStringLiteral("   说点什么吧..."), m_postedBar);
     prompt->setObjectName(QStringLiteral("postPromptLabel"));
     prompt->setFont(ui::Font::systemFont(16));
-    prompt->setTextColor(PageKit::hex("#888888"));
-    prompt->setFrame(QRectF(0, 0, barFrame.width() - PageKit::s(60), barFrame.height()));
+    prompt->setTextColor(Design::hex("#888888"));
+    prompt->setFrame(QRectF(0, 0, barFrame.width() - Design::s(60), barFrame.height()));
     prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *box = new ui::View(m_postedBar);
-    box->setBackgroundColor(PageKit::hex("#f1f0f6"));
-    box->setFrame(QRectF(barFrame.width() - PageKit::s(60), 0, PageKit::s(60), barFrame.height()));
+    box->setBackgroundColor(Design::hex("#f1f0f6"));
+    box->setFrame(QRectF(barFrame.width() - Design::s(60), 0, Design::s(60), barFrame.height()));
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPixmap picture = resourceImage(QStringLiteral("IMrmqpz"));
     auto *icon = new ui::ImageView(picture, box);
@@ -136,7 +135,7 @@ void JQXCircleViewController::loadCircleInfoList() {
 void JQXCircleViewController::afterFailure(const rx::Error &error) {
     // Logged out, the service refuses the circle: beside its words the page offers the
     // login, once, so closing the login page does not bring it straight back.
-    if (m_ledToLogin || !JQXRefusal::is(error) || JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
+    if (m_ledToLogin || !mapping::isRefusal(error) || JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
         return;
     m_ledToLogin = true;
     showLoginView();
@@ -162,7 +161,7 @@ void JQXCircleViewController::focusBtnClick(ui::Button *button) {
     if (!button)
         return;
     const QColor color =
-        button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : PageKit::hex("#586b95");
+        button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : Design::hex("#586b95");
     button->setTitleColor(color);
     button->setBorder(1, color);
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());

@@ -1,7 +1,7 @@
 #include "circle/JQXFRuleViewController.h"
 
 #include "circle/CirclePages.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "platform/ui/NavigationItem.h"
 
 JQXFRuleViewController::JQXFRuleViewController(QObject *parent) : JQXRuleViewController(parent) {}
@@ -10,7 +10,7 @@ JQXFRuleViewController::~JQXFRuleViewController() = default;
 
 void JQXFRuleViewController::viewDidLoad() {
     JQXRuleViewController::viewDidLoad();
-    navigationItem()->setLeftBarButtonItem(PageKit::returnItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::returnItem(this));
 }
 
 void JQXFRuleViewController::viewWillAppear(bool animated) {

@@ -3,11 +3,11 @@
 #include "circle/CirclePages.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXPictureUrl.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -42,7 +42,7 @@ QString JQXPersonalCommunityViewController::countHtml(const QString &word, const
 }
 
 void JQXPersonalCommunityViewController::viewDidLoad() {
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     if (m_mark != QLatin1String("1"))
         creatHeardView();
     if (m_navColor == QLatin1String("2"))
@@ -55,16 +55,16 @@ void JQXPersonalCommunityViewController::viewDidLoad() {
 void JQXPersonalCommunityViewController::viewDidLayoutSubviews() {
     if (!m_tableView)
         return;
-    const qreal top = (m_heardView ? m_heardView->frame().bottom() : 0) + PageKit::s(20);
+    const qreal top = (m_heardView ? m_heardView->frame().bottom() : 0) + Design::s(20);
     m_tableView->setFrame(QRectF(0, top, view()->width(), std::max<qreal>(0, view()->height() - top)));
 }
 
 void JQXPersonalCommunityViewController::setupNavgationBar() {
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
 }
 
 void JQXPersonalCommunityViewController::setLeftNavButtonItem() {
-    navigationItem()->setLeftBarButtonItem(PageKit::returnItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::returnItem(this));
 }
 
 void JQXPersonalCommunityViewController::creatHeardView() {
@@ -72,14 +72,14 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     m_heardView = new ui::View(view());
     m_heardView->setObjectName(QStringLiteral("spaceHeaderView"));
     m_heardView->setBackgroundColor(Qt::white);
-    m_heardView->setFrame(QRectF(0, 0, w, PageKit::s(120)));
+    m_heardView->setFrame(QRectF(0, 0, w, Design::s(120)));
     auto *top = new ui::View(m_heardView);
-    top->setBackgroundColor(PageKit::hex("#dedede"));
+    top->setBackgroundColor(Design::hex("#dedede"));
     top->setFrame(QRectF(0, 0, w, 1));
-    const QRectF avatarFrame(PageKit::s(10), 1 + PageKit::s(10), PageKit::s(60), PageKit::s(60));
+    const QRectF avatarFrame(Design::s(10), 1 + Design::s(10), Design::s(60), Design::s(60));
     auto *avatar = new ui::ImageView(m_heardView);
     avatar->setObjectName(QStringLiteral("avatarImageView"));
-    avatar->setCornerRadius(PageKit::s(5));
+    avatar->setCornerRadius(Design::s(5));
     avatar->setFrame(avatarFrame);
     avatar->setImageUrl(JQXPictureUrl::urlFor(m_imageUrl), resourceImage(QStringLiteral("CreatTribe-3")));
     const qreal textX = avatarFrame.right() + 15;
@@ -88,20 +88,20 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     QFont bold = ui::Font::systemFont(16);
     bold.setBold(true);
     name->setFont(bold);
-    name->setTextColor(m_type == QLatin1String("110") ? PageKit::hex("#ed604f") : PageKit::hex("#000000"));
+    name->setTextColor(m_type == QLatin1String("110") ? Design::hex("#ed604f") : Design::hex("#000000"));
     name->setFrame(
-        QRectF(textX, avatarFrame.top() + PageKit::s(10), w - PageKit::s(20) - textX, PageKit::s(16)));
-    PageKit::fitLineHeight(name);
+        QRectF(textX, avatarFrame.top() + Design::s(10), w - Design::s(20) - textX, Design::s(16)));
+    Makers::fitLineHeight(name);
     auto *account = new ui::Label(QStringLiteral("账号： %1").arg(maskedAccount(m_accountId)), m_heardView);
     account->setObjectName(QStringLiteral("accountLabel"));
     account->setFont(ui::Font::systemFont(13));
-    account->setTextColor(PageKit::hex("#888888"));
+    account->setTextColor(Design::hex("#888888"));
     // Tall enough for its line; its bottom sits 5 above the avatar's.
-    const qreal accountHeight = std::max<qreal>(PageKit::s(5), 16);
-    account->setFrame(QRectF(textX, avatarFrame.bottom() - PageKit::s(5) - accountHeight,
-                             w - PageKit::s(20) - textX, accountHeight));
+    const qreal accountHeight = std::max<qreal>(Design::s(5), 16);
+    account->setFrame(QRectF(textX, avatarFrame.bottom() - Design::s(5) - accountHeight,
+                             w - Design::s(20) - textX, accountHeight));
     auto *line = new ui::View(m_heardView);
-    line->setBackgroundColor(PageKit::hex("#dedede"));
+    line->setBackgroundColor(Design::hex("#dedede"));
     const qreal lineY = avatarFrame.bottom() + 10;
     line->setFrame(QRectF(0, lineY, w, 1));
     const std::pair<QString, QString> counts[] = {{QStringLiteral("人脉"), m_friendCount},
@@ -112,14 +112,14 @@ void JQXPersonalCommunityViewController::creatHeardView() {
         auto *label = new ui::Label(m_heardView);
         label->setObjectName(QLatin1String(names[i]));
         label->setFont(ui::Font::systemFont(14));
-        label->setTextColor(PageKit::hex("#353535"));
+        label->setTextColor(Design::hex("#353535"));
         label->setTextAlignment(Qt::AlignCenter);
         label->setAttributedText(countHtml(counts[i].first, counts[i].second));
-        label->setFrame(QRectF(w / 3 * i, lineY + 1, w / 3, PageKit::s(120) - lineY - 1));
+        label->setFrame(QRectF(w / 3 * i, lineY + 1, w / 3, Design::s(120) - lineY - 1));
     }
     auto *peaches = new ui::Button(m_heardView);
     peaches->setObjectName(QStringLiteral("peachRecordsButton"));
-    peaches->setFrame(QRectF(w / 3 * 2, lineY + 1, w / 3, PageKit::s(120) - lineY - 1));
+    peaches->setFrame(QRectF(w / 3 * 2, lineY + 1, w / 3, Design::s(120) - lineY - 1));
     QPointer<JQXPersonalCommunityViewController> self(this);
     peaches->addAction([self] {
         if (self)
@@ -145,12 +145,12 @@ void JQXPersonalCommunityViewController::viewWillAppear(bool animated) {
         requestPersonalCommunityInfo();
     // Back from the photo browser the list stays where it was; the first showing loads
     // whatever a browser closed on another page left behind.
-    if (!m_hasAppeared || !PageKit::session().isDismiss()) {
+    if (!m_hasAppeared || !JQXUserInfoManagerShared::sharedInstance().isDismiss()) {
         loadCommunitInfoList();
-        view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+        view()->setBackgroundColor(Design::hex("#f1f0f6"));
     }
     m_hasAppeared = true;
-    PageKit::session().setIsDismiss(false);
+    JQXUserInfoManagerShared::sharedInstance().setIsDismiss(false);
     JQXUserInfoManagerShared::CellAutoLayout();
 }
 
@@ -160,8 +160,8 @@ void JQXPersonalCommunityViewController::viewWillDisappear(bool animated) {
 }
 
 void JQXPersonalCommunityViewController::loadCommunitInfoList() {
-    const bool own = m_uid == PageKit::session().readUid();
-    m_viewModel->requestPersonalCommunitInfoList({{QStringLiteral("token"), PageKit::session().readToken()},
+    const bool own = m_uid == JQXUserInfoManagerShared::sharedInstance().readUid();
+    m_viewModel->requestPersonalCommunitInfoList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                                   {QStringLiteral("uid"), m_uid},
                                                   {QStringLiteral("pageSize"), QString::number(kPageSize)},
                                                   {QStringLiteral("pageNumber"), 1},

@@ -2,7 +2,7 @@
 
 #include "circle/CirclePages.h"
 #include "circle/JQXFRuleViewController.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 
 JQXPostedViewController::JQXPostedViewController(QObject *parent)
     : JQXSendPostViewController(QStringLiteral("人脉圈说说"), parent) {}
@@ -18,7 +18,7 @@ void JQXPostedViewController::viewWillAppear(bool animated) {
 void JQXPostedViewController::sendPost() {
     const QStringList &urls = pictureAddresses();
     // The prompt is the box's own, never its text: with pictures an empty box goes as "".
-    QVariantMap params{{QStringLiteral("token"), PageKit::token()},
+    QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                        {QStringLiteral("content"), contentTextView()->text()},
                        {QStringLiteral("type"), QStringLiteral("1")}};
     if (!urls.isEmpty())

@@ -1,8 +1,7 @@
 #include "circle/JQXSearchCell.h"
 
 #include "community/JQXPictureUrl.h"
-#include "core/CommonUtls/CommUtls.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -14,13 +13,13 @@ JQXSearchCell::JQXSearchCell(Style style, const QString &reuseIdentifier) : ui::
     QWidget *content = contentView();
     m_avater = new ui::ImageView(content);
     m_avater->setObjectName(QStringLiteral("avaterImageView"));
-    m_avater->setCornerRadius(PageKit::s(2.5));
+    m_avater->setCornerRadius(Design::s(2.5));
     m_nameLabel = new ui::Label(content);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(ui::Font::systemFont(16));
-    m_nameLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#000000")));
+    m_nameLabel->setTextColor(Design::hex("#000000"));
     m_lineView = new ui::View(content);
-    m_lineView->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#d8d8d8")));
+    m_lineView->setBackgroundColor(Design::hex("#d8d8d8"));
 }
 
 JQXSearchCell::~JQXSearchCell() = default;
@@ -36,7 +35,7 @@ void JQXSearchCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal w = contentView()->width();
     const qreal h = contentView()->height();
-    m_avater->setFrame(QRectF(PageKit::s(10), PageKit::s(10), PageKit::s(35), PageKit::s(35)));
-    m_nameLabel->setFrame(QRectF(PageKit::s(10) + PageKit::s(35) + PageKit::s(10), 0, w - PageKit::s(65), h));
+    m_avater->setFrame(QRectF(Design::s(10), Design::s(10), Design::s(35), Design::s(35)));
+    m_nameLabel->setFrame(QRectF(Design::s(10) + Design::s(35) + Design::s(10), 0, w - Design::s(65), h));
     m_lineView->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }

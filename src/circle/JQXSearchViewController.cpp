@@ -4,12 +4,14 @@
 #include "circle/JQXSearchCell.h"
 #include "community/JQXCommunitClient.h"
 #include "community/JQXCommunityInfoViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXDirectRequest.h"
 #include "core/net/JsonMap.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXSearchBar.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -24,19 +26,19 @@ JQXSearchViewController::JQXSearchViewController(QObject *parent) : ui::ViewCont
 
 JQXSearchViewController::~JQXSearchViewController() {
     m_barLook.restore();
-    PageKit::detachTable(m_tableView);
+    Makers::detachTable(m_tableView);
     m_bag.dispose();
 }
 
 void JQXSearchViewController::viewDidLoad() {
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
     m_searchbar = JQXSearchBar::searchBar();
     m_searchbar->setObjectName(QStringLiteral("searchField"));
     m_searchbar->setPlaceholder(QStringLiteral("请输入昵称搜索帖子"));
     m_searchbar->setFont(ui::Font::systemFont(14));
-    m_searchbar->setTextColor(PageKit::hex("#000000"));
-    m_searchbar->resize(int(ui::Screen::width() - PageKit::s(50) - PageKit::s(55)), 30);
+    m_searchbar->setTextColor(Design::hex("#000000"));
+    m_searchbar->resize(int(ui::Screen::width() - Design::s(50) - Design::s(55)), 30);
     navigationItem()->setTitleView(m_searchbar);
     QPointer<JQXSearchViewController> self(this);
     auto search = ui::BarButtonItem::withTitle(
@@ -46,7 +48,7 @@ void JQXSearchViewController::viewDidLoad() {
                 self->rightButtonClick();
         },
         QStringLiteral("searchButton"));
-    search.tintColor = PageKit::hex("#353535");
+    search.tintColor = Design::hex("#353535");
     navigationItem()->setRightBarButtonItem(search);
 }
 
@@ -118,24 +120,24 @@ void JQXSearchViewController::answered(const QJsonValue &answer) {
         m_searchRets << JQXSearchModel::getSearchmodelWithdictionary(entry);
     setupTableView();
     if (m_searchRets.isEmpty())
-        PageKit::tip(kNoResults, view());
+        Feedback::tip(kNoResults, view());
 }
 
 void JQXSearchViewController::failed() {
     m_count = 0;
     JQXLoading::hideHUDAnimated(true, view());
-    PageKit::tip(PageKit::kNetworkTip, view());
+    Feedback::tip(Failure::kNetworkTip, view());
 }
 
 void JQXSearchViewController::setupTableView() {
     if (m_tableView) {
-        PageKit::detachTable(m_tableView);
+        Makers::detachTable(m_tableView);
         m_tableView->hide();
         m_tableView->deleteLater();
     }
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("resultsTableView"));
-    m_tableView->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->registerClass<JQXSearchCell>(JQXSearchCell::kIdentifier);
     m_tableView->setDataSource(this);
@@ -159,7 +161,7 @@ ui::TableViewCell *JQXSearchViewController::cellForRow(ui::TableView *table, con
 }
 
 qreal JQXSearchViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return PageKit::s(55);
+    return Design::s(55);
 }
 
 void JQXSearchViewController::didSelectRow(ui::TableView *table, const ui::IndexPath &path) {

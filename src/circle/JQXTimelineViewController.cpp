@@ -5,15 +5,17 @@
 #include "community/JQXPostListActions.h"
 #include "community/PostListRows.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXDirectRequest.h"
-#include "core/net/JQXRefusal.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/views/JQXPostShare.h"
 #include "core/ui/views/JQXShareBottomView.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "kits/im/IMKit.h"
 #include "platform/ui/AlertController.h"
@@ -34,12 +36,12 @@ JQXTimelineViewController::JQXTimelineViewController(QObject *parent) : ui::View
 
 JQXTimelineViewController::~JQXTimelineViewController() {
     delete m_personSheet.data();
-    PageKit::detachTable(m_tableView);
+    Makers::detachTable(m_tableView);
     m_bag.dispose();
 }
 
 QString JQXTimelineViewController::token() {
-    return PageKit::session().readToken();
+    return JQXUserInfoManagerShared::sharedInstance().readToken();
 }
 
 void JQXTimelineViewController::setupTimeline() {
@@ -78,16 +80,16 @@ void JQXTimelineViewController::contentChanged(const QVariant &value) {
 
 void JQXTimelineViewController::requestFailed(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
-    tip(JQXRefusal::tipFor(error));
+    tip(Failure::tipFor(error));
     afterFailure(error);
 }
 
 void JQXTimelineViewController::tip(const QString &text) {
-    PageKit::tip(text, view());
+    Feedback::tip(text, view());
 }
 
 void JQXTimelineViewController::showLoginView() {
-    PageKit::showLoginView(this);
+    presentLoginGate(this);
 }
 
 // --- rows ----------------------------------------------------------------------------------
@@ -202,7 +204,7 @@ QWidget *JQXTimelineViewController::topView() {
 // --- "more" --------------------------------------------------------------------------------
 
 void JQXTimelineViewController::moreTapped(int tag, const JQXCommunityInfoModel &post) {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -330,7 +332,7 @@ void JQXTimelineViewController::personSheetChose(int index) {
     m_personSheet = nullptr;
     switch (index) {
     case 0:
-        if (!PageKit::session().checkUserIsLogin()) {
+        if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
             showLoginView();
             return;
         }

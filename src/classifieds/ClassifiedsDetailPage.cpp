@@ -2,6 +2,7 @@
 
 #include "classifieds/ClassifiedsCall.h"
 #include "classifieds/ClassifiedsUi.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/NavigationController.h"
 
@@ -60,7 +61,7 @@ void ClassifiedsDetailPage::placeCallButton() {
     if (!m_callButton)
         return;
     const QSize size = m_callButton->size();
-    m_callButton->move(int(view()->width() - classifieds::u(m_callInset) - size.width()),
-                       int(view()->height() - classifieds::u(55) - size.height()));
+    m_callButton->move(int(view()->width() - Design::s(m_callInset) - size.width()),
+                       int(view()->height() - Design::s(55) - size.height()));
     m_callButton->raise();
 }

@@ -2,6 +2,7 @@
 
 #include "classifieds/ClassifiedsUi.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -16,7 +17,7 @@ ClassifiedsListPage::~ClassifiedsListPage() = default;
 ui::View *ClassifiedsListPage::createHeaderStrip() {
     m_headerView = new ui::View(view());
     m_headerView->setObjectName(QStringLiteral("headerView"));
-    m_headerView->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    m_headerView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_headerView->setFrame(QRectF(0, 0, view()->width(), kHeaderHeight));
     return m_headerView;
 }

@@ -1,7 +1,9 @@
 #include "classifieds/ClassifiedsPublishForm.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/QVActionSheet.h"
@@ -46,7 +48,7 @@ ClassifiedsPublishForm::~ClassifiedsPublishForm() = default;
 
 void ClassifiedsPublishForm::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     configNavgationBar();
     createHouseInfo();
     createImageBackView();
@@ -96,7 +98,7 @@ ui::TextField *ClassifiedsPublishForm::createBaceTextField(const QString &placeh
 void ClassifiedsPublishForm::createHouseInfo() {
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("formScrollView"));
-    m_scrollView->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    m_scrollView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_scrollView->setFrame(QRectF(view()->rect()));
     const qreal inputLeft = 10 + kCaptionWidth + 10;
     const qreal inputWidth = ui::Screen::width() - inputLeft - 10;
@@ -179,7 +181,7 @@ void ClassifiedsPublishForm::createPersonalInfo() {
     const auto action = [&](const QString &title, const char *name, void (ClassifiedsPublishForm::*fn)()) {
         auto *button = new ui::Button(title, content);
         button->setObjectName(QLatin1String(name));
-        button->setBackgroundColor(classifieds::hex("#ed604f"));
+        button->setBackgroundColor(Design::hex("#ed604f"));
         button->setTitleColor(Qt::white);
         button->setFont(ui::Font::systemFont(16));
         button->setCornerRadius(4);
@@ -233,7 +235,7 @@ void ClassifiedsPublishForm::selectSource() {
     m_tiles.clear();
     m_deleteButtons.clear();
     const int n = int(m_imageArray.size());
-    const qreal reach = ui::Screen::scaledY(30);
+    const qreal reach = Design::s(30);
     QPointer<ClassifiedsPublishForm> self(this);
     ui::View *strip = m_imageScrollView->contentView();
     for (int i = 0; i <= n; ++i) {
@@ -543,13 +545,13 @@ void ClassifiedsPublishForm::uploadsDone(quint64 batch) {
         },
         [self, batch](const rx::Error &) {
             if (self && batch == self->m_batch && self->m_sending)
-                self->endSend(classifieds::kNetworkTip);
+                self->endSend(Failure::kNetworkTip);
         });
 }
 
 void ClassifiedsPublishForm::sendAnswered(const SuccessBaseModel &answer) {
     if (!answer.isSuccess()) {
-        endSend(answer.message.isEmpty() ? classifieds::kNetworkTip : answer.message);
+        endSend(answer.message.isEmpty() ? Failure::kNetworkTip : answer.message);
         return;
     }
     endSend(QString());

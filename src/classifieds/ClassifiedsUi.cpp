@@ -1,10 +1,9 @@
 #include "classifieds/ClassifiedsUi.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/net/BaseModel.h"
 #include "core/net/ClientMapping.h"
+#include "core/net/Failure.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
@@ -18,14 +17,6 @@
 #include <QPointer>
 
 namespace classifieds {
-
-qreal u(qreal n) {
-    return PageKit::s(n);
-}
-
-QColor hex(const char *code) {
-    return PageKit::hex(code);
-}
 
 QString storedCity() {
     return platform::UserDefaults::standard().stringForKey(kCityKey).trimmed();
@@ -65,11 +56,11 @@ bool tipRefusal(const SuccessBaseModel &answer, QWidget *view) {
 }
 
 void tipMessage(const SuccessBaseModel &answer, QWidget *view) {
-    JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? kNetworkTip : answer.message, view);
+    JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? Failure::kNetworkTip : answer.message, view);
 }
 
 void tipFailure(QWidget *view) {
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view);
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view);
 }
 
 bool tipUnreadableList(const SuccessBaseModel &answer, QWidget *view) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/kit/PageKit.h"
 
 #include <QColor>
 #include <QRectF>
@@ -19,15 +18,10 @@ class ViewController;
 // What the classifieds pages share: sizes drawn for a screen 568 points high, the
 // palette, the bar of their plain pages and how they answer a refusal or a failure.
 namespace classifieds {
-
-inline const QString &kNetworkTip = PageKit::kNetworkTip;
 // The city the lists and forms use until the user chooses one.
 inline const QString kDefaultCity = QStringLiteral("西安");
 inline const QString kCityKey = QStringLiteral("city");
 
-// n points on a screen 568 high, scaled with the screen's height (also for widths).
-qreal u(qreal n);
-QColor hex(const char *code);
 
 // The city the user chose in the city chooser, empty when none.
 QString storedCity();

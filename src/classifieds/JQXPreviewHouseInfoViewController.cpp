@@ -2,6 +2,7 @@
 
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXRentHouseDetailViewController.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/NavigationController.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ void JQXPreviewHouseInfoViewController::leftButtonClick() {
 }
 
 void JQXPreviewHouseInfoViewController::configUI() {
-    view()->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     const qreal w = ui::Screen::width();
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("previewScrollView"));
@@ -55,7 +56,7 @@ void JQXPreviewHouseInfoViewController::configUI() {
     heading->move(0, int(carouselHeight));
 
     m_describeText =
-        classifieds::label(m_scrollView->contentView(), m_descriptInfo, 16, classifieds::hex("#333333"));
+        classifieds::label(m_scrollView->contentView(), m_descriptInfo, 16, Design::hex("#333333"));
     m_describeText->setObjectName(QStringLiteral("describeTextLabel"));
     m_describeText->setNumberOfLines(0);
     m_describeText->setBreaksAnywhere(true);

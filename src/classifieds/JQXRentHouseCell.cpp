@@ -2,6 +2,7 @@
 
 #include "classifieds/ClassifiedsUi.h"
 #include "core/net/JsonMap.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
@@ -15,18 +16,18 @@ JQXRentHouseCell::JQXRentHouseCell(Style style, const QString &reuseIdentifier, 
     m_picImageView = new ui::ImageView(resourceImage(QStringLiteral("myInfo_normalHeader")), content);
     m_picImageView->setObjectName(QStringLiteral("picImageView"));
     m_picImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-    m_nameLabel = classifieds::label(content, QString(), 16, classifieds::hex("#333333"), true);
+    m_nameLabel = classifieds::label(content, QString(), 16, Design::hex("#333333"), true);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setNumberOfLines(2);
     m_nameLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_addressLabel = classifieds::label(content, QString(), 14, classifieds::hex("#555555"));
+    m_addressLabel = classifieds::label(content, QString(), 14, Design::hex("#555555"));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
-    m_priceLabel = classifieds::label(content, QString(), 16, classifieds::hex("#ed604f"));
+    m_priceLabel = classifieds::label(content, QString(), 16, Design::hex("#ed604f"));
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     // A price wider than its 60 points ("4300.00") shrinks to fit rather than losing
     // digits: the row has no room for a second line.
     m_priceLabel->setAdjustsFontSizeToFitWidth(true, 0.6);
-    m_typeLabel = classifieds::label(content, QString(), 14, classifieds::hex("#586b95"));
+    m_typeLabel = classifieds::label(content, QString(), 14, Design::hex("#586b95"));
     m_typeLabel->setObjectName(QStringLiteral("typeLabel"));
     m_typeLabel->setNumberOfLines(0);
     m_typeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

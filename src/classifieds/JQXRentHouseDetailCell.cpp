@@ -1,6 +1,7 @@
 #include "classifieds/JQXRentHouseDetailCell.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -12,7 +13,7 @@ JQXRentHouseDetailCell::JQXRentHouseDetailCell(Style style, const QString &reuse
 JQXRentHouseDetailCell::~JQXRentHouseDetailCell() = default;
 
 void JQXRentHouseDetailCell::initSubViews() {
-    m_contentLabel = classifieds::label(contentView(), QString(), 16, classifieds::hex("#333333"));
+    m_contentLabel = classifieds::label(contentView(), QString(), 16, Design::hex("#333333"));
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setNumberOfLines(0);
     m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);

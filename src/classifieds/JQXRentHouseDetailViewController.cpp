@@ -3,6 +3,7 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXRentHouseDetailCell.h"
 #include "core/net/BaseModel.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
@@ -20,21 +21,21 @@ JQXRentHouseDetailViewController::~JQXRentHouseDetailViewController() = default;
 
 ui::View *JQXRentHouseDetailViewController::descriptionHeading(QWidget *parent, qreal width) {
     auto *strip = new ui::View(parent);
-    strip->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    strip->setBackgroundColor(Design::hex("#f1f0f6"));
     strip->resize(int(width), int(kHeaderHeight));
     auto *mark = new ui::ImageView(resourceImage(QStringLiteral("shop_rect")), strip);
     mark->setFrame(QRectF(10, kHeaderHeight / 4, 8, kHeaderHeight / 2));
     auto *heading = new ui::Label(QStringLiteral("房源描述"), strip);
     heading->setObjectName(QStringLiteral("descriptionHeadingLabel"));
     heading->setFont(ui::Font::systemFont(ui::Screen::height() * 11 / 568.0));
-    heading->setTextColor(classifieds::hex("#586b95"));
+    heading->setTextColor(Design::hex("#586b95"));
     heading->setFrame(QRectF(mark->frame().right() + 10, 0, 120, kHeaderHeight));
     return strip;
 }
 
 void JQXRentHouseDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     configNavgationBar();
     auto request = APIRequset::initWithUrl(platform::Settings::instance().mainHost() +
                                            QStringLiteral("renthouse/detail"));

@@ -5,6 +5,7 @@
 #include "classifieds/JQXRentHouseCell.h"
 #include "classifieds/JQXRentHouseDetailViewController.h"
 #include "core/net/BaseModel.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
@@ -17,7 +18,7 @@ JQXRentHouseViewController::~JQXRentHouseViewController() = default;
 
 void JQXRentHouseViewController::viewDidLoad() {
     ClassifiedsListPage::viewDidLoad();
-    view()->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     createHeaderView();
     loadCity();
 }
@@ -25,7 +26,7 @@ void JQXRentHouseViewController::viewDidLoad() {
 void JQXRentHouseViewController::createHeaderView() {
     ui::View *header = createHeaderStrip();
     const qreal h = kHeaderHeight;
-    const QColor grey = classifieds::hex("#555555");
+    const QColor grey = Design::hex("#555555");
     m_placeLabel = classifieds::label(header, QString(), 17, grey);
     m_placeLabel->setObjectName(QStringLiteral("placeLabel"));
     m_placeLabel->setTextAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "classifieds/JQXSecondHandCell.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -8,7 +9,6 @@
 
 #include <QUrl>
 
-using classifieds::u;
 
 JQXSecondHandCell::JQXSecondHandCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
@@ -36,10 +36,10 @@ void JQXSecondHandCell::creatView() {
     m_titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_priceLabel = classifieds::label(content, QString(), 15, Qt::black);
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
-    m_resourceLabel = classifieds::label(content, QString(), 15, classifieds::hex("#586b95"));
+    m_resourceLabel = classifieds::label(content, QString(), 15, Design::hex("#586b95"));
     m_resourceLabel->setObjectName(QStringLiteral("resourceLabel"));
     m_separator = new ui::View(content);
-    m_separator->setBackgroundColor(classifieds::hex("#f0f0f0"));
+    m_separator->setBackgroundColor(Design::hex("#f0f0f0"));
 }
 
 void JQXSecondHandCell::refreshData() {
@@ -58,10 +58,10 @@ void JQXSecondHandCell::refreshData() {
 void JQXSecondHandCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const QRectF c = contentView()->rect();
-    const qreal picture = std::max<qreal>(0, c.height() - 2 * u(10));
-    m_iconImageview->setFrame(QRectF(u(10), u(10), picture, picture));
-    const qreal left = m_iconImageview->frame().right() + u(10);
-    m_titleLabel->setFrame(QRectF(left, u(10), c.width() - 10 - left, picture * 0.6));
+    const qreal picture = std::max<qreal>(0, c.height() - 2 * Design::s(10));
+    m_iconImageview->setFrame(QRectF(Design::s(10), Design::s(10), picture, picture));
+    const qreal left = m_iconImageview->frame().right() + Design::s(10);
+    m_titleLabel->setFrame(QRectF(left, Design::s(10), c.width() - 10 - left, picture * 0.6));
     const qreal priceHeight = picture * 0.4;
     m_priceLabel->setFrame(QRectF(left, m_iconImageview->frame().bottom() - priceHeight, 150, priceHeight));
     m_resourceLabel->setFrame(QRectF(c.width() - 10 - 40, m_priceLabel->frame().top(), 40, priceHeight));

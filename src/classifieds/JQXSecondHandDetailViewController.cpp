@@ -4,9 +4,9 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXSeekWorkService.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/ImageView.h"
 
-using classifieds::u;
 
 JQXSecondHandDetailViewController::JQXSecondHandDetailViewController(QObject *parent)
     : ClassifiedsDetailPage(35, parent) {}
@@ -50,7 +50,7 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     delete m_globalScrolleview;
     m_globalScrolleview = new ui::ScrollView(view());
     m_globalScrolleview->setObjectName(QStringLiteral("globalScrollView"));
-    m_globalScrolleview->setBackgroundColor(classifieds::hex("#f0f0f0"));
+    m_globalScrolleview->setBackgroundColor(Design::hex("#f0f0f0"));
     m_globalScrolleview->setFrame(QRectF(view()->rect()));
     m_globalScrolleview->setContentSize(QSizeF(w, 800));
 
@@ -58,7 +58,7 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     const int n = int(m_imageDataArray.size());
     m_scrollView = new ui::ScrollView(m_globalScrolleview->contentView());
     m_scrollView->setObjectName(QStringLiteral("pagerScrollView"));
-    m_scrollView->setFrame(QRectF(0, 0, w, u(250)));
+    m_scrollView->setFrame(QRectF(0, 0, w, Design::s(250)));
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setUserInteractionEnabled(false);
     // From two pictures on, a copy of the first follows the last, so the pager slides on
@@ -67,10 +67,10 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     for (int i = 0; i < pages; ++i) {
         auto *picture = new ui::ImageView(m_scrollView->contentView());
         picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-        picture->setFrame(QRectF(i * w, 0, w, u(250)));
+        picture->setFrame(QRectF(i * w, 0, w, Design::s(250)));
         picture->setImageUrl(m_imageDataArray.at(i % n));
     }
-    m_scrollView->setContentSize(QSizeF(std::max(1, pages) * w, u(250)));
+    m_scrollView->setContentSize(QSizeF(std::max(1, pages) * w, Design::s(250)));
     QPointer<JQXSecondHandDetailViewController> self(this);
     m_scrollView->setDidEndScrollingAction([self] {
         if (self)
@@ -83,7 +83,7 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     m_pageControl->setBackgroundColor(Qt::black);
     m_pageControl->setCurrentPageIndicatorTintColor(Qt::red);
     m_pageControl->setPageIndicatorTintColor(Qt::gray);
-    m_pageControl->setFrame(QRectF((w - 50) / 2, u(250) - u(20) - 15, 50, 15));
+    m_pageControl->setFrame(QRectF((w - 50) / 2, Design::s(250) - Design::s(20) - 15, 50, 15));
     m_pageControl->setVisible(n > 0);
     m_pageControl->setUserInteractionEnabled(false);
     // Shown once the pager is in it: a child added to a shown view stays hidden.
@@ -97,48 +97,48 @@ void JQXSecondHandDetailViewController::setupTopic() {
     ui::View *content = m_globalScrolleview->contentView();
     m_topBlock = new ui::View(content);
     m_topBlock->setBackgroundColor(Qt::white);
-    m_topBlock->setFrame(QRectF(0, u(250), w, u(85)));
+    m_topBlock->setFrame(QRectF(0, Design::s(250), w, Design::s(85)));
     const QString title = m_seconddetail ? m_seconddetail->title : QString();
     m_titleLabel = classifieds::label(m_topBlock, title, 18, Qt::black, true);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setFrame(QRectF(u(15), u(15), w - u(15), u(20)));
+    m_titleLabel->setFrame(QRectF(Design::s(15), Design::s(15), w - Design::s(15), Design::s(20)));
     const QString price = m_seconddetail ? QStringLiteral("%1元").arg(m_seconddetail->price) : QString();
     m_priceLabel = classifieds::label(m_topBlock, price, 18, Qt::red);
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     m_priceLabel->setFrame(
-        QRectF(u(15), m_titleLabel->frame().bottom() + u(15), m_titleLabel->width() / 2.0, u(20)));
+        QRectF(Design::s(15), m_titleLabel->frame().bottom() + Design::s(15), m_titleLabel->width() / 2.0, Design::s(20)));
     const QString identity = m_seconddetail ? m_seconddetail->identity : QString();
-    m_identityLabel = classifieds::label(m_topBlock, identity, 16, classifieds::hex("#586b95"));
+    m_identityLabel = classifieds::label(m_topBlock, identity, 16, Design::hex("#586b95"));
     m_identityLabel->setObjectName(QStringLiteral("identityLabel"));
     m_identityLabel->setFrame(
-        QRectF(w - u(15) - u(40), m_priceLabel->frame().top(), u(40), m_priceLabel->frame().height()));
+        QRectF(w - Design::s(15) - Design::s(40), m_priceLabel->frame().top(), Design::s(40), m_priceLabel->frame().height()));
 
     m_descriptionBlock = new ui::View(content);
     m_descriptionBlock->setBackgroundColor(Qt::white);
     auto *mark = new ui::View(m_descriptionBlock);
-    mark->setBackgroundColor(classifieds::hex("#ed604f"));
+    mark->setBackgroundColor(Design::hex("#ed604f"));
     mark->setCornerRadius(5);
-    mark->setFrame(QRectF(u(15), u(15), u(10), u(20)));
+    mark->setFrame(QRectF(Design::s(15), Design::s(15), Design::s(10), Design::s(20)));
     auto *heading =
-        classifieds::label(m_descriptionBlock, QStringLiteral("商品描述"), 18, classifieds::hex("#3c6cad"));
+        classifieds::label(m_descriptionBlock, QStringLiteral("商品描述"), 18, Design::hex("#3c6cad"));
     heading->setFrame(
-        QRectF(mark->frame().right() + u(10), u(15), w - u(10) - mark->frame().right() - u(10), u(20)));
+        QRectF(mark->frame().right() + Design::s(10), Design::s(15), w - Design::s(10) - mark->frame().right() - Design::s(10), Design::s(20)));
     m_descriptionLabel =
         classifieds::label(m_descriptionBlock, m_seconddetail ? m_seconddetail->shopDesc : QString(), 16,
-                           classifieds::hex("#333333"));
+                           Design::hex("#333333"));
     m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
     m_descriptionLabel->setNumberOfLines(0);
     m_descriptionLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The description is as tall as its text, and the block and the page follow it.
-    const qreal textWidth = w - 2 * u(15);
-    const qreal textHeight = std::max(u(40), m_descriptionLabel->sizeThatFits(QSizeF(textWidth, 0)).height());
-    m_descriptionLabel->setFrame(QRectF(u(15), heading->frame().bottom() + u(15), textWidth, textHeight));
-    const qreal blockHeight = std::max(u(100), m_descriptionLabel->frame().bottom() + u(15));
-    m_descriptionBlock->setFrame(QRectF(0, m_topBlock->frame().bottom() + u(15), w, blockHeight));
+    const qreal textWidth = w - 2 * Design::s(15);
+    const qreal textHeight = std::max(Design::s(40), m_descriptionLabel->sizeThatFits(QSizeF(textWidth, 0)).height());
+    m_descriptionLabel->setFrame(QRectF(Design::s(15), heading->frame().bottom() + Design::s(15), textWidth, textHeight));
+    const qreal blockHeight = std::max(Design::s(100), m_descriptionLabel->frame().bottom() + Design::s(15));
+    m_descriptionBlock->setFrame(QRectF(0, m_topBlock->frame().bottom() + Design::s(15), w, blockHeight));
     m_topBlock->show();
     m_descriptionBlock->show();
     m_globalScrolleview->setContentSize(
-        QSizeF(w, std::max<qreal>(800, m_descriptionBlock->frame().bottom() + u(55) + 60)));
+        QSizeF(w, std::max<qreal>(800, m_descriptionBlock->frame().bottom() + Design::s(55) + 60)));
 }
 
 void JQXSecondHandDetailViewController::callToCompany() {

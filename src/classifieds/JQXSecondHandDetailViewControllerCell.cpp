@@ -1,6 +1,7 @@
 #include "classifieds/JQXSecondHandDetailViewControllerCell.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
-using classifieds::u;
 
 JQXSecondHandDetailViewControllerCell::JQXSecondHandDetailViewControllerCell(Style style,
                                                                              const QString &reuseIdentifier,
@@ -36,12 +36,12 @@ void JQXSecondHandDetailViewControllerCell::creatView() {
     m_resourceLabel = classifieds::label(content, QString(), 14, Qt::red);
     m_resourceLabel->setObjectName(QStringLiteral("resourceLabel"));
     m_siginLaView = new ui::View(content);
-    m_siginLaView->setBackgroundColor(classifieds::hex("#f1f0f6"));
+    m_siginLaView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_button = new ui::Button(QStringLiteral(" 商品描述"), content);
     m_button->setObjectName(QStringLiteral("headingButton"));
     m_button->setImage(QIcon(resourceImage(QStringLiteral("shop_rect"))));
-    m_button->setTitleColor(classifieds::hex("#586b95"));
-    m_button->setTitleColor(classifieds::hex("#586b95"), ui::Control::State::Disabled);
+    m_button->setTitleColor(Design::hex("#586b95"));
+    m_button->setTitleColor(Design::hex("#586b95"), ui::Control::State::Disabled);
     m_button->setFont(ui::Font::systemFont(15));
     m_button->setEnabled(false); // a heading, not an action
     m_descriText = new ui::TextView(content);
@@ -59,10 +59,10 @@ void JQXSecondHandDetailViewControllerCell::refreshData() {
 void JQXSecondHandDetailViewControllerCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal w = contentView()->width();
-    m_goodName->setFrame(QRectF(15, u(5), w - 30, u(20)));
-    m_priceLabel->setFrame(QRectF(15, m_goodName->frame().bottom() + u(5), w - 30, 15));
+    m_goodName->setFrame(QRectF(15, Design::s(5), w - 30, Design::s(20)));
+    m_priceLabel->setFrame(QRectF(15, m_goodName->frame().bottom() + Design::s(5), w - 30, 15));
     m_resourceLabel->setFrame(QRectF(w - 15 - 30, m_priceLabel->frame().top(), 30, 15));
-    m_siginLaView->setFrame(QRectF(0, m_priceLabel->frame().bottom() + u(10), w, u(15)));
-    m_button->setFrame(QRectF(7, m_siginLaView->frame().bottom() + u(5), 80, u(30)));
-    m_descriText->setFrame(QRectF(15, m_button->frame().bottom() + 5, w - 30, u(250)));
+    m_siginLaView->setFrame(QRectF(0, m_priceLabel->frame().bottom() + Design::s(10), w, Design::s(15)));
+    m_button->setFrame(QRectF(7, m_siginLaView->frame().bottom() + Design::s(5), 80, Design::s(30)));
+    m_descriText->setFrame(QRectF(15, m_button->frame().bottom() + 5, w - 30, Design::s(250)));
 }

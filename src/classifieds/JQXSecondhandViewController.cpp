@@ -6,12 +6,12 @@
 #include "classifieds/JQXSecondHandPublishViewController.h"
 #include "classifieds/JQXSeekWorkService.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 
-using classifieds::u;
 
 JQXSecondhandViewController::JQXSecondhandViewController(QObject *parent)
     : ClassifiedsListPage(QStringLiteral("淘二手"), parent) {}
@@ -35,7 +35,7 @@ void JQXSecondhandViewController::createTableview() {
     table->setDelegate(this);
     placeTable(table);
 
-    m_placeLabel = classifieds::label(header, QString(), 17, classifieds::hex("#555555"));
+    m_placeLabel = classifieds::label(header, QString(), 17, Design::hex("#555555"));
     m_placeLabel->setObjectName(QStringLiteral("placeLabel"));
     m_placeLabel->setTextAlignment(Qt::AlignCenter);
     const QPixmap triangle = resourceImage(QStringLiteral("CityGroup_triangle"));
@@ -52,18 +52,18 @@ void JQXSecondhandViewController::createTableview() {
     auto *caption = new ui::Button(QStringLiteral(" 今日货源"), header);
     caption->setObjectName(QStringLiteral("captionButton"));
     caption->setImage(QIcon(resourceImage(QStringLiteral("zufangzi"))));
-    caption->setTitleColor(classifieds::hex("#555555"));
-    caption->setTitleColor(classifieds::hex("#555555"), ui::Control::State::Disabled);
+    caption->setTitleColor(Design::hex("#555555"));
+    caption->setTitleColor(Design::hex("#555555"), ui::Control::State::Disabled);
     caption->setFont(ui::Font::systemFont(17));
     caption->setEnabled(false);
-    caption->setFrame(QRectF((header->width() - u(120)) / 2, 10, u(120), kHeaderHeight - 20));
+    caption->setFrame(QRectF((header->width() - Design::s(120)) / 2, 10, Design::s(120), kHeaderHeight - 20));
 
     m_publishBtn = new ui::Button(QStringLiteral("  发布"), header);
     m_publishBtn->setObjectName(QStringLiteral("publishButton"));
     m_publishBtn->setImage(QIcon(resourceImage(QStringLiteral("publish"))));
-    m_publishBtn->setTitleColor(classifieds::hex("#555555"));
+    m_publishBtn->setTitleColor(Design::hex("#555555"));
     m_publishBtn->setFont(ui::Font::systemFont(17));
-    m_publishBtn->setFrame(QRectF(header->width() - u(80), 10, u(80), kHeaderHeight - 20));
+    m_publishBtn->setFrame(QRectF(header->width() - Design::s(80), 10, Design::s(80), kHeaderHeight - 20));
     m_publishBtn->addAction([self] {
         if (self)
             self->publishBtnClick();
@@ -73,7 +73,7 @@ void JQXSecondhandViewController::createTableview() {
 // The label follows its city's length, so a longer name is not cut.
 void JQXSecondhandViewController::showCity(const QString &city) {
     m_placeLabel->setText(city);
-    const qreal width = std::max(u(30), m_placeLabel->sizeThatFits(QSizeF()).width());
+    const qreal width = std::max(Design::s(30), m_placeLabel->sizeThatFits(QSizeF()).width());
     m_placeLabel->setFrame(QRectF(10, 10, width, kHeaderHeight - 20));
     m_triangle->move(int(m_placeLabel->frame().right() + 10), 17);
     m_placeBtn->setFrame(QRectF(10, 10, m_triangle->geometry().right() + 1 - 10, kHeaderHeight - 20));
@@ -139,7 +139,7 @@ ui::TableViewCell *JQXSecondhandViewController::cellForRow(ui::TableView *tableV
 }
 
 qreal JQXSecondhandViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return u(70);
+    return Design::s(70);
 }
 
 void JQXSecondhandViewController::didSelectRow(ui::TableView *, const ui::IndexPath &indexPath) {

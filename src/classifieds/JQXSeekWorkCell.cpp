@@ -1,12 +1,12 @@
 #include "classifieds/JQXSeekWorkCell.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
-using classifieds::u;
 
 JQXSeekWorkCell::JQXSeekWorkCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
@@ -34,7 +34,7 @@ void JQXSeekWorkCell::addView() {
     m_salaryLabel->setObjectName(QStringLiteral("salaryLabel"));
     m_separator = new ui::View(content);
     m_separator->setObjectName(QStringLiteral("separatorView"));
-    m_separator->setBackgroundColor(classifieds::hex("#f0f0f0"));
+    m_separator->setBackgroundColor(Design::hex("#f0f0f0"));
 }
 
 QString JQXSeekWorkCell::companyLine(const JQXSeekWorkModel &model) {
@@ -54,11 +54,11 @@ void JQXSeekWorkCell::setSeekWorkmodel(const JQXSeekWorkModel &model) {
 void JQXSeekWorkCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const QRectF c = contentView()->rect();
-    const qreal logo = std::max<qreal>(0, c.height() - 2 * u(10));
-    m_iconImageview->setFrame(QRectF(u(10), u(10), logo, logo));
-    const qreal left = m_iconImageview->frame().right() + u(10);
+    const qreal logo = std::max<qreal>(0, c.height() - 2 * Design::s(10));
+    m_iconImageview->setFrame(QRectF(Design::s(10), Design::s(10), logo, logo));
+    const qreal left = m_iconImageview->frame().right() + Design::s(10);
     const qreal width = c.width() - left;
-    m_positionLabel->setFrame(QRectF(left, u(10), width, logo * 0.4));
+    m_positionLabel->setFrame(QRectF(left, Design::s(10), width, logo * 0.4));
     m_addressLabel->setFrame(QRectF(left, m_positionLabel->frame().bottom(), width, logo * 0.3));
     m_salaryLabel->setFrame(QRectF(left, m_addressLabel->frame().bottom(), width, logo * 0.29));
     m_separator->setFrame(QRectF(0, c.height() - 1, c.width(), 1));

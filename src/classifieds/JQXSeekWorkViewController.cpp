@@ -5,12 +5,12 @@
 #include "classifieds/JQXSeekWorkService.h"
 #include "classifieds/JQXWorkDetailViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 
-using classifieds::u;
 
 JQXSeekWorkViewController::JQXSeekWorkViewController(QObject *parent)
     : ClassifiedsListPage(QStringLiteral("找工作"), parent) {}
@@ -29,12 +29,12 @@ void JQXSeekWorkViewController::setupTableview() {
     auto *caption = new ui::Button(QStringLiteral("   今日职位"), header);
     caption->setObjectName(QStringLiteral("captionButton"));
     caption->setImage(QIcon(resourceImage(QStringLiteral("zufangzi"))));
-    caption->setTitleColor(classifieds::hex("#555555"));
+    caption->setTitleColor(Design::hex("#555555"));
     caption->setFont(ui::Font::systemFont(17));
     caption->setUserInteractionEnabled(false);
-    caption->setFrame(QRectF((header->width() - u(120)) / 2, 10, u(120), kHeaderHeight - 20));
+    caption->setFrame(QRectF((header->width() - Design::s(120)) / 2, 10, Design::s(120), kHeaderHeight - 20));
 
-    m_address = classifieds::label(header, QString(), 17, classifieds::hex("#555555"));
+    m_address = classifieds::label(header, QString(), 17, Design::hex("#555555"));
     m_address->setObjectName(QStringLiteral("addressLabel"));
     m_address->setFrame(QRectF(10, 0, 80, kHeaderHeight));
     const QPixmap triangle = resourceImage(QStringLiteral("CityGroup_triangle"));
@@ -105,7 +105,7 @@ ui::TableViewCell *JQXSeekWorkViewController::cellForRow(ui::TableView *tableVie
 }
 
 qreal JQXSeekWorkViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return u(70);
+    return Design::s(70);
 }
 
 void JQXSeekWorkViewController::didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {

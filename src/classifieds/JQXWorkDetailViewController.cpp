@@ -4,31 +4,31 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "classifieds/JQXSeekWorkService.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 
 #include <QEvent>
 
-using classifieds::u;
 
 namespace {
 
 // A section's red marker and blue title, `top` below the section's top.
 ui::Label *sectionTitle(QWidget *section, const QString &title, qreal top, qreal markerWidth) {
     auto *marker = new ui::View(section);
-    marker->setBackgroundColor(classifieds::hex("#ed604f"));
+    marker->setBackgroundColor(Design::hex("#ed604f"));
     marker->setCornerRadius(5);
-    marker->setFrame(QRectF(u(15), top, markerWidth, u(20)));
-    auto *heading = classifieds::label(section, title, 18, classifieds::hex("#3c6cad"));
-    heading->setFrame(QRectF(marker->frame().left() + markerWidth + u(10), top, section->width(), u(20)));
+    marker->setFrame(QRectF(Design::s(15), top, markerWidth, Design::s(20)));
+    auto *heading = classifieds::label(section, title, 18, Design::hex("#3c6cad"));
+    heading->setFrame(QRectF(marker->frame().left() + markerWidth + Design::s(10), top, section->width(), Design::s(20)));
     return heading;
 }
 
 ui::View *line(QWidget *section, qreal top) {
     auto *l = new ui::View(section);
-    l->setBackgroundColor(classifieds::hex("#dedede"));
-    l->setFrame(QRectF(u(15), top, section->width() - 2 * u(15), 1));
+    l->setBackgroundColor(Design::hex("#dedede"));
+    l->setFrame(QRectF(Design::s(15), top, section->width() - 2 * Design::s(15), 1));
     return l;
 }
 
@@ -59,7 +59,7 @@ void JQXWorkDetailViewController::viewDidLoad() {
 void JQXWorkDetailViewController::setUpglobalScrolleview() {
     m_globalScrolleview = new ui::ScrollView(view());
     m_globalScrolleview->setObjectName(QStringLiteral("globalScrollView"));
-    m_globalScrolleview->setBackgroundColor(classifieds::hex("#f0f0f0"));
+    m_globalScrolleview->setBackgroundColor(Design::hex("#f0f0f0"));
     m_globalScrolleview->setFrame(QRectF(view()->rect()));
 }
 
@@ -97,29 +97,29 @@ void JQXWorkDetailViewController::setupTopview() {
     m_topview = new ui::View(content);
     m_topview->setObjectName(QStringLiteral("topView"));
     m_topview->setBackgroundColor(Qt::white);
-    m_topview->setFrame(QRectF(0, 0, w, u(80)));
+    m_topview->setFrame(QRectF(0, 0, w, Design::s(80)));
 
     auto *logo = new ui::ImageView(m_topview);
     logo->setObjectName(QStringLiteral("logoImageView"));
     logo->setCornerRadius(5);
-    logo->setFrame(QRectF(u(15), u(15), u(50), u(50)));
+    logo->setFrame(QRectF(Design::s(15), Design::s(15), Design::s(50), Design::s(50)));
     logo->setImageUrl(m_jobdetail->logoUrl, resourceImage(QStringLiteral("shop_communityIcon")));
-    const qreal left = logo->frame().right() + u(15);
-    const qreal lineHeight = 0.4 * u(50);
-    auto *name = classifieds::label(m_topview, m_jobdetail->jobName, 18, classifieds::hex("#333333"), true);
+    const qreal left = logo->frame().right() + Design::s(15);
+    const qreal lineHeight = 0.4 * Design::s(50);
+    auto *name = classifieds::label(m_topview, m_jobdetail->jobName, 18, Design::hex("#333333"), true);
     name->setObjectName(QStringLiteral("jobNameLabel"));
-    name->setFrame(QRectF(left, u(20), w - left, lineHeight));
-    const qreal bottomLine = u(80) - u(20) - lineHeight;
-    auto *salary = classifieds::label(m_topview, m_jobdetail->jobSalary, 16, classifieds::hex("#ed604f"));
+    name->setFrame(QRectF(left, Design::s(20), w - left, lineHeight));
+    const qreal bottomLine = Design::s(80) - Design::s(20) - lineHeight;
+    auto *salary = classifieds::label(m_topview, m_jobdetail->jobSalary, 16, Design::hex("#ed604f"));
     salary->setObjectName(QStringLiteral("salaryLabel"));
     salary->setFrame(QRectF(left, bottomLine, 0.6 * (w - left), lineHeight));
     auto *licence =
-        classifieds::label(m_topview, QStringLiteral("执照已认证"), 16, classifieds::hex("#3c6cad"));
+        classifieds::label(m_topview, QStringLiteral("执照已认证"), 16, Design::hex("#3c6cad"));
     const qreal licenceWidth = 0.35 * (w - left);
-    licence->setFrame(QRectF(w - u(15) - licenceWidth, bottomLine, licenceWidth, lineHeight));
+    licence->setFrame(QRectF(w - Design::s(15) - licenceWidth, bottomLine, licenceWidth, lineHeight));
     auto *rule = new ui::View(m_topview);
-    rule->setBackgroundColor(classifieds::hex("#dedede"));
-    rule->setFrame(QRectF(0, u(80) - 1, w, 1));
+    rule->setBackgroundColor(Design::hex("#dedede"));
+    rule->setFrame(QRectF(0, Design::s(80) - 1, w, 1));
     // Shown once built: a child added to a shown view stays hidden.
     m_topview->show();
 }
@@ -129,40 +129,40 @@ void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
     m_postionview = new ui::View(m_globalScrolleview->contentView());
     m_postionview->setObjectName(QStringLiteral("positionView"));
     m_postionview->setBackgroundColor(Qt::white);
-    m_postionview->setFrame(QRectF(0, m_topview->frame().bottom() + u(20), w, 600));
+    m_postionview->setFrame(QRectF(0, m_topview->frame().bottom() + Design::s(20), w, 600));
 
-    ui::Label *title = sectionTitle(m_postionview, QStringLiteral("职位描述"), u(15), u(10));
-    auto *jobDesc = classifieds::label(m_postionview, m_jobdetail->jobDesc, 16, classifieds::hex("#333333"));
+    ui::Label *title = sectionTitle(m_postionview, QStringLiteral("职位描述"), Design::s(15), Design::s(10));
+    auto *jobDesc = classifieds::label(m_postionview, m_jobdetail->jobDesc, 16, Design::hex("#333333"));
     jobDesc->setObjectName(QStringLiteral("jobDescLabel"));
     jobDesc->setNumberOfLines(0);
     jobDesc->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The text keeps the margin on the right that it keeps on the left, as a text
     // view's inset would give it.
-    const qreal descWidth = w - 2 * u(15);
+    const qreal descWidth = w - 2 * Design::s(15);
     const qreal t = float(textHeight(m_jobdetail->jobDesc, descWidth));
-    jobDesc->setFrame(QRectF(u(15), title->frame().bottom() + u(15), descWidth, t));
-    qreal top = line(m_postionview, jobDesc->frame().top() + t + u(15))->frame().top();
+    jobDesc->setFrame(QRectF(Design::s(15), title->frame().bottom() + Design::s(15), descWidth, t));
+    qreal top = line(m_postionview, jobDesc->frame().top() + t + Design::s(15))->frame().top();
 
     const struct {
         const char *title;
         QString value;
         const char *name;
         qreal markerWidth;
-    } rows[] = {{"公司名称", m_jobdetail->compName, "compNameLabel", u(10)},
+    } rows[] = {{"公司名称", m_jobdetail->compName, "compNameLabel", Design::s(10)},
                 {"公司地址", m_jobdetail->compAddress, "compAddressLabel", 10},
-                {"公司邮箱", m_jobdetail->contactEmail, "contactEmailLabel", u(10)}};
+                {"公司邮箱", m_jobdetail->contactEmail, "contactEmailLabel", Design::s(10)}};
     for (const auto &row : rows) {
         ui::Label *heading =
-            sectionTitle(m_postionview, QString::fromUtf8(row.title), top + u(15), row.markerWidth);
-        auto *value = classifieds::label(m_postionview, row.value, 16, classifieds::hex("#333333"));
+            sectionTitle(m_postionview, QString::fromUtf8(row.title), top + Design::s(15), row.markerWidth);
+        auto *value = classifieds::label(m_postionview, row.value, 16, Design::hex("#333333"));
         value->setObjectName(QLatin1String(row.name));
-        value->setFrame(QRectF(u(15), heading->frame().top() + u(20) + u(15), w - u(15), u(20)));
-        top = value->frame().top() + u(20) + u(15);
+        value->setFrame(QRectF(Design::s(15), heading->frame().top() + Design::s(20) + Design::s(15), w - Design::s(15), Design::s(20)));
+        top = value->frame().top() + Design::s(20) + Design::s(15);
         if (&row != &rows[2])
             top = line(m_postionview, top)->frame().top();
     }
-    m_postionview->setFrame(QRectF(0, m_postionview->frame().top(), w, t + u(310)));
-    m_cacheHeight = t + u(310) + u(100);
+    m_postionview->setFrame(QRectF(0, m_postionview->frame().top(), w, t + Design::s(310)));
+    m_cacheHeight = t + Design::s(310) + Design::s(100);
     m_postionview->show();
 }
 
@@ -170,11 +170,11 @@ void JQXWorkDetailViewController::setUpCarousel() {
     const qreal w = ui::Screen::width();
     m_views = new ui::View(m_globalScrolleview->contentView());
     m_views->setObjectName(QStringLiteral("carouselView"));
-    m_views->setFrame(QRectF(0, m_postionview->frame().bottom() + u(20), w, u(250)));
+    m_views->setFrame(QRectF(0, m_postionview->frame().bottom() + Design::s(20), w, Design::s(250)));
 
     m_scrollView = new ui::ScrollView(m_views);
     m_scrollView->setObjectName(QStringLiteral("carouselScrollView"));
-    m_scrollView->setFrame(QRectF(0, 0, w, u(250)));
+    m_scrollView->setFrame(QRectF(0, 0, w, Design::s(250)));
     m_scrollView->setPagingEnabled(true);
     const int n = pictureCount();
     // The pictures, then the first again: the wrap page the carousel slides onto
@@ -202,10 +202,10 @@ void JQXWorkDetailViewController::setUpCarousel() {
     m_pageControl = new ui::PageControl(m_views);
     m_pageControl->setObjectName(QStringLiteral("carouselPageControl"));
     m_pageControl->setNumberOfPages(n);
-    m_pageControl->setCurrentPageIndicatorTintColor(classifieds::hex("#ed604f"));
-    m_pageControl->setFrame(QRectF(0, u(220), w, u(20)));
+    m_pageControl->setCurrentPageIndicatorTintColor(Design::hex("#ed604f"));
+    m_pageControl->setFrame(QRectF(0, Design::s(220), w, Design::s(20)));
     m_pageControl->setUserInteractionEnabled(false);
-    m_cacheHeight += u(270);
+    m_cacheHeight += Design::s(270);
     m_views->show();
     addTimer(); // the first turn a full period after the pictures came
 }
@@ -215,15 +215,15 @@ void JQXWorkDetailViewController::setupCompanyDes() {
     m_bottomview = new ui::View(m_globalScrolleview->contentView());
     m_bottomview->setObjectName(QStringLiteral("bottomView"));
     m_bottomview->setBackgroundColor(Qt::white);
-    m_bottomview->setFrame(QRectF(0, m_views->frame().bottom(), w, u(200)));
-    ui::Label *title = sectionTitle(m_bottomview, QStringLiteral("公司简介"), u(15), 10);
-    auto *intro = classifieds::label(m_bottomview, m_jobdetail->compDesc, 16, classifieds::hex("#333333"));
+    m_bottomview->setFrame(QRectF(0, m_views->frame().bottom(), w, Design::s(200)));
+    ui::Label *title = sectionTitle(m_bottomview, QStringLiteral("公司简介"), Design::s(15), 10);
+    auto *intro = classifieds::label(m_bottomview, m_jobdetail->compDesc, 16, Design::hex("#333333"));
     intro->setObjectName(QStringLiteral("compDescLabel"));
     intro->setNumberOfLines(0);
     intro->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const qreal c = textHeight(m_jobdetail->compDesc, w - u(30));
-    intro->setFrame(QRectF(u(15), title->frame().bottom() + u(15), w - u(30), c));
-    m_bottomview->setFrame(QRectF(0, m_bottomview->frame().top(), w, c + u(65)));
+    const qreal c = textHeight(m_jobdetail->compDesc, w - Design::s(30));
+    intro->setFrame(QRectF(Design::s(15), title->frame().bottom() + Design::s(15), w - Design::s(30), c));
+    m_bottomview->setFrame(QRectF(0, m_bottomview->frame().top(), w, c + Design::s(65)));
     // The content ends with the introduction, so its last line can be scrolled to.
     m_cacheHeight = m_bottomview->frame().bottom();
     m_globalScrolleview->setContentSize(QSizeF(w, m_cacheHeight));

@@ -1,7 +1,8 @@
 #include "community/JQXCarouselDetailViewController.h"
 
 #include "community/JQXPictureUrl.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -27,16 +28,16 @@ void JQXCarouselDetailViewController::viewDidLoad() {
 void JQXCarouselDetailViewController::setupNavgationBar() {
     view()->setBackgroundColor(Qt::white);
     navigationItem()->setTitle(title());
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
 }
 
 void JQXCarouselDetailViewController::setupScrollView() {
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("detailScrollView"));
-    const qreal w = ui::Screen::width() - PageKit::s(20);
+    const qreal w = ui::Screen::width() - Design::s(20);
     m_picture = new ui::ImageView(m_scrollView->contentView());
     m_picture->setObjectName(QStringLiteral("carouselDetailImageView"));
-    m_picture->setFrame(QRectF(PageKit::s(10), PageKit::s(10), w, w / 2));
+    m_picture->setFrame(QRectF(Design::s(10), Design::s(10), w, w / 2));
     m_picture->setImageUrl(JQXPictureUrl::urlFor(m_model.picUrl));
     m_description = new ui::Label(m_scrollView->contentView());
     m_description->setObjectName(QStringLiteral("carouselDescriptionLabel"));
@@ -53,13 +54,13 @@ void JQXCarouselDetailViewController::viewDidLayoutSubviews() {
         return;
     const QSize size = view()->size();
     m_scrollView->setFrame(QRectF(0, 0, size.width(), size.height()));
-    const qreal top = m_picture->frame().bottom() + PageKit::s(10);
-    const qreal width = size.width() - 2 * PageKit::s(10);
+    const qreal top = m_picture->frame().bottom() + Design::s(10);
+    const qreal width = size.width() - 2 * Design::s(10);
     const qreal height = m_description->sizeThatFits(QSizeF(width, 0)).height();
-    m_description->setFrame(QRectF(PageKit::s(10), top, width, height));
+    m_description->setFrame(QRectF(Design::s(10), top, width, height));
     // The text can be read to its end.
     m_scrollView->setContentSize(
-        QSizeF(size.width(), qMax<qreal>(size.height(), top + height + PageKit::s(10))));
+        QSizeF(size.width(), qMax<qreal>(size.height(), top + height + Design::s(10))));
 }
 
 void JQXCarouselDetailViewController::leftButtonClick() {

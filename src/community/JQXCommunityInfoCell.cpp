@@ -1,10 +1,10 @@
 #include "community/JQXCommunityInfoCell.h"
 
 #include "community/JQXPictureUrl.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXTextLines.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
@@ -34,7 +34,7 @@ QString html(const QString &text) {
 
 ui::View *line(QWidget *parent, const char *color) {
     auto *v = new ui::View(parent);
-    v->setBackgroundColor(PageKit::hex(color));
+    v->setBackgroundColor(Design::hex(color));
     return v;
 }
 
@@ -43,14 +43,14 @@ ui::View *line(QWidget *parent, const char *color) {
 JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier)
     : ui::TableViewCell(Style::Default, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
-    contentView()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    contentView()->setBackgroundColor(Design::hex("#f1f0f6"));
     QWidget *content = contentView();
 
     m_heardView = new ui::View(content);
     m_heardView->setBackgroundColor(Qt::white);
     m_avater = new ui::ImageView(m_heardView);
     m_avater->setObjectName(QStringLiteral("avatarImageView"));
-    m_avater->setCornerRadius(PageKit::s(2.5));
+    m_avater->setCornerRadius(Design::s(2.5));
     m_personBtn = new ui::Button(m_heardView);
     m_personBtn->setObjectName(QStringLiteral("personButton"));
     m_personBtn->addAction([this] {
@@ -69,7 +69,7 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_dateLabel = new ui::Label(m_heardView);
     m_dateLabel->setObjectName(QStringLiteral("dateLabel"));
     m_dateLabel->setFont(ui::Font::systemFont(14));
-    m_dateLabel->setTextColor(PageKit::hex("#888888"));
+    m_dateLabel->setTextColor(Design::hex("#888888"));
     m_creditArea = new ui::Button(m_heardView);
     m_creditArea->setObjectName(QStringLiteral("creditButton"));
     m_creditArea->addAction([this] {
@@ -100,12 +100,12 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_addLabel = new ui::Label(QStringLiteral("精"), m_contentLabel);
     m_addLabel->setObjectName(QStringLiteral("essenceLabel"));
     m_addLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addLabel->setTextColor(PageKit::hex(kRed));
+    m_addLabel->setTextColor(Design::hex(kRed));
     m_addLabel->setTextAlignment(Qt::AlignCenter);
-    m_addLabel->setBorder(1, PageKit::hex(kRed));
+    m_addLabel->setBorder(1, Design::hex(kRed));
     m_addLabel->setFrame(QRectF(0, 0, 18, 18));
 
-    m_foldButton = PageKit::foldButton(content, QStringLiteral("foldButton"));
+    m_foldButton = Makers::foldButton(content, QStringLiteral("foldButton"));
     m_foldButton->addAction([this] { foldTapped(); });
 
     m_imagesView = new JQXPictureGrid(QStringLiteral("pictureImageView"), content);
@@ -121,7 +121,7 @@ JQXCommunityInfoCell::JQXCommunityInfoCell(Style, const QString &reuseIdentifier
     m_locationLabel = new ui::Label(m_locView);
     m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
     m_locationLabel->setFont(ui::Font::systemFont(14));
-    m_locationLabel->setTextColor(PageKit::hex("#888888"));
+    m_locationLabel->setTextColor(Design::hex("#888888"));
 
     buildToolRow();
 }
@@ -147,7 +147,7 @@ void JQXCommunityInfoCell::buildToolRow() {
         b->setImage(QIcon(platform::Resources::imagePath(QLatin1String(t.image))));
         b->setImageSize(QSize(16, 16));
         b->setFont(ui::Font::systemFont(14));
-        b->setTitleColor(PageKit::hex(kLinkBlue));
+        b->setTitleColor(Design::hex(kLinkBlue));
         b->addAction([this, b] {
             if (m_toolBlock)
                 m_toolBlock(b->tag(), m_indexPath, m_model);
@@ -177,13 +177,13 @@ int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post,
 QColor JQXCommunityInfoCell::creditColor(const QString &credit) {
     switch (json::int64(QJsonValue(credit))) {
     case 1:
-        return PageKit::hex("#09ba07");
+        return Design::hex("#09ba07");
     case 2:
-        return PageKit::hex("#ff9402");
+        return Design::hex("#ff9402");
     case 3:
-        return PageKit::hex(kRed);
+        return Design::hex(kRed);
     default:
-        return PageKit::hex("#515151");
+        return Design::hex("#515151");
     }
 }
 
@@ -236,31 +236,31 @@ void JQXCommunityInfoCell::layoutSubviews() {
 }
 
 qreal JQXCommunityInfoCell::layoutHeader() {
-    const qreal headerH = PageKit::s(59);
+    const qreal headerH = Design::s(59);
     m_heardView->setFrame(QRectF(0, 0, W(), headerH));
-    const QRectF avatar(PageKit::s(10), PageKit::s(12), PageKit::s(35), PageKit::s(35));
+    const QRectF avatar(Design::s(10), Design::s(12), Design::s(35), Design::s(35));
     m_avater->setFrame(avatar);
     m_personBtn->setFrame(avatar);
     m_personBtn->raise();
 
     const bool red = m_model.type == kAuthorTypeRed;
-    m_nameLabel->setTextColor(PageKit::hex(red ? kRed : kLinkBlue));
+    m_nameLabel->setTextColor(Design::hex(red ? kRed : kLinkBlue));
     // The name as wide as its text, short of the badge after it and the more button.
-    const qreal nameX = avatar.right() + PageKit::s(10);
-    const qreal room = W() - PageKit::s(10) - 60 - PageKit::s(10) - PageKit::s(49) - PageKit::s(10) - nameX;
+    const qreal nameX = avatar.right() + Design::s(10);
+    const qreal room = W() - Design::s(10) - 60 - Design::s(10) - Design::s(49) - Design::s(10) - nameX;
     const qreal nameW = std::clamp<qreal>(m_nameLabel->sizeThatFits(QSizeF()).width(), 0, std::max<qreal>(0, room));
-    m_nameLabel->setFrame(QRectF(nameX, PageKit::s(12), nameW, PageKit::s(18)));
-    PageKit::fitLineHeight(m_nameLabel);
-    const qreal badgeX = m_nameLabel->frame().right() + PageKit::s(10);
-    m_rpBtn->setFrame(QRectF(badgeX, PageKit::s(12), PageKit::s(49), PageKit::s(18)));
+    m_nameLabel->setFrame(QRectF(nameX, Design::s(12), nameW, Design::s(18)));
+    Makers::fitLineHeight(m_nameLabel);
+    const qreal badgeX = m_nameLabel->frame().right() + Design::s(10);
+    m_rpBtn->setFrame(QRectF(badgeX, Design::s(12), Design::s(49), Design::s(18)));
     const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
-    m_dateLabel->setFrame(QRectF(avatar.right() + PageKit::s(10), avatar.bottom() - date.height(),
+    m_dateLabel->setFrame(QRectF(avatar.right() + Design::s(10), avatar.bottom() - date.height(),
                                  date.width(), date.height()));
-    m_moreBtn->setFrame(QRectF(W() - PageKit::s(10) - 60, 0, 60, headerH));
+    m_moreBtn->setFrame(QRectF(W() - Design::s(10) - 60, 0, 60, headerH));
     // After a long name the credit's tap area would reach under the more button, where
     // a tap meant for one could land on the other: it ends where the more button starts.
-    const qreal creditW = std::min<qreal>(PageKit::s(100), m_moreBtn->frame().left() - badgeX);
-    m_creditArea->setFrame(QRectF(badgeX, PageKit::s(12), std::max<qreal>(0, creditW), PageKit::s(40)));
+    const qreal creditW = std::min<qreal>(Design::s(100), m_moreBtn->frame().left() - badgeX);
+    m_creditArea->setFrame(QRectF(badgeX, Design::s(12), std::max<qreal>(0, creditW), Design::s(40)));
     m_moreBtn->setTag(
         moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
     m_creditArea->raise();
@@ -269,26 +269,26 @@ qreal JQXCommunityInfoCell::layoutHeader() {
 }
 
 qreal JQXCommunityInfoCell::layoutForward(qreal y) {
-    contentView()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    contentView()->setBackgroundColor(Design::hex("#f1f0f6"));
     m_addLabel->hide();
     const QString comment = m_commentLabel->text();
     if (comment.isEmpty()) {
         m_commentLabel->hide();
         for (auto *strip : m_commentStrips)
             strip->hide();
-        y = PageKit::s(64);
+        y = Design::s(64);
     } else {
         const qreal c =
-            std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - PageKit::s(20), 0));
-        const QRectF band(PageKit::s(10), PageKit::s(59), W() - PageKit::s(20), c + PageKit::s(6));
+            std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - Design::s(20), 0));
+        const QRectF band(Design::s(10), Design::s(59), W() - Design::s(20), c + Design::s(6));
         m_commentLabel->setFrame(band);
         m_commentLabel->setBackgroundColor(Qt::white);
         m_commentLabel->show();
-        m_commentStrips[0]->setFrame(QRectF(0, band.top(), PageKit::s(10), band.height()));
-        m_commentStrips[1]->setFrame(QRectF(W() - PageKit::s(10), band.top(), PageKit::s(10), band.height()));
+        m_commentStrips[0]->setFrame(QRectF(0, band.top(), Design::s(10), band.height()));
+        m_commentStrips[1]->setFrame(QRectF(W() - Design::s(10), band.top(), Design::s(10), band.height()));
         for (auto *strip : m_commentStrips)
             strip->show();
-        y = PageKit::s(59) + c + PageKit::s(10);
+        y = Design::s(59) + c + Design::s(10);
     }
     return placeText(y, plainText());
 }
@@ -305,12 +305,12 @@ qreal JQXCommunityInfoCell::layoutOwnText(qreal y) {
         m_contentLabel->hide();
         return y;
     }
-    m_contentLabel->setTextColor(PageKit::hex(m_model.type == kAuthorTypeRed ? kRed : "#000000"));
+    m_contentLabel->setTextColor(Design::hex(m_model.type == kAuthorTypeRed ? kRed : "#000000"));
     return placeText(y, text);
 }
 
 qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
-    const qreal width = W() - PageKit::s(20);
+    const qreal width = W() - Design::s(20);
     // A forward's quote is rich text, whose lines are measured as the label draws them.
     const bool rich = m_model.isForward();
     m_contentLines =
@@ -320,13 +320,13 @@ qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
     m_contentLabel->setNumberOfLines(shown);
     const qreal h = std::ceil(rich ? m_contentLabel->sizeThatFits(QSizeF(width, 0)).height()
                                    : JQXTextLines::height(text, m_contentLabel->font(), width, shown));
-    m_contentLabel->setFrame(QRectF(PageKit::s(10), y, width, h));
+    m_contentLabel->setFrame(QRectF(Design::s(10), y, width, h));
     m_contentLabel->show();
     if (!folds)
-        return y + h + PageKit::s(10);
-    m_foldButton->setFrame(QRectF(0, y + h + PageKit::s(5), 50, PageKit::s(20)));
+        return y + h + Design::s(10);
+    m_foldButton->setFrame(QRectF(0, y + h + Design::s(5), 50, Design::s(20)));
     m_foldButton->show();
-    return y + h + PageKit::s(30);
+    return y + h + Design::s(30);
 }
 
 qreal JQXCommunityInfoCell::layoutLocation(qreal y) {
@@ -335,18 +335,18 @@ qreal JQXCommunityInfoCell::layoutLocation(qreal y) {
         m_locView->hide();
         return y;
     }
-    const qreal h = PageKit::s(30);
+    const qreal h = Design::s(30);
     m_locView->setFrame(QRectF(0, y, W(), h));
     const QSize icon = m_locationIcon->sizeHint();
-    m_locationIcon->setFrame(QRectF(PageKit::s(10), (h - icon.height()) / 2, icon.width(), icon.height()));
+    m_locationIcon->setFrame(QRectF(Design::s(10), (h - icon.height()) / 2, icon.width(), icon.height()));
     m_locationLabel->setText(m_model.location);
-    m_locationLabel->setFrame(QRectF(PageKit::s(30), (h - 30) / 2, 150, 30));
+    m_locationLabel->setFrame(QRectF(Design::s(30), (h - 30) / 2, 150, 30));
     m_locView->show();
     return y + h;
 }
 
 void JQXCommunityInfoCell::layoutTools(qreal y) {
-    const qreal h = PageKit::s(40);
+    const qreal h = Design::s(40);
     m_toolsView->setFrame(QRectF(0, y, W(), h));
     toolButton(kShareTag)->setTitle(QStringLiteral("  转发"));
     toolButton(kDetailTag)->setTitle(QStringLiteral("   %1").arg(m_model.replies_num));
@@ -361,8 +361,8 @@ void JQXCommunityInfoCell::layoutTools(qreal y) {
 
     m_toolTopLine->setFrame(QRectF(0, y, W(), 0.5));
     m_lineView->setFrame(QRectF(0, y + h, W(), 0.5));
-    m_rowGap->setFrame(QRectF(0, y + h + 0.5, W(), PageKit::s(10)));
-    m_bottomLine->setFrame(QRectF(0, y + h + 0.5 + PageKit::s(10), W(), 0.5));
+    m_rowGap->setFrame(QRectF(0, y + h + 0.5, W(), Design::s(10)));
+    m_bottomLine->setFrame(QRectF(0, y + h + 0.5 + Design::s(10), W(), 0.5));
     m_toolTopLine->raise();
 }
 

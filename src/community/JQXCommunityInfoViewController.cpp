@@ -6,17 +6,19 @@
 #include "community/JQXPictureUrl.h"
 #include "community/JQXPostListActions.h"
 #include "community/PostListRows.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXDirectRequest.h"
-#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/HMPopMenu.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/views/JQXPostShare.h"
 #include "core/ui/views/JQXSearchBar.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
@@ -57,7 +59,7 @@ JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
         delete sheet;
     if (m_popView)
         m_popView->dismiss();
-    PageKit::detachTable(m_tableView);
+    Makers::detachTable(m_tableView);
 }
 
 void JQXCommunityInfoViewController::setViewModel(JQXCommunityInfoViewModel *viewModel) {
@@ -73,7 +75,7 @@ JQXCommunityInfoViewModel *JQXCommunityInfoViewController::viewModel() const {
 void JQXCommunityInfoViewController::viewDidLoad() {
     m_viewModel.bind(this, m_bag, &JQXCommunityInfoViewController::contentChanged,
                      &JQXCommunityInfoViewController::showError);
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setupNavigationBar();
     setupHeader();
     setupTable();
@@ -94,10 +96,10 @@ void JQXCommunityInfoViewController::viewDidLoad() {
 }
 
 void JQXCommunityInfoViewController::setupNavigationBar() {
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
     QPointer<JQXCommunityInfoViewController> weak(this);
 
-    const qreal width = ui::Screen::width() - PageKit::s(50) - PageKit::s(55);
+    const qreal width = ui::Screen::width() - Design::s(50) - Design::s(55);
     auto *titleView = new ui::View;
     titleView->resize(int(width), 30);
     m_searchbar = JQXSearchBar::searchBar(titleView);
@@ -126,7 +128,7 @@ void JQXCommunityInfoViewController::setupNavigationBar() {
 
 void JQXCommunityInfoViewController::setupHeader() {
     const qreal w = ui::Screen::width();
-    const qreal h = PageKit::s(80);
+    const qreal h = Design::s(80);
     m_heardView = new ui::View(view());
     m_heardView->setObjectName(QStringLiteral("communityHeaderView"));
     m_heardView->setBackgroundColor(Qt::white);
@@ -137,7 +139,7 @@ void JQXCommunityInfoViewController::setupHeader() {
             weak->communityIntroduce();
     };
 
-    const QRectF pictureFrame(10, h - PageKit::s(15) - PageKit::s(50), PageKit::s(50), PageKit::s(50));
+    const QRectF pictureFrame(10, h - Design::s(15) - Design::s(50), Design::s(50), Design::s(50));
     auto *picture = new ui::ImageView(m_heardView);
     picture->setObjectName(QStringLiteral("communityImageView"));
     picture->setCornerRadius(2.5);
@@ -149,43 +151,43 @@ void JQXCommunityInfoViewController::setupHeader() {
     pictureButton->setFrame(pictureFrame);
     pictureButton->addAction(introduce);
 
-    const qreal textX = pictureFrame.right() + PageKit::s(10);
+    const qreal textX = pictureFrame.right() + Design::s(10);
     auto *name = new ui::Label(m_attentModel.name, m_heardView);
     name->setObjectName(QStringLiteral("communityNameLabel"));
     name->setFont(ui::Font::systemFont(18));
     name->setTextColor(Qt::black);
     const QSizeF nameSize = name->sizeThatFits(QSizeF());
-    name->setFrame(QRectF(textX, pictureFrame.top() + PageKit::s(3), nameSize.width(), nameSize.height()));
+    name->setFrame(QRectF(textX, pictureFrame.top() + Design::s(3), nameSize.width(), nameSize.height()));
     auto *counts = new ui::Label(
         QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num),
         m_heardView);
     counts->setObjectName(QStringLiteral("communityCountLabel"));
     counts->setFont(ui::Font::systemFont(14));
-    counts->setTextColor(PageKit::hex("#353535"));
+    counts->setTextColor(Design::hex("#353535"));
     const QSizeF countSize = counts->sizeThatFits(QSizeF());
-    counts->setFrame(QRectF(textX, pictureFrame.bottom() - PageKit::s(3) - countSize.height(),
+    counts->setFrame(QRectF(textX, pictureFrame.bottom() - Design::s(3) - countSize.height(),
                             countSize.width(), countSize.height()));
 
     auto *enter = new ui::Button(QStringLiteral("走进"), m_heardView);
     enter->setObjectName(QStringLiteral("enterButton"));
     enter->setBackgroundColor(Qt::white);
-    enter->setBorder(1, PageKit::hex("#3c6cad"));
-    enter->setCornerRadius(PageKit::s(5));
-    enter->setTitleColor(PageKit::hex("#3c6cad"));
+    enter->setBorder(1, Design::hex("#3c6cad"));
+    enter->setCornerRadius(Design::s(5));
+    enter->setTitleColor(Design::hex("#3c6cad"));
     enter->setFont(ui::Font::systemFont(14));
-    enter->setFrame(QRectF(w - PageKit::s(20) - PageKit::s(50), (h - PageKit::s(25)) / 2, PageKit::s(50),
-                           PageKit::s(25)));
+    enter->setFrame(QRectF(w - Design::s(20) - Design::s(50), (h - Design::s(25)) / 2, Design::s(50),
+                           Design::s(25)));
     enter->addAction(introduce);
 
     auto *line = new ui::View(view());
-    line->setBackgroundColor(PageKit::hex("#d8d8d8"));
+    line->setBackgroundColor(Design::hex("#d8d8d8"));
     line->setFrame(QRectF(0, h, w, 0.5));
 }
 
 void JQXCommunityInfoViewController::setupTable() {
     auto *gap = new ui::View;
-    gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
-    gap->resize(int(ui::Screen::width()), int(PageKit::s(10)));
+    gap->setBackgroundColor(Design::hex("#f1f0f6"));
+    gap->resize(int(ui::Screen::width()), int(Design::s(10)));
     m_tableView = post_list_rows::makeTable(this, this, this, m_viewModel.get(), m_bag, gap);
 }
 
@@ -196,8 +198,8 @@ void JQXCommunityInfoViewController::viewDidLayoutSubviews() {
     const qreal top = m_heardView->frame().bottom() + 0.5;
     m_tableView->setFrame(QRectF(0, top, size.width(), qMax<qreal>(0, size.height() - top)));
     if (m_postedButton) {
-        m_postedButton->move(int(size.width() - PageKit::s(22) - m_postedButton->width()),
-                             int(size.height() - PageKit::s(22) - m_postedButton->height()));
+        m_postedButton->move(int(size.width() - Design::s(22) - m_postedButton->width()),
+                             int(size.height() - Design::s(22) - m_postedButton->height()));
         m_postedButton->raise();
     }
 }
@@ -210,10 +212,10 @@ void JQXCommunityInfoViewController::viewWillAppear(bool animated) {
         navigationController()->setNavigationBarHidden(false);
     JQXUserInfoManagerShared::CellAutoLayout();
     // Back from the photo browser the list and its place stay as they were.
-    if (!m_hasAppeared || !PageKit::session().isDismiss())
+    if (!m_hasAppeared || !JQXUserInfoManagerShared::sharedInstance().isDismiss())
         refreshHttp();
     m_hasAppeared = true;
-    PageKit::session().setIsDismiss(false);
+    JQXUserInfoManagerShared::sharedInstance().setIsDismiss(false);
 }
 
 void JQXCommunityInfoViewController::refreshHttp() {
@@ -226,7 +228,7 @@ void JQXCommunityInfoViewController::nextPage() {
 }
 
 void JQXCommunityInfoViewController::loadCommunitInfoList() {
-    m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), PageKit::token()},
+    m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                           {QStringLiteral("id"), m_attentModel.aid},
                                           {QStringLiteral("pageSize"), QString::number(kPageSize)},
                                           {QStringLiteral("pageNumber"), 1},
@@ -250,7 +252,7 @@ void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
 
 void JQXCommunityInfoViewController::showError(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
-    tip(JQXRefusal::tipFor(error));
+    tip(Failure::tipFor(error));
 }
 
 int JQXCommunityInfoViewController::numberOfRows(ui::TableView *, int) {
@@ -345,7 +347,7 @@ void JQXCommunityInfoViewController::pushNextVC() {
 }
 
 void JQXCommunityInfoViewController::postedBtnClick() {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -355,17 +357,17 @@ void JQXCommunityInfoViewController::postedBtnClick() {
 }
 
 void JQXCommunityInfoViewController::showLoginView() {
-    PageKit::showLoginView(this);
+    presentLoginGate(this);
 }
 
 void JQXCommunityInfoViewController::tip(const QString &text) {
-    PageKit::tip(text, view());
+    Feedback::tip(text, view());
 }
 
 // --- "more" ------------------------------------------------------------------------------
 
 void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoModel &post) {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -447,7 +449,7 @@ void JQXCommunityInfoViewController::mgrAddlabelcommuntiy(const JQXCommunityInfo
 }
 
 void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXCommunityInfoModel &post) {
-    const auto request = post_list_actions::managerRequest(call, post, PageKit::token());
+    const auto request = post_list_actions::managerRequest(call, post, JQXUserInfoManagerShared::sharedInstance().readToken());
     if (!request) {
         tip(QStringLiteral("转发帖子不可加精"));
         return;
@@ -512,7 +514,7 @@ QWidget *JQXCommunityInfoViewController::creatPopContentView() {
                 weak->inviteFriend();
         });
     auto *line = new ui::View(content);
-    line->setBackgroundColor(PageKit::hex("#5c5c5e"));
+    line->setBackgroundColor(Design::hex("#5c5c5e"));
     const qreal lineY = first->frame().bottom() + 7;
     line->setFrame(QRectF(10, lineY, content->width() - 20, 1));
     row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"),
@@ -657,7 +659,7 @@ void JQXCommunityInfoViewController::sharePost(int index) {
 
 QString JQXCommunityInfoViewController::invitationLink() {
     return platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=") +
-           PageKit::session().readUid();
+           JQXUserInfoManagerShared::sharedInstance().readUid();
 }
 
 void JQXCommunityInfoViewController::shareInvitation(int index) {
@@ -702,7 +704,7 @@ void JQXCommunityInfoViewController::personAction(int index) {
     const JQXCommunityInfoModel post = m_cellModel;
     switch (index) {
     case 0:
-        if (!PageKit::session().checkUserIsLogin()) {
+        if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
             showLoginView();
             return; // the sheet stays
         }

@@ -1,6 +1,5 @@
 #include "community/JQXCommunityInfoViewModel.h"
 
-#include "core/net/JQXRefusal.h"
 #include "core/net/ModelRequest.h"
 
 #include <QPointer>

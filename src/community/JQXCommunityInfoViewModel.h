@@ -14,7 +14,7 @@
 // requestPersonalCommunitInfoList, with the call's parameters) and then pages it
 // through refresh() and loadMore(): page 1 replaces, later pages append, a failure or
 // a refusal leaves list and page alone (a refusal reaches errorSignal as a
-// JQXRefusal with the service's message), a newer request drops an older answer, a
+// Failure::refusal with the service's message), a newer request drops an older answer, a
 // short page ends the list. A community page sends the last listed post's id as
 // "lastTopicId" ("0" for page 1), as the service wrote it.
 class JQXCommunityInfoViewModel : public PagedViewModel<JQXCommunityInfoModel> {

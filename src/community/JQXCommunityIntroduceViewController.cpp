@@ -6,8 +6,8 @@
 #include "core/net/JQXDirectRequest.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -19,13 +19,13 @@ JQXCommunityIntroduceViewController::JQXCommunityIntroduceViewController(QObject
 
 JQXCommunityIntroduceViewController::~JQXCommunityIntroduceViewController() {
     m_bag.dispose();
-    PageKit::detachTable(m_tableView);
+    Makers::detachTable(m_tableView);
 }
 
 void JQXCommunityIntroduceViewController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
     navigationItem()->setTitle(kTitle);
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
     requestCommuntiyIntroduce();
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("introduceTableView"));

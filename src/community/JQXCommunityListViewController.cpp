@@ -5,12 +5,14 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXCommunityRow.h"
 #include "community/JQXHomeFeelViewModel.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/UIViewAdditions.h"
-#include "core/net/JQXRefusal.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -54,8 +56,8 @@ JQXCommunityListViewController::JQXCommunityListViewController(QObject *parent) 
 
 JQXCommunityListViewController::~JQXCommunityListViewController() {
     m_bag.dispose();
-    PageKit::detachTable(m_cityTableView);
-    PageKit::detachTable(m_communityTableView);
+    Makers::detachTable(m_cityTableView);
+    Makers::detachTable(m_communityTableView);
 }
 
 void JQXCommunityListViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
@@ -82,7 +84,7 @@ void JQXCommunityListViewController::viewWillAppear(bool animated) {
 
 void JQXCommunityListViewController::setupNavgationBar() {
     navigationItem()->setTitle(kTitle);
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
 }
 
 void JQXCommunityListViewController::leftButtonClick() {
@@ -93,7 +95,7 @@ void JQXCommunityListViewController::leftButtonClick() {
 void JQXCommunityListViewController::requestAreaAttentionList() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QVariantMap params;
-    const QString token = PageKit::session().readToken();
+    const QString token = JQXUserInfoManagerShared::sharedInstance().readToken();
     if (!token.isEmpty())
         params.insert(QStringLiteral("token"), token);
     m_viewModel->requestInterestList(params);
@@ -144,7 +146,7 @@ ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *tab
             cell = new RegionCell;
         const bool chosen = path.row == m_path;
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-        cell->setBackgroundColor(chosen ? QColor(Qt::white) : PageKit::hex("#e9e9e9"));
+        cell->setBackgroundColor(chosen ? QColor(Qt::white) : Design::hex("#e9e9e9"));
         QLabel *text = cell->textLabel();
         cell->setRegionName(m_viewModel->interestRegions().at(path.row).region_name);
         text->setAlignment(Qt::AlignCenter);
@@ -189,12 +191,12 @@ void JQXCommunityListViewController::chooseRegion(int row) {
 }
 
 void JQXCommunityListViewController::follow(const JQXHomeFeelAttentionModel &model) {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestAttention({{QStringLiteral("token"), PageKit::session().readToken()},
+    m_viewModel->requestAttention({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                    {QStringLiteral("communityId"), model.aid},
                                    {QStringLiteral("isattention"), QStringLiteral("1")}});
 }
@@ -205,11 +207,11 @@ void JQXCommunityListViewController::contentChanged(const QVariant &value) {
         JQXLoading::hideHUDAnimated(true, view());
         const JQXAttentionSuccessModel &answer = m_viewModel->successModel();
         if (answer.isSuccess()) {
-            PageKit::tip(QStringLiteral("关注成功"), view());
+            Feedback::tip(QStringLiteral("关注成功"), view());
             // The answer names its own community, whatever was tapped since.
             JQXHomeFeelViewModel::removeCommunity(m_dataSource, m_viewModel->successCommunityId());
         } else {
-            PageKit::tip(answer.message, view());
+            Feedback::tip(answer.message, view());
         }
         m_communityTableView->reloadData();
     } else if (tag == JQXHomeFeelViewModel::kHomeFeelInterest) {
@@ -227,9 +229,9 @@ void JQXCommunityListViewController::showError(const rx::Error &error) {
     // The region overlay and a follow's overlay may both be up.
     for (int i = 0; i < 2 && ui::ProgressHUD::hudFor(view()); ++i)
         JQXLoading::hideHUDAnimated(false, view());
-    PageKit::tip(JQXRefusal::tipFor(error), view());
+    Feedback::tip(Failure::tipFor(error), view());
 }
 
 void JQXCommunityListViewController::showLoginView() {
-    PageKit::showLoginView(this);
+    presentLoginGate(this);
 }

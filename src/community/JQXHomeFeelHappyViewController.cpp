@@ -3,10 +3,10 @@
 #include "community/JQXHappyViewController.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXHomeFeelingViewController.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/UIViewAdditions.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -29,10 +29,10 @@ void JQXHomeFeelHappyViewController::viewDidLoad() {
         platform::dispatchMain([self] {
             if (self && !self->presentedViewController() &&
                 !JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
-                PageKit::showLoginView(self);
+                presentLoginGate(self);
         });
     }
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     buildTitleView();
 
     m_tableScroll = new ui::ScrollView(view());
@@ -79,8 +79,8 @@ void JQXHomeFeelHappyViewController::buildTitleView() {
         button->setFrame(QRectF(x, 0, 80, 42));
         button->setFont(ui::Font::systemFont(18));
         button->setTitleColor(Qt::black);
-        button->setTitleColor(PageKit::hex("#09ba07"), ui::Control::State::Selected);
-        button->setTitleColor(PageKit::hex("#09ba07"), ui::Control::State::Highlighted);
+        button->setTitleColor(Design::hex("#09ba07"), ui::Control::State::Selected);
+        button->setTitleColor(Design::hex("#09ba07"), ui::Control::State::Highlighted);
         QPointer<ui::Button> self(button);
         button->addAction([weak, self] {
             if (weak && self)
@@ -94,11 +94,11 @@ void JQXHomeFeelHappyViewController::buildTitleView() {
     m_headscroll = new ui::View(title);
     m_headscroll->setObjectName(QStringLiteral("hometownBarView"));
     UIViewAdditions::setTag(m_headscroll, 1);
-    m_headscroll->setBackgroundColor(PageKit::hex("#09ba07"));
+    m_headscroll->setBackgroundColor(Design::hex("#09ba07"));
     m_headscroll->setFrame(QRectF(0, 42, 80, 2));
     m_headview = new ui::View(title);
     m_headview->setObjectName(QStringLiteral("happyBarView"));
-    m_headview->setBackgroundColor(PageKit::hex("#09ba07"));
+    m_headview->setBackgroundColor(Design::hex("#09ba07"));
     m_headview->setFrame(QRectF(104, 42, 80, 2));
     m_headview->hide();
     navigationItem()->setTitleView(title);

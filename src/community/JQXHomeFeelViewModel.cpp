@@ -1,6 +1,5 @@
 #include "community/JQXHomeFeelViewModel.h"
 
-#include "core/net/JQXRefusal.h"
 
 namespace {
 using Communities = JQXCommunitService::Communities;

@@ -10,7 +10,7 @@
 // and following or leaving a community. Each page makes its own.
 //
 // A list answer replaces the list on page 1 and extends it later; a refused list
-// keeps what was shown and goes to errorSignal (JQXRefusal) with the service's
+// keeps what was shown and goes to errorSignal (Failure::refusal) with the service's
 // message; the answer of an older request for the same list is dropped.
 class JQXHomeFeelViewModel : public BaseViewModel {
     Q_OBJECT

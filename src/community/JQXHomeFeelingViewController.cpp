@@ -9,15 +9,17 @@
 #include "community/JQXCommunityListViewController.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPictureUrl.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/UIViewAdditions.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXDirectRequest.h"
-#include "core/net/JQXRefusal.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/PagingTapWatcher.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -35,13 +37,13 @@ constexpr qreal kTableBottomGap = 115;
 ui::Label *label(QWidget *parent, const QString &text, qreal size, const char *color) {
     auto *l = new ui::Label(text, parent);
     l->setFont(ui::Font::systemFont(size));
-    l->setTextColor(PageKit::hex(color));
+    l->setTextColor(Design::hex(color));
     return l;
 }
 
 ui::View *hairline(QWidget *parent, const QRectF &frame) {
     auto *line = new ui::View(parent);
-    line->setBackgroundColor(PageKit::hex("#d8d8d8"));
+    line->setBackgroundColor(Design::hex("#d8d8d8"));
     line->setFrame(frame);
     return line;
 }
@@ -52,7 +54,7 @@ JQXHomeFeelingViewController::JQXHomeFeelingViewController(QObject *parent) : ui
 
 JQXHomeFeelingViewController::~JQXHomeFeelingViewController() {
     m_bag.dispose();
-    PageKit::detachTable(m_tableView);
+    Makers::detachTable(m_tableView);
 }
 
 void JQXHomeFeelingViewController::setViewModel(JQXHomeFeelViewModel *viewModel) {
@@ -86,7 +88,7 @@ void JQXHomeFeelingViewController::createTableView() {
     m_tableView->setDelegate(this);
     m_tableView->setFrame(QRectF(0, 0, ui::Screen::width(), ui::Screen::height() - kTableBottomGap));
     QPointer<JQXHomeFeelingViewController> weak(this);
-    m_tableView->setRefreshHeader(PageKit::refreshHeader([weak] {
+    m_tableView->setRefreshHeader(Makers::refreshHeader([weak] {
         if (weak)
             weak->refreshHttp();
     }));
@@ -97,7 +99,7 @@ void JQXHomeFeelingViewController::createTableView() {
 void JQXHomeFeelingViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     m_viewModel->setPageNO(1);
-    if (PageKit::session().checkUserIsLogin()) {
+    if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         requestAttentionList();
     } else {
         // Nobody is logged in: nothing is followed, whoever followed what before.
@@ -109,14 +111,14 @@ void JQXHomeFeelingViewController::viewWillAppear(bool animated) {
 }
 
 void JQXHomeFeelingViewController::requestAttentionList() {
-    m_viewModel->requestAttentionList({{QStringLiteral("token"), PageKit::session().readToken()},
+    m_viewModel->requestAttentionList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                        {QStringLiteral("pageSize"), QStringLiteral("1000")},
                                        {QStringLiteral("pageNumber"), m_viewModel->pageNO()}});
 }
 
 void JQXHomeFeelingViewController::requestRecommendList() {
     QVariantMap params{{QStringLiteral("pageSize"), QStringLiteral("10")}, {QStringLiteral("pageNumber"), 1}};
-    const QString token = PageKit::session().readToken();
+    const QString token = JQXUserInfoManagerShared::sharedInstance().readToken();
     if (!token.isEmpty())
         params.insert(QStringLiteral("token"), token);
     m_viewModel->requestRecommendList(params);
@@ -126,7 +128,7 @@ void JQXHomeFeelingViewController::requestCarouselfigurepics() {
     QPointer<JQXHomeFeelingViewController> weak(this);
     m_carouselRequest.dispose();
     m_carouselRequest = JQXDirectRequest::GET(JQXCommunitClient::urlFor("community/getcarouselfigurepics"),
-                                              {{QStringLiteral("token"), PageKit::session().readToken()},
+                                              {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                                {QStringLiteral("showNum"), 0}})
                             .subscribe(
                                 [weak](const QJsonValue &answer) {
@@ -139,7 +141,7 @@ void JQXHomeFeelingViewController::requestCarouselfigurepics() {
 
 void JQXHomeFeelingViewController::carouselAnswered(const QJsonValue &answer) {
     if (!json::isSuccess(answer)) {
-        PageKit::tip(json::text(answer, u"message"), view());
+        Feedback::tip(json::text(answer, u"message"), view());
         return;
     }
     QList<JQXCarouselModel> pictures;
@@ -194,10 +196,10 @@ QWidget *JQXHomeFeelingViewController::getCarousel() {
     auto *dots = new ui::PageControl(container);
     dots->setObjectName(QStringLiteral("carouselPageControl"));
     dots->setNumberOfPages(n);
-    dots->setCurrentPageIndicatorTintColor(PageKit::hex("#09ba07"));
-    dots->setPageIndicatorTintColor(PageKit::hex("#b2b2b2"));
+    dots->setCurrentPageIndicatorTintColor(Design::hex("#09ba07"));
+    dots->setPageIndicatorTintColor(Design::hex("#b2b2b2"));
     const QSize size = dots->sizeHint();
-    dots->setFrame(QRectF(w - PageKit::s(20) - size.width(), h - size.height(), size.width(), size.height()));
+    dots->setFrame(QRectF(w - Design::s(20) - size.width(), h - size.height(), size.width(), size.height()));
 
     m_scrollView = scroll;
     m_pageControl = dots;
@@ -266,7 +268,7 @@ void JQXHomeFeelingViewController::gotoCarouselDetail(int index) {
 }
 
 void JQXHomeFeelingViewController::refreshHttp() {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         m_tableView->refreshHeader()->endRefreshing();
         showLoginView();
         return;
@@ -277,7 +279,7 @@ void JQXHomeFeelingViewController::refreshHttp() {
 }
 
 void JQXHomeFeelingViewController::showLoginView() {
-    PageKit::showLoginView(this);
+    presentLoginGate(this);
 }
 
 void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
@@ -287,11 +289,11 @@ void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
         const bool follow = tag == JQXHomeFeelViewModel::kHomeFeelAtention;
         const JQXAttentionSuccessModel &answer = m_viewModel->successModel();
         if (!answer.isSuccess()) {
-            PageKit::tip(answer.message, view());
+            Feedback::tip(answer.message, view());
             m_tableView->reloadData();
             return;
         }
-        PageKit::tip(follow ? QStringLiteral("关注成功") : QStringLiteral("取消成功"), view());
+        Feedback::tip(follow ? QStringLiteral("关注成功") : QStringLiteral("取消成功"), view());
         auto &list = follow ? m_viewModel->interestArray() : m_viewModel->attentionArray();
         JQXHomeFeelViewModel::removeCommunity(list, m_viewModel->successCommunityId());
         m_tableView->reloadData();
@@ -311,25 +313,25 @@ void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
 void JQXHomeFeelingViewController::showError(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
     m_tableView->refreshHeader()->endRefreshing();
-    PageKit::tip(JQXRefusal::tipFor(error), view());
+    Feedback::tip(Failure::tipFor(error), view());
 }
 
 void JQXHomeFeelingViewController::follow(const JQXHomeFeelAttentionModel &model) {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
-    m_viewModel->requestAttention({{QStringLiteral("token"), PageKit::session().readToken()},
+    m_viewModel->requestAttention({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                    {QStringLiteral("communityId"), model.aid},
                                    {QStringLiteral("isattention"), QStringLiteral("1")}});
 }
 
 void JQXHomeFeelingViewController::leave(const JQXHomeFeelAttentionModel &model) {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
-    m_viewModel->requestCancleAttention({{QStringLiteral("token"), PageKit::session().readToken()},
+    m_viewModel->requestCancleAttention({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                          {QStringLiteral("communityId"), model.aid},
                                          {QStringLiteral("isattention"), QStringLiteral("2")}});
 }
@@ -375,17 +377,17 @@ ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *table
 }
 
 qreal JQXHomeFeelingViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return PageKit::s(60);
+    return Design::s(60);
 }
 
 qreal JQXHomeFeelingViewController::heightForHeader(ui::TableView *, int) {
-    return PageKit::s(30);
+    return Design::s(30);
 }
 
 QWidget *JQXHomeFeelingViewController::viewForHeader(ui::TableView *, int section) {
-    const qreal h = PageKit::s(30);
+    const qreal h = Design::s(30);
     auto *header = new ui::View;
-    header->setBackgroundColor(PageKit::hex("#f0f0f0"));
+    header->setBackgroundColor(Design::hex("#f0f0f0"));
     header->resize(int(ui::Screen::width()), int(h));
     auto *mark = new ui::ImageView(resourceImage(QStringLiteral("shop_rect")), header);
     mark->setFrame(QRectF(10, (h - 11) / 2, 4, 11));
@@ -396,11 +398,11 @@ QWidget *JQXHomeFeelingViewController::viewForHeader(ui::TableView *, int sectio
 
 qreal JQXHomeFeelingViewController::heightForFooter(ui::TableView *, int section) {
     if (section == 1)
-        return m_viewModel && !m_viewModel->interestArray().isEmpty() ? PageKit::s(44) : PageKit::s(60);
+        return m_viewModel && !m_viewModel->interestArray().isEmpty() ? Design::s(44) : Design::s(60);
     const int count = followedCount();
     if (count == 0)
-        return PageKit::s(60);
-    return count <= kFoldedRows ? 1 : PageKit::s(44);
+        return Design::s(60);
+    return count <= kFoldedRows ? 1 : Design::s(44);
 }
 
 QWidget *JQXHomeFeelingViewController::viewForFooter(ui::TableView *, int section) {
@@ -413,22 +415,22 @@ QWidget *JQXHomeFeelingViewController::viewForFooter(ui::TableView *, int sectio
 }
 
 QWidget *JQXHomeFeelingViewController::invitationFooter() {
-    const qreal h = PageKit::s(60);
+    const qreal h = Design::s(60);
     auto *footer = new ui::View;
     footer->setObjectName(QStringLiteral("followInvitationView"));
     footer->setBackgroundColor(Qt::white);
     footer->resize(int(ui::Screen::width()), int(h));
-    const qreal side = PageKit::s(35);
+    const qreal side = Design::s(35);
     auto *add = new ui::ImageView(resourceImage(QStringLiteral("shopCommunity_add")), footer);
-    add->setCornerRadius(PageKit::s(5));
+    add->setCornerRadius(Design::s(5));
     add->setFrame(QRectF(10, (h - side) / 2, side, side));
     const qreal textX = add->frame().right() + 10;
     const qreal textW = ui::Screen::width() - textX - 10;
     auto *title = label(footer, QStringLiteral("关注的社区会出现在这里"), 16, "#000000");
-    title->setFrame(QRectF(textX, h / 2 - PageKit::s(10) - PageKit::s(9), textW, PageKit::s(18)));
+    title->setFrame(QRectF(textX, h / 2 - Design::s(10) - Design::s(9), textW, Design::s(18)));
     auto *subtitle = label(footer, QStringLiteral("赶快去关注你喜欢的社区吧！"), 14, "#888888");
-    subtitle->setFrame(QRectF(textX, title->frame().bottom() + PageKit::s(5), textW, PageKit::s(12)));
-    PageKit::fitLineHeight(subtitle);
+    subtitle->setFrame(QRectF(textX, title->frame().bottom() + Design::s(5), textW, Design::s(12)));
+    Makers::fitLineHeight(subtitle);
     QPointer<JQXHomeFeelingViewController> weak(this);
     footer->setTapAction([weak] {
         if (weak)
@@ -439,7 +441,7 @@ QWidget *JQXHomeFeelingViewController::invitationFooter() {
 
 QWidget *JQXHomeFeelingViewController::foldFooter() {
     const qreal w = ui::Screen::width();
-    const qreal h = PageKit::s(44);
+    const qreal h = Design::s(44);
     auto *footer = new ui::View;
     footer->setBackgroundColor(Qt::white);
     footer->resize(int(w), int(h));
@@ -455,7 +457,7 @@ QWidget *JQXHomeFeelingViewController::foldFooter() {
                                              : QStringLiteral("foldDownImageView"));
     UIViewAdditions::setTag(arrow, kArrowTag);
     arrow->setFrame(
-        QRectF(more->frame().right() + 5, (h - PageKit::s(6)) / 2, PageKit::s(10), PageKit::s(6)));
+        QRectF(more->frame().right() + 5, (h - Design::s(6)) / 2, Design::s(10), Design::s(6)));
     auto *button = new ui::Button(footer);
     button->setObjectName(QStringLiteral("seeMoreButton"));
     button->setTag(kFoldButtonTag);
@@ -470,7 +472,7 @@ QWidget *JQXHomeFeelingViewController::foldFooter() {
 
 QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     const qreal w = ui::Screen::width();
-    const qreal h = empty ? PageKit::s(60) : PageKit::s(44);
+    const qreal h = empty ? Design::s(60) : Design::s(44);
     auto *footer = new ui::View;
     footer->setObjectName(QStringLiteral("moreCommunitiesView"));
     footer->setBackgroundColor(Qt::white);
@@ -479,9 +481,9 @@ QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     if (empty) {
         auto *hint = label(footer, QStringLiteral("去查看更多社区吧！"), 16, "#888888");
         hint->setTextAlignment(Qt::AlignCenter);
-        hint->setFrame(QRectF(0, PageKit::s(10), w, PageKit::s(20)));
+        hint->setFrame(QRectF(0, Design::s(10), w, Design::s(20)));
         more = label(footer, QStringLiteral("更多社区"), 16, "#888888");
-        more->setFrame(QRectF((w - 70) / 2, hint->frame().bottom() + PageKit::s(5), 70, PageKit::s(20)));
+        more->setFrame(QRectF((w - 70) / 2, hint->frame().bottom() + Design::s(5), 70, Design::s(20)));
         hairline(footer, QRectF(0, h - 0.5, w, 0.5));
     } else {
         more = label(footer, QStringLiteral("更多社区"), 16, "#000000");
@@ -489,8 +491,8 @@ QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     }
     more->setTextAlignment(Qt::AlignCenter);
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myInfo_arrow")), footer);
-    arrow->setFrame(QRectF(more->frame().right() + 5, more->frame().center().y() - PageKit::s(5),
-                           PageKit::s(5), PageKit::s(10)));
+    arrow->setFrame(QRectF(more->frame().right() + 5, more->frame().center().y() - Design::s(5),
+                           Design::s(5), Design::s(10)));
     QPointer<JQXHomeFeelingViewController> weak(this);
     footer->setTapAction([weak] {
         if (weak)

@@ -1,5 +1,6 @@
 #include "community/JQXPictureGrid.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/ImageView.h"
 
@@ -41,8 +42,8 @@ qreal JQXPictureGrid::layoutAt(qreal y) {
         hide();
         return 0;
     }
-    const qreal gap = ui::Screen::scaledY(10);
-    const qreal side = (ui::Screen::width() - ui::Screen::scaledY(40)) / 3;
+    const qreal gap = Design::s(10);
+    const qreal side = (ui::Screen::width() - Design::s(40)) / 3;
     for (int i = 0; i < m_count; ++i) {
         m_pictures[i]->setFrame(QRectF(gap + (i % 3) * (side + gap), (i / 3) * (side + gap), side, side));
         m_pictures[i]->show();

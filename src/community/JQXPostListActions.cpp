@@ -6,8 +6,9 @@
 #include "core/nav/Pages.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/pages/LoginGate.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/AlertController.h"
@@ -23,14 +24,14 @@ namespace {
 
 // False after opening the login page in place of an action that needs a login.
 bool loggedIn(ui::ViewController *page) {
-    if (PageKit::session().checkUserIsLogin())
+    if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
         return true;
-    PageKit::showLoginView(page);
+    presentLoginGate(page);
     return false;
 }
 
 void tip(ui::ViewController *page, const QString &text) {
-    PageKit::tip(text, page->view());
+    Feedback::tip(text, page->view());
 }
 
 } // namespace
@@ -121,7 +122,7 @@ void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int t
         break;
     case JQXCommunityInfoCell::kPraiseTag:
         if (loggedIn(page))
-            list.requestPraise({{QStringLiteral("token"), PageKit::session().readToken()},
+            list.requestPraise({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                 {QStringLiteral("id"), post.aid},
                                 {QStringLiteral("type"), QStringLiteral("1")}});
         break;
@@ -143,13 +144,13 @@ void openGift(ui::ViewController *page, const QString &aid, const QString &navCo
 void requestReport(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
     list.requestReportPosts(
-        {{QStringLiteral("token"), PageKit::session().readToken()}, {QStringLiteral("topicId"), aid}});
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("topicId"), aid}});
 }
 
 void requestDelete(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
     list.requestDeletePosts(
-        {{QStringLiteral("token"), PageKit::session().readToken()}, {QStringLiteral("topicid"), aid}});
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("topicid"), aid}});
 }
 
 void askReport(ui::ViewController *page, std::function<void()> report) {

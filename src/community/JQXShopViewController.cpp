@@ -2,11 +2,10 @@
 
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXHomeFeelingViewController.h"
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/UIViewAdditions.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
@@ -27,11 +26,11 @@ void JQXShopViewController::viewDidLoad() {
     m_segment = new ui::SegmentedControl({QStringLiteral("rez"), QStringLiteral("亲友团")}, bar);
     m_segment->setObjectName(QStringLiteral("switchSegmentedControl"));
     m_segment->setFont(ui::Font::systemFont(15));
-    m_segment->setBackgroundColor(PageKit::hex("#d63623"));
-    m_segment->setTintColor(PageKit::hex("#ed604f"));
-    m_segment->setCornerRadius(ui::Screen::scaledY(13));
-    const qreal segmentH = ui::Screen::scaledY(27);
-    const qreal side = ui::Screen::scaledY(60);
+    m_segment->setBackgroundColor(Design::hex("#d63623"));
+    m_segment->setTintColor(Design::hex("#ed604f"));
+    m_segment->setCornerRadius(Design::s(13));
+    const qreal segmentH = Design::s(27);
+    const qreal side = Design::s(60);
     m_segment->setFrame(QRectF(side, NavigatonBarView::kHeight - 8 - segmentH, w - 2 * side, segmentH));
     m_segment->setSelectedSegmentIndex(0);
     QPointer<JQXShopViewController> weak(this);
@@ -75,7 +74,7 @@ void JQXShopViewController::rebuildFriendPage() {
     adoptChild(page);
     ui::View *v = page->view();
     UIViewAdditions::setTag(v, kFriendPageTag);
-    v->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    v->setBackgroundColor(Design::hex("#f1f0f6"));
     v->setParent(m_pageScroll->contentView());
     v->setGeometry(int(w), 0, int(w), m_pageScroll->height());
     v->show();

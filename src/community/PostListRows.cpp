@@ -4,7 +4,8 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/net/JQXDirectRequest.h"
 #include "core/net/JsonMap.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "platform/ui/RefreshHeader.h"
@@ -23,7 +24,7 @@ ui::TableView *makeTable(ui::ViewController *page, ui::TableViewDataSource *sour
     if (header)
         table->setTableHeaderView(header);
     // Pull-down asks again for page 1 of the list named last; pull-up pages on.
-    table->setRefreshHeader(PageKit::refreshHeader({}));
+    table->setRefreshHeader(Makers::refreshHeader({}));
     bindPagedList(table, list, bag);
     table->show();
     return table;
@@ -73,10 +74,10 @@ rx::Disposable sendManagerCall(const post_list_actions::ManagerRequest &request,
 void answerManagerCall(ui::ViewController *page, post_list_actions::ManagerCall call, const QString &aid,
                        const QJsonValue &answer, JQXCommunityInfoViewModel &list, ui::TableView *table) {
     if (!answer.isObject()) {
-        PageKit::tip(QStringLiteral("失败"), page->view());
+        Feedback::tip(QStringLiteral("失败"), page->view());
         return;
     }
-    PageKit::tip(json::text(answer, u"message"), page->view());
+    Feedback::tip(json::text(answer, u"message"), page->view());
     post_list_actions::applyManagerAnswer(call, aid, answer, list, table);
 }
 

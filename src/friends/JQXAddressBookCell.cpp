@@ -1,5 +1,6 @@
 #include "friends/JQXAddressBookCell.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -20,7 +21,7 @@ JQXAddressBookCell::JQXAddressBookCell(const QString &reuseIdentifier, QWidget *
 void JQXAddressBookCell::initViews() {
     m_logoImgView = new ui::ImageView(contentView());
     m_logoImgView->setObjectName(QStringLiteral("logoImageView"));
-    m_logoImgView->setCornerRadius(ui::Screen::scaledY(5));
+    m_logoImgView->setCornerRadius(Design::s(5));
     m_nameLabel = new ui::Label(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(ui::Font::systemFont(14));
@@ -122,7 +123,7 @@ void JQXAddressBookCell::layoutSubviews() {
     const qreal h = contentView()->height();
     if (m_checkLayout) {
         m_selectBtn->setFrame(QRectF(0, 0, h / 2, h));
-        const qreal side = ui::Screen::scaledY(60);
+        const qreal side = Design::s(60);
         m_logoImgView->setFrame(QRectF(h / 2, (h - side) / 2, side, side));
     } else {
         const qreal side = h * 0.75;

@@ -1,10 +1,10 @@
 #include "friends/JQXAddressBookViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/PageRouter.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXFriendCircleViewController.h"
@@ -50,7 +50,7 @@ void JQXAddressBookViewController::viewDidLayoutSubviews() {
 }
 
 void JQXAddressBookViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     navigationItem()->setLeftBarButtonItem(JQXFriendsPages::backItem(this));
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("addressBookTableView"));
@@ -58,7 +58,7 @@ void JQXAddressBookViewController::viewDidLoad() {
     m_tableView->registerClass<JQXAddressBookCell>(kAddressBookCellId);
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(Qt::white);
-    m_tableView->setRowHeight(ui::Screen::scaledY(60));
+    m_tableView->setRowHeight(Design::s(60));
     m_tableView->setSectionHeaderHeight(22);
     QPointer<JQXAddressBookViewController> self(this);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
@@ -138,7 +138,7 @@ void JQXAddressBookViewController::contentUpdated(const QVariant &tag) {
 void JQXAddressBookViewController::requestFailed() {
     JQXLoading::hideHUDAnimated(true, view());
     putBack();
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXAddressBookViewController::putBack() {

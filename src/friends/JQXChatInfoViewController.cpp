@@ -1,6 +1,6 @@
 #include "friends/JQXChatInfoViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
@@ -30,7 +30,7 @@ JQXChatInfoViewController::~JQXChatInfoViewController() {
 void JQXChatInfoViewController::viewDidLoad() {
     JQXIMRootViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("设置"));
-    const qreal rowHeight = ui::Screen::scaledY(55);
+    const qreal rowHeight = Design::s(55);
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("chatSettingsTableView"));
     m_tableView->setGeometry(0, 10, view()->width(), int(2 * rowHeight));
@@ -60,7 +60,7 @@ ui::TableViewCell *JQXChatInfoViewController::cellForRow(ui::TableView *tableVie
         if (!m_push) {
             m_push = new ui::Switch;
             m_push->setObjectName(QStringLiteral("doNotDisturbSwitch"));
-            m_push->setOnTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+            m_push->setOnTintColor(Design::hex("#09ba07"));
             QPointer<JQXChatInfoViewController> weak(this);
             // Only the user's own changes reach the kit; the position set here does not.
             m_push->addAction(

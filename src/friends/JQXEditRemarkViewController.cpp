@@ -1,6 +1,6 @@
 #include "friends/JQXEditRemarkViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
@@ -18,7 +18,7 @@ JQXEditRemarkViewController::JQXEditRemarkViewController(QObject *parent) : ui::
 }
 
 void JQXEditRemarkViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     navigationItem()->setLeftBarButtonItem(JQXFriendsPages::backItem(this));
     initSubViews();
 }
@@ -35,7 +35,7 @@ void JQXEditRemarkViewController::initSubViews() {
     m_textField->setObjectName(QStringLiteral("remarkTextField"));
     m_textField->setPlaceholder(m_markName);
     m_textField->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_textField->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#353535")));
+    m_textField->setTextColor(Design::hex("#353535"));
     m_textField->setGeometry(int(10 + labelW), 8, int(w - 10 - (10 + labelW)), 44);
     QPointer<JQXEditRemarkViewController> self(this);
     // Return keeps the text and closes the keyboard; only "保存" sends it.
@@ -48,7 +48,7 @@ void JQXEditRemarkViewController::initSubViews() {
     auto *save = new ui::Button(QStringLiteral("保存"), view());
     save->setObjectName(QStringLiteral("saveButton"));
     save->setFont(ui::Font::systemFont(17));
-    save->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")), ui::Control::State::Normal);
+    save->setBackgroundColor(Design::hex("#09ba07"), ui::Control::State::Normal);
     save->setCornerRadius(5);
     save->setFrame(QRectF((w - (ui::Screen::width() - 40)) / 2, 70, ui::Screen::width() - 40, 40));
     QPointer<JQXEditRemarkViewController> weak(this);

@@ -1,12 +1,14 @@
 #include "friends/JQXFriendCircleViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/HMPopMenu.h"
 #include "core/ui/views/JQXInviteShare.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
 #include "messaging/SPKitFacade.h"
@@ -69,7 +71,7 @@ QString JQXFriendCircleViewController::kitStartKey() const {
 }
 
 void JQXFriendCircleViewController::viewDidLoad() {
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableViewController = hostedPage(pages::ConversationList, QStringLiteral("聊天"));
     QPointer<JQXFriendCircleViewController> weak(this);
     if (isStandIn(m_tableViewController)) {
@@ -113,10 +115,10 @@ void JQXFriendCircleViewController::addheadView() {
     m_headerView = new ui::View(view());
     m_headerView->setObjectName(QStringLiteral("tabStripView"));
     m_headerView->setFrame(QRectF(0, 0, w, kStripHeight));
-    m_headerView->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    m_headerView->setBackgroundColor(Design::hex("#f1f0f6"));
     auto *holder = new ui::View(m_headerView);
     holder->setFrame(QRectF(0, 0, w, kStripHeight));
-    holder->setBackgroundColor(PageKit::hex("#f0f0f0"));
+    holder->setBackgroundColor(Design::hex("#f0f0f0"));
     const qreal itemW = w / 4;
     for (int k = 0; k < 4; ++k) {
         auto *item = new ui::Button(holder);
@@ -127,14 +129,14 @@ void JQXFriendCircleViewController::addheadView() {
         background->setObjectName(QLatin1String(kTabs[k].name) + QStringLiteral("HighlightView"));
         background->setProperty("tag", kHighlightTag + k);
         background->setFrame(QRectF(0, 0, itemW, kItemHeight));
-        background->setBackgroundColor(PageKit::hex(k == 0 ? "#f1f0f6" : "#ffffff"));
+        background->setBackgroundColor(Design::hex(k == 0 ? "#f1f0f6" : "#ffffff"));
         background->setUserInteractionEnabled(false);
         auto *label = new ui::Label(QString::fromUtf8(kTabs[k].title), background);
         label->setFont(ui::Font::systemFont(16));
         label->setTextAlignment(Qt::AlignCenter);
-        label->setTextColor(PageKit::hex("#353535"));
+        label->setTextColor(Design::hex("#353535"));
         label->setFrame(QRectF(0, kItemHeight - 10 - 16, itemW, 16));
-        PageKit::fitLineHeight(label);
+        Makers::fitLineHeight(label);
         const QPixmap image = resourceImage(QLatin1String(kTabs[k].image));
         auto *icon = new ui::ImageView(image, background);
         const QSizeF size = image.isNull() ? QSizeF(24, 24) : QSizeF(image.size()) / image.devicePixelRatio();
@@ -188,10 +190,10 @@ ui::ViewController *JQXFriendCircleViewController::hostedPage(nav::PageId<> id, 
         page = new ui::ViewController;
         page->setTitle(title);
         page->setProperty(kStandInProperty, true);
-        auto *why = new ui::Label(PageKit::kNetworkTip, page->view());
+        auto *why = new ui::Label(Failure::kNetworkTip, page->view());
         why->setObjectName(QStringLiteral("unavailableLabel"));
         why->setFont(ui::Font::systemFont(14));
-        why->setTextColor(PageKit::hex("#888888"));
+        why->setTextColor(Design::hex("#888888"));
         why->setTextAlignment(Qt::AlignCenter);
         why->setFrame(QRectF(0, 100, ui::Screen::width(), 40));
         why->show();
@@ -253,7 +255,7 @@ void JQXFriendCircleViewController::pressBtn(int k) {
     for (int i = 0; i < 4; ++i) {
         if (auto *bg = m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) +
                                                            QStringLiteral("HighlightView")))
-            bg->setBackgroundColor(PageKit::hex(i == k ? "#f1f0f6" : "#ffffff"));
+            bg->setBackgroundColor(Design::hex(i == k ? "#f1f0f6" : "#ffffff"));
     }
     m_selected = k;
     if (k == 1) {
@@ -272,7 +274,7 @@ void JQXFriendCircleViewController::searchBarTextDidEndEditing() {
 }
 
 void JQXFriendCircleViewController::showLoginView() {
-    PageKit::showLoginView(this);
+    presentLoginGate(this);
 }
 
 QWidget *JQXFriendCircleViewController::creatPopContentView() {
@@ -293,17 +295,17 @@ QWidget *JQXFriendCircleViewController::creatPopContentView() {
         {"IMPopFind", "添加老乡", "findLabel", &JQXFriendCircleViewController::circleButtonClick},
         {"IMPopSet", "设置", "settingsLabel", &JQXFriendCircleViewController::setButtonClick},
     };
-    const qreal iconSide = h - ui::Screen::scaledY(10);
+    const qreal iconSide = h - Design::s(10);
     // Each row's steps down from the line above it (from the top for the first).
     const qreal line1 = 10 + h + 7;
     const qreal line2 = line1 + 1 + 10 + h + 10;
     const qreal labelTops[] = {10, line1 + 1 + 10, line2 + 1 + 7};
-    const qreal iconTops[] = {15, line1 + 1 + 17, line2 + 1 + ui::Screen::scaledY(10)};
+    const qreal iconTops[] = {15, line1 + 1 + 17, line2 + 1 + Design::s(10)};
     QPointer<JQXFriendCircleViewController> weak(this);
     for (int i = 0; i < 3; ++i) {
         const qreal top = labelTops[i];
         auto *icon = new ui::ImageView(resourceImage(QLatin1String(rows[i].icon)), content);
-        icon->setFrame(QRectF(ui::Screen::scaledY(20), iconTops[i], iconSide, iconSide));
+        icon->setFrame(QRectF(Design::s(20), iconTops[i], iconSide, iconSide));
         auto *label = new ui::Label(QString::fromUtf8(rows[i].text), content);
         label->setObjectName(QLatin1String(rows[i].name));
         label->setFont(ui::Font::systemFont(16));
@@ -317,7 +319,7 @@ QWidget *JQXFriendCircleViewController::creatPopContentView() {
         });
         if (i < 2) {
             auto *line = new ui::View(content);
-            line->setBackgroundColor(PageKit::hex("#5c5c5e"));
+            line->setBackgroundColor(Design::hex("#5c5c5e"));
             line->setFrame(QRectF(10, i == 0 ? line1 : line2, side - 20, 1));
         }
     }
@@ -394,7 +396,7 @@ QWidget *JQXFriendCircleViewController::creatPopAlertView() {
                 (weak.data()->*action)();
         });
         auto *line = new ui::View(alert);
-        line->setBackgroundColor(PageKit::hex("#d8d8d8"));
+        line->setBackgroundColor(Design::hex("#d8d8d8"));
         line->setFrame(QRectF(0, (i + 1) * rowH, width, 0.5));
         return button;
     };

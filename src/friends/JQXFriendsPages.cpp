@@ -1,8 +1,8 @@
 #include "friends/JQXFriendsPages.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/NavigationController.h"
@@ -12,11 +12,11 @@
 #include <QPointer>
 
 ui::BarButtonItem JQXFriendsPages::backItem(ui::ViewController *page) {
-    return PageKit::returnItem(page, QStringLiteral("backBarButton"));
+    return Makers::returnItem(page, QStringLiteral("backBarButton"));
 }
 
 void JQXDarkBar::apply(ui::NavigationController *navigation) {
-    m_look.apply(navigation, CommUtls::colorWithHexString(QStringLiteral("#37363b")), Qt::white);
+    m_look.apply(navigation, Design::hex("#37363b"), Qt::white);
 }
 
 void JQXFriendsPages::addFriend(ui::ViewController *page, const QString &accountId) {

@@ -1,9 +1,9 @@
 #include "friends/JQXInitiateTribeViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringTL.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
@@ -36,7 +36,7 @@ JQXInitiateTribeCell::JQXInitiateTribeCell(const QString &reuseIdentifier, QWidg
     contentView()->setBackgroundColor(Qt::white);
     m_logoImgView = new ui::ImageView(contentView());
     m_logoImgView->setObjectName(QStringLiteral("logoImageView"));
-    m_logoImgView->setCornerRadius(ui::Screen::scaledY(5));
+    m_logoImgView->setCornerRadius(Design::s(5));
     m_nameLabel = new ui::Label(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(ui::Font::systemFont(14));
@@ -218,7 +218,7 @@ void JQXInitiateTribeViewController::initSubViews() {
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setSectionIndexColor(Qt::gray);
     m_tableView->registerClass<JQXInitiateTribeCell>(kInitiateTribeCellId);
-    m_tableView->setRowHeight(ui::Screen::scaledY(60));
+    m_tableView->setRowHeight(Design::s(60));
     m_tableView->setSectionHeaderHeight(22);
     addTableHeaderView();
     m_footerLabel = new ui::Label;
@@ -275,13 +275,13 @@ void JQXInitiateTribeViewController::addTableHeaderView() {
     auto *header = new ui::View;
     header->setObjectName(QStringLiteral("tribeHeaderView"));
     header->setBackgroundColor(Qt::white);
-    header->resize(int(w), int(ui::Screen::scaledY(50)));
+    header->resize(int(w), int(Design::s(50)));
     auto *label = new ui::Label(QStringLiteral("选择一个群"), header);
     label->setFont(ui::Font::systemFont(16));
     label->setTextColor(Qt::black);
-    label->setFrame(QRectF(10, ui::Screen::scaledY(10), w - 20, ui::Screen::scaledY(30)));
+    label->setFrame(QRectF(10, Design::s(10), w - 20, Design::s(30)));
     auto *line = new ui::View(header);
-    line->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    line->setBackgroundColor(Design::hex("#f1f0f6"));
     line->setFrame(QRectF(0, 0, w, 1));
     QPointer<JQXInitiateTribeViewController> weak(this);
     header->setTapAction([weak] {

@@ -1,10 +1,10 @@
 #include "friends/JQXNewFriendViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXInviteShare.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXFriendCircleViewController.h"
@@ -42,7 +42,7 @@ JQXNewFriendViewController::~JQXNewFriendViewController() {
 void JQXNewFriendViewController::viewDidLoad() {
     JQXIMRootViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("新朋友"));
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     createTableView();
 }
 
@@ -99,7 +99,7 @@ void JQXNewFriendViewController::didSelectRow(ui::TableView *tableView, const ui
 
 void JQXNewFriendViewController::startShare() {
     if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
-        PageKit::showLoginView(this);
+        presentLoginGate(this);
         return;
     }
     m_shareView = JQXInviteShare::showSheet(this, this);

@@ -1,11 +1,11 @@
 #include "friends/JQXPersonMaterialViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXEditRemarkViewController.h"
 #include "friends/JQXFriendsPages.h"
@@ -32,14 +32,14 @@ kits::IMContactService *contactService() {
 ui::Label *label(QWidget *parent, const QString &text, qreal size, const char *color) {
     auto *l = new ui::Label(text, parent);
     l->setFont(ui::Font::systemFont(size));
-    l->setTextColor(PageKit::hex(color));
+    l->setTextColor(Design::hex(color));
     l->sizeToFit();
     return l;
 }
 
 ui::View *line(QWidget *parent, qreal y, qreal width) {
     auto *v = new ui::View(parent);
-    v->setBackgroundColor(PageKit::hex("#d8d8d8"));
+    v->setBackgroundColor(Design::hex("#d8d8d8"));
     v->setFrame(QRectF(0, y, width, 0.5));
     return v;
 }
@@ -78,7 +78,7 @@ JQXPersonMaterialViewController::JQXPersonMaterialViewController(QObject *parent
 JQXPersonMaterialViewController::~JQXPersonMaterialViewController() = default;
 
 void JQXPersonMaterialViewController::viewDidLoad() {
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     navigationItem()->setLeftBarButtonItem(JQXFriendsPages::backItem(this));
 }
 
@@ -96,7 +96,7 @@ void JQXPersonMaterialViewController::viewWillDisappear(bool animated) {
 // A refused or failed call ends the overlay and says why instead of leaving it up.
 void JQXPersonMaterialViewController::failed(const QString &message) {
     JQXLoading::hideHUDAnimated(true, view());
-    tip(message.isEmpty() ? PageKit::kNetworkTip : message);
+    tip(message.isEmpty() ? Failure::kNetworkTip : message);
 }
 
 void JQXPersonMaterialViewController::getDataError() { failed(QString()); }
@@ -150,35 +150,35 @@ void JQXPersonMaterialViewController::setupHeaderView() {
     const qreal w = view()->width();
     auto *top = new ui::View(m_sections);
     top->setBackgroundColor(Qt::white);
-    top->setFrame(QRectF(0, 0, w, PageKit::s(129)));
+    top->setFrame(QRectF(0, 0, w, Design::s(129)));
     auto *avatar = new ui::ImageView(top);
     avatar->setObjectName(QStringLiteral("avatarImageView"));
-    avatar->setFrame(QRectF(PageKit::s(10), PageKit::s(10), PageKit::s(65), PageKit::s(65)));
-    avatar->setCornerRadius(PageKit::s(5));
+    avatar->setFrame(QRectF(Design::s(10), Design::s(10), Design::s(65), Design::s(65)));
+    avatar->setCornerRadius(Design::s(5));
     avatar->setImageUrl(m_imageUrl, resourceImage(QStringLiteral("default110x110")));
     auto *nick = label(top, m_nickName, 16, "#000000");
     nick->setObjectName(QStringLiteral("nickNameLabel"));
-    nick->move(int(avatar->frame().right() + PageKit::s(15)), int(avatar->y() + PageKit::s(3)));
+    nick->move(int(avatar->frame().right() + Design::s(15)), int(avatar->y() + Design::s(3)));
     const person_format::CreditBadge badge = person_format::creditBadge(m_rpText);
     auto *rp = new ui::Button(badge.title, top);
     rp->setObjectName(QStringLiteral("creditBadgeButton"));
     rp->setFont(ui::Font::systemFont(10));
     rp->setTitleColor(Qt::white);
-    rp->setBackgroundColor(CommUtls::colorWithHexString(badge.color), ui::Control::State::Normal);
+    rp->setBackgroundColor(Design::hex(badge.color), ui::Control::State::Normal);
     rp->setCornerRadius(4);
     rp->setBorder(0.5, Qt::black);
-    rp->setFrame(QRectF(nick->frame().right() + PageKit::s(10), nick->y() + PageKit::s(0.5), 49, 19));
+    rp->setFrame(QRectF(nick->frame().right() + Design::s(10), nick->y() + Design::s(0.5), 49, 19));
     auto *account = label(top, QStringLiteral("账号： %1").arg(m_aid), 14, "#888888");
     account->setObjectName(QStringLiteral("accountLabel"));
     account->setFrame(
-        QRectF(nick->x(), rp->frame().bottom() + PageKit::s(3), account->width(), PageKit::s(20)));
+        QRectF(nick->x(), rp->frame().bottom() + Design::s(3), account->width(), Design::s(20)));
     auto *credit = label(top, QStringLiteral("人品值  %1").arg(m_rpText), 14, "#888888");
     credit->setObjectName(QStringLiteral("creditLabel"));
     credit->setFrame(
-        QRectF(nick->x(), account->frame().bottom() + PageKit::s(2), credit->width(), PageKit::s(20)));
-    const qreal lineY = avatar->frame().bottom() + PageKit::s(10);
+        QRectF(nick->x(), account->frame().bottom() + Design::s(2), credit->width(), Design::s(20)));
+    const qreal lineY = avatar->frame().bottom() + Design::s(10);
     line(top, lineY, w);
-    const qreal labelW = (w - PageKit::s(80)) / 3;
+    const qreal labelW = (w - Design::s(80)) / 3;
     const QStringList counts{QStringLiteral("人脉 %1").arg(m_friendsNum), QStringLiteral("发帖 %1").arg(m_postsNum),
                              QStringLiteral("收桃 %1").arg(m_peachNum)};
     const char *names[] = {"friendsLabel", "postsLabel", "peachesLabel"};
@@ -186,16 +186,16 @@ void JQXPersonMaterialViewController::setupHeaderView() {
         auto *l = new ui::Label(top);
         l->setObjectName(QLatin1String(names[i]));
         l->setFont(ui::Font::systemFont(16));
-        l->setTextColor(PageKit::hex("#353535"));
+        l->setTextColor(Design::hex("#353535"));
         l->setTextAlignment(Qt::AlignCenter);
         const QString &t = counts.at(i);
         l->setAttributedText(QStringLiteral("<span style=\"color:#586b95\">%1</span>%2")
                                  .arg(t.left(2).toHtmlEscaped(), t.mid(2).toHtmlEscaped()));
         l->setProperty("plainText", t);
         l->setFrame(
-            QRectF(PageKit::s(20) + i * (labelW + PageKit::s(20)), lineY + 0.5, labelW, PageKit::s(44)));
+            QRectF(Design::s(20) + i * (labelW + Design::s(20)), lineY + 0.5, labelW, Design::s(44)));
     }
-    top->setFrame(QRectF(0, 0, w, qMax(PageKit::s(129), lineY + 0.5 + PageKit::s(44))));
+    top->setFrame(QRectF(0, 0, w, qMax(Design::s(129), lineY + 0.5 + Design::s(44))));
     line(top, top->height() - 0.5, w);
     m_bottom = top->frame().bottom();
 }
@@ -205,19 +205,19 @@ void JQXPersonMaterialViewController::setupMarkView() {
     auto *row = new ui::View(m_sections);
     row->setObjectName(QStringLiteral("remarkRowView"));
     row->setBackgroundColor(Qt::white);
-    row->setFrame(QRectF(0, m_bottom + PageKit::s(15), w, PageKit::s(44)));
+    row->setFrame(QRectF(0, m_bottom + Design::s(15), w, Design::s(44)));
     line(row, 0, w);
     line(row, row->height() - 0.5, w);
     auto *title = label(row, QStringLiteral("设置备注和标签"), 16, "#353535");
-    title->move(int(PageKit::s(15)), int((row->height() - title->height()) / 2));
+    title->move(int(Design::s(15)), int((row->height() - title->height()) / 2));
     const QPixmap arrowImage = resourceImage(QStringLiteral("locationarrow"));
     auto *arrow = new ui::ImageView(arrowImage, row);
     const QSizeF as = arrowImage.isNull() ? QSizeF(8, 13) : QSizeF(arrowImage.size());
     arrow->setFrame(
-        QRectF(w - PageKit::s(10) - as.width(), (row->height() - as.height()) / 2, as.width(), as.height()));
+        QRectF(w - Design::s(10) - as.width(), (row->height() - as.height()) / 2, as.width(), as.height()));
     auto *mark = label(row, m_markName, 14, "#888888");
     mark->setObjectName(QStringLiteral("markNameLabel"));
-    mark->move(int(arrow->x() - PageKit::s(10) - mark->width()), int((row->height() - mark->height()) / 2));
+    mark->move(int(arrow->x() - Design::s(10) - mark->width()), int((row->height() - mark->height()) / 2));
     QPointer<JQXPersonMaterialViewController> weak(this);
     row->setTapAction([weak] {
         if (weak)
@@ -228,36 +228,36 @@ void JQXPersonMaterialViewController::setupMarkView() {
 
 void JQXPersonMaterialViewController::setupLocationArea() {
     const qreal w = view()->width();
-    const qreal s = (ui::Screen::width() - PageKit::s(80)) / 5;
+    const qreal s = (ui::Screen::width() - Design::s(80)) / 5;
     auto *areaRow = new ui::View(m_sections);
     areaRow->setBackgroundColor(Qt::white);
-    areaRow->setFrame(QRectF(0, m_bottom + PageKit::s(15), w, PageKit::s(44)));
+    areaRow->setFrame(QRectF(0, m_bottom + Design::s(15), w, Design::s(44)));
     auto *title = label(areaRow, QStringLiteral("地区"), 16, "#353535");
-    title->move(int(PageKit::s(15)), int((areaRow->height() - title->height()) / 2));
+    title->move(int(Design::s(15)), int((areaRow->height() - title->height()) / 2));
     auto *area = label(areaRow, m_area, 14, "#888888");
     area->setObjectName(QStringLiteral("areaLabel"));
-    area->move(int(w - PageKit::s(26) - area->width()), int((areaRow->height() - area->height()) / 2));
+    area->move(int(w - Design::s(26) - area->width()), int((areaRow->height() - area->height()) / 2));
     line(areaRow, areaRow->height() - 0.5, w);
 
     auto *down = new ui::View(m_sections);
     down->setObjectName(QStringLiteral("spaceRowView"));
     down->setBackgroundColor(Qt::white);
-    down->setFrame(QRectF(0, areaRow->frame().bottom(), w, s + PageKit::s(20)));
+    down->setFrame(QRectF(0, areaRow->frame().bottom(), w, s + Design::s(20)));
     auto *space = label(down, QStringLiteral("空间"), 16, "#353535");
-    space->move(int(PageKit::s(15)), int((down->height() - space->height()) / 2));
+    space->move(int(Design::s(15)), int((down->height() - space->height()) / 2));
     const QPixmap arrowImage = resourceImage(QStringLiteral("locationarrow"));
     auto *arrow = new ui::ImageView(arrowImage, down);
     const QSizeF as = arrowImage.isNull() ? QSizeF(8, 13) : QSizeF(arrowImage.size());
     arrow->setFrame(
-        QRectF(w - PageKit::s(10) - as.width(), (down->height() - as.height()) / 2, as.width(), as.height()));
-    qreal right = w - PageKit::s(26);
+        QRectF(w - Design::s(10) - as.width(), (down->height() - as.height()) / 2, as.width(), as.height()));
+    qreal right = w - Design::s(26);
     for (qsizetype i = m_pics.size() - 1; i >= 0; --i) {
         auto *pic = new ui::ImageView(down);
         pic->setObjectName(QStringLiteral("spacePicture%1ImageView").arg(i));
         pic->setFrame(QRectF(right - s, (down->height() - s) / 2, s, s));
         pic->setImageUrl(platform::Settings::instance().imageHost() + m_pics.at(i),
                          resourceImage(QStringLiteral("default110x110")));
-        right -= s + PageKit::s(10);
+        right -= s + Design::s(10);
     }
     QPointer<JQXPersonMaterialViewController> weak(this);
     down->setTapAction([weak] {
@@ -281,12 +281,12 @@ void JQXPersonMaterialViewController::setupNokownbtn() {
         button->setFont(ui::Font::systemFont(18));
         button->setTag(b.action);
         if (first) {
-            button->setBackgroundColor(PageKit::hex("#09ba07"), ui::Control::State::Normal);
+            button->setBackgroundColor(Design::hex("#09ba07"), ui::Control::State::Normal);
             button->setTitleColor(Qt::white);
-            button->setCornerRadius(PageKit::s(5));
+            button->setCornerRadius(Design::s(5));
         } else {
             button->setBackgroundColor(Qt::white, ui::Control::State::Normal);
-            button->setBorder(0.5, PageKit::hex("#d8d8d8"));
+            button->setBorder(0.5, Design::hex("#d8d8d8"));
             button->setTitleColor(Qt::black);
             button->setCornerRadius(5);
         }

@@ -1,8 +1,8 @@
 #include "friends/JQXRoarFriendViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/net/Failure.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
@@ -27,7 +27,7 @@ JQXRoarFriendTableViewCell::JQXRoarFriendTableViewCell(const QString &reuseIdent
     contentView()->setBackgroundColor(Qt::white);
     m_avatarImageView = new ui::ImageView(contentView());
     m_avatarImageView->setObjectName(QStringLiteral("avatarImageView"));
-    m_avatarImageView->setCornerRadius(ui::Screen::scaledY(5));
+    m_avatarImageView->setCornerRadius(Design::s(5));
     m_titleLabel = new ui::Label(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(ui::Font::systemFont(14));
@@ -72,7 +72,7 @@ void JQXRoarFriendViewController::setViewModel(JQXRoarFriendViewModel *viewModel
 void JQXRoarFriendViewController::viewDidLoad() {
     JQXIMRootViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("已吼来的朋友"));
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     creatTableView();
     if (!m_viewModel)
         return;
@@ -98,7 +98,7 @@ void JQXRoarFriendViewController::creatTableView() {
     m_tableView->setGeometry(view()->rect());
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->registerClass<JQXRoarFriendTableViewCell>(kRoarFriendCellId);
-    m_tableView->setRowHeight(ui::Screen::scaledY(60));
+    m_tableView->setRowHeight(Design::s(60));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
@@ -138,7 +138,7 @@ void JQXRoarFriendViewController::contentUpdated() {
 
 void JQXRoarFriendViewController::requestFailed() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 int JQXRoarFriendViewController::numberOfRows(ui::TableView *, int) {
@@ -152,7 +152,7 @@ ui::TableViewCell *JQXRoarFriendViewController::cellForRow(ui::TableView *tableV
     cell->setCellWithImageUrlAndTitle(person.pic, person.nickName);
     // A reused row never keeps the control of the row it showed before.
     delete cell->contentView()->findChild<QWidget *>(QLatin1String(kControlName), Qt::FindDirectChildrenOnly);
-    const QRectF frame(view()->width() - 80, ui::Screen::scaledY(15), 60, ui::Screen::scaledY(30));
+    const QRectF frame(view()->width() - 80, Design::s(15), 60, Design::s(30));
     if (person.status.toInt() == 2) {
         auto *added = new ui::Label(QStringLiteral(" 已添加"), cell->contentView());
         added->setObjectName(QLatin1String(kControlName));

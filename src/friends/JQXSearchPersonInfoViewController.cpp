@@ -1,11 +1,11 @@
 #include "friends/JQXSearchPersonInfoViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXEditRemarkViewController.h"
 #include "friends/JQXFriendsPages.h"
@@ -31,7 +31,7 @@ JQXSearchPresonInfoCell::JQXSearchPresonInfoCell(const QString &reuseIdentifier,
     : ui::TableViewCell(reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     m_rule = new ui::View(contentView());
-    m_rule->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_rule->setBackgroundColor(Design::hex("#f1f0f6"));
     m_titleLabel = new ui::Label(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextColor(Qt::black);
@@ -91,14 +91,14 @@ void JQXSearchPersonInfoViewController::viewDidLoad() {
 // A failure ends the overlay and says so rather than leaving the page covered.
 void JQXSearchPersonInfoViewController::getDataError() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXSearchPersonInfoViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
     const JQXPersonAnswer answer(data);
     JQXLoading::hideHUDAnimated(true, view());
     if (!answer.accepted) {
-        JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? PageKit::kNetworkTip : answer.message, view());
+        JQXLoading::JQXToolTipInWindow(answer.message.isEmpty() ? Failure::kNetworkTip : answer.message, view());
         return;
     }
     if (url == userInfoUrl()) {
@@ -172,7 +172,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
     const qreal w = ui::Screen::width();
     auto *foot = new ui::View;
     foot->setObjectName(QStringLiteral("personInfoFootView"));
-    foot->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    foot->setBackgroundColor(Design::hex("#f1f0f6"));
     foot->resize(int(w), 170);
     auto *space = new ui::View(foot);
     space->setObjectName(QStringLiteral("spaceRowView"));
@@ -184,7 +184,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
             weak->gotoPersonalCommunity();
     });
     auto *rule = new ui::View(foot);
-    rule->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#dedede")));
+    rule->setBackgroundColor(Design::hex("#dedede"));
     rule->setFrame(QRectF(0, 0, w, 0.5));
     auto *label = new ui::Label(QStringLiteral("空间"), space);
     label->setFont(ui::Font::systemFont(16));
@@ -207,7 +207,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
     first->setObjectName(QStringLiteral("firstActionButton"));
     first->setFont(ui::Font::systemFont(17));
     first->setTitleColor(Qt::white);
-    first->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")),
+    first->setBackgroundColor(Design::hex("#ed604f"),
                               ui::Control::State::Normal);
     first->setCornerRadius(5);
     first->setFrame(QRectF(20, 70, w - 40, 40));

@@ -1,7 +1,7 @@
 #include "me/JQXAboutViewController.h"
 
 #include "core/CommonUtls/CommUtls.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -16,7 +16,7 @@ QString JQXAboutViewController::versionText() {
 void JQXAboutViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
-    PageKit::configBackBar(this, QStringLiteral("版本检测"), ui::Font::boldSystemFont(20));
+    Makers::configBackBar(this, QStringLiteral("版本检测"), ui::Font::boldSystemFont(20));
     const QPixmap picture = resourceImage(QStringLiteral("company_icon"));
     auto *icon = new ui::ImageView(picture, view());
     icon->setObjectName(QStringLiteral("companyIconImageView"));

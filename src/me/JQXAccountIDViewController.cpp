@@ -1,10 +1,13 @@
 #include "me/JQXAccountIDViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXRowsView.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
@@ -27,18 +30,18 @@ void JQXAccountIDViewController::viewWillAppear(bool animated) {
 
 void JQXAccountIDViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    PageKit::configBackBar(this, QStringLiteral("账号"), ui::Font::systemFont(20));
+    Makers::configBackBar(this, QStringLiteral("账号"), ui::Font::systemFont(20));
     createSubViews();
 }
 
 void JQXAccountIDViewController::createSubViews() {
     const qreal w = ui::Screen::width();
     m_liftRow =
-        PageKit::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
-                         QRectF(0, PageKit::kFirstRowTop, w, 55), QStringLiteral("liftBanRowView"), true);
+        Makers::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
+                         QRectF(0, Design::kFirstRowTop, w, 55), QStringLiteral("liftBanRowView"), true);
     m_unlockRow =
-        PageKit::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
-                         QRectF(0, PageKit::kFirstRowTop + 55, w, 55), QStringLiteral("unlockRowView"), true);
+        Makers::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
+                         QRectF(0, Design::kFirstRowTop + 55, w, 55), QStringLiteral("unlockRowView"), true);
     QPointer<JQXAccountIDViewController> self(this);
     m_liftRow->setViewClick([self](QObject *) {
         if (self)
@@ -56,10 +59,10 @@ void JQXAccountIDViewController::liftBan() {
         JQXLoading::JQXToolTipInWindow(kNotBanned, view());
         return;
     }
-    auto *alert = new ui::AlertController(PageKit::kAlertTitle, kConfirm);
-    alert->addAction(PageKit::kCancel, ui::AlertController::ActionStyle::Cancel);
+    auto *alert = new ui::AlertController(Feedback::kAlertTitle, kConfirm);
+    alert->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXAccountIDViewController> self(this);
-    alert->addAction(PageKit::kOk, ui::AlertController::ActionStyle::Default, [self] {
+    alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self] {
         if (self)
             self->requestJieJin();
     });
@@ -90,5 +93,5 @@ void JQXAccountIDViewController::getDataAndUrl(const QJsonValue &data, const QSt
 
 void JQXAccountIDViewController::getDataError() {
     setBusy(false);
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }

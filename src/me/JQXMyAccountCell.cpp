@@ -1,6 +1,6 @@
 #include "me/JQXMyAccountCell.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -21,25 +21,25 @@ void JQXMyAccountCell::createUI() {
     m_cTitleLabel = new ui::Label(content);
     m_cTitleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_cTitleLabel->setFont(ui::Font::systemFont(17));
-    m_cTitleLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#353535")));
+    m_cTitleLabel->setTextColor(Design::hex("#353535"));
     m_arrowView = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), content);
     m_arrowView->setObjectName(QStringLiteral("arrowImageView"));
     m_arrowView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     m_lineView = new ui::View(content);
-    m_lineView->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#d8d8d8")));
+    m_lineView->setBackgroundColor(Design::hex("#d8d8d8"));
 }
 
 void JQXMyAccountCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const qreal w = contentView()->width();
     const qreal h = contentView()->height();
-    const qreal side = ui::Screen::scaledY(20);
-    const qreal gap = ui::Screen::scaledY(10);
+    const qreal side = Design::s(20);
+    const qreal gap = Design::s(10);
     m_iconView->setFrame(QRectF(gap, (h - side) / 2, side, side));
     m_cTitleLabel->setFrame(QRectF(m_iconView->frame().right() + gap, (h - side) / 2, w * 0.3, side));
     const qreal arrowHeight = h / 5;
     m_arrowView->setFrame(
-        QRectF(w - ui::Screen::scaledY(20) - arrowHeight / 2, (h - arrowHeight) / 2, arrowHeight / 2, arrowHeight));
+        QRectF(w - Design::s(20) - arrowHeight / 2, (h - arrowHeight) / 2, arrowHeight / 2, arrowHeight));
     m_lineView->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }
 

@@ -1,13 +1,16 @@
 #include "me/JQXMyAccountViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXInviteShare.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/kit/Ownership.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "me/JQXAboutViewController.h"
 #include "me/JQXMyAccountCell.h"
@@ -64,8 +67,8 @@ void JQXMyAccountViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated,
                      &JQXMyAccountViewController::requestFailed);
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
-    PageKit::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), PageKit::hex("#b2b2b2"),
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
+    Makers::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), Design::hex("#b2b2b2"),
                   view())
         ->setObjectName(QStringLiteral("hairlineView"));
     configNavigationBar();
@@ -124,7 +127,7 @@ void JQXMyAccountViewController::contentUpdated(const QVariant &tag) {
 }
 
 void JQXMyAccountViewController::requestFailed(const rx::Error &) {
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXMyAccountViewController::setRpBtnColorWithRp(const QString &credit) {
@@ -148,26 +151,26 @@ void JQXMyAccountViewController::createUserInfo() {
     const qreal w = ui::Screen::width();
     m_headerView = new ui::View;
     m_headerView->setObjectName(QStringLiteral("userHeaderView"));
-    m_headerView->setBackgroundColor(PageKit::hex("#f1f0f6"));
-    m_headerView->resize(int(w), int(PageKit::s(272)));
+    m_headerView->setBackgroundColor(Design::hex("#f1f0f6"));
+    m_headerView->resize(int(w), int(Design::s(272)));
 
-    const qreal avatar = PageKit::s(70);
+    const qreal avatar = Design::s(70);
     const qreal quarter = avatar / 4;
     m_preview = new ui::View(m_headerView);
     m_preview->setBackgroundColor(Qt::white);
-    const qreal panelHeight = PageKit::s(15) + avatar + PageKit::s(15);
-    m_preview->setFrame(QRectF(0, PageKit::s(10), w, panelHeight));
+    const qreal panelHeight = Design::s(15) + avatar + Design::s(15);
+    m_preview->setFrame(QRectF(0, Design::s(10), w, panelHeight));
 
     m_logoView = new ui::ImageView(m_preview);
     m_logoView->setObjectName(QStringLiteral("logoImageView"));
-    m_logoView->setCornerRadius(PageKit::s(11));
-    m_logoView->setFrame(QRectF(10, PageKit::s(15), avatar, avatar));
+    m_logoView->setCornerRadius(Design::s(11));
+    m_logoView->setFrame(QRectF(10, Design::s(15), avatar, avatar));
 
-    const qreal left = m_logoView->frame().right() + PageKit::s(15);
+    const qreal left = m_logoView->frame().right() + Design::s(15);
     m_nickNameLabel = makeLabel(QStringLiteral("nickNameLabel"), 18, Qt::black, m_preview);
-    const QRectF nickLine(left, PageKit::s(13), w * 0.4, quarter);
+    const QRectF nickLine(left, Design::s(13), w * 0.4, quarter);
     m_nickNameLabel->setFrame(nickLine);
-    PageKit::fitLineHeight(m_nickNameLabel);
+    Makers::fitLineHeight(m_nickNameLabel);
 
     QPointer<JQXMyAccountViewController> self(this);
     auto *header = new ui::Button(m_preview);
@@ -182,7 +185,7 @@ void JQXMyAccountViewController::createUserInfo() {
     auto gradeLike = [&](const QString &name, qreal x, qreal width) {
         auto *button = new ui::Button(header);
         button->setObjectName(name);
-        button->setTitleColor(PageKit::hex("#586b95"));
+        button->setTitleColor(Design::hex("#586b95"));
         button->setFont(ui::Font::systemFont(14));
         button->setContentHorizontalAlignment(Qt::AlignLeft);
         button->setFrame(QRectF(x, nickLine.bottom() + 5, width, quarter));
@@ -193,24 +196,24 @@ void JQXMyAccountViewController::createUserInfo() {
         return button;
     };
     m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left, w * 0.25);
-    const qreal divider = m_gradeBtn->frame().right() + PageKit::s(10);
-    PageKit::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
-                  PageKit::hex("#dedede"), m_preview);
+    const qreal divider = m_gradeBtn->frame().right() + Design::s(10);
+    Makers::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
+                  Design::hex("#dedede"), m_preview);
     // The score runs to four digits and more: its button reaches the arrow.
-    const qreal arrowLeft = w - PageKit::s(20) - PageKit::s(10.8) / 2;
+    const qreal arrowLeft = w - Design::s(20) - Design::s(10.8) / 2;
     m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10, arrowLeft - 2 - (divider + 10));
 
     const qreal row2 = m_gradeBtn->frame().bottom();
-    m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, PageKit::hex("#353535"), m_preview);
+    m_rpLabel = makeLabel(QStringLiteral("rpLabel"), 14, Design::hex("#353535"), m_preview);
     // A new account's "人品值：100" is wider than the grade above it: the value reaches
     // the divider, and a longer one shrinks rather than being cut.
     m_rpLabel->setFrame(QRectF(left, row2, divider - 2 - left, quarter));
     m_rpLabel->setAdjustsFontSizeToFitWidth(true, 0.7);
-    PageKit::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
-                  PageKit::hex("#dedede"), m_preview);
-    m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, PageKit::hex("#353535"), m_preview);
-    m_accountLabel->setFrame(QRectF(divider + PageKit::s(10), row2, w * 0.3, quarter));
-    m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, PageKit::hex("#353535"), m_preview);
+    Makers::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
+                  Design::hex("#dedede"), m_preview);
+    m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, Design::hex("#353535"), m_preview);
+    m_accountLabel->setFrame(QRectF(divider + Design::s(10), row2, w * 0.3, quarter));
+    m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, Design::hex("#353535"), m_preview);
     m_todayGxLabel->setFrame(QRectF(left, m_accountLabel->frame().bottom(), w * 0.5, quarter));
 
     m_rpBtn = new ui::Button(header);
@@ -227,8 +230,8 @@ void JQXMyAccountViewController::createUserInfo() {
 
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), m_preview);
     arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    const qreal arrowHeight = PageKit::s(10.8);
-    arrow->setFrame(QRectF(w - PageKit::s(20) - arrowHeight / 2,
+    const qreal arrowHeight = Design::s(10.8);
+    arrow->setFrame(QRectF(w - Design::s(20) - arrowHeight / 2,
                            m_logoView->frame().center().y() - arrowHeight / 2, arrowHeight / 2, arrowHeight));
     // Taps on the header's own buttons stay theirs; the arrow takes none.
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -239,7 +242,7 @@ void JQXMyAccountViewController::createUserInfo() {
 void JQXMyAccountViewController::placeVerdict() {
     const QRectF nick = m_nickNameLabel->frame();
     const qreal room =
-        ui::Screen::width() - PageKit::s(20) - PageKit::s(10.8) / 2 - 10 - 49 - 10 - nick.left();
+        ui::Screen::width() - Design::s(20) - Design::s(10.8) / 2 - 10 - 49 - 10 - nick.left();
     const qreal width = std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0,
                                           std::max<qreal>(0, room));
     m_nickNameLabel->setFrame(QRectF(nick.left(), nick.top(), width, nick.height()));
@@ -248,10 +251,10 @@ void JQXMyAccountViewController::placeVerdict() {
 
 void JQXMyAccountViewController::createMyOrderView() {
     const qreal w = ui::Screen::width();
-    const qreal rowHeight = PageKit::s(54);
+    const qreal rowHeight = Design::s(54);
     auto *block = new ui::View(m_headerView);
     block->setBackgroundColor(Qt::white);
-    block->setFrame(QRectF(0, m_preview->frame().bottom() + PageKit::s(10), w, rowHeight * 3));
+    block->setFrame(QRectF(0, m_preview->frame().bottom() + Design::s(10), w, rowHeight * 3));
     // The header ends with the block (282 of 568, not 272), so the menu's first gap does
     // not cover the address row's last points.
     m_headerView->resize(int(w), int(block->frame().bottom()));
@@ -266,15 +269,15 @@ void JQXMyAccountViewController::createMyOrderView() {
         const qreal centre = rowHeight / 2;
         auto *image = new ui::ImageView(resourceImage(icon), row);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        image->setFrame(QRectF(PageKit::s(10), centre - PageKit::s(10), PageKit::s(20), PageKit::s(20)));
+        image->setFrame(QRectF(Design::s(10), centre - Design::s(10), Design::s(20), Design::s(20)));
         auto *label = makeLabel(QString(), 17, titleColor, row);
         label->setText(title);
-        label->setFrame(QRectF(image->frame().right() + PageKit::s(10), image->frame().top(), titleWidth,
-                               PageKit::s(20)));
+        label->setFrame(QRectF(image->frame().right() + Design::s(10), image->frame().top(), titleWidth,
+                               Design::s(20)));
         auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
         arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        const qreal arrowHeight = PageKit::s(10.8);
-        arrow->setFrame(QRectF(w - PageKit::s(20) - arrowHeight / 2, centre - arrowHeight / 2,
+        const qreal arrowHeight = Design::s(10.8);
+        arrow->setFrame(QRectF(w - Design::s(20) - arrowHeight / 2, centre - arrowHeight / 2,
                                arrowHeight / 2, arrowHeight));
         return row;
     };
@@ -283,39 +286,39 @@ void JQXMyAccountViewController::createMyOrderView() {
                                      if (self)
                                          self->myOrderClick();
                                  });
-    auto *all = makeLabel(QString(), 14, PageKit::hex("#888888"), orderRow);
+    auto *all = makeLabel(QString(), 14, Design::hex("#888888"), orderRow);
     all->setText(QStringLiteral("查看全部订单"));
     all->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    all->setFrame(QRectF(w * 0.3 + PageKit::s(90), rowHeight / 2 - PageKit::s(10), w * 0.3, PageKit::s(20)));
+    all->setFrame(QRectF(w * 0.3 + Design::s(90), rowHeight / 2 - Design::s(10), w * 0.3, Design::s(20)));
     all->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_addressRow = linkRow(2, QStringLiteral("addressRowView"), QStringLiteral("myAccount_address"),
-                           QStringLiteral("我的地址"), PageKit::hex("#353535"), w * 0.5, [self] {
+                           QStringLiteral("我的地址"), Design::hex("#353535"), w * 0.5, [self] {
                                if (self)
                                    self->myAddressClick();
                            });
-    PageKit::rule(QRectF(0, rowHeight - 0.5, w, 0.5), PageKit::hex("#d8d8d8"), block);
-    PageKit::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), PageKit::hex("#d8d8d8"), block);
+    Makers::rule(QRectF(0, rowHeight - 0.5, w, 0.5), Design::hex("#d8d8d8"), block);
+    Makers::rule(QRectF(0, rowHeight * 2 - 0.5, w, 0.5), Design::hex("#d8d8d8"), block);
 
     static const char *const kIcons[] = {"goshopcar", "waitpay", "waitact", "tuikuan"};
     static const char *const kTitles[] = {"购物车", "待付款", "待收货", "退款/售后"};
-    const qreal icon = PageKit::s(26);
-    const qreal gap = (w - PageKit::s(60) - 4 * icon) / 3;
+    const qreal icon = Design::s(26);
+    const qreal gap = (w - Design::s(60) - 4 * icon) / 3;
     for (int i = 0; i < 4; ++i) {
-        const qreal x = PageKit::s(25) + i * (gap + icon);
+        const qreal x = Design::s(25) + i * (gap + icon);
         auto *image = new ui::ImageView(resourceImage(QLatin1String(kIcons[i])), block);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        image->setFrame(QRectF(x, rowHeight + PageKit::s(6), icon, icon));
+        image->setFrame(QRectF(x, rowHeight + Design::s(6), icon, icon));
         auto *title = makeLabel(QStringLiteral("shortcut%1Label").arg(i), 14, QColor(128, 128, 128), block);
         title->setText(QString::fromUtf8(kTitles[i]));
         title->setTextAlignment(Qt::AlignCenter);
         // "退款/售后" is wider than the usual 56 points; the title grows about its centre.
-        const qreal titleWidth = std::max(PageKit::s(56), std::ceil(title->sizeThatFits(QSizeF()).width()));
+        const qreal titleWidth = std::max(Design::s(56), std::ceil(title->sizeThatFits(QSizeF()).width()));
         title->setFrame(QRectF(image->frame().center().x() + 3 - titleWidth / 2,
-                               image->frame().bottom() + PageKit::s(2), titleWidth, PageKit::s(20)));
+                               image->frame().bottom() + Design::s(2), titleWidth, Design::s(20)));
         auto *button = new ui::Button(block);
         button->setObjectName(QStringLiteral("shortcut%1Button").arg(i));
         button->setTag(i);
-        button->setFrame(QRectF(x - PageKit::s(12), rowHeight, icon + PageKit::s(24), rowHeight));
+        button->setFrame(QRectF(x - Design::s(12), rowHeight, icon + Design::s(24), rowHeight));
         button->addAction([self, i] {
             if (self)
                 self->pressBtn(i);
@@ -407,16 +410,16 @@ ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableVi
 }
 
 qreal JQXMyAccountViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return PageKit::s(50);
+    return Design::s(50);
 }
 
 qreal JQXMyAccountViewController::heightForHeader(ui::TableView *, int) {
-    return PageKit::s(10);
+    return Design::s(10);
 }
 
 QWidget *JQXMyAccountViewController::viewForHeader(ui::TableView *, int) {
     auto *gap = new ui::View;
-    gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    gap->setBackgroundColor(Design::hex("#f1f0f6"));
     return gap;
 }
 
@@ -428,10 +431,10 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
         }
         if (indexPath.row == 0) {
             if (ui::ViewController *page = nav::makePage(pages::Balance))
-                PageKit::pushHidingTabBar(this, page);
+                Makers::pushHidingTabBar(this, page);
         } else {
             if (ui::ViewController *page = nav::makePage(pages::MyPeach))
-                PageKit::pushHidingTabBar(this, page);
+                Makers::pushHidingTabBar(this, page);
         }
     } else if (indexPath.section == kInviteSection) {
         if (indexPath.row == 0)
@@ -441,15 +444,15 @@ void JQXMyAccountViewController::didSelectRow(ui::TableView *, const ui::IndexPa
     } else if (indexPath.section == kHouseSection) {
         if (indexPath.row == 0) {
             auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("确定清除缓存？"));
-            alert->addAction(PageKit::kCancel, ui::AlertController::ActionStyle::Cancel);
+            alert->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
             QPointer<JQXMyAccountViewController> self(this);
-            alert->addAction(PageKit::kOk, ui::AlertController::ActionStyle::Default, [self] {
+            alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self] {
                 if (self)
                     self->clearCache();
             });
             alert->present(this);
         } else {
-            PageKit::pushHidingTabBar(this, new JQXAboutViewController);
+            Makers::pushHidingTabBar(this, new JQXAboutViewController);
         }
     }
 }
@@ -493,7 +496,7 @@ void JQXMyAccountViewController::myOrderClick() {
         return;
     }
     if (ui::ViewController *page = nav::makePage(pages::MyOrders))
-        PageKit::pushHidingTabBar(this, page);
+        Makers::pushHidingTabBar(this, page);
 }
 
 void JQXMyAccountViewController::myAddressClick() {
@@ -523,5 +526,5 @@ void JQXMyAccountViewController::openCollectedOffers() {
 }
 
 void JQXMyAccountViewController::showLoginView() {
-    PageKit::showLoginView(this);
+    presentLoginGate(this);
 }

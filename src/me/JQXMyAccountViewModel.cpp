@@ -1,8 +1,8 @@
 #include "me/JQXMyAccountViewModel.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/net/ClientMapping.h"
 #include "core/net/ModelRequest.h"
+#include "core/ui/kit/Design.h"
 
 JQXMyAccountViewModel::JQXMyAccountViewModel(QObject *parent) : BaseViewModel(parent) {
     m_accountArray = {
@@ -52,12 +52,11 @@ JQXCreditVerdict JQXCreditVerdict::forCredit(const QString &credit) {
     // Long digit runs overflow to "not a value", which reads as any other value.
     const qlonglong value = digits ? text.left(digits).toLongLong(&ok) : 0;
     const qlonglong credits = ok || !digits ? value : -1;
-    auto hex = [](const char *c) { return CommUtls::colorWithHexString(QLatin1String(c)); };
     if (credits == 100)
-        return {QStringLiteral("一个好人"), hex("#09ba07")};
+        return {QStringLiteral("一个好人"), Design::hex("#09ba07")};
     if (credits >= 80 && credits <= 99)
-        return {QStringLiteral("误入歧途"), hex("#ff9402")};
+        return {QStringLiteral("误入歧途"), Design::hex("#ff9402")};
     if (credits >= 50 && credits <= 79)
-        return {QStringLiteral("走火入魔"), hex("#ed604f")};
-    return {QStringLiteral("无药可救"), hex("#515151")};
+        return {QStringLiteral("走火入魔"), Design::hex("#ed604f")};
+    return {QStringLiteral("无药可救"), Design::hex("#515151")};
 }

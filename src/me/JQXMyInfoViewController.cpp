@@ -1,12 +1,14 @@
 #include "me/JQXMyInfoViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/kit/Ownership.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
@@ -51,7 +53,7 @@ JQXMyInfoCell::JQXMyInfoCell(QWidget *parent) : ui::TableViewCell(Style::Default
     m_contentTF->setObjectName(QStringLiteral("contentTextField"));
     m_contentTF->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_contentTF->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
-    m_contentTF->setTextColor(PageKit::hex("#888888"));
+    m_contentTF->setTextColor(Design::hex("#888888"));
     m_contentTF->setFont(ui::Font::systemFont(14));
     m_contentTF->setEnabled(false);
     m_headImageView = new ui::ImageView(content);
@@ -62,7 +64,7 @@ JQXMyInfoCell::JQXMyInfoCell(QWidget *parent) : ui::TableViewCell(Style::Default
     m_rightArrowView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     m_rightArrowView->hide();
     m_lineView = new ui::View(content);
-    m_lineView->setBackgroundColor(PageKit::hex("#d8d8d8"));
+    m_lineView->setBackgroundColor(Design::hex("#d8d8d8"));
 }
 
 void JQXMyInfoCell::layoutSubviews() {
@@ -146,7 +148,7 @@ void JQXMyInfoViewController::viewWillAppear(bool animated) {
 }
 
 void JQXMyInfoViewController::setupNavgationBar() {
-    view()->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     QPointer<JQXMyInfoViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
         QIcon(resourceImage(QStringLiteral("returnblack"))),
@@ -162,7 +164,7 @@ void JQXMyInfoViewController::setupNavgationBar() {
                 self->rightButtonClick();
         },
         QStringLiteral("doneButton"));
-    done.tintColor = PageKit::hex("#353535");
+    done.tintColor = Design::hex("#353535");
     navigationItem()->setRightBarButtonItem(done);
     styleBar();
 }
@@ -173,20 +175,20 @@ void JQXMyInfoViewController::styleBar() {
     if (!nav)
         return;
     nav->navigationBar()->setBarTintColor(Qt::white);
-    nav->navigationBar()->setTitleColor(PageKit::hex("#000000"));
+    nav->navigationBar()->setTitleColor(Design::hex("#000000"));
     nav->navigationBar()->setTitleFont(ui::Font::systemFont(20));
 }
 
 void JQXMyInfoViewController::addFootView() {
     const qreal w = ui::Screen::width();
     auto *foot = new ui::View;
-    foot->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    foot->setBackgroundColor(Design::hex("#f1f0f6"));
     foot->resize(int(w), 130);
     auto *space = new ui::View(foot);
     space->setObjectName(QStringLiteral("spaceRowView"));
     space->setBackgroundColor(Qt::white);
     space->setFrame(QRectF(0, 0, w, 60));
-    PageKit::rule(QRectF(0, 0, w, 0.5), PageKit::hex("#dedede"), space);
+    Makers::rule(QRectF(0, 0, w, 0.5), Design::hex("#dedede"), space);
     auto *label = new ui::Label(QStringLiteral("空间"), space);
     label->setFont(ui::Font::systemFont(16));
     label->setFrame(QRectF(15, 15, 80, 30));
@@ -221,15 +223,15 @@ void JQXMyInfoViewController::addFootView() {
                 .imageUrl = self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown,
                 .navColor = QStringLiteral("3")});
         if (page)
-            PageKit::pushHidingTabBar(self, page);
+            Makers::pushHidingTabBar(self, page);
     });
     auto *logout = new ui::Button(QStringLiteral("退出登录"), foot);
     logout->setObjectName(QStringLiteral("logoutButton"));
-    logout->setBackgroundColor(PageKit::hex("#09ba07"), ui::Control::State::Normal);
+    logout->setBackgroundColor(Design::hex("#09ba07"), ui::Control::State::Normal);
     logout->setTitleColor(Qt::white);
     logout->setCornerRadius(5);
     logout->setFont(ui::Font::systemFont(17));
-    logout->setFrame(QRectF(20, space->frame().bottom() + 20, w - 40, ui::Screen::scaledY(40)));
+    logout->setFrame(QRectF(20, space->frame().bottom() + 20, w - 40, Design::s(40)));
     QPointer<JQXMyInfoViewController> self(this);
     logout->addAction([self] {
         if (self)
@@ -294,7 +296,7 @@ QWidget *JQXMyInfoViewController::viewForHeader(ui::TableView *, int section) {
     if (section == 0)
         return nullptr;
     auto *gap = new ui::View;
-    gap->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    gap->setBackgroundColor(Design::hex("#f1f0f6"));
     return gap;
 }
 
@@ -350,8 +352,8 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
     m_bottomView->setGeometry(view()->rect());
     QPointer<ui::View> overlay = m_bottomView;
     m_bottomView->setTapAction([overlay] { delete overlay.data(); });
-    const qreal inset = ui::Screen::scaledY(60);
-    const qreal boxHeight = ui::Screen::scaledY(180);
+    const qreal inset = Design::s(60);
+    const qreal boxHeight = Design::s(180);
     auto *box = new ui::View(m_bottomView);
     box->setObjectName(QStringLiteral("sexBoxView"));
     box->setBackgroundColor(Qt::white);
@@ -359,7 +361,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
     box->setTapAction([] {});
     const qreal row = boxHeight / 3;
     auto *title = new ui::Label(QStringLiteral("性别"), box);
-    title->setTextColor(PageKit::hex("#555555"));
+    title->setTextColor(Design::hex("#555555"));
     title->setFont(ui::Font::systemFont(20));
     title->setFrame(QRectF(20, 0, box->width() / 2, row));
     QPointer<JQXMyInfoViewController> self(this);
@@ -367,7 +369,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
     for (int i = 0; i < 2; ++i) {
         const int tag = i == 0 ? kManTag : kWomanTag;
         auto *label = new ui::Label(i == 0 ? kMan : kWoman, box);
-        label->setTextColor(PageKit::hex("#555555"));
+        label->setTextColor(Design::hex("#555555"));
         label->setFont(ui::Font::systemFont(20));
         label->setFrame(QRectF(20, row * (i + 1), box->width() / 2, row));
         auto *check = new ui::ImageView(unselected, box);
@@ -382,7 +384,7 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
             if (self)
                 self->selectSexBtn(tag);
         });
-        PageKit::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), PageKit::hex("#dedede"), box);
+        Makers::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), Design::hex("#dedede"), box);
     }
     (current == kMan ? m_topImageView : m_bottomImageView)
         ->setImage(resourceImage(QStringLiteral("Chat_select_1")));
@@ -424,7 +426,7 @@ void JQXMyInfoViewController::selectHeaderImage() {
                      [pick] { pick(device::ImagePicker::SourceType::Camera); });
     sheet->addAction(QStringLiteral("从手机相册选择"), ui::AlertController::ActionStyle::Default,
                      [pick] { pick(device::ImagePicker::SourceType::PhotoLibrary); });
-    sheet->addAction(PageKit::kCancel, ui::AlertController::ActionStyle::Cancel);
+    sheet->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
     sheet->present(this);
 }
 
@@ -531,7 +533,7 @@ void JQXMyInfoViewController::contentUpdated(const QVariant &tag) {
 
 void JQXMyInfoViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    tip(PageKit::kNetworkTip);
+    tip(Failure::kNetworkTip);
 }
 
 void JQXMyInfoViewController::showPictures() {

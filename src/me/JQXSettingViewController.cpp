@@ -1,6 +1,6 @@
 #include "me/JQXSettingViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -33,7 +33,7 @@ void JQXSettingViewController::viewDidLoad() {
         nav->navigationBar()->setTitleFont(ui::Font::boldSystemFont(20));
         nav->navigationBar()->setTitleColor(Qt::white);
     }
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f0f0f0")));
+    view()->setBackgroundColor(Design::hex("#f0f0f0"));
     const QStringList keys = keysForType(m_type);
     addRow(0, QStringLiteral("声音提醒"), keys[0]);
     if (keys.size() > 1)
@@ -49,17 +49,17 @@ void JQXSettingViewController::viewWillAppear(bool animated) {
 
 void JQXSettingViewController::addRow(int index, const QString &title, const QString &key) {
     const qreal w = ui::Screen::width();
-    const qreal height = ui::Screen::scaledY(50);
+    const qreal height = Design::s(50);
     auto *band = new ui::View(view());
     band->setBackgroundColor(Qt::white);
     band->setFrame(QRectF(0, 20 + index * (height + 1), w, height));
     auto *label = new ui::Label(title, band);
     label->setFont(ui::Font::systemFont(16));
-    label->setFrame(QRectF(15, (height - ui::Screen::scaledY(30)) / 2, w / 2, ui::Screen::scaledY(30)));
+    label->setFrame(QRectF(15, (height - Design::s(30)) / 2, w / 2, Design::s(30)));
     auto *toggle = new ui::Switch(band);
     toggle->setObjectName(key + QStringLiteral("Switch"));
     toggle->setTag(index + 1);
-    toggle->setOnTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+    toggle->setOnTintColor(Design::hex("#09ba07"));
     toggle->setFrame(QRectF(w - 20 - 51, (height - 31) / 2, 51, 31));
     QPointer<ui::Switch> weak(toggle);
     toggle->addAction(

@@ -1,8 +1,8 @@
 #include "messaging/SPKitFacade.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringTL.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "kits/Kits.h"
 #include "kits/common/KitSettings.h"
 #include "messaging/MessagingPages.h"
@@ -311,7 +311,7 @@ void SPKitFacade::exampleSetProfile() {
 void SPKitFacade::exampleCustomGlobleNavigationBar() {
     SPBarAppearance look;
     look.translucent = false;
-    look.barTintColor = CommUtls::colorWithHexString(QStringLiteral("#37363b"));
+    look.barTintColor = Design::hex("#37363b");
     look.titleColor = Qt::white;
     look.tintColor = Qt::white;
     look.tabBarTintColor = QColor(0, 180, 255);

@@ -1,8 +1,7 @@
 #include "posts/JQXCommunityDetailCell.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXTextLines.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -13,7 +12,7 @@ JQXCommunityDetailCell::JQXCommunityDetailCell(Style, const QString &reuseIdenti
     m_replayBtn = new ui::Button(QStringLiteral("回复"), contentView());
     m_replayBtn->setObjectName(QStringLiteral("replyButton"));
     m_replayBtn->setFont(ui::Font::systemFont(12));
-    m_replayBtn->setTitleColor(PageKit::hex("#586b95"));
+    m_replayBtn->setTitleColor(Design::hex("#586b95"));
     m_replayBtn->setContentHorizontalAlignment(Qt::AlignRight);
     m_replayBtn->setContentEdgeInsets(QMargins(20, 0, 0, 0));
     m_replayBtn->addAction([this] {

@@ -7,9 +7,13 @@
 #include "core/net/Httphelper.h"
 #include "core/net/JQXDirectRequest.h"
 #include "core/net/NetworkCall.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/Ownership.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -24,7 +28,6 @@
 
 namespace {
 
-using P = PageKit;
 const QString kRegionIdentifier = QStringLiteral("JQXRegionCell");
 const QString kForwardFailed = QStringLiteral("转发失败!");
 
@@ -41,8 +44,8 @@ public:
     }
     void show(const QString &name, bool current) {
         m_name->setText(name);
-        contentView()->setBackgroundColor(current ? QColor(Qt::white) : P::hex("#e9e9e9"));
-        m_name->setTextColor(current ? P::hex("#09ba07") : QColor(Qt::black));
+        contentView()->setBackgroundColor(current ? QColor(Qt::white) : Design::hex("#e9e9e9"));
+        m_name->setTextColor(current ? Design::hex("#09ba07") : QColor(Qt::black));
     }
     void layoutSubviews() override {
         ui::TableViewCell::layoutSubviews();
@@ -82,7 +85,7 @@ QString JQXCommunityDetailViewController::topicId() const {
 
 void JQXCommunityDetailViewController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
-    navigationItem()->setLeftBarButtonItem(P::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
     setSending(false);
     createCommentArea();
 
@@ -112,17 +115,17 @@ void JQXCommunityDetailViewController::createCommentArea() {
     m_contentTextView->setObjectName(QStringLiteral("commentTextView"));
     m_contentTextView->setBackgroundColor(Qt::transparent);
     m_contentTextView->setFont(ui::Font::systemFont(16));
-    P::setPlaceholder(m_contentTextView, kPlaceholder, P::hex("#888888"));
-    m_contentTextView->setTextColor(P::hex("#353535"));
+    Makers::setPlaceholder(m_contentTextView, kPlaceholder, Design::hex("#888888"));
+    m_contentTextView->setTextColor(Design::hex("#353535"));
     QPointer<JQXCommunityDetailViewController> self(this);
     JQXTextLimit::attach(m_contentTextView, kCommentLimit, [self] {
         if (self)
-            P::alert(self, QStringLiteral("温馨提示"), QStringLiteral("帖子内容最多只能输入30字"));
+            Feedback::alert(self, QStringLiteral("温馨提示"), QStringLiteral("帖子内容最多只能输入30字"));
     });
 
     auto *strip = new ui::View(m_commentArea);
     strip->setObjectName(QStringLiteral("quotedPostView"));
-    QColor grey = P::hex("#f1f0f6");
+    QColor grey = Design::hex("#f1f0f6");
     grey.setAlphaF(0.7);
     strip->setBackgroundColor(grey);
     const bool forward = m_sourcemodel.isshare == QLatin1String("1");
@@ -149,10 +152,10 @@ void JQXCommunityDetailViewController::viewDidLayoutSubviews() {
     const QRectF area(5, 5, width - 10, 120);
     m_commentArea->setFrame(area);
     m_contentTextView->setFrame(QRectF(0, 0, area.width(), 60));
-    const QRectF strip(5, 60, area.width() - 10, P::s(50));
+    const QRectF strip(5, 60, area.width() - 10, Design::s(50));
     if (auto *v = m_commentArea->findChild<ui::View *>(QStringLiteral("quotedPostView"))) {
         v->setFrame(strip);
-        const qreal inset = P::s(5);
+        const qreal inset = Design::s(5);
         const qreal side = strip.height() - 2 * inset;
         const QRectF picture(inset, inset, side, side);
         if (auto *p = v->findChild<ui::ImageView *>(QStringLiteral("quotedAuthorImageView")))
@@ -161,7 +164,7 @@ void JQXCommunityDetailViewController::viewDidLayoutSubviews() {
         auto *nameLabel = v->findChild<ui::Label *>(QStringLiteral("quotedAuthorLabel"));
         auto *textLabel = v->findChild<ui::Label *>(QStringLiteral("quotedTextLabel"));
         const qreal nameHeight =
-            nameLabel ? std::min(P::s(25), QFontMetricsF(nameLabel->font()).height()) : P::s(25);
+            nameLabel ? std::min(Design::s(25), QFontMetricsF(nameLabel->font()).height()) : Design::s(25);
         const QRectF name(picture.right() + inset, picture.top(), strip.width() - picture.right() - inset,
                           nameHeight);
         if (nameLabel)
@@ -185,7 +188,7 @@ void JQXCommunityDetailViewController::loadTargets() {
     m_bag << JQXDirectRequest::send(false, JQXCommunitClient::urlFor("topic/sharetopic"),
                                     {{QStringLiteral("source"), QStringLiteral("IOS")},
                                      {QStringLiteral("topicId"), topicId()},
-                                     {QStringLiteral("token"), P::token()}},
+                                     {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}},
                                     kTargetsTimeoutMs, types)
                  .subscribe(
                      [self](const QJsonValue &answer) {
@@ -205,7 +208,7 @@ void JQXCommunityDetailViewController::targetsAnswered(const QJsonValue &answer)
         m_citycommunity << JQXCityModel::getCityModelWithdictionary(region.toObject());
     const QString message = envelope.value(QStringLiteral("message")).toString();
     if (regions.isEmpty() && envelope.value(QStringLiteral("code")).toInt() != 10000 && !message.isEmpty())
-        P::tip(message, view());
+        Feedback::tip(message, view());
     m_region = 0;
     m_cityTableView->reloadData();
     m_communityTableView->reloadData();
@@ -222,8 +225,8 @@ void JQXCommunityDetailViewController::chooseRegion(int row) {
 // One community at a time is marked, kept by its id across regions; a second tap on it
 // unmarks it.
 void JQXCommunityDetailViewController::chooseCommunity(const JQXCityCommuntyModel &community) {
-    if (!P::isLoggedIn()) {
-        P::showLoginView(this);
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        presentLoginGate(this);
         return;
     }
     if (m_target && m_target->aid == community.aid)
@@ -243,7 +246,7 @@ void JQXCommunityDetailViewController::setSending(bool sending) {
                 self->rightButtonClick();
         },
         QStringLiteral("confirmButton"));
-    confirm.tintColor = P::hex("#353535");
+    confirm.tintColor = Design::hex("#353535");
     confirm.enabled = !sending;
     navigationItem()->setRightBarButtonItem(confirm);
 }
@@ -252,18 +255,18 @@ void JQXCommunityDetailViewController::rightButtonClick() {
     if (m_sending)
         return;
     if (!m_target) {
-        P::tip(QStringLiteral("请选择转发社区"), view());
+        Feedback::tip(QStringLiteral("请选择转发社区"), view());
         return;
     }
     // Without the ids the service needs nothing can be forwarded.
     if (topicId().isEmpty() || m_sourcemodel.community_id.isEmpty() || m_target->aid.isEmpty()) {
-        P::tip(kForwardFailed, view());
+        Feedback::tip(kForwardFailed, view());
         return;
     }
     setSending(true);
     QPointer<JQXCommunityDetailViewController> self(this);
     m_bag << JQXDirectRequest::send(true, JQXCommunitClient::urlFor("topic/saveshare"),
-                                    {{QStringLiteral("token"), P::token()},
+                                    {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                      {QStringLiteral("topicId"), topicId()},
                                      {QStringLiteral("from_community_id"), m_sourcemodel.community_id},
                                      {QStringLiteral("to_community_ids"), m_target->aid},
@@ -280,7 +283,7 @@ void JQXCommunityDetailViewController::rightButtonClick() {
                          }
                          // Refused: the service's words, and the page stays for another try.
                          self->setSending(false);
-                         P::tip(result.message.isEmpty() ? kForwardFailed : result.message, self->view());
+                         Feedback::tip(result.message.isEmpty() ? kForwardFailed : result.message, self->view());
                      },
                      [self](const rx::Error &) {
                          if (self)
@@ -290,7 +293,7 @@ void JQXCommunityDetailViewController::rightButtonClick() {
 
 void JQXCommunityDetailViewController::sent(const QString &tipText) {
     setSending(false);
-    P::tip(tipText, view());
+    Feedback::tip(tipText, view());
     popLater(kCloseDelayMs);
 }
 
@@ -320,7 +323,7 @@ ui::TableViewCell *JQXCommunityDetailViewController::cellForRow(ui::TableView *t
 }
 
 qreal JQXCommunityDetailViewController::heightForRow(ui::TableView *tableView, const ui::IndexPath &) {
-    return tableView == m_cityTableView ? P::s(40) : P::s(60);
+    return tableView == m_cityTableView ? Design::s(40) : Design::s(60);
 }
 
 void JQXCommunityDetailViewController::didSelectRow(ui::TableView *tableView,

@@ -10,7 +10,7 @@
 // The replies page through the core's paged list: the page names the post once
 // (requestCommentList with "pageNumber" 1) and asks for more with "pageNumber" above 1
 // (or loadMore()); a refused page keeps the replies shown and reaches errorSignal as a
-// JQXRefusal. A reply that the service takes answers with the post's whole reply list,
+// Failure::refusal. A reply that the service takes answers with the post's whole reply list,
 // which replaces the one shown.
 class JQXCommunityDetailViewModel : public PagedViewModel<JQXCommentModel> {
     Q_OBJECT

@@ -3,14 +3,18 @@
 #include "community/JQXCommunitClient.h"
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXPraiser.h"
+#include "core/net/Failure.h"
 #include "core/net/Httphelper.h"
 #include "core/net/JQXDirectRequest.h"
-#include "core/net/JQXRefusal.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/views/JQXPostShare.h"
 #include "core/ui/kit/JQXTextLines.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "core/ui/views/StretchableImageView.h"
@@ -37,7 +41,6 @@
 
 namespace {
 
-using P = PageKit;
 using VM = JQXCommunityDetailViewModel;
 
 const QString kSendFlowerNotification = QStringLiteral("NOTIFICATION_SENDFLOWER");
@@ -66,8 +69,8 @@ JQXCommunityDetailsViewController::~JQXCommunityDetailsViewController() {
 void JQXCommunityDetailsViewController::viewDidLoad() {
     m_touid = QStringLiteral("0");
     const bool light = m_navColor == JQXPostPages::kLightBar;
-    view()->setBackgroundColor(light ? QColor(Qt::white) : P::hex("#f1f0f6"));
-    navigationItem()->setLeftBarButtonItem(light ? P::backItem(this) : P::returnItem(this));
+    view()->setBackgroundColor(light ? QColor(Qt::white) : Design::hex("#f1f0f6"));
+    navigationItem()->setLeftBarButtonItem(light ? Makers::backItem(this) : Makers::returnItem(this));
     m_share = new JQXPostShare(this);
 
     m_viewModel.bind(this, m_bag, &JQXCommunityDetailsViewController::contentUpdated,
@@ -98,18 +101,18 @@ void JQXCommunityDetailsViewController::createTableView() {
     m_inputBar->setBackgroundColor(Qt::white);
     auto *rule = new ui::View(m_inputBar);
     rule->setObjectName(QStringLiteral("replyBarRule"));
-    rule->setBackgroundColor(P::hex("#d8d8d8"));
+    rule->setBackgroundColor(Design::hex("#d8d8d8"));
 
     m_field = new ui::TextField(m_inputBar);
     m_field->setObjectName(QStringLiteral("commentTextField"));
     m_field->setPlaceholder(kReplyPlaceholder);
-    m_field->setPlaceholderColor(P::hex("#9e9e9e"));
+    m_field->setPlaceholderColor(Design::hex("#9e9e9e"));
     m_field->setTextColor(Qt::black);
     m_field->setFont(ui::Font::systemFont(14));
     m_field->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_field->setBackgroundColor(P::hex("#f1f0f6"));
+    m_field->setBackgroundColor(Design::hex("#f1f0f6"));
     m_field->setCornerRadius(3);
-    m_field->setBorder(0.5, P::hex("#aaaaaa"));
+    m_field->setBorder(0.5, Design::hex("#aaaaaa"));
     auto *inset = new QWidget;
     inset->resize(15, 10);
     m_field->setLeftView(inset);
@@ -136,24 +139,24 @@ void JQXCommunityDetailsViewController::viewDidLayoutSubviews() {
     if (!m_tableView || !m_inputBar)
         return;
     const qreal width = view()->width();
-    const qreal barHeight = P::s(60);
+    const qreal barHeight = Design::s(60);
     const qreal tableHeight = std::max<qreal>(0, view()->height() - barHeight);
     m_tableView->setFrame(QRectF(0, 0, width, tableHeight));
     m_inputBar->setFrame(QRectF(0, tableHeight, width, barHeight));
     if (auto *rule = m_inputBar->findChild<ui::View *>(QStringLiteral("replyBarRule")))
-        rule->setFrame(QRectF(0, 0, width, P::s(0.5)));
-    const qreal fieldHeight = P::s(36);
+        rule->setFrame(QRectF(0, 0, width, Design::s(0.5)));
+    const qreal fieldHeight = Design::s(36);
     const QRectF field(10, (barHeight - fieldHeight) / 2, std::max<qreal>(0, width - 10 - 50), fieldHeight);
     m_field->setFrame(field);
     if (auto *send = m_inputBar->findChild<ui::Button *>(QStringLiteral("sendCommentButton")))
         send->setFrame(QRectF(field.right(), field.top(), width - field.right(), field.height()));
     if (m_dimView)
-        m_dimView->setFrame(QRectF(0, 0, width, std::max<qreal>(0, tableHeight + field.top() - P::s(11))));
+        m_dimView->setFrame(QRectF(0, 0, width, std::max<qreal>(0, tableHeight + field.top() - Design::s(11))));
     layoutHeader();
 }
 
 QColor JQXCommunityDetailsViewController::authorColor(const char *otherwise) const {
-    return m_type == kAuthorTypeRed || m_sourceType == kAuthorTypeRed ? P::hex("#ed604f") : P::hex(otherwise);
+    return m_type == kAuthorTypeRed || m_sourceType == kAuthorTypeRed ? Design::hex("#ed604f") : Design::hex(otherwise);
 }
 
 void JQXCommunityDetailsViewController::createUserInfoView() {
@@ -165,7 +168,7 @@ void JQXCommunityDetailsViewController::createUserInfoView() {
     m_userInfoView = new ui::View(m_scrollView);
     auto *avatar = new ui::ImageView(m_userInfoView);
     avatar->setObjectName(QStringLiteral("authorImageView"));
-    avatar->setCornerRadius(P::s(5));
+    avatar->setCornerRadius(Design::s(5));
     avatar->setImageUrl(forward ? m_cellModel.source_headpic : m_cellModel.headpic,
                         resourceImage(QStringLiteral("shop_communityIcon")));
     auto *name = new ui::Label(forward ? m_cellModel.source_nickname : m_cellModel.nickname, m_userInfoView);
@@ -176,7 +179,7 @@ void JQXCommunityDetailsViewController::createUserInfoView() {
         new ui::Label(forward ? m_cellModel.source_create_time : m_cellModel.create_time, m_userInfoView);
     date->setObjectName(QStringLiteral("dateLabel"));
     date->setFont(ui::Font::systemFont(14));
-    date->setTextColor(P::hex("#888888"));
+    date->setTextColor(Design::hex("#888888"));
 
     if (!m_cellModel.content.isEmpty()) {
         m_contentLabel = new ui::Label(m_cellModel.content, m_scrollView);
@@ -213,7 +216,7 @@ void JQXCommunityDetailsViewController::createUserInfoView() {
         auto *place = new ui::Label(m_cellModel.location, m_locationView);
         place->setObjectName(QStringLiteral("locationLabel"));
         place->setFont(ui::Font::systemFont(14));
-        place->setTextColor(P::hex("#888888"));
+        place->setTextColor(Design::hex("#888888"));
     }
 
     m_praiseView = new JQXPraiseView(m_scrollView);
@@ -236,8 +239,8 @@ void JQXCommunityDetailsViewController::layoutHeader() {
     const qreal width = ui::Screen::width();
     qreal y = 0;
 
-    m_userInfoView->setFrame(QRectF(0, 0, width, P::s(50)));
-    const qreal side = P::s(40);
+    m_userInfoView->setFrame(QRectF(0, 0, width, Design::s(50)));
+    const qreal side = Design::s(40);
     const QRectF avatar(10, 5, side, side);
     if (auto *v = m_userInfoView->findChild<ui::ImageView *>(QStringLiteral("authorImageView")))
         v->setFrame(avatar);
@@ -247,7 +250,7 @@ void JQXCommunityDetailsViewController::layoutHeader() {
     if (auto *v = m_userInfoView->findChild<ui::Label *>(QStringLiteral("dateLabel")))
         v->setFrame(
             QRectF(name.left(), name.bottom() + 5, width - name.left(), avatar.bottom() - name.bottom() - 5));
-    y = P::s(50);
+    y = Design::s(50);
 
     if (m_contentLabel) {
         const QFont font = ui::Font::systemFont(16);
@@ -263,7 +266,7 @@ void JQXCommunityDetailsViewController::layoutHeader() {
         const QPixmap shown = picture->image();
         const qreal w = width - 20;
         const qreal h = shown.isNull() || shown.width() == 0 ? w : w * shown.height() / shown.width();
-        y += i == 0 ? 5 : P::s(10);
+        y += i == 0 ? 5 : Design::s(10);
         picture->setFrame(QRectF(10, y, w, h));
         y += h;
     }
@@ -272,33 +275,33 @@ void JQXCommunityDetailsViewController::layoutHeader() {
         auto *icon = m_locationView->findChild<ui::ImageView *>(QStringLiteral("locationIconView"));
         const QSize iconSize = icon ? icon->sizeHint() : QSize(12, 15);
         const qreal rowHeight = std::max<qreal>(30, iconSize.height());
-        m_locationView->setFrame(QRectF(0, y + P::s(9), width, rowHeight));
+        m_locationView->setFrame(QRectF(0, y + Design::s(9), width, rowHeight));
         if (icon)
             icon->setFrame(
-                QRectF(P::s(10), (rowHeight - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
+                QRectF(Design::s(10), (rowHeight - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
         if (auto *place = m_locationView->findChild<ui::Label *>(QStringLiteral("locationLabel")))
-            place->setFrame(QRectF(P::s(30), (rowHeight - 30) / 2, 150, 30));
+            place->setFrame(QRectF(Design::s(30), (rowHeight - 30) / 2, 150, 30));
         y = m_locationView->frame().top() + (rowHeight + iconSize.height()) / 2;
     }
 
-    m_praiseView->setFrame(QRectF(10, y + P::s(9), width - 20, P::s(20)));
+    m_praiseView->setFrame(QRectF(10, y + Design::s(9), width - 20, Design::s(20)));
     y = m_praiseView->frame().bottom();
 
     if (m_praisersRow) {
         const QFont font = ui::Font::systemFont(13);
-        const qreal names = JQXTextLines::height(m_labeltext->text(), font, width - P::s(50), 0) + 14;
-        const qreal rowHeight = names <= P::s(30) ? P::s(36) : names;
+        const qreal names = JQXTextLines::height(m_labeltext->text(), font, width - Design::s(50), 0) + 14;
+        const qreal rowHeight = names <= Design::s(30) ? Design::s(36) : names;
         m_praisersRow->setFrame(QRectF(0, y, width, rowHeight));
-        const qreal icon = P::s(15);
+        const qreal icon = Design::s(15);
         if (auto *v = m_praisersRow->findChild<ui::ImageView *>(QStringLiteral("praisersIconView")))
-            v->setFrame(QRectF(P::s(10), P::s(10), icon, icon));
-        const qreal left = P::s(10) + icon + P::s(5);
-        m_labeltext->setFrame(QRectF(left, P::s(10), width - P::s(5) - left, rowHeight - P::s(10)));
+            v->setFrame(QRectF(Design::s(10), Design::s(10), icon, icon));
+        const qreal left = Design::s(10) + icon + Design::s(5);
+        m_labeltext->setFrame(QRectF(left, Design::s(10), width - Design::s(5) - left, rowHeight - Design::s(10)));
         y = m_praisersRow->frame().bottom();
     }
 
     if (m_countLabel) {
-        m_countLabel->setFrame(QRectF(0, y, width, P::s(28)));
+        m_countLabel->setFrame(QRectF(0, y, width, Design::s(28)));
         m_line->setFrame(QRectF(0, y - 0.5, width, 0.5));
         y = m_countLabel->frame().bottom();
     }
@@ -347,7 +350,7 @@ void JQXCommunityDetailsViewController::createPostContent(const QString &nikenam
         m_labeltext = new ui::Label(nikenames, row);
         m_labeltext->setObjectName(QStringLiteral("praisersLabel"));
         m_labeltext->setFont(ui::Font::systemFont(13));
-        m_labeltext->setTextColor(P::hex("#586b9a"));
+        m_labeltext->setTextColor(Design::hex("#586b9a"));
         m_labeltext->setNumberOfLines(0);
         m_labeltext->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_labeltext->setAdjustsFontSizeToFitWidth(true);
@@ -356,18 +359,18 @@ void JQXCommunityDetailsViewController::createPostContent(const QString &nikenam
     }
     m_countLabel = new ui::Label(countText(m_repliesTotal), m_scrollView);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    m_countLabel->setBackgroundColor(P::hex("#f1f0f6"));
+    m_countLabel->setBackgroundColor(Design::hex("#f1f0f6"));
     m_countLabel->setFont(ui::Font::systemFont(13));
     m_countLabel->setTextColor(Qt::black);
     m_countLabel->show();
     m_line = new ui::View(m_scrollView);
-    m_line->setBackgroundColor(P::hex("#d8d8d8"));
+    m_line->setBackgroundColor(Design::hex("#d8d8d8"));
     m_line->show();
     layoutHeader();
 }
 
 void JQXCommunityDetailsViewController::loadCommentList() {
-    m_viewModel->requestCommentList({{QStringLiteral("token"), P::token()},
+    m_viewModel->requestCommentList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                      {QStringLiteral("id"), m_cellModel.aid},
                                      {QStringLiteral("pageSize"), QStringLiteral("10")},
                                      {QStringLiteral("pageNumber"), 1}});
@@ -404,7 +407,7 @@ void JQXCommunityDetailsViewController::contentUpdated(const QVariant &tag) {
 
 void JQXCommunityDetailsViewController::requestFailed(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
-    tip(JQXRefusal::tipFor(error));
+    tip(Failure::tipFor(error));
 }
 
 // "全部评论" tells the post's replies in all: the count the post came with until the
@@ -421,7 +424,7 @@ void JQXCommunityDetailsViewController::commented() {
     const JQXAnswerStatus &answer = m_viewModel->commentAnswer();
     if (!answer.accepted) {
         // The list and the text stay, for another try.
-        tip(answer.unreadable || answer.message.isEmpty() ? P::kNetworkTip : answer.message);
+        tip(answer.unreadable || answer.message.isEmpty() ? Failure::kNetworkTip : answer.message);
         return;
     }
     tip(m_touid == QLatin1String("0") ? QStringLiteral("评论成功!") : QStringLiteral("回复成功!"));
@@ -481,9 +484,9 @@ void JQXCommunityDetailsViewController::replyDeleted() {
 // --- actions -------------------------------------------------------------------------------
 
 bool JQXCommunityDetailsViewController::checkLogin() {
-    if (P::isLoggedIn())
+    if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
         return true;
-    P::showLoginView(this);
+    presentLoginGate(this);
     return false;
 }
 
@@ -498,7 +501,7 @@ void JQXCommunityDetailsViewController::sendpraiseBtnWithView(JQXPraiseView *bar
         flowerDetail();
         break;
     case JQXPraiseView::kPraise:
-        m_viewModel->requestPraise({{QStringLiteral("token"), P::token()},
+        m_viewModel->requestPraise({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                     {QStringLiteral("id"), m_cellModel.aid},
                                     {QStringLiteral("type"), QStringLiteral("1")}});
         break;
@@ -560,12 +563,12 @@ void JQXCommunityDetailsViewController::sendComment() {
         return;
     const QString text = m_field->text();
     if (text.isEmpty()) {
-        P::alert(this, QStringLiteral("温馨提示"), QStringLiteral("评论内容不能为空"));
+        Feedback::alert(this, QStringLiteral("温馨提示"), QStringLiteral("评论内容不能为空"));
         endEditing();
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestComment({{QStringLiteral("token"), P::token()},
+    m_viewModel->requestComment({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                  {QStringLiteral("touid"), m_touid},
                                  {QStringLiteral("topicid"), m_cellModel.aid},
                                  {QStringLiteral("content"), text}});
@@ -574,7 +577,7 @@ void JQXCommunityDetailsViewController::sendComment() {
 
 void JQXCommunityDetailsViewController::deleteComment(const QString &replyId) {
     m_viewModel->requestDeleteComment(
-        {{QStringLiteral("token"), P::token()}, {QStringLiteral("id"), replyId}});
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("id"), replyId}});
 }
 
 void JQXCommunityDetailsViewController::previewThePic(int index) {
@@ -627,7 +630,7 @@ void JQXCommunityDetailsViewController::endEditing() {
 }
 
 void JQXCommunityDetailsViewController::tip(const QString &text) {
-    P::tip(text, view());
+    Feedback::tip(text, view());
 }
 
 // --- table ---------------------------------------------------------------------------------
@@ -643,7 +646,7 @@ ui::TableViewCell *JQXCommunityDetailsViewController::cellForRow(ui::TableView *
     auto praise = [self](ui::Label *, const ui::IndexPath &, const JQXCommentModel &model) {
         if (!self || !self->checkLogin())
             return;
-        self->m_viewModel->requestListPraise({{QStringLiteral("token"), P::token()},
+        self->m_viewModel->requestListPraise({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                               {QStringLiteral("id"), model.aid},
                                               {QStringLiteral("type"), QStringLiteral("2")}});
     };

@@ -1,7 +1,6 @@
 #include "posts/JQXCommunityReplayCell.h"
 
-#include "core/CommonUtls/CommUtls.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -33,11 +32,11 @@ JQXCommunityReplayCell::JQXCommunityReplayCell(Style, const QString &reuseIdenti
     m_label = new ui::RichTextLabel(contentView());
     m_label->setObjectName(QStringLiteral("replyTextLabel"));
     m_label->setVerticalAlignment(ui::RichTextLabel::VerticalAlignment::Bottom);
-    m_label->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    m_label->setBackgroundColor(Design::hex("#f1f0f6"));
 }
 
 qreal JQXCommunityReplayCell::textWidth() {
-    return ui::Screen::width() - 15 - ui::Screen::scaledY(28);
+    return ui::Screen::width() - 15 - Design::s(28);
 }
 
 ui::TextContainer JQXCommunityReplayCell::textFor(const JQXCommentModel &model, ui::Button *button) {
@@ -58,7 +57,7 @@ void JQXCommunityReplayCell::setModel(const JQXCommentModel &model) {
     button->setFont(ui::Font::systemFont(12));
     // A name longer than the line shrinks to show whole rather than end in "…".
     button->setAdjustsFontSizeToFitWidth(true);
-    button->setTitleColor(PageKit::hex("#586b95"));
+    button->setTitleColor(Design::hex("#586b95"));
     button->resize(nameSize(model, textWidth()).toSize());
     button->addAction([this] {
         if (m_clickCommentBlock && m_nameButton)
@@ -76,7 +75,7 @@ qreal JQXCommunityReplayCell::heightWithModel(const JQXCommentModel &model) {
 void JQXCommunityReplayCell::layoutSubviews() {
     JQXReplyCell::layoutSubviews();
     const qreal textTop = layoutReplier();
-    m_personButton->move(10, int(ui::Screen::scaledY(10)));
+    m_personButton->move(10, int(Design::s(10)));
     m_label->setFrame(
         QRectF(0, textTop, contentView()->width(), std::ceil(m_label->textContainer().textHeight())));
 }

@@ -6,7 +6,7 @@
 // Peach-gift records page by page: a user's ("flowers/flowerlist") or a post's
 // ("flowers/getflowers"). The page names its list once and pages it through refresh()
 // and loadMore(); a refused page keeps the records shown and reaches errorSignal as a
-// JQXRefusal; a page that arrives announces nil.
+// Failure::refusal; a page that arrives announces nil.
 class JQXFlowerDetailViewModel : public PagedViewModel<JQXFlowerDetailModel> {
     Q_OBJECT
 public:

@@ -1,7 +1,10 @@
 #include "posts/JQXFlowerDetailViewcontroller.h"
 
-#include "core/net/JQXRefusal.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/net/Failure.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -11,10 +14,6 @@
 #include "posts/JQXFlowerDetailCell.h"
 
 #include <algorithm>
-
-namespace {
-using P = PageKit;
-}
 
 JQXFlowerDetailViewcontroller::JQXFlowerDetailViewcontroller(QObject *parent)
     : JQXPostsPage(QString(), parent) {}
@@ -36,8 +35,8 @@ void JQXFlowerDetailViewcontroller::viewDidLoad() {
 
 void JQXFlowerDetailViewcontroller::setupNavgationBar() {
     setTitle(m_type == kSent ? QStringLiteral("送桃记录") : QStringLiteral("收桃记录"));
-    navigationItem()->setLeftBarButtonItem(P::backItem(this));
-    view()->setBackgroundColor(P::hex("#f1f0f6"));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
 }
 
 void JQXFlowerDetailViewcontroller::createTableView() {
@@ -45,7 +44,7 @@ void JQXFlowerDetailViewcontroller::createTableView() {
         m_type == kSent ? QStringLiteral("未给朋友送出桃！") : QStringLiteral("未收到朋友的送桃！"), view());
     m_emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
     m_emptyLabel->setFont(ui::Font::systemFont(16));
-    m_emptyLabel->setTextColor(P::hex("#aaaaaa"));
+    m_emptyLabel->setTextColor(Design::hex("#aaaaaa"));
     m_emptyLabel->setTextAlignment(Qt::AlignCenter);
     m_emptyLabel->hide();
 
@@ -58,7 +57,7 @@ void JQXFlowerDetailViewcontroller::createTableView() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     auto *header = new ui::RefreshHeader;
-    QList<QPixmap> frames = PageKit::refreshFrames();
+    QList<QPixmap> frames = Makers::refreshFrames();
     std::reverse(frames.begin(), frames.end()); // "refresh24.jpg" first
     header->setAnimationImages(frames);
     m_tableView->setRefreshHeader(header);
@@ -71,7 +70,7 @@ void JQXFlowerDetailViewcontroller::viewDidLayoutSubviews() {
         return;
     const QSize size = view()->size();
     m_tableView->setFrame(QRectF(0, 0, size.width(), size.height()));
-    m_emptyLabel->setFrame(QRectF(0, size.height() / 2.0 - P::s(60) - 10, size.width(), 20));
+    m_emptyLabel->setFrame(QRectF(0, size.height() / 2.0 - Design::s(60) - 10, size.width(), 20));
 }
 
 void JQXFlowerDetailViewcontroller::loadUserFlowerDetailList() {
@@ -82,7 +81,7 @@ void JQXFlowerDetailViewcontroller::loadUserFlowerDetailList() {
 }
 
 void JQXFlowerDetailViewcontroller::loadFlowerDetailList() {
-    m_viewModel->requestFlowerDetailList({{QStringLiteral("token"), P::token()},
+    m_viewModel->requestFlowerDetailList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                           {QStringLiteral("topicId"), m_topicId},
                                           {QStringLiteral("pageSize"), QStringLiteral("10")},
                                           {QStringLiteral("pageNumber"), 1}});
@@ -91,13 +90,13 @@ void JQXFlowerDetailViewcontroller::loadFlowerDetailList() {
 // An empty list shows its line over the table, which stays for pulling down again.
 void JQXFlowerDetailViewcontroller::contentUpdated(const QVariant &) {
     const bool empty = m_viewModel->dataArray().isEmpty();
-    m_tableView->setBackgroundColor(empty ? P::hex("#f1f0f6") : QColor(Qt::white));
+    m_tableView->setBackgroundColor(empty ? Design::hex("#f1f0f6") : QColor(Qt::white));
     m_emptyLabel->setVisible(empty);
     m_emptyLabel->raise();
 }
 
 void JQXFlowerDetailViewcontroller::requestFailed(const rx::Error &error) {
-    P::tip(JQXRefusal::tipFor(error), view());
+    Feedback::tip(Failure::tipFor(error), view());
 }
 
 int JQXFlowerDetailViewcontroller::numberOfRows(ui::TableView *, int) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/net/JQXListAnswer.h"
-#include "core/net/JQXRefusal.h"
 #include "platform/rx/Observable.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "posts/JQXPraiseView.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -34,11 +34,11 @@ void JQXPraiseView::setImage(const QStringList &images, const QStringList &title
     for (int i = 0; i < 4; ++i) {
         m_icons[i]->setImage(resourceImage(images.value(i)));
         m_icons[i]->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        m_icons[i]->setCornerRadius(ui::Screen::scaledY(5));
+        m_icons[i]->setCornerRadius(Design::s(5));
         m_labels[i]->setText(titles.value(i));
         m_labels[i]->setFont(ui::Font::systemFont(14));
         m_labels[i]->setTextColor(
-            CommUtls::colorWithHexString(QLatin1String(i == 1 ? "#586b95" : "#3c6cad")));
+            Design::hex(QLatin1String(i == 1 ? "#586b95" : "#3c6cad")));
         // The button lies over its icon and label and takes every tap on the group.
         for (QWidget *w : {static_cast<QWidget *>(m_icons[i]), static_cast<QWidget *>(m_labels[i]),
                            static_cast<QWidget *>(m_buttons[i])}) {

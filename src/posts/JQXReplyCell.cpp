@@ -1,7 +1,6 @@
 #include "posts/JQXReplyCell.h"
 
-#include "core/CommonUtls/CommUtls.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -9,18 +8,18 @@
 #include "platform/ui/Label.h"
 
 qreal JQXReplyCell::pictureSide() {
-    return ui::Screen::scaledY(30);
+    return Design::s(30);
 }
 
 JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPicture)
     : ui::TableViewCell(Style::Default, reuseIdentifier), m_nameHeight(nameHeightOfPicture) {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(PageKit::hex("#f1f0f6"));
+    setBackgroundColor(Design::hex("#f1f0f6"));
     QWidget *content = contentView();
 
     m_userPic = new ui::ImageView(content);
     m_userPic->setObjectName(QStringLiteral("replierImageView"));
-    m_userPic->setCornerRadius(ui::Screen::scaledY(5));
+    m_userPic->setCornerRadius(Design::s(5));
     m_userPic->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_personButton = new ui::Button(content);
     m_personButton->setObjectName(QStringLiteral("replierButton"));
@@ -29,14 +28,14 @@ JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPic
     m_nameLabel = new ui::Label(content);
     m_nameLabel->setObjectName(QStringLiteral("replierNameLabel"));
     m_nameLabel->setFont(ui::Font::boldSystemFont(12));
-    m_nameLabel->setTextColor(PageKit::hex("#586b95"));
+    m_nameLabel->setTextColor(Design::hex("#586b95"));
     m_nameLabel->setNumberOfLines(0);
 
     m_flowerImageView = new ui::ImageView(resourceImage(QStringLiteral("shop_unpraise")), content);
     m_flowerCountLabel = new ui::Label(content);
     m_flowerCountLabel->setObjectName(QStringLiteral("replyPraiseCountLabel"));
     m_flowerCountLabel->setFont(ui::Font::systemFont(12));
-    m_flowerCountLabel->setTextColor(PageKit::hex("#aaaaaa"));
+    m_flowerCountLabel->setTextColor(Design::hex("#aaaaaa"));
     m_flowerCountLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_flowerCountLabel->setAdjustsFontSizeToFitWidth(true);
 
@@ -50,10 +49,10 @@ JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPic
     m_dateLabel = new ui::Label(content);
     m_dateLabel->setObjectName(QStringLiteral("replyDateLabel"));
     m_dateLabel->setFont(ui::Font::systemFont(10));
-    m_dateLabel->setTextColor(PageKit::hex("#888888"));
+    m_dateLabel->setTextColor(Design::hex("#888888"));
 
     m_lineView = new ui::View(content);
-    m_lineView->setBackgroundColor(PageKit::hex("#d8d8d8"));
+    m_lineView->setBackgroundColor(Design::hex("#d8d8d8"));
 }
 
 void JQXReplyCell::showReply(const JQXCommentModel &model, const QString &count) {

@@ -1,8 +1,8 @@
 #include "posts/JQXRuleViewController.h"
 
 #include "community/JQXCommunitClient.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/pages/JQXWebViewController.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/web/WebView.h"
 
@@ -19,7 +19,7 @@ QString JQXRuleViewController::rulesAddress() {
 
 void JQXRuleViewController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
-    navigationItem()->setLeftBarButtonItem(PageKit::backItem(this));
+    navigationItem()->setLeftBarButtonItem(Makers::backItem(this));
     loadwebView();
 }
 

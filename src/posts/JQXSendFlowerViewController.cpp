@@ -1,7 +1,11 @@
 #include "posts/JQXSendFlowerViewController.h"
 
+#include "core/net/Failure.h"
+#include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -17,12 +21,11 @@
 #include <QFontMetricsF>
 
 namespace {
-using P = PageKit;
 
 ui::Label *label(const QString &text, qreal size, const char *color, QWidget *parent) {
     auto *l = new ui::Label(text, parent);
     l->setFont(ui::Font::systemFont(size));
-    l->setTextColor(P::hex(color));
+    l->setTextColor(Design::hex(color));
     return l;
 }
 
@@ -44,12 +47,12 @@ void JQXSendFlowerViewController::viewDidLoad() {
                     self->navigationController()->popViewController(true);
             },
             QStringLiteral("cancelButton"));
-        cancel.tintColor = P::hex("#353535");
+        cancel.tintColor = Design::hex("#353535");
         navigationItem()->setLeftBarButtonItem(cancel);
     } else {
-        navigationItem()->setLeftBarButtonItem(P::returnItem(this));
+        navigationItem()->setLeftBarButtonItem(Makers::returnItem(this));
     }
-    view()->setBackgroundColor(P::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     createUI();
     m_viewModel.bind(this, m_bag, &JQXSendFlowerViewController::contentUpdated,
                      &JQXSendFlowerViewController::requestFailed);
@@ -87,29 +90,29 @@ void JQXSendFlowerViewController::createUI() {
     auto *unit = label(QStringLiteral("枚"), 16, "#333333", strip);
     unit->setObjectName(QStringLiteral("unitLabel"));
     unit->setTextAlignment(Qt::AlignCenter);
-    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("stripTop"));
-    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("stripBottom"));
+    Makers::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("stripTop"));
+    Makers::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("stripBottom"));
 
     m_contentView = new ui::TextView(form);
     m_contentView->setObjectName(QStringLiteral("messageTextView"));
     m_contentView->setBackgroundColor(Qt::white);
     // The prompt reads like the message itself.
-    P::setPlaceholder(m_contentView, kMessagePlaceholder, P::hex("#353535"));
+    Makers::setPlaceholder(m_contentView, kMessagePlaceholder, Design::hex("#353535"));
     m_contentView->setFont(ui::Font::systemFont(16));
-    m_contentView->setTextColor(P::hex("#353535"));
+    m_contentView->setTextColor(Design::hex("#353535"));
     JQXTextLimit::attach(m_contentView, kMessageLimit, [self] {
         if (self)
-            P::alert(self, QStringLiteral("温馨提示"), QStringLiteral("标题内容最多只能输入30个！"));
+            Feedback::alert(self, QStringLiteral("温馨提示"), QStringLiteral("标题内容最多只能输入30个！"));
     });
-    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("boxTop"));
-    P::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("boxBottom"));
+    Makers::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("boxTop"));
+    Makers::hairline(form, QStringLiteral("hairlineView"))->setProperty("at", QStringLiteral("boxBottom"));
 
     m_sendButton = new ui::Button(QStringLiteral("送桃"), form);
     m_sendButton->setObjectName(QStringLiteral("sendFlowerButton"));
-    m_sendButton->setBackgroundColor(P::hex("#09ba07"));
+    m_sendButton->setBackgroundColor(Design::hex("#09ba07"));
     m_sendButton->setTitleColor(Qt::white);
     m_sendButton->setFont(ui::Font::systemFont(18));
-    m_sendButton->setCornerRadius(P::s(3));
+    m_sendButton->setCornerRadius(Design::s(3));
     m_sendButton->addAction([self] {
         if (self)
             self->rightButtonClick();
@@ -123,7 +126,7 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
     const qreal width = view()->width();
     m_scrollView->setFrame(QRectF(0, 0, width, view()->height()));
     QWidget *form = m_scrollView->contentView();
-    const qreal starWidth = P::s(30);
+    const qreal starWidth = Design::s(30);
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("starLabel")))
         v->setFrame(QRectF(0, 0, starWidth, 40));
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("noticeLabel"))) {
@@ -145,7 +148,7 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
     m_sendFlowerField->setFrame(field);
     if (auto *v = form->findChild<ui::Label *>(QStringLiteral("unitLabel")))
         v->setFrame(QRectF(field.right(), 0, width - field.right(), strip.height()));
-    const QRectF box(0, strip.bottom() + 10, width, P::s(100));
+    const QRectF box(0, strip.bottom() + 10, width, Design::s(100));
     m_contentView->setFrame(box);
     for (auto *line : form->findChildren<ui::View *>(QStringLiteral("hairlineView"))) {
         const QString at = line->property("at").toString();
@@ -156,7 +159,7 @@ void JQXSendFlowerViewController::viewDidLayoutSubviews() {
         line->setFrame(QRectF(0, y, width, 0.5));
         line->raise();
     }
-    m_sendButton->setFrame(QRectF(20, box.bottom() + P::s(30), width - 40, P::s(40)));
+    m_sendButton->setFrame(QRectF(20, box.bottom() + Design::s(30), width - 40, Design::s(40)));
     form->resize(int(width), int(std::max<qreal>(view()->height(), m_sendButton->frame().bottom() + 20)));
     m_scrollView->setContentSize(form->size());
 }
@@ -171,11 +174,11 @@ void JQXSendFlowerViewController::rightButtonClick() {
     // The service takes the count as the whole number the field reads.
     const int count = JQXCountText::intValue(m_sendFlowerField->text());
     if (count <= 0) {
-        P::alert(this, QStringLiteral("温馨提示"), QStringLiteral("送桃个数不能为空！"));
+        Feedback::alert(this, QStringLiteral("温馨提示"), QStringLiteral("送桃个数不能为空！"));
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestSendFlower({{QStringLiteral("token"), P::token()},
+    m_viewModel->requestSendFlower({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                     {QStringLiteral("topicId"), m_topicid},
                                     {QStringLiteral("flowersnum"), QString::number(count)},
                                     {QStringLiteral("content"), m_contentView->text()},
@@ -186,10 +189,10 @@ void JQXSendFlowerViewController::contentUpdated(const QVariant &) {
     JQXLoading::hideHUDAnimated(true, view());
     const JQXSendFlowerSuccessModel &answer = m_viewModel->successModel();
     if (!answer.isSuccess()) {
-        P::tip(answer.message, view());
+        Feedback::tip(answer.message, view());
         return;
     }
-    P::tip(QStringLiteral("送桃成功!"), view());
+    Feedback::tip(QStringLiteral("送桃成功!"), view());
     platform::NotificationCenter::defaultCenter().post(kNotification, answer.num,
                                                        {{QStringLiteral("topicId"), m_topicid}});
     popLater(kCloseDelayMs);
@@ -197,5 +200,5 @@ void JQXSendFlowerViewController::contentUpdated(const QVariant &) {
 
 void JQXSendFlowerViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    P::tip(P::kNetworkTip, view());
+    Feedback::tip(Failure::kNetworkTip, view());
 }

@@ -1,9 +1,12 @@
 #include "posts/JQXSendPostViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/JQXTextLines.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
@@ -25,7 +28,6 @@
 
 namespace {
 
-using P = PageKit;
 constexpr qreal kRowHeight = 44;
 
 // Half the width and height, as JPEG of quality 0.8.
@@ -97,7 +99,7 @@ void JQXSendPostViewController::viewDidLoad() {
 
 void JQXSendPostViewController::viewWillAppear(bool animated) {
     JQXPostsPage::viewWillAppear(animated);
-    view()->setBackgroundColor(P::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
 }
 
 void JQXSendPostViewController::setupNavgationBar() {
@@ -110,7 +112,7 @@ void JQXSendPostViewController::setupNavgationBar() {
         },
         QStringLiteral("cancelButton"));
     // Dark grey on the white bar, white on a dark one.
-    cancel.tintColor = lightBar() ? P::hex("353535") : QColor(Qt::white);
+    cancel.tintColor = lightBar() ? Design::hex("353535") : QColor(Qt::white);
     navigationItem()->setLeftBarButtonItem(cancel);
     m_imageArray.clear();
     m_thumArray.clear();
@@ -120,7 +122,7 @@ void JQXSendPostViewController::createScrollView() {
     QPointer<JQXSendPostViewController> self(this);
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("composeScrollView"));
-    m_scrollView->setBackgroundColor(P::hex("#f1f0f6"));
+    m_scrollView->setBackgroundColor(Design::hex("#f1f0f6"));
     QWidget *page = m_scrollView->contentView();
 
     m_container = new ui::View(page);
@@ -129,8 +131,8 @@ void JQXSendPostViewController::createScrollView() {
     m_contentTextView = new ui::TextView(m_container);
     m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
     m_contentTextView->setFont(ui::Font::systemFont(16));
-    P::setPlaceholder(m_contentTextView, kPlaceholder, P::hex("#888888"));
-    m_contentTextView->setTextColor(P::hex("#353535"));
+    Makers::setPlaceholder(m_contentTextView, kPlaceholder, Design::hex("#888888"));
+    m_contentTextView->setTextColor(Design::hex("#353535"));
     // The box grows with its text and never shrinks back.
     m_contentTextView->setTextChangedAction([self](const QString &) {
         if (self)
@@ -140,9 +142,9 @@ void JQXSendPostViewController::createScrollView() {
     m_imageScrollView->setObjectName(QStringLiteral("imageStripView"));
     m_imageScrollView->setBackgroundColor(Qt::white);
 
-    P::hairline(page, QStringLiteral("panelBottomLine"));
-    P::hairline(page, QStringLiteral("rowTopLine"));
-    P::hairline(page, QStringLiteral("rowBottomLine"));
+    Makers::hairline(page, QStringLiteral("panelBottomLine"));
+    Makers::hairline(page, QStringLiteral("rowTopLine"));
+    Makers::hairline(page, QStringLiteral("rowBottomLine"));
     m_locationRow = new ui::View(page);
     m_locationRow->setObjectName(QStringLiteral("locationRowView"));
     m_locationRow->setBackgroundColor(Qt::white);
@@ -151,7 +153,7 @@ void JQXSendPostViewController::createScrollView() {
     m_locationLabel = new ui::Label(kLocationPrompt, m_locationRow);
     m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
     m_locationLabel->setFont(ui::Font::systemFont(15));
-    m_locationLabel->setTextColor(P::hex("#353535"));
+    m_locationLabel->setTextColor(Design::hex("#353535"));
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("locationarrow")), m_locationRow);
     arrow->setObjectName(QStringLiteral("locationArrowView"));
     auto *rowButton = new ui::Button(m_locationRow);
@@ -165,7 +167,7 @@ void JQXSendPostViewController::createScrollView() {
     m_sendBtn->setObjectName(QStringLiteral("sendPostButton"));
     m_sendBtn->setTitleColor(Qt::white);
     m_sendBtn->setFont(ui::Font::systemFont(18));
-    m_sendBtn->setCornerRadius(P::s(3));
+    m_sendBtn->setCornerRadius(Design::s(3));
     restoreSendButton();
     m_sendBtn->addAction([self] {
         if (self)
@@ -173,9 +175,9 @@ void JQXSendPostViewController::createScrollView() {
     });
     m_rulesBtn = new ui::Button(QStringLiteral("发布规则"), page);
     m_rulesBtn->setObjectName(QStringLiteral("rulesButton"));
-    m_rulesBtn->setTitleColor(P::hex("#586b95"));
+    m_rulesBtn->setTitleColor(Design::hex("#586b95"));
     m_rulesBtn->setFont(ui::Font::systemFont(20));
-    m_rulesBtn->setCornerRadius(P::s(3));
+    m_rulesBtn->setCornerRadius(Design::s(3));
     m_rulesBtn->addAction([self] {
         if (self && self->navigationController())
             self->navigationController()->pushViewController(self->makeRulesPage(), true);
@@ -205,7 +207,7 @@ void JQXSendPostViewController::layoutPage() {
     const qreal width = view()->width();
     m_scrollView->setFrame(QRectF(0, 0, width, view()->height()));
     QWidget *page = m_scrollView->contentView();
-    m_contentTextView->setFrame(QRectF(10, P::s(5), width - 20, m_textHeight));
+    m_contentTextView->setFrame(QRectF(10, Design::s(5), width - 20, m_textHeight));
     const qreal stripTop = m_contentTextView->frame().bottom() + 10;
     m_imageScrollView->move(10, int(stripTop));
     m_imageScrollView->resize(int(width - 20), m_imageScrollView->height());
@@ -234,8 +236,8 @@ void JQXSendPostViewController::layoutPage() {
         button->setFrame(QRectF(0, 0, width, kRowHeight));
         button->raise();
     }
-    m_sendBtn->setFrame(QRectF(20, row.bottom() + P::s(30), width - 40, P::s(40)));
-    m_rulesBtn->setFrame(QRectF(20, m_sendBtn->frame().bottom() + P::s(20), width - 40, P::s(40)));
+    m_sendBtn->setFrame(QRectF(20, row.bottom() + Design::s(30), width - 40, Design::s(40)));
+    m_rulesBtn->setFrame(QRectF(20, m_sendBtn->frame().bottom() + Design::s(20), width - 40, Design::s(40)));
     const qreal bottom = std::max<qreal>(view()->height(), m_rulesBtn->frame().bottom() + 60);
     page->resize(int(width), int(bottom));
     m_scrollView->setContentSize(page->size());
@@ -436,13 +438,13 @@ void JQXSendPostViewController::getuserLoaction() {
             if (error && error->code == kits::kLocationErrorLocateFailed) {
                 self->m_locationLabel->setText(kLocationFailed);
                 self->m_placeFound = false;
-                P::tip(kLocationFailed, self->view());
+                Feedback::tip(kLocationFailed, self->view());
                 return;
             }
             if (names && !names->province.isEmpty()) {
                 self->m_locationLabel->setText(placeText(names->province, names->city, names->district));
                 self->m_placeFound = true;
-                P::tip(QStringLiteral("定位成功"), self->view());
+                Feedback::tip(QStringLiteral("定位成功"), self->view());
             }
             self->m_locationManager.stopUpdatingLocation();
         });
@@ -451,12 +453,12 @@ void JQXSendPostViewController::getuserLoaction() {
 // --- sending -------------------------------------------------------------------------------
 
 void JQXSendPostViewController::restoreSendButton() {
-    m_sendBtn->setBackgroundColor(P::hex("#09ba07"));
+    m_sendBtn->setBackgroundColor(Design::hex("#09ba07"));
     m_sendBtn->setEnabled(true);
 }
 
 void JQXSendPostViewController::rightButtonClick() {
-    m_sendBtn->setBackgroundColor(P::hex("#353535"));
+    m_sendBtn->setBackgroundColor(Design::hex("#353535"));
     m_sendBtn->setEnabled(false);
     sendPosts();
 }
@@ -464,7 +466,7 @@ void JQXSendPostViewController::rightButtonClick() {
 void JQXSendPostViewController::sendPosts() {
     m_contentTextView->resignFirstResponder();
     if (m_imageArray.isEmpty() && m_contentTextView->text().isEmpty()) {
-        P::alert(this, QStringLiteral("温馨提示"), QStringLiteral("内容不能为空！"));
+        Feedback::alert(this, QStringLiteral("温馨提示"), QStringLiteral("内容不能为空！"));
         restoreSendButton();
         return;
     }
@@ -510,7 +512,7 @@ void JQXSendPostViewController::sendPosts() {
 
 void JQXSendPostViewController::sendPost() {
     m_uploads.dispose();
-    QVariantMap params{{QStringLiteral("token"), P::token()},
+    QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                        {QStringLiteral("content"), m_contentTextView->text()},
                        {QStringLiteral("type"), QStringLiteral("1")},
                        {QStringLiteral("location"), m_placeFound ? m_locationLabel->text() : QString()},
@@ -534,14 +536,14 @@ void JQXSendPostViewController::contentUpdated(const QVariant &) {
     endSend();
     const JQXSendPostModel &answer = m_viewModel->sendPostModel();
     if (!answer.isSuccess()) {
-        P::tip(answer.message, view());
+        Feedback::tip(answer.message, view());
         return;
     }
-    P::tip(QStringLiteral("发布成功!"), view());
+    Feedback::tip(QStringLiteral("发布成功!"), view());
     popLater(kCloseDelayMs);
 }
 
 void JQXSendPostViewController::requestFailed(const rx::Error &) {
     endSend();
-    P::tip(P::kNetworkTip, view());
+    Feedback::tip(Failure::kNetworkTip, view());
 }

@@ -1,8 +1,8 @@
 #include "shake/JQXCityGroupViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationBar.h"
@@ -39,7 +39,7 @@ void JQXCityGroupViewController::viewDidLoad() {
         },
         ui::Control::Event::ValueChanged);
     navigationItem()->setTitleView(m_segment);
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+    view()->setBackgroundColor(Design::hex("#ed604f"));
     createScrollView();
 }
 
@@ -47,7 +47,7 @@ void JQXCityGroupViewController::viewDidLoad() {
 void JQXCityGroupViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (ui::NavigationController *nav = navigationController()) {
-        nav->navigationBar()->setBarTintColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
+        nav->navigationBar()->setBarTintColor(Design::hex("#37363b"));
         nav->navigationBar()->setTitleColor(Qt::white);
         nav->setNavigationBarHidden(false);
     }

@@ -1,7 +1,7 @@
 #include "shake/JQXPeach.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/net/TextNumber.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
@@ -19,7 +19,7 @@ JQXPeach::JQXPeach(QWidget *parent) : ui::View(parent) {
     QFont font = m_moneyLable->font();
     font.setItalic(true);
     m_moneyLable->setFont(font);
-    m_moneyLable->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+    m_moneyLable->setTextColor(Design::hex("#ed604f"));
     resize(int(kWidth), int(kHeight));
     layoutSubviews();
 }
@@ -45,7 +45,7 @@ void JQXPeach::resizeEvent(QResizeEvent *event) {
 void JQXPeach::layoutSubviews() {
     const QRectF picture(0, 0, width(), height());
     m_backImageView->setFrame(picture);
-    const qreal labelHeight = ui::Screen::scaledY(40);
-    const qreal centreY = picture.center().y() - ui::Screen::scaledY(50);
+    const qreal labelHeight = Design::s(40);
+    const qreal centreY = picture.center().y() - Design::s(50);
     m_moneyLable->setFrame(QRectF(picture.left() + 40, centreY - labelHeight / 2, 80, labelHeight));
 }

@@ -1,7 +1,8 @@
 #include "shake/JQXRankViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Ownership.h"
 #include "core/ui/kit/ResourceImage.h"
@@ -21,16 +22,16 @@ JQXRankTableViewCell::JQXRankTableViewCell(Style style, const QString &reuseIden
     m_nameLabel = new ui::Label(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(ui::Font::systemFont(14));
-    m_nameLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#566991")));
+    m_nameLabel->setTextColor(Design::hex("#566991"));
     m_boxNumLabel = new ui::Label(contentView());
     m_boxNumLabel->setObjectName(QStringLiteral("boxNumLabel"));
     m_boxNumLabel->setFont(ui::Font::systemFont(12));
-    m_boxNumLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#595959")));
+    m_boxNumLabel->setTextColor(Design::hex("#595959"));
     m_rankLabel = new ui::Label(contentView());
     m_rankLabel->setObjectName(QStringLiteral("rankLabel"));
     m_rankLabel->setFont(ui::Font::systemFont(14));
     m_rankLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_rankLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#333333")));
+    m_rankLabel->setTextColor(Design::hex("#333333"));
 }
 
 QString JQXRankTableViewCell::placeText(qint64 rank) {
@@ -42,7 +43,7 @@ void JQXRankTableViewCell::setCellData(const JQXRankModel &model) {
                                resourceImage(QStringLiteral("myInfo_normalHeader")));
     m_nameLabel->setText(model.nickname);
     m_rankLabel->setTextColor(
-        CommUtls::colorWithHexString(model.rank <= 3 ? QStringLiteral("#ed604f") : QStringLiteral("#333333")));
+        Design::hex(model.rank <= 3 ? QStringLiteral("#ed604f") : QStringLiteral("#333333")));
     m_rankLabel->setText(placeText(model.rank));
     m_boxNumLabel->setText(model.count);
 }
@@ -90,7 +91,7 @@ void JQXRankViewController::viewDidLoad() {
         if (!self)
             return;
         JQXLoading::hideHUDAnimated(true, self->view());
-        JQXLoading::JQXToolTipInWindow(QStringLiteral("请检查您的网络,稍后再试"), self->view());
+        JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, self->view());
     });
 }
 

@@ -1,8 +1,7 @@
 #include "shake/JQXRedPacketCards.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/media/LZAudioTool.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -35,7 +34,7 @@ JQXRedPacketView::JQXRedPacketView(QWidget *parent) : ui::View(parent) {
     m_textField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
     m_textField->setBorderStyle(ui::TextField::BorderStyle::None);
     m_textField->setPlaceholder(QStringLiteral("输口令 领红包"));
-    m_textField->setPlaceholderColor(CommUtls::colorWithHexString(QStringLiteral("#9b9b9b")));
+    m_textField->setPlaceholderColor(Design::hex("#9b9b9b"));
     m_textField->setFont(ui::Font::boldSystemFont(ui::Screen::height() == 480 ? 14 : 16));
     m_openButton = new ui::Button(this);
     m_openButton->setObjectName(QStringLiteral("openButton"));
@@ -74,7 +73,7 @@ void JQXRedPacketView::resizeEvent(QResizeEvent *event) {
 // Positions follow the screen: the 568-point layout unless the screen is one of the
 // phone's older sizes.
 void JQXRedPacketView::layoutSubviews() {
-    const qreal u = PageKit::unit();
+    const qreal u = Design::unit();
     const qreal w = width();
     const qreal cx = w / 2;
     auto centred = [cx](qreal top, qreal shift, qreal width, qreal height) {
@@ -125,7 +124,7 @@ JQXLotteryView::JQXLotteryView(QWidget *parent) : ui::View(parent) {
     m_contentLabel = label(QStringLiteral("contentLabel"), QStringLiteral("猴年大吉，天天快乐"), 20);
     m_openButton = new ui::Button(this);
     m_openButton->setObjectName(QStringLiteral("openButton"));
-    m_openButton->setTitleColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+    m_openButton->setTitleColor(Design::hex("#ed604f"));
     m_openButton->setFont(ui::Font::boldSystemFont(22));
     setButtonPicture(QStringLiteral("LotteryNormal"));
     QPointer<JQXLotteryView> self(this);
@@ -185,7 +184,7 @@ void JQXLotteryView::resizeEvent(QResizeEvent *event) {
 }
 
 void JQXLotteryView::layoutSubviews() {
-    const qreal u = PageKit::unit();
+    const qreal u = Design::unit();
     const qreal w = width();
     m_backImageView->setFrame(QRectF(0, 0, w, height()));
     m_headerImageView->setFrame(QRectF((w - 50 * u) / 2, 30 * u, 50 * u, 50 * u));

@@ -1,11 +1,11 @@
 #include "shake/JQXShakeAdvViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/net/JQXSign.h"
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Ownership.h"
-#include "core/ui/kit/PageKit.h"
 #include "kits/Kits.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -64,7 +64,7 @@ void JQXShakeAdvViewController::viewDidLoad() {
             if (!self)
                 return;
             JQXLoading::hideHUDAnimated(true, self->view());
-            self->failed(PageKit::kNetworkTip);
+            self->failed(Failure::kNetworkTip);
         });
     }
     if (m_isOK == 1)
@@ -100,11 +100,11 @@ void JQXShakeAdvViewController::requestBoxMoney() {
              },
              [self](const QString &message) {
                  if (self)
-                     self->failed(message.isEmpty() ? PageKit::kNetworkTip : message);
+                     self->failed(message.isEmpty() ? Failure::kNetworkTip : message);
              },
              [self] {
                  if (self)
-                     self->failed(PageKit::kNetworkTip);
+                     self->failed(Failure::kNetworkTip);
              }}
         .request(this, JQXUserInfoManagerShared::sharedInstance().readAccountId());
 }
@@ -116,7 +116,7 @@ void JQXShakeAdvViewController::nonceArrived(const QJsonValue &nonce) {
         {QStringLiteral("codeStr"), QString()},
     });
     if (!sign || !m_viewModel) {
-        failed(PageKit::kNetworkTip);
+        failed(Failure::kNetworkTip);
         return;
     }
     m_viewModel->requestBoxMoney({{QStringLiteral("sign"), *sign}});
@@ -127,7 +127,7 @@ void JQXShakeAdvViewController::answerArrived() {
     hideKeyWindowHUD();
     const JQXShakeBoxModel &answer = m_viewModel->boxModel();
     if (!answer.isSuccess()) {
-        failed(answer.message.isEmpty() ? PageKit::kNetworkTip : answer.message);
+        failed(answer.message.isEmpty() ? Failure::kNetworkTip : answer.message);
         return;
     }
     if (json::leadingInteger(answer.money) > 0) {

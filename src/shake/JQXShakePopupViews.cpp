@@ -1,6 +1,6 @@
 #include "shake/JQXShakePopupViews.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor kRed = CommUtls::colorWithHexString(QStringLiteral("#ed604f"));
+const QColor kRed = Design::hex("#ed604f");
 
 ui::Button *makeButton(QWidget *parent, const QString &name, const QString &title, const QColor &titleColor,
                        const QColor &fill, qreal fontSize, qreal radius) {
@@ -66,8 +66,8 @@ void JQXShakeResultView::dismissViewDropAction() { dismissWith(m_parentVC, ui::P
 
 QRectF JQXShakeResultView::upperFrame(qreal k) const {
     const qreal w = ui::Screen::width() / 3.0;
-    const qreal h = ui::Screen::scaledY(30);
-    const qreal bottom = height() - (ui::Screen::height() / 3.0 - ui::Screen::scaledY(k));
+    const qreal h = Design::s(30);
+    const qreal bottom = height() - (ui::Screen::height() / 3.0 - Design::s(k));
     return QRectF((width() - w) / 2, bottom - h, w, h);
 }
 
@@ -142,7 +142,7 @@ void PopViewNo::leaveBtnClick(ui::Button *button) {
 void PopViewNo::layoutButtons() {
     const QRectF upper = upperFrame(50);
     place(m_continueBtn, upper);
-    place(m_leaveBtn, lowerFrame(upper, ui::Screen::scaledY(20)));
+    place(m_leaveBtn, lowerFrame(upper, Design::s(20)));
 }
 
 
@@ -176,7 +176,7 @@ void JQXRedpaperView::layoutButtons() {
         const QRectF upper = upperFrame(20);
         place(m_ruleBtn, upper);
         m_ruleBtn->show();
-        place(m_fuelBtn, lowerFrame(upper, ui::Screen::scaledY(20)));
+        place(m_fuelBtn, lowerFrame(upper, Design::s(20)));
         m_fuelBtn->setTitle(QStringLiteral("离开"));
         return;
     }

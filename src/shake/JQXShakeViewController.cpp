@@ -1,12 +1,13 @@
 #include "shake/JQXShakeViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXSign.h"
 #include "core/net/JsonMap.h"
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/HMPopMenu.h"
 #include "core/ui/views/JQXInviteShare.h"
 #include "core/ui/kit/JQXLoading.h"
@@ -14,7 +15,6 @@
 #include "core/media/LZAudioTool.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/kit/Ownership.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -65,7 +65,7 @@ ui::Button *imageButton(QWidget *parent, const QString &name, const QString &ima
 
 ui::Label *centredLabel(QWidget *parent, const QString &text, const QString &colour, qreal size) {
     auto *label = new ui::Label(text, parent);
-    label->setTextColor(CommUtls::colorWithHexString(colour));
+    label->setTextColor(Design::hex(colour));
     label->setFont(ui::Font::systemFont(size));
     label->setTextAlignment(Qt::AlignCenter);
     return label;
@@ -96,7 +96,7 @@ void JQXShakeViewController::viewDidLoad() {
     m_locationManager.setDesiredAccuracy(100);
     m_locationManager.setPausesLocationUpdatesAutomatically(false);
     view()->setObjectName(QStringLiteral("shakeView"));
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
+    view()->setBackgroundColor(Design::hex("#37363b"));
     m_areaID = 0;
     m_isLocationTag = true;
     createBackView();
@@ -124,17 +124,17 @@ void JQXShakeViewController::viewDidLoad() {
         if (!self)
             return;
         JQXLoading::hideHUDAnimated(true, self->view());
-        self->endAttempt(PageKit::kNetworkTip);
+        self->endAttempt(Failure::kNetworkTip);
     });
 }
 
 void JQXShakeViewController::createBackView() {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
-    const qreal u = PageKit::unit();
+    const qreal u = Design::unit();
     auto *back = new ui::View(view());
     back->setObjectName(QStringLiteral("shakeBackView"));
-    back->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#37363b")));
+    back->setBackgroundColor(Design::hex("#37363b"));
     back->setFrame(QRectF(0, -20, w, h - 49 - 64));
 
     auto *menu = imageButton(back, QStringLiteral("menuButton"), QStringLiteral("shakeAdd"));
@@ -182,7 +182,7 @@ void JQXShakeViewController::createBackView() {
 
 void JQXShakeViewController::createInfoView() {
     const qreal w = ui::Screen::width();
-    const qreal u = PageKit::unit();
+    const qreal u = Design::unit();
     const qreal top = m_shakeImage->frame().bottom() - 20 + 60 * u;
     const qreal side = 35 * u;
     QPointer<JQXShakeViewController> self(this);
@@ -215,7 +215,7 @@ void JQXShakeViewController::createInfoView() {
 
     m_merchantNumLb = centredLabel(view(), QString(), QStringLiteral("#ffffff"), 10);
     m_merchantNumLb->setObjectName(QStringLiteral("merchantNumLabel"));
-    m_merchantNumLb->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+    m_merchantNumLb->setBackgroundColor(Design::hex("#ed604f"));
     m_merchantNumLb->setCornerRadius(9 * u);
     const QRectF button = m_merchantButton->frame();
     m_merchantNumLb->setFrame(QRectF(button.right() + 9 * u - 18 * u, button.top() - 9 * u, 18 * u, 18 * u));
@@ -239,7 +239,7 @@ void JQXShakeViewController::registerNotification() {
 
 void JQXShakeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (PageKit::session().checkUserIsLogin() && m_isLocationTag) {
+    if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin() && m_isLocationTag) {
         startLoaction();
         m_isLocationTag = false;
     }
@@ -331,12 +331,12 @@ void JQXShakeViewController::locationArrived(const std::optional<kits::Location>
         const QString city = cutCity(reGeocode->city.isEmpty() ? reGeocode->province : reGeocode->city);
         platform::UserDefaults::standard().setString(city, QStringLiteral("city"));
         setAreaText(city + district);
-        if (PageKit::session().checkUserIsLogin() && m_viewModel) {
+        if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin() && m_viewModel) {
             m_viewModel->requestLocation({{QStringLiteral("cityname"), city},
                                           {QStringLiteral("county"), district},
                                           {QStringLiteral("longitude"), longitude},
                                           {QStringLiteral("latitude"), latitude},
-                                          {QStringLiteral("token"), PageKit::session().readToken()}});
+                                          {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
         }
     }
     m_locationManager.stopUpdatingLocation();
@@ -366,7 +366,7 @@ void JQXShakeViewController::requestMerchantNum() {
     QPointer<JQXShakeViewController> self(this);
     JQXRequestCall::get(
         this, JQXShakeClient::url("packet/packetcount"),
-        {{QStringLiteral("token"), PageKit::session().readToken()}, {QStringLiteral("regionId"), m_areaID}},
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("regionId"), m_areaID}},
         [self](const QJsonValue &answer) {
             if (!self)
                 return;
@@ -391,17 +391,17 @@ QString JQXShakeViewController::badgeText(qint64 count) {
 void JQXShakeViewController::merchantShakeClick() {
     m_isMerchant = true;
     m_merchantButton->setBackgroundImage(QIcon(resourceImage(QStringLiteral("tch-xz"))));
-    m_merchantLabel->setTextColor(CommUtls::colorWithHexString(kGreen));
+    m_merchantLabel->setTextColor(Design::hex(kGreen));
     m_adButton->setBackgroundImage(QIcon(resourceImage(QStringLiteral("sxtwxz"))));
-    m_adLabel->setTextColor(CommUtls::colorWithHexString(kGrey));
+    m_adLabel->setTextColor(Design::hex(kGrey));
 }
 
 void JQXShakeViewController::adShakeClick() {
     m_isMerchant = false;
     m_merchantButton->setBackgroundImage(QIcon(resourceImage(QStringLiteral("tchwxz"))));
-    m_merchantLabel->setTextColor(CommUtls::colorWithHexString(kGrey));
+    m_merchantLabel->setTextColor(Design::hex(kGrey));
     m_adButton->setBackgroundImage(QIcon(resourceImage(QStringLiteral("sxtxz"))));
-    m_adLabel->setTextColor(CommUtls::colorWithHexString(kGreen));
+    m_adLabel->setTextColor(Design::hex(kGreen));
 }
 
 QString JQXShakeViewController::changeAreaHongBaoNum(qint64 number) {
@@ -416,7 +416,7 @@ QString JQXShakeViewController::changeAreaHongBaoNum(qint64 number) {
 
 void JQXShakeViewController::startShake() {
     qCDebug(lcUi) << "shake page: shake";
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }
@@ -471,7 +471,7 @@ void JQXShakeViewController::todoSomething() {
                  if (self)
                      self->endAttempt(kNonceTip);
              }}
-        .request(this, PageKit::session().readAccountId());
+        .request(this, JQXUserInfoManagerShared::sharedInstance().readAccountId());
 }
 
 void JQXShakeViewController::addAnimations() {
@@ -482,13 +482,13 @@ void JQXShakeViewController::nonceArrived(const QJsonValue &nonce) {
     if (!m_attemptLimit.isActive())
         return; // the attempt ended meanwhile
     const std::optional<QString> sign = JQXSign::signedValue(QJsonObject{
-        {QStringLiteral("token"), PageKit::session().readToken()},
+        {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
         {QStringLiteral("regionId"), m_areaID},
         {QStringLiteral("type"), m_isMerchant ? 1 : 2},
         {QStringLiteral("nonce"), nonce},
     });
     if (!sign || !m_viewModel) {
-        endAttempt(PageKit::kNetworkTip);
+        endAttempt(Failure::kNetworkTip);
         return;
     }
     m_viewModel->requestBoxInfo({{QStringLiteral("sign"), *sign}});
@@ -560,7 +560,7 @@ void JQXShakeViewController::showBoxResult() {
     popup->setParentVC(this);
     m_popView = popup;
 
-    const QColor red = CommUtls::colorWithHexString(QStringLiteral("#ed604f"));
+    const QColor red = Design::hex("#ed604f");
     auto makeButton = [&](const QString &name, const QString &title) {
         auto *button = new ui::Button(title, popup);
         button->setObjectName(name);
@@ -587,7 +587,7 @@ void JQXShakeViewController::showBoxResult() {
                                 [] { qCDebug(lcUi) << "box pop-up gone"; });
 
     if (m_viewModel)
-        m_viewModel->requestGetBoxTotalNumber({{QStringLiteral("token"), PageKit::session().readToken()},
+        m_viewModel->requestGetBoxTotalNumber({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                                                {QStringLiteral("regionId"), m_areaID}});
 }
 
@@ -770,7 +770,7 @@ void JQXShakeViewController::showPullView() {
 
 QWidget *JQXShakeViewController::creatPullView() {
     const qreal w = ui::Screen::width();
-    const qreal u = PageKit::unit();
+    const qreal u = Design::unit();
     const QRectF rect(w / 2 + 5, 40, w / 2 - 10, w / 2 - 10);
     auto *menu = new ui::View;
     menu->setObjectName(QStringLiteral("pullMenuView"));
@@ -806,7 +806,7 @@ QWidget *JQXShakeViewController::creatPullView() {
         });
         if (i > 0) {
             auto *line = new ui::View(menu);
-            line->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#d8d8d8")));
+            line->setBackgroundColor(Design::hex("#d8d8d8"));
             line->setFrame(QRectF(0, top, rect.width(), 1));
         }
     }
@@ -834,7 +834,7 @@ void JQXShakeViewController::setButtonClick() {
 }
 
 void JQXShakeViewController::startShare() {
-    if (!PageKit::session().checkUserIsLogin()) {
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
         showLoginView();
         return;
     }

@@ -1,12 +1,12 @@
 #include "treasure/JQXBoxInfoViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/net/Failure.h"
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/JQXWebViewController.h"
 #include "core/media/LZAudioTool.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -45,7 +45,7 @@ void JQXBoxInfoViewController::http() {
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     m_viewModel->requestBoxInfo(
-        {{QStringLiteral("token"), PageKit::token()}, {QStringLiteral("packetId"), m_packetId}});
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("packetId"), m_packetId}});
 }
 
 void JQXBoxInfoViewController::configNavigationBar() {
@@ -91,7 +91,7 @@ void JQXBoxInfoViewController::createToolBarView() {
 void JQXBoxInfoViewController::createTableView() {
     m_tableView = new ui::TableView(ui::TableView::Style::Grouped, view());
     m_tableView->setObjectName(QStringLiteral("boxInfoTableView"));
-    m_tableView->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setEstimatedRowHeight(1000);
@@ -202,7 +202,7 @@ void JQXBoxInfoViewController::contentUpdated(const QVariant &tag) {
 
 void JQXBoxInfoViewController::requestFailed(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
-    showTip(treasure::failureTip(error));
+    showTip(Failure::tipFor(error));
 }
 
 // The table

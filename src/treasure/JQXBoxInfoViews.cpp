@@ -1,8 +1,7 @@
 #include "treasure/JQXBoxInfoViews.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-const QColor kLinkBlue = CommUtls::colorWithHexString(QStringLiteral("#586b95"));
+const QColor kLinkBlue = Design::hex("#586b95");
 
 ui::Label *blueLabel(QWidget *parent, const QString &name, qreal size) {
     auto *l = new ui::Label(parent);
@@ -74,7 +73,7 @@ void JQXBoxInfoHeaderView::createUI() {
 
 void JQXBoxInfoHeaderView::setModel(const JQXBoxInfoModel &model) {
     m_model = model;
-    m_logoImgView->setImageUrl(PageKit::imageUrl(model.storePic),
+    m_logoImgView->setImageUrl(Design::imageUrl(model.storePic),
                                resourceImage(QStringLiteral("login_logo")));
     m_companyLabel->setText(model.title);
     m_contentLabel->setText(model.content);
@@ -105,7 +104,7 @@ void JQXBoxInfoHeaderView::setModel(const JQXBoxInfoModel &model) {
     for (qsizetype i = 0; i < model.advertisingPics.size(); ++i) {
         QPointer<JQXBoxInfoHeaderView> self(this);
         QPointer<ui::ImageView> picture(viewWithTag(int(3 + i)));
-        picture->setImageUrl(PageKit::imageUrl(model.advertisingPics[i].pic), placeholder,
+        picture->setImageUrl(Design::imageUrl(model.advertisingPics[i].pic), placeholder,
                              [self, picture, i, placeholder, heightOf](bool loaded) {
                                  if (!self || !picture)
                                      return;
@@ -192,7 +191,7 @@ void JQXBoxInfoCell::createRegisterUI() {
         f->setFont(ui::Font::systemFont(15));
         f->setTextColor(kLinkBlue);
         f->setCornerRadius(3);
-        f->setBorder(2, CommUtls::colorWithHexString(QStringLiteral("0x999999")));
+        f->setBorder(2, Design::hex("0x999999"));
         auto *inset = new ui::View;
         inset->resize(5, 5);
         f->setLeftView(inset, ui::TextField::ViewMode::Always);
@@ -207,7 +206,7 @@ void JQXBoxInfoCell::createRegisterUI() {
     m_submit->setTitle(QStringLiteral("提交"));
     m_submit->setTitleColor(Qt::white);
     m_submit->setFont(ui::Font::systemFont(15));
-    m_submit->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+    m_submit->setBackgroundColor(Design::hex("#ed604f"));
     m_submit->setCornerRadius(5);
     m_submit->addAction([this] { click(); });
     setBottomView(m_submit);
@@ -242,7 +241,7 @@ JQXBoxExtraInfoCel::JQXBoxExtraInfoCel(Style style, const QString &reuseIdentifi
     m_profileUrlImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     m_contentLabel = blueLabel(contentView(), QStringLiteral("contentLabel"), 13);
     m_contentLabel->setNumberOfLines(0);
-    m_separator = line(contentView(), CommUtls::colorWithHexString(QStringLiteral("#cecece")));
+    m_separator = line(contentView(), Design::hex("#cecece"));
     setBottomView(m_separator);
 }
 
@@ -282,7 +281,7 @@ JQXBoxInfoFooterView::JQXBoxInfoFooterView(const QRectF &frame, QWidget *parent)
 }
 
 void JQXBoxInfoFooterView::createUI() {
-    const QColor grey = CommUtls::colorWithHexString(QStringLiteral("#cecece"));
+    const QColor grey = Design::hex("#cecece");
     const auto button = [this](const QString &name, const QString &title, const char *image) {
         auto *b = new ui::Button(this);
         b->setObjectName(name);

@@ -1,7 +1,7 @@
 #include "treasure/JQXBoxPageParts.h"
 
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
@@ -82,13 +82,13 @@ void askToCall(ui::ViewController *page, const QString &tel) {
 }
 
 QVariantMap collectParams(const QString &packetId, const QString &aid) {
-    return {{QStringLiteral("token"), PageKit::token()},
+    return {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
             {QStringLiteral("packetId"), packetId},
             {QStringLiteral("advertisingId"), aid}};
 }
 
 QVariantMap applyParams(const QString &name, const QString &phone, const QString &mid, const QString &aid) {
-    return {{QStringLiteral("token"), PageKit::token()},
+    return {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
             {QStringLiteral("name"), name},
             {QStringLiteral("mobile"), phone},
             {QStringLiteral("mid"), mid},
@@ -106,7 +106,7 @@ void sendClaim(ui::ViewController *page, JQXTreasureBoxInfoViewModel *viewModel,
     };
     claim.failed = [alive, failed = std::move(failed)](const QString &message) {
         if (alive)
-            failed(message.isEmpty() ? kNetworkTip : message);
+            failed(message.isEmpty() ? Failure::kNetworkTip : message);
     };
     claim.request(page, packetId, aid);
 }

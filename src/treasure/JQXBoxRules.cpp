@@ -1,9 +1,7 @@
 #include "treasure/JQXBoxRules.h"
 
-#include "core/net/ClientMapping.h"
 #include "core/net/JQXSign.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -15,15 +13,6 @@
 #include <QUrl>
 
 namespace treasure {
-
-QString failureTip(const rx::Error &error) {
-    return mapping::isRefusal(error) && !error.message.isEmpty() ? error.message : kNetworkTip;
-}
-
-void showFailure(QWidget *view, const rx::Error &error) {
-    JQXLoading::hideHUDAnimated(true, view);
-    JQXLoading::JQXToolTipInWindow(failureTip(error), view);
-}
 
 void addRefreshHeader(ui::TableView *table, bool fromLast) {
     QList<QPixmap> frames;

@@ -25,13 +25,6 @@ namespace treasure {
 // scheme; an empty link, a bare scheme ("http://") or another scheme is no page.
 std::optional<QString> merchantPage(const QString &link);
 
-inline const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
-// What a failed request shows: the service's message for a refusal, else the network tip.
-QString failureTip(const rx::Error &error);
-
-// A failed request of a list: the overlay goes and failureTip shows.
-void showFailure(QWidget *view, const rx::Error &error);
-
 // The lists' pull-down header, animating "refresh1.jpg" to "refresh24.jpg" (or the
 // other way round).
 void addRefreshHeader(ui::TableView *table, bool fromLast);

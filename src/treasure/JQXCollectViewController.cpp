@@ -1,9 +1,9 @@
 #include "treasure/JQXCollectViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Resources.h"
@@ -59,16 +59,16 @@ void JQXCollectTableViewCell::initViews() {
     m_iconImageView = new ui::ImageView(contentView());
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setCornerRadius(ui::Screen::height() * 0.008802816901408451);
-    m_dateLabel = makeLabel(contentView(), QStringLiteral("dateLabel"), 12, PageKit::hex("#888888"));
+    m_dateLabel = makeLabel(contentView(), QStringLiteral("dateLabel"), 12, Design::hex("#888888"));
     m_dateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameLabel = makeLabel(contentView(), QStringLiteral("nameLabel"), 16, Qt::black);
-    m_contextLabel = makeLabel(contentView(), QStringLiteral("contextLabel"), 14, PageKit::hex("#888888"));
+    m_contextLabel = makeLabel(contentView(), QStringLiteral("contextLabel"), 14, Design::hex("#888888"));
     m_contextLabel->setNumberOfLines(1);
     m_bottomLine = new ui::View(this);
-    m_bottomLine->setBackgroundColor(PageKit::hex("#cecece"));
+    m_bottomLine->setBackgroundColor(Design::hex("#cecece"));
     m_topLine = new ui::View(contentView());
     m_topLine->setObjectName(QStringLiteral("topLineView"));
-    m_topLine->setBackgroundColor(PageKit::hex("#cecece"));
+    m_topLine->setBackgroundColor(Design::hex("#cecece"));
     m_topLine->hide();
 }
 
@@ -109,7 +109,7 @@ void JQXCollectViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     m_line = new ui::View(view());
     m_line->setObjectName(QStringLiteral("navigationLine"));
-    m_line->setBackgroundColor(PageKit::hex("#b2b2b2"));
+    m_line->setBackgroundColor(Design::hex("#b2b2b2"));
     m_line->show();
     configNavgationBar(QStringLiteral("优惠收藏"));
     navigationBarView()->titleLabel()->setFont(ui::Font::systemFont(20));
@@ -125,7 +125,7 @@ void JQXCollectViewController::viewDidLoad() {
 void JQXCollectViewController::createTableView() {
     m_tableView = new ui::TableView(ui::TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("collectTableView"));
-    m_tableView->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setAllowsMultipleSelectionDuringEditing(true);
     m_tableView->setDataSource(this);
@@ -299,7 +299,7 @@ void JQXCollectViewController::deleted() {
 }
 
 void JQXCollectViewController::requestFailed(const rx::Error &error) {
-    treasure::showFailure(view(), error);
+    Feedback::showFailure(error, view());
 }
 
 // The table
@@ -320,13 +320,13 @@ ui::TableViewCell *JQXCollectViewController::cellForRow(ui::TableView *tableView
 QWidget *JQXCollectViewController::viewForHeader(ui::TableView *tableView, int) {
     auto *header = new ui::View;
     header->setObjectName(QStringLiteral("collectSectionHeader"));
-    header->setBackgroundColor(PageKit::hex("#f1f0f6"));
+    header->setBackgroundColor(Design::hex("#f1f0f6"));
     header->resize(tableView->width(), 30);
-    ui::Label *label = makeLabel(header, QStringLiteral("recentLabel"), 15, PageKit::hex("#888888"));
+    ui::Label *label = makeLabel(header, QStringLiteral("recentLabel"), 15, Design::hex("#888888"));
     label->setText(QStringLiteral("     最近30天"));
     label->setFrame(QRectF(0, 0, 100, 30));
     auto *line = new ui::View(header);
-    line->setBackgroundColor(PageKit::hex("#cecece"));
+    line->setBackgroundColor(Design::hex("#cecece"));
     line->setFrame(QRectF(0, 29.5, tableView->width(), 0.5));
     return header;
 }

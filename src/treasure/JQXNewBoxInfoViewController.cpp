@@ -1,12 +1,12 @@
 #include "treasure/JQXNewBoxInfoViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
+#include "core/net/Failure.h"
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/JQXWebViewController.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
@@ -32,7 +32,6 @@
 
 namespace {
 
-using treasure::kNetworkTip;
 const QString kNoticeTitle = QStringLiteral("温馨提示");
 constexpr qreal kFormHeight = 170;
 constexpr qreal kRowHeight = 44;
@@ -124,7 +123,7 @@ void JQXNewBoxInfoViewController::requestHttp() {
 }
 
 void JQXNewBoxInfoViewController::createScrollView() {
-    auto *line = plainView(view(), PageKit::hex("#b2b2b2"), QStringLiteral("navigationLine"));
+    auto *line = plainView(view(), Design::hex("#b2b2b2"), QStringLiteral("navigationLine"));
     line->setFrame(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5));
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("boxScrollView"));
@@ -178,7 +177,7 @@ void JQXNewBoxInfoViewController::contentUpdated(const QVariant &tag) {
 void JQXNewBoxInfoViewController::requestFailed(const rx::Error &error) {
     closeLotteryView();
     hideHud();
-    showTip(treasure::failureTip(error));
+    showTip(Failure::tipFor(error));
 }
 
 bool JQXNewBoxInfoViewController::hasDetail() const {
@@ -213,8 +212,8 @@ void JQXNewBoxInfoViewController::createCompanyInfoView() {
     m_lineView = plainView(content, QColor(229, 229, 229), QStringLiteral("companyLine"));
     m_storeImageView = new ui::ImageView(m_companyView);
     m_storeImageView->setObjectName(QStringLiteral("storeImageView"));
-    m_storeImageView->setCornerRadius(ui::Screen::scaledY(3));
-    m_storeImageView->setImageUrl(PageKit::imageUrl(detail().storePic),
+    m_storeImageView->setCornerRadius(Design::s(3));
+    m_storeImageView->setImageUrl(Design::imageUrl(detail().storePic),
                                   resourceImage(QStringLiteral("login_logo")));
     m_storeImageView->show();
     m_companyLabel = label(m_companyView, QStringLiteral("companyLabel"), 18, Qt::black);
@@ -223,7 +222,7 @@ void JQXNewBoxInfoViewController::createCompanyInfoView() {
 
 void JQXNewBoxInfoViewController::createAdvInfo() {
     m_contentView = plainView(m_scrollView->contentView(), Qt::white, QStringLiteral("advContentView"));
-    m_detailLabel = label(m_contentView, QStringLiteral("detailLabel"), 16, PageKit::hex("#000000"));
+    m_detailLabel = label(m_contentView, QStringLiteral("detailLabel"), 16, Design::hex("#000000"));
     m_detailLabel->setNumberOfLines(0);
     m_detailLabel->setText(detail().content);
     const qreal measured = contentHeight(detail().content, ui::Screen::width() - 20);
@@ -277,7 +276,7 @@ void JQXNewBoxInfoViewController::createAdvImages() {
         image->setObjectName(QStringLiteral("advImageView"));
         image->show();
         auto *caption =
-            label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, PageKit::hex("#000000"));
+            label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, Design::hex("#000000"));
         caption->setBackgroundColor(Qt::white);
         caption->setNumberOfLines(0);
         caption->setText(pictures[i].content);
@@ -288,7 +287,7 @@ void JQXNewBoxInfoViewController::createAdvImages() {
         // Last: a picture already in the cache answers at once and lays the page out.
         QPointer<JQXNewBoxInfoViewController> self(this);
         QPointer<ui::ImageView> weakImage(image);
-        image->setImageUrl(PageKit::imageUrl(pictures[i].pic), placeholder,
+        image->setImageUrl(Design::imageUrl(pictures[i].pic), placeholder,
                            [self, weakImage, i, placeholder, ratioHeight](bool loaded) {
                                if (!self || !weakImage || i >= self->m_pictureHeights.size())
                                    return;
@@ -302,14 +301,14 @@ void JQXNewBoxInfoViewController::createAdvImages() {
 void JQXNewBoxInfoViewController::createActivityApply() {
     QWidget *content = m_scrollView->contentView();
     const qreal w = ui::Screen::width();
-    const QColor grey = PageKit::hex("#d8d8d8");
+    const QColor grey = Design::hex("#d8d8d8");
     m_applyTopLine = plainView(content, grey);
 
     m_detailsRow = plainView(content, Qt::white, QStringLiteral("detailsRow"));
     auto *icon = new ui::ImageView(resourceImage(QStringLiteral("iconfont-wenzhang-(1)")), m_detailsRow);
     icon->setFrame(QRectF(15, (50 - 18) / 2.0, 15, 18));
     icon->show();
-    m_introLabel = label(m_detailsRow, QStringLiteral("introLabel"), 16, PageKit::hex("#586b95"));
+    m_introLabel = label(m_detailsRow, QStringLiteral("introLabel"), 16, Design::hex("#586b95"));
     m_introLabel->setNumberOfLines(0);
     m_introLabel->setText(QStringLiteral("更多详情"));
     m_introLabel->setFrame(QRectF(45, 0, w - 60, 50));
@@ -319,7 +318,7 @@ void JQXNewBoxInfoViewController::createActivityApply() {
     // "http://" alone means no page: no row, and no gap where it would stand.
     m_detailsRow->setVisible(detail().link != QLatin1String("http://"));
 
-    m_contactBand = plainView(content, PageKit::hex("#f1f0f6"));
+    m_contactBand = plainView(content, Design::hex("#f1f0f6"));
     auto *band = label(m_contactBand, QStringLiteral("contactBandLabel"), 16, Qt::black);
     band->setText(QStringLiteral("请联系我"));
     band->setFrame(QRectF(15, 0, w - 30, 30));
@@ -329,7 +328,7 @@ void JQXNewBoxInfoViewController::createActivityApply() {
         auto *f = new ui::TextField(m_formView);
         f->setObjectName(name);
         f->setPlaceholder(placeholder);
-        f->setPlaceholderColor(PageKit::hex("#888888"));
+        f->setPlaceholderColor(Design::hex("#888888"));
         f->setFont(ui::Font::systemFont(16));
         f->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         f->setFrame(QRectF(45, top, w - 45 - 40, kRowHeight));
@@ -358,15 +357,15 @@ void JQXNewBoxInfoViewController::createActivityApply() {
     m_submitBtn->setFrame(QRectF(0, 114.5, w, kRowHeight));
     m_submitBtn->addAction([this] { submitBox(); });
     m_submitBtn->show();
-    plainView(m_formView, PageKit::hex("#f1f0f6"))->setFrame(QRectF(0, kFormHeight - 10, w, 10));
+    plainView(m_formView, Design::hex("#f1f0f6"))->setFrame(QRectF(0, kFormHeight - 10, w, 10));
 
     m_phoneRow = plainView(content, Qt::white, QStringLiteral("phoneRow"));
-    m_mobileLabel = label(m_phoneRow, QStringLiteral("mobileLabel"), 16, PageKit::hex("#353535"));
+    m_mobileLabel = label(m_phoneRow, QStringLiteral("mobileLabel"), 16, Design::hex("#353535"));
     m_mobileLabel->setText(QStringLiteral("联系电话： %1").arg(detail().tel));
     m_mobileLabel->setFrame(QRectF(15, 0, w - 30, kRowHeight));
     m_addressLine = plainView(content, grey);
     m_addressRow = plainView(content, Qt::white, QStringLiteral("addressRow"));
-    m_addressLabel = label(m_addressRow, QStringLiteral("addressLabel"), 16, PageKit::hex("#353535"));
+    m_addressLabel = label(m_addressRow, QStringLiteral("addressLabel"), 16, Design::hex("#353535"));
     m_addressLabel->setNumberOfLines(0);
     m_addressLabel->setText(QStringLiteral("详细地址：  %1").arg(detail().address));
     m_addressLabel->setFrame(QRectF(15, 0, w - 30, kRowHeight));
@@ -389,7 +388,7 @@ void JQXNewBoxInfoViewController::layoutContent() {
     }
     y += m_contentHeight;
     for (qsizetype i = 0; i < m_pictureViews.size(); ++i) {
-        y += ui::Screen::scaledY(5);
+        y += Design::s(5);
         if (m_pictureViews[i])
             m_pictureViews[i]->setFrame(QRectF(10, y, w - 20, m_pictureHeights[i]));
         y += m_pictureHeights[i];
@@ -433,7 +432,7 @@ void JQXNewBoxInfoViewController::createToolBarView() {
     m_phoneButton->setBackgroundColor(Qt::white);
     m_phoneButton->setImage(QIcon(platform::Resources::imagePath(QStringLiteral("shakePhone"))));
     m_phoneButton->setTitle(QStringLiteral("  联系我"));
-    m_phoneButton->setTitleColor(PageKit::hex("#ed604f"));
+    m_phoneButton->setTitleColor(Design::hex("#ed604f"));
     m_phoneButton->setFont(ui::Font::systemFont(16));
     m_phoneButton->setFrame(QRectF(0, 0, contactWidth, kToolbarHeight));
     m_phoneButton->addAction([this] { phoneBtnClick(); });
@@ -455,10 +454,10 @@ void JQXNewBoxInfoViewController::createToolBarView() {
         v->setTapAction(std::move(tap));
         return v;
     };
-    m_collectView = part(QStringLiteral("collectView"), PageKit::hex("#ff9402"), "shakeCollect",
+    m_collectView = part(QStringLiteral("collectView"), Design::hex("#ff9402"), "shakeCollect",
                          QStringLiteral("收藏"), contactWidth, collectWidth, [this] { collectViewClick(); });
     m_locationView =
-        part(QStringLiteral("locationView"), PageKit::hex("#ed604f"), "shakeloction",
+        part(QStringLiteral("locationView"), Design::hex("#ed604f"), "shakeloction",
              QStringLiteral("到这里"), contactWidth + collectWidth, goWidth, [this] { locationClick(); });
     viewDidLayoutSubviews();
 }

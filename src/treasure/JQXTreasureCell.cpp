@@ -1,6 +1,7 @@
 #include "treasure/JQXTreasureCell.h"
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
@@ -55,9 +56,9 @@ void JQXTreasureCell::setCellData(const JQXTreasureModel &model) {
 
 void JQXTreasureCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    m_logoImageView->setFrame(QRectF(10, 10, ui::Screen::scaledY(36), ui::Screen::scaledY(35)));
-    const qreal cardWidth = ui::Screen::scaledY(214);
-    const qreal cardHeight = ui::Screen::scaledY(93);
+    m_logoImageView->setFrame(QRectF(10, 10, Design::s(36), Design::s(35)));
+    const qreal cardWidth = Design::s(214);
+    const qreal cardHeight = Design::s(93);
     m_hbBgImageView->setFrame(QRectF(m_logoImageView->frame().right() + 4, 10, cardWidth, cardHeight));
     const QSize box = resourceImage(QStringLiteral("treasurelihe")).size();
     m_boxView->setFrame(QRectF(24, cardHeight / 2 - 10 - box.height() / 2.0, box.width(), box.height()));
@@ -65,5 +66,5 @@ void JQXTreasureCell::layoutSubviews() {
     m_openButton->setFrame(QRectF(boxFrame.right() + 31, boxFrame.center().y() - 10.5, 66, 21));
     m_companyLabel->setFrame(QRectF(boxFrame.right(), boxFrame.center().y() - 10.5, cardWidth - boxFrame.right(), 21));
     m_greetingLabel->setFrame(QRectF(25, cardHeight - 5 - 12, cardWidth - 25 - 10.5, 12));
-    PageKit::fitLineHeight(m_greetingLabel);
+    Makers::fitLineHeight(m_greetingLabel);
 }

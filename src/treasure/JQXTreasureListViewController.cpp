@@ -1,8 +1,9 @@
 #include "treasure/JQXTreasureListViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/views/JQXInviteShare.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/LoginGate.h"
@@ -57,7 +58,7 @@ void JQXTreasureListViewController::configNavigationBar() {
 void JQXTreasureListViewController::createTableView() {
     m_line = new ui::View(view());
     m_line->setObjectName(QStringLiteral("navigationLine"));
-    m_line->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#b2b2b2")));
+    m_line->setBackgroundColor(Design::hex("#b2b2b2"));
     m_line->show();
     m_tableView = new ui::TableView(ui::TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("treasureTableView"));
@@ -111,7 +112,7 @@ void JQXTreasureListViewController::contentUpdated(const QVariant &) {
 }
 
 void JQXTreasureListViewController::requestFailed(const rx::Error &error) {
-    treasure::showFailure(view(), error);
+    Feedback::showFailure(error, view());
 }
 
 // The table
@@ -163,7 +164,7 @@ void JQXTreasureListViewController::createHeaderView() {
     auto *label = new ui::Label(m_headerView);
     label->setObjectName(QStringLiteral("inviteLabel"));
     label->setText(QStringLiteral("邀请朋友抢优惠（+20经验值）"));
-    label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#586b95")));
+    label->setTextColor(Design::hex("#586b95"));
     label->setFont(ui::Font::systemFont(15));
     label->setFrame(QRectF(m_soundImageView->frame().right() + 20, 0, w, h));
     const QPixmap share = resourceImage(QStringLiteral("treasure_share"));

@@ -1,17 +1,14 @@
 #include "wallet/JQXAuthenticationController.h"
 
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXAccountForm.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/JQXTakePhotoController.h"
-
-namespace {
-using W = PageKit;
-}
 
 JQXAuthenticationController::JQXAuthenticationController(QObject *parent) : ui::ViewController(parent) {}
 
@@ -36,7 +33,7 @@ void JQXAuthenticationController::viewWillDisappear(bool animated) {
 }
 
 void JQXAuthenticationController::setupNavgationBar() {
-    view()->setBackgroundColor(W::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     QPointer<JQXAuthenticationController> self(this);
     JQXAccountForm::configCheckBar(this, kTitle, [self] {
         if (self)
@@ -50,25 +47,25 @@ void JQXAuthenticationController::setupUI() {
     const QSizeF pictureSize = picture.deviceIndependentSize();
     auto *pictureView = new ui::ImageView(picture, view());
     pictureView->setObjectName(QStringLiteral("authenticationImageView"));
-    pictureView->setFrame(QRectF((w - pictureSize.width()) / 2, W::s(40), pictureSize.width(), pictureSize.height()));
+    pictureView->setFrame(QRectF((w - pictureSize.width()) / 2, Design::s(40), pictureSize.width(), pictureSize.height()));
 
-    ui::Label *heading = W::label(kTitle, 18, W::hex("#09ba07"), view());
+    ui::Label *heading = Makers::label(kTitle, 18, Design::hex("#09ba07"), view());
     const QSizeF headingSize = heading->sizeThatFits(QSizeF(w, 100));
-    heading->setFrame(QRectF((w - headingSize.width()) / 2, pictureView->frame().bottom() + W::s(10),
+    heading->setFrame(QRectF((w - headingSize.width()) / 2, pictureView->frame().bottom() + Design::s(10),
                              headingSize.width(), headingSize.height()));
 
-    ui::Label *explanation = W::label(QStringLiteral("为保障资金安全，提现前需要进行身份校验，请拿出本人的身份证准备拍摄，"
+    ui::Label *explanation = Makers::label(QStringLiteral("为保障资金安全，提现前需要进行身份校验，请拿出本人的身份证准备拍摄，"
                                                      "云朵狸会依法保护你的个人信息安全"),
-                                      16, W::hex("#888888"), view());
+                                      16, Design::hex("#888888"), view());
     explanation->setObjectName(QStringLiteral("explanationLabel"));
     explanation->setNumberOfLines(0);
-    const qreal textWidth = w - 2 * W::s(25);
+    const qreal textWidth = w - 2 * Design::s(25);
     const qreal textHeight = explanation->sizeThatFits(QSizeF(textWidth, 10000)).height();
-    explanation->setFrame(QRectF(W::s(25), heading->frame().bottom() + W::s(40), textWidth, textHeight));
+    explanation->setFrame(QRectF(Design::s(25), heading->frame().bottom() + Design::s(40), textWidth, textHeight));
 
-    m_photoButton = JQXAccountForm::greenButton(QStringLiteral("拍二代身份证"), 18, W::s(5), view());
+    m_photoButton = JQXAccountForm::greenButton(QStringLiteral("拍二代身份证"), 18, Design::s(5), view());
     m_photoButton->setObjectName(QStringLiteral("photoButton"));
-    m_photoButton->setFrame(QRectF(20, explanation->frame().bottom() + 25, w - 40, W::s(47)));
+    m_photoButton->setFrame(QRectF(20, explanation->frame().bottom() + 25, w - 40, Design::s(47)));
     QPointer<JQXAuthenticationController> self(this);
     m_photoButton->addAction([self] {
         if (self)

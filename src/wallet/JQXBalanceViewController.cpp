@@ -1,9 +1,11 @@
 #include "wallet/JQXBalanceViewController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -15,12 +17,6 @@
 #include "wallet/JQXDrawRecordViewController.h"
 #include "wallet/JQXDrawRecordViewModel.h"
 #include "wallet/JQXWalletRules.h"
-
-namespace {
-
-using W = PageKit;
-
-} // namespace
 
 JQXBalanceViewController::JQXBalanceViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
@@ -40,11 +36,11 @@ void JQXBalanceViewController::viewDidLoad() {
     createUI();
     creatView();
     m_viewModel.bind(this, m_bag, &JQXBalanceViewController::contentUpdated, &JQXBalanceViewController::requestFailed);
-    W::restWhileBusy(m_drawButton, m_viewModel->drawCodeLoading(), m_bag);
+    Makers::restWhileBusy(m_drawButton, m_viewModel->drawCodeLoading(), m_bag);
 }
 
 void JQXBalanceViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+    Feedback::showNetworkFailure(view());
 }
 
 void JQXBalanceViewController::viewWillAppear(bool animated) {
@@ -66,22 +62,22 @@ void JQXBalanceViewController::configNavigationBar() {
 }
 
 ui::Label *JQXBalanceViewController::createBaceLabel(const QString &text) {
-    ui::Label *l = W::label(text, 13, W::hex("#323232"), view());
+    ui::Label *l = Makers::label(text, 13, Design::hex("#323232"), view());
     l->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
 void JQXBalanceViewController::createUI() {
     const qreal w = ui::Screen::width();
-    const qreal rowHeight = W::s(55);
-    m_balanceMoneyView = W::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_wdlq"),
-                                    QStringLiteral("我的零钱"), QRectF(0, W::kFirstRowTop, w, rowHeight),
+    const qreal rowHeight = Design::s(55);
+    m_balanceMoneyView = Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_wdlq"),
+                                    QStringLiteral("我的零钱"), QRectF(0, Design::kFirstRowTop, w, rowHeight),
                                     QStringLiteral("balanceMoneyView"));
-    m_frozenMoneyView = W::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_djzj"),
+    m_frozenMoneyView = Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_djzj"),
                                    QStringLiteral("冻结资金"),
                                    QRectF(0, m_balanceMoneyView->frame().bottom(), w, rowHeight),
                                    QStringLiteral("frozenMoneyView"));
-    m_recordView = W::makeRow(view(), JQXRowsView::AccountRow, QStringLiteral("myAccount_txjl"),
+    m_recordView = Makers::makeRow(view(), JQXRowsView::AccountRow, QStringLiteral("myAccount_txjl"),
                               QStringLiteral("提现记录"),
                               QRectF(0, m_frozenMoneyView->frame().bottom() + 10, w, rowHeight),
                               QStringLiteral("recordRowView"), true);
@@ -99,7 +95,7 @@ void JQXBalanceViewController::createUI() {
             self->drawMoneyButton();
     });
 
-    ui::Label *review = W::label(QStringLiteral("审核周期七个工作日"), 14, W::hex("#586b95"), view());
+    ui::Label *review = Makers::label(QStringLiteral("审核周期七个工作日"), 14, Design::hex("#586b95"), view());
     review->setTextAlignment(Qt::AlignCenter);
     review->setFrame(QRectF(0, m_drawButton->frame().bottom() + 23, w, 30));
 
@@ -107,7 +103,7 @@ void JQXBalanceViewController::createUI() {
     notice->setNumberOfLines(0);
     notice->setTextAlignment(Qt::AlignCenter);
     notice->setFont(ui::Font::systemFont(14));
-    notice->setTextColor(W::hex("#888888"));
+    notice->setTextColor(Design::hex("#888888"));
     notice->setFrame(QRectF(0, ui::Screen::height() - 30 - 60, w, 60));
 
     view()->setTapAction([self] {
@@ -122,7 +118,7 @@ void JQXBalanceViewController::creatView() {
     const qreal h = ui::Screen::height() - top;
     m_bgView = new ui::View(view());
     m_bgView->setObjectName(QStringLiteral("passCodeView"));
-    QColor shade = W::hex("#000000");
+    QColor shade = Design::hex("#000000");
     shade.setAlphaF(0.8);
     m_bgView->setBackgroundColor(shade);
     m_bgView->setFrame(QRectF(0, top, w, h));
@@ -132,22 +128,22 @@ void JQXBalanceViewController::creatView() {
             self->touchesBegan();
     });
 
-    const qreal lineHeight = W::s(60);
-    m_commandLabel = W::label(QString(), 22, Qt::white, m_bgView);
+    const qreal lineHeight = Design::s(60);
+    m_commandLabel = Makers::label(QString(), 22, Qt::white, m_bgView);
     m_commandLabel->setObjectName(QStringLiteral("commandLabel"));
     m_commandLabel->setFrame(QRectF(15, 0, w * 0.6, lineHeight));
 
     const qreal badgeLeft = m_commandLabel->frame().right();
-    const qreal badgeHeight = W::s(30);
-    ui::Label *badge = W::label(QStringLiteral("30分钟内有效"), 14, Qt::white, m_bgView);
+    const qreal badgeHeight = Design::s(30);
+    ui::Label *badge = Makers::label(QStringLiteral("30分钟内有效"), 14, Qt::white, m_bgView);
     badge->setTextAlignment(Qt::AlignCenter);
-    badge->setBackgroundColor(W::hex("#ed604f"));
-    badge->setCornerRadius(W::s(5));
+    badge->setBackgroundColor(Design::hex("#ed604f"));
+    badge->setCornerRadius(Design::s(5));
     badge->setFrame(QRectF(badgeLeft, (lineHeight - badgeHeight) / 2, w - 15 - badgeLeft, badgeHeight));
 
     auto *picture = new ui::ImageView(resourceImage(QStringLiteral("myAccount_process")), m_bgView);
     picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    picture->setFrame(QRectF(15, lineHeight, w - 30, h - W::s(30) - lineHeight));
+    picture->setFrame(QRectF(15, lineHeight, w - 30, h - Design::s(30) - lineHeight));
     m_bgView->hide();
 }
 
@@ -199,13 +195,13 @@ void JQXBalanceViewController::drawCodeArrived() {
     const auto &balance = m_viewModel->balanceModel();
     page->setSurplusMoney(balance ? balance->money : QString());
     page->setViewModel(new JQXDrawMoneyViewModel);
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXBalanceViewController::rightButtonClick() {
     auto *page = new JQXDrawRecordViewController;
     page->setViewModel(new JQXDrawRecordViewModel);
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 // The panel's dark shade lies over the page's background only: the rows, the button

@@ -2,9 +2,11 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
@@ -18,12 +20,6 @@
 #include "wallet/JQXDrawMoneyViewModel.h"
 #include "wallet/JQXWalletRequest.h"
 #include "wallet/JQXWalletRules.h"
-
-namespace {
-
-using W = PageKit;
-
-} // namespace
 
 JQXDrawMoneyViewController::JQXDrawMoneyViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
@@ -55,7 +51,7 @@ void JQXDrawMoneyViewController::withdrawalAnswered(const QVariant &) {
 }
 
 void JQXDrawMoneyViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+    Feedback::showNetworkFailure(view());
 }
 
 void JQXDrawMoneyViewController::viewDidAppear(bool animated) {
@@ -66,14 +62,14 @@ void JQXDrawMoneyViewController::viewDidAppear(bool animated) {
 }
 
 void JQXDrawMoneyViewController::configNavigationBar() {
-    view()->setBackgroundColor(W::hex("#f1f0f6"));
-    W::configBackBar(this, kTitle, ui::Font::systemFont(20));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
+    Makers::configBackBar(this, kTitle, ui::Font::systemFont(20));
 }
 
 void JQXDrawMoneyViewController::createUI() {
     const qreal w = ui::Screen::width();
-    const qreal rowHeight = W::s(55);
-    m_moneyView = W::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_mtq"),
+    const qreal rowHeight = Design::s(55);
+    m_moneyView = Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_mtq"),
                              QStringLiteral("卖桃钱"), QRectF(0, NavigatonBarView::kHeight + 15, w, rowHeight),
                              QStringLiteral("moneyView"));
     m_moneyView->rightTitleLabel()->setText(m_surplusMoney);
@@ -85,24 +81,24 @@ void JQXDrawMoneyViewController::createUI() {
     const QSizeF iconSize = icon.deviceIndependentSize();
     auto *iconView = new ui::ImageView(icon, amountRow);
     iconView->setFrame(QRectF(15, (rowHeight - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
-    ui::Label *caption = W::label(QStringLiteral("输入金额"), 16, Qt::black, amountRow);
+    ui::Label *caption = Makers::label(QStringLiteral("输入金额"), 16, Qt::black, amountRow);
     const qreal captionWidth = caption->sizeThatFits(QSizeF(w, rowHeight)).width();
     caption->setFrame(QRectF(iconView->frame().right() + 10, 0, captionWidth, rowHeight));
-    ui::Label *unit = W::label(QStringLiteral("元"), 16, Qt::black, amountRow);
+    ui::Label *unit = Makers::label(QStringLiteral("元"), 16, Qt::black, amountRow);
     const qreal unitWidth = unit->sizeThatFits(QSizeF(w, rowHeight)).width();
     unit->setFrame(QRectF(w - 10 - unitWidth, 0, unitWidth, rowHeight));
-    W::rule(QRectF(0, rowHeight - 0.5, w, 0.5), W::hex("#888888"), amountRow);
+    Makers::rule(QRectF(0, rowHeight - 0.5, w, 0.5), Design::hex("#888888"), amountRow);
 
     m_moneyTextField = new ui::TextField(amountRow);
     m_moneyTextField->setObjectName(QStringLiteral("moneyTextField"));
-    m_moneyTextField->setBackgroundColor(W::hex("#f1f0f6"));
+    m_moneyTextField->setBackgroundColor(Design::hex("#f1f0f6"));
     m_moneyTextField->setFont(ui::Font::systemFont(16));
     m_moneyTextField->setPlaceholder(QStringLiteral("大于2.0元"));
     // Amounts may carry cents, so the pad has a decimal point.
     m_moneyTextField->setKeyboardType(ui::TextField::KeyboardType::DecimalPad);
     m_moneyTextField->setBorderStyle(ui::TextField::BorderStyle::RoundedRect);
     const qreal fieldLeft = caption->frame().right() + 15;
-    const qreal fieldHeight = W::s(34);
+    const qreal fieldHeight = Design::s(34);
     m_moneyTextField->setFrame(
         QRectF(fieldLeft, (rowHeight - fieldHeight) / 2, unit->frame().left() - 8 - fieldLeft, fieldHeight));
     QPointer<ui::TextField> field(m_moneyTextField);
@@ -111,13 +107,13 @@ void JQXDrawMoneyViewController::createUI() {
             field->resignFirstResponder();
     });
 
-    ui::Label *limit = W::label(QStringLiteral("24小时内提现一次"), 14, W::hex("#586b95"), view());
+    ui::Label *limit = Makers::label(QStringLiteral("24小时内提现一次"), 14, Design::hex("#586b95"), view());
     limit->setTextAlignment(Qt::AlignCenter);
     limit->setFrame(QRectF(0, amountRow->frame().bottom() + 20, w, 30));
 
-    m_sureBtn = JQXAccountForm::greenButton(QStringLiteral("确认"), 18, W::s(5), view());
+    m_sureBtn = JQXAccountForm::greenButton(QStringLiteral("确认"), 18, Design::s(5), view());
     m_sureBtn->setObjectName(QStringLiteral("sureButton"));
-    m_sureBtn->setFrame(QRectF(20, limit->frame().bottom() + 20, w - 40, W::s(47)));
+    m_sureBtn->setFrame(QRectF(20, limit->frame().bottom() + 20, w - 40, Design::s(47)));
     QPointer<JQXDrawMoneyViewController> self(this);
     m_sureBtn->addAction([self] {
         if (self)
@@ -125,10 +121,10 @@ void JQXDrawMoneyViewController::createUI() {
     });
 
     ui::Label *notice =
-        W::label(QStringLiteral("温馨提示：通过微信红包通道提现\n税务部门扣20%个人所得税"), 14, W::hex("#999999"), view());
+        Makers::label(QStringLiteral("温馨提示：通过微信红包通道提现\n税务部门扣20%个人所得税"), 14, Design::hex("#999999"), view());
     notice->setNumberOfLines(0);
     notice->setTextAlignment(Qt::AlignCenter);
-    notice->setFrame(QRectF(0, ui::Screen::height() - W::s(20) - W::s(60), w, W::s(60)));
+    notice->setFrame(QRectF(0, ui::Screen::height() - Design::s(20) - Design::s(60), w, Design::s(60)));
 }
 
 void JQXDrawMoneyViewController::updateSureButton() {
@@ -176,10 +172,10 @@ void JQXDrawMoneyViewController::checkAnswered(const QJsonValue &answer, const Q
     const qint64 code = json::int64(answer, u"code");
     const QString message = json::text(answer, u"message");
     if (code == 20003 || code == 20001) {
-        auto *alert = new ui::AlertController(W::kAlertTitle, message);
-        alert->addAction(W::kCancel, ui::AlertController::ActionStyle::Cancel);
+        auto *alert = new ui::AlertController(Feedback::kAlertTitle, message);
+        alert->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
         QPointer<JQXDrawMoneyViewController> self(this);
-        alert->addAction(W::kOk, ui::AlertController::ActionStyle::Default, [self] {
+        alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self] {
             if (!self)
                 return;
             if (ui::NavigationController *nav = self->navigationController())
@@ -197,9 +193,9 @@ void JQXDrawMoneyViewController::checkAnswered(const QJsonValue &answer, const Q
 
 void JQXDrawMoneyViewController::confirmWithdrawal(const QString &amount) {
     auto *alert = new ui::AlertController(QStringLiteral("提示"), kConfirmMessage);
-    alert->addAction(W::kCancel, ui::AlertController::ActionStyle::Cancel);
+    alert->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXDrawMoneyViewController> self(this);
-    alert->addAction(W::kOk, ui::AlertController::ActionStyle::Default, [self, amount] {
+    alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self, amount] {
         if (!self || self->m_viewModel->drawing().value())
             return;
         self->m_viewModel->requestDrawMoney(

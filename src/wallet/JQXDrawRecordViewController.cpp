@@ -1,8 +1,9 @@
 #include "wallet/JQXDrawRecordViewController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-using W = PageKit;
 
 // The pull-down pictures, from the last one down to the first.
 QList<QPixmap> refreshFrames() {
@@ -39,7 +39,7 @@ void JQXDrawRecordViewController::setViewModel(JQXDrawRecordViewModel *viewModel
 
 void JQXDrawRecordViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    W::configBackBar(this, kTitle, ui::Font::boldSystemFont(20));
+    Makers::configBackBar(this, kTitle, ui::Font::boldSystemFont(20));
     createTableView();
     m_viewModel.bind(this, m_bag, &JQXDrawRecordViewController::contentUpdated,
                      &JQXDrawRecordViewController::requestFailed);
@@ -75,7 +75,7 @@ void JQXDrawRecordViewController::nextPage() {
 }
 
 void JQXDrawRecordViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+    Feedback::showNetworkFailure(view());
 }
 
 void JQXDrawRecordViewController::contentUpdated(const QVariant &) {

@@ -1,10 +1,13 @@
 #include "wallet/JQXMyPeachViewController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -17,7 +20,6 @@
 
 namespace {
 
-using W = PageKit;
 
 constexpr qreal kGroupGap = 10;
 
@@ -40,11 +42,11 @@ void JQXMyPeachViewController::viewDidLoad() {
     configNavigationBar();
     createUI();
     m_viewModel.bind(this, m_bag, &JQXMyPeachViewController::contentUpdated, &JQXMyPeachViewController::requestFailed);
-    W::restWhileBusy(m_sellButton, m_viewModel->sellChecking(), m_bag);
+    Makers::restWhileBusy(m_sellButton, m_viewModel->sellChecking(), m_bag);
 }
 
 void JQXMyPeachViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+    Feedback::showNetworkFailure(view());
 }
 
 void JQXMyPeachViewController::viewWillAppear(bool animated) {
@@ -58,7 +60,7 @@ void JQXMyPeachViewController::viewWillDisappear(bool animated) {
 }
 
 void JQXMyPeachViewController::configNavigationBar() {
-    W::configBackBar(this, kTitle, ui::Font::systemFont(20));
+    Makers::configBackBar(this, kTitle, ui::Font::systemFont(20));
 }
 
 void JQXMyPeachViewController::createUI() {
@@ -78,12 +80,12 @@ void JQXMyPeachViewController::createUI() {
         {&m_freezePeach, "freezePeachView", "myAccount_dj_pt", "冻结蟠桃", "不可出售", kGroupGap},
     };
     const int w = ui::Screen::width();
-    const qreal rowHeight = W::s(55);
-    qreal top = W::kFirstRowTop;
+    const qreal rowHeight = Design::s(55);
+    qreal top = Design::kFirstRowTop;
     QPointer<JQXMyPeachViewController> self(this);
     for (const RowEntry &entry : rows) {
         top += entry.gapAbove;
-        JQXRowsView *row = W::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(entry.icon),
+        JQXRowsView *row = Makers::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(entry.icon),
                                       QString::fromUtf8(entry.title), QRectF(0, top, w, rowHeight),
                                       QLatin1String(entry.name));
         row->subTitleLabel()->setText(QString::fromUtf8(entry.price));
@@ -94,7 +96,7 @@ void JQXMyPeachViewController::createUI() {
         *entry.field = row;
         top += rowHeight;
     }
-    m_freezePeach->subTitleLabel()->setTextColor(W::hex("#ed604f"));
+    m_freezePeach->subTitleLabel()->setTextColor(Design::hex("#ed604f"));
 
     m_sellButton = JQXAccountForm::greenButton(QStringLiteral("我要卖桃"), 18, 4, view());
     m_sellButton->setObjectName(QStringLiteral("sellButton"));
@@ -159,9 +161,9 @@ void JQXMyPeachViewController::announcementButtonClick() {
     auto *notice = new JQXMyInfoHTML5ViewController;
     notice->setUrlString(platform::Settings::instance().communityHost() + kNoticePath);
     notice->setTitleString(kNoticeTitle);
-    W::pushHidingTabBar(this, notice);
+    Makers::pushHidingTabBar(this, notice);
 }
 
 void JQXMyPeachViewController::showLoginView() {
-    W::showLoginView(this);
+    presentLoginGate(this);
 }

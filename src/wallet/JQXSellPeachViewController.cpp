@@ -1,9 +1,11 @@
 #include "wallet/JQXSellPeachViewController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-using W = PageKit;
 
 constexpr qreal kRowHeight = 60;
 
@@ -36,7 +37,7 @@ void JQXSellPeachViewController::viewDidLoad() {
     configNavgationBar();
     createUI();
     m_viewModel.bind(this, m_bag, &JQXSellPeachViewController::contentUpdated, &JQXSellPeachViewController::requestFailed);
-    W::restWhileBusy(m_sellBtn, m_viewModel->selling(), m_bag);
+    Makers::restWhileBusy(m_sellBtn, m_viewModel->selling(), m_bag);
 }
 
 void JQXSellPeachViewController::requestFailed(const rx::Error &error) {
@@ -45,7 +46,7 @@ void JQXSellPeachViewController::requestFailed(const rx::Error &error) {
 }
 
 void JQXSellPeachViewController::configNavgationBar() {
-    W::configBackBar(this, kTitle, ui::Font::systemFont(20));
+    Makers::configBackBar(this, kTitle, ui::Font::systemFont(20));
 }
 
 ui::TextField *JQXSellPeachViewController::createBaceTextField(const QString &placeholder, QWidget *parent) {
@@ -54,7 +55,7 @@ ui::TextField *JQXSellPeachViewController::createBaceTextField(const QString &pl
     field->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
     field->setPlaceholder(placeholder);
-    field->setTextColor(W::hex("#ed604f"));
+    field->setTextColor(Design::hex("#ed604f"));
     field->setFont(ui::Font::systemFont(18));
     return field;
 }
@@ -62,7 +63,7 @@ ui::TextField *JQXSellPeachViewController::createBaceTextField(const QString &pl
 void JQXSellPeachViewController::createUI() {
     const qreal w = ui::Screen::width();
     const qreal half = w / 2;
-    const QColor grey = W::hex("#888888");
+    const QColor grey = Design::hex("#888888");
     auto row = [&](qreal top) {
         auto *panel = new ui::View(view());
         panel->setBackgroundColor(Qt::white);
@@ -70,33 +71,33 @@ void JQXSellPeachViewController::createUI() {
         return panel;
     };
 
-    ui::View *owned = row(W::kFirstRowTop);
-    W::label(QStringLiteral("共有蟠桃/枚"), 16, Qt::black, owned)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
-    ui::Label *count = W::label(m_peachCount, 18, W::hex("#ed604f"), owned);
+    ui::View *owned = row(Design::kFirstRowTop);
+    Makers::label(QStringLiteral("共有蟠桃/枚"), 16, Qt::black, owned)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
+    ui::Label *count = Makers::label(m_peachCount, 18, Design::hex("#ed604f"), owned);
     count->setObjectName(QStringLiteral("peachCountLabel"));
     count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count->setFrame(QRectF(half, 0, half - 15, kRowHeight));
-    W::rule(QRectF(0, kRowHeight - 0.5, w, 0.5), grey, owned);
+    Makers::rule(QRectF(0, kRowHeight - 0.5, w, 0.5), grey, owned);
 
     ui::View *selling = row(owned->frame().bottom());
-    W::label(QStringLiteral("决定卖出/枚"), 16, Qt::black, selling)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
+    Makers::label(QStringLiteral("决定卖出/枚"), 16, Qt::black, selling)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
     m_sellCountField = createBaceTextField(QString(), selling);
     m_sellCountField->setObjectName(QStringLiteral("sellCountTextField"));
     m_sellCountField->setFrame(QRectF(half, 0, half - 15, kRowHeight));
 
     ui::View *phone = row(selling->frame().bottom() + 10);
-    m_phoneLabel = W::label(QStringLiteral("您绑定的手机号%1")
+    m_phoneLabel = Makers::label(QStringLiteral("您绑定的手机号%1")
                                 .arg(CommUtls::maskedPhone(JQXUserInfoManagerShared::sharedInstance().readAmount())),
                             16, grey, phone);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     const qreal phoneWidth = m_phoneLabel->sizeThatFits(QSizeF(w, kRowHeight)).width();
     m_phoneLabel->setFrame(QRectF(10, 0, phoneWidth, kRowHeight));
     const qreal dividerX = 10 + phoneWidth + 10;
-    W::rule(QRectF(dividerX, 20, 1, kRowHeight - 40), grey, phone);
+    Makers::rule(QRectF(dividerX, 20, 1, kRowHeight - 40), grey, phone);
     m_verificationBtn = new JQXCountDownButton(phone);
     m_verificationBtn->setObjectName(QStringLiteral("verificationButton"));
     m_verificationBtn->setTitle(QStringLiteral("获取语音验证码"));
-    m_verificationBtn->setTitleColor(W::hex("#586b95"));
+    m_verificationBtn->setTitleColor(Design::hex("#586b95"));
     m_verificationBtn->setFont(ui::Font::systemFont(14));
     m_verificationBtn->setAdjustsFontSizeToFitWidth(true);
     m_verificationBtn->setFrame(QRectF(dividerX + 1 + 10, 0, std::max<qreal>(0, w - 15 - (dividerX + 11)), kRowHeight));
@@ -105,10 +106,10 @@ void JQXSellPeachViewController::createUI() {
         if (self)
             self->codeButtonTouched(button);
     });
-    W::rule(QRectF(0, kRowHeight - 0.5, w, 0.5), grey, phone);
+    Makers::rule(QRectF(0, kRowHeight - 0.5, w, 0.5), grey, phone);
 
     ui::View *code = row(phone->frame().bottom());
-    W::label(QStringLiteral("请输入验证码"), 16, Qt::black, code)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
+    Makers::label(QStringLiteral("请输入验证码"), 16, Qt::black, code)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
     m_verificationField = createBaceTextField(QStringLiteral("请输入验证码"), code);
     m_verificationField->setObjectName(QStringLiteral("verificationTextField"));
     m_verificationField->setFrame(QRectF(half, 0, half - 15, kRowHeight));
@@ -173,5 +174,5 @@ void JQXSellPeachViewController::contentUpdated(const QVariant &tag) {
 }
 
 void JQXSellPeachViewController::showLoginView() {
-    W::showLoginView(this);
+    presentLoginGate(this);
 }

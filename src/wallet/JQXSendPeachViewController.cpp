@@ -2,8 +2,10 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -13,10 +15,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXWalletRules.h"
-
-namespace {
-using W = PageKit;
-}
 
 // Stands between the request and the page until the answer arrives: a page closed
 // with "取消" meanwhile no longer hears it, but an accepted gift still reaches the
@@ -54,14 +52,14 @@ void JQXSendPeachViewController::viewDidLoad() {
     setTitle(kTitle);
     navigationItem()->setTitle(kTitle);
     setLeftNavBtn();
-    view()->setBackgroundColor(W::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     creatUI();
 }
 
 void JQXSendPeachViewController::setLeftNavBtn() {
     QPointer<JQXSendPeachViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
-        W::kCancel,
+        Feedback::kCancel,
         [self] {
             if (self)
                 self->clickLeftItem();
@@ -71,15 +69,15 @@ void JQXSendPeachViewController::setLeftNavBtn() {
 
 void JQXSendPeachViewController::creatUI() {
     const qreal w = ui::Screen::width();
-    const qreal stripHeight = W::s(40);
-    const qreal rowHeight = W::s(50);
-    auto *strip = W::rule(QRectF(0, 0, w, stripHeight), W::hex("#f1f0f6"), view());
-    W::label(QStringLiteral("*每送出1枚桃，您收藏的桃子将会减少一枚"), 14, Qt::black, strip)
+    const qreal stripHeight = Design::s(40);
+    const qreal rowHeight = Design::s(50);
+    auto *strip = Makers::rule(QRectF(0, 0, w, stripHeight), Design::hex("#f1f0f6"), view());
+    Makers::label(QStringLiteral("*每送出1枚桃，您收藏的桃子将会减少一枚"), 14, Qt::black, strip)
         ->setFrame(QRectF(10, 0, w - 20, stripHeight));
 
-    auto *row = W::rule(QRectF(0, stripHeight, w, rowHeight), Qt::white, view());
-    W::label(kTitle, 18, Qt::black, row)->setFrame(QRectF(10, 0, w / 2 - 10, rowHeight));
-    ui::Label *unit = W::label(QStringLiteral("枚"), 18, Qt::black, row);
+    auto *row = Makers::rule(QRectF(0, stripHeight, w, rowHeight), Qt::white, view());
+    Makers::label(kTitle, 18, Qt::black, row)->setFrame(QRectF(10, 0, w / 2 - 10, rowHeight));
+    ui::Label *unit = Makers::label(QStringLiteral("枚"), 18, Qt::black, row);
     unit->setFrame(QRectF(w - 10 - 20, 0, 20, rowHeight));
     m_textField = new ui::TextField(row);
     m_textField->setObjectName(QStringLiteral("countTextField"));
@@ -102,7 +100,7 @@ void JQXSendPeachViewController::creatUI() {
 }
 
 void JQXSendPeachViewController::setButtonReady(bool ready) {
-    m_btn->setBackgroundColor(W::hex(ready ? "#09ba07" : "#888888"));
+    m_btn->setBackgroundColor(Design::hex(ready ? "#09ba07" : "#888888"));
     m_btn->setEnabled(ready);
 }
 
@@ -114,7 +112,7 @@ void JQXSendPeachViewController::btnClick() {
     const std::optional<qint64> count = JQXWalletRules::giftCount(m_textField->text());
     if (!count) {
         auto *alert = new ui::AlertController(QStringLiteral("提示"), kCountRefusal);
-        alert->addAction(W::kOk, ui::AlertController::ActionStyle::Cancel);
+        alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Cancel);
         alert->present(this);
         setButtonReady(true);
         return;

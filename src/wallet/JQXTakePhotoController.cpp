@@ -2,9 +2,11 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
+#include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "platform/device/ImagePicker.h"
@@ -25,7 +27,6 @@
 
 namespace {
 
-using W = PageKit;
 
 constexpr int kJpegQuality = 80;
 
@@ -70,7 +71,7 @@ void JQXTakePhotoController::viewDidLayoutSubviews() {
 }
 
 void JQXTakePhotoController::setupNavgationBar() {
-    view()->setBackgroundColor(W::hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     QPointer<JQXTakePhotoController> self(this);
     JQXAccountForm::configCheckBar(this, kTitle, [self] {
         if (self)
@@ -88,7 +89,7 @@ void JQXTakePhotoController::updateSubmitButton() {
                 self->rightButtonClick();
         },
         QStringLiteral("submitButton"));
-    submit.tintColor = W::hex("#353535");
+    submit.tintColor = Design::hex("#353535");
     // One attempt at a time, and none after the service accepted one.
     submit.enabled = !m_attempt.active && !m_accepted;
     navigationItem()->setRightBarButtonItem(submit);
@@ -98,13 +99,13 @@ void JQXTakePhotoController::setupUI() {
     const qreal w = ui::Screen::width();
     m_scrollView = new ui::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("photoScrollView"));
-    m_scrollView->setBackgroundColor(W::hex("#f1f0f6"));
+    m_scrollView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_scrollView->setFrame(QRectF(view()->rect()));
-    m_scrollView->setContentSize(QSizeF(0, W::s(680)));
+    m_scrollView->setContentSize(QSizeF(0, Design::s(680)));
     QWidget *content = m_scrollView->contentView();
 
-    const QColor grey = W::hex("#888888");
-    const QColor line = W::hex("#d8d8d8");
+    const QColor grey = Design::hex("#888888");
+    const QColor line = Design::hex("#d8d8d8");
     struct Side {
         const char *caption;
         int tag;
@@ -115,35 +116,35 @@ void JQXTakePhotoController::setupUI() {
     QPointer<JQXTakePhotoController> self(this);
     for (int i = 0; i < 2; ++i) {
         const Side &side = sides[i];
-        ui::Label *caption = W::label(QString::fromUtf8(side.caption), 16, grey, content);
-        caption->setFrame(QRectF(QPointF(W::s(10), top + W::s(10)), caption->sizeThatFits(QSizeF(w, 100))));
-        ui::View *upper = W::rule(QRectF(0, caption->frame().bottom() + W::s(10), w, 0.5), line, content);
-        ui::View *panel = W::rule(QRectF(0, upper->frame().bottom(), w, W::s(235)), Qt::white, content);
-        ui::View *lower = W::rule(QRectF(0, panel->frame().bottom(), w, 0.5), line, content);
+        ui::Label *caption = Makers::label(QString::fromUtf8(side.caption), 16, grey, content);
+        caption->setFrame(QRectF(QPointF(Design::s(10), top + Design::s(10)), caption->sizeThatFits(QSizeF(w, 100))));
+        ui::View *upper = Makers::rule(QRectF(0, caption->frame().bottom() + Design::s(10), w, 0.5), line, content);
+        ui::View *panel = Makers::rule(QRectF(0, upper->frame().bottom(), w, Design::s(235)), Qt::white, content);
+        ui::View *lower = Makers::rule(QRectF(0, panel->frame().bottom(), w, 0.5), line, content);
         top = lower->frame().bottom();
 
         auto *frame = new ui::Button(panel);
         frame->setObjectName(QLatin1String(side.frameName));
         frame->setBorder(0.5, line);
-        frame->setFrame(QRectF(W::s(20), W::s(15), w - 2 * W::s(20), W::s(150)));
+        frame->setFrame(QRectF(Design::s(20), Design::s(15), w - 2 * Design::s(20), Design::s(150)));
         auto *imageView = new ui::ImageView(frame);
         imageView->setObjectName(i == Front ? QStringLiteral("frontImageView") : QStringLiteral("backImageView"));
         imageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
         imageView->setFrame(
-            QRectF(W::s(50), W::s(5), frame->width() - 2 * W::s(50), frame->height() - 2 * W::s(5)));
+            QRectF(Design::s(50), Design::s(5), frame->width() - 2 * Design::s(50), frame->height() - 2 * Design::s(5)));
         m_imageViews[i] = imageView;
 
-        ui::Label *placeholder = W::label(QStringLiteral("照       片"), 16, grey, content);
+        ui::Label *placeholder = Makers::label(QStringLiteral("照       片"), 16, grey, content);
         const QSizeF placeholderSize = placeholder->sizeThatFits(QSizeF(w, 100));
         const QPointF centre = frame->geometry().center() + panel->frame().topLeft();
         placeholder->setFrame(QRectF(centre - QPointF(placeholderSize.width() / 2, placeholderSize.height() / 2),
                                      placeholderSize));
         m_photos[i] = placeholder;
 
-        ui::Button *camera = JQXAccountForm::greenButton(QStringLiteral("点此拍照"), 20, W::s(5), panel);
+        ui::Button *camera = JQXAccountForm::greenButton(QStringLiteral("点此拍照"), 20, Design::s(5), panel);
         camera->setObjectName(i == Front ? QStringLiteral("frontPhotoButton") : QStringLiteral("backPhotoButton"));
         camera->setTag(side.tag);
-        camera->setFrame(QRectF(20, frame->frame().bottom() + 15, w - 40, W::s(47)));
+        camera->setFrame(QRectF(20, frame->frame().bottom() + 15, w - 40, Design::s(47)));
         camera->addAction([self, tag = side.tag] {
             if (self)
                 self->photoBtnClick(tag);
@@ -187,7 +188,7 @@ void JQXTakePhotoController::rightButtonClick() {
     JQXUserInfoManagerShared &session = JQXUserInfoManagerShared::sharedInstance();
     // Nothing of an identity card leaves the phone without a user to file it under.
     if (!session.checkUserIsLogin()) {
-        W::showLoginView(this);
+        presentLoginGate(this);
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());

@@ -1,6 +1,6 @@
 #include "wallet/JQXWalletRules.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 
 #include <QRegularExpression>
 
@@ -43,7 +43,7 @@ std::optional<qint64> JQXWalletRules::giftCount(const QString &typed) {
 
 JQXWalletRules::StatusLook JQXWalletRules::recordStatus(qint64 status) {
     const auto look = [](const char *text, const char *color) {
-        return StatusLook{QString::fromUtf8(text), CommUtls::colorWithHexString(QLatin1String(color))};
+        return StatusLook{QString::fromUtf8(text), Design::hex(QLatin1String(color))};
     };
     switch (status) {
     case 0:

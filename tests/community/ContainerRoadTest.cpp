@@ -1,5 +1,6 @@
 // The "rez" tab: its container, the two pages and the way from the tab to every page.
 #include "CommunityUiTest.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 
 #include "account/JQXStartLoginViewController.h"
 #include "circle/JQXSearchViewController.h"
@@ -15,7 +16,6 @@
 #include "community/JQXHomeFeelingViewController.h"
 #include "community/JQXShopViewController.h"
 #include "core/ui/views/HMPopMenu.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/views/JQXShareBottomView.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
@@ -136,7 +136,7 @@ public:
 using AfterABrowserElsewhere = Reachable;
 
 TEST_F(AfterABrowserElsewhere, ACommunityStillListsItsPosts) {
-    PageKit::session().setIsDismiss(true);
+    JQXUserInfoManagerShared::sharedInstance().setIsDismiss(true);
     logIn();
     showProgramTabBar();
     ASSERT_TRUE(home());

@@ -1,6 +1,7 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelViewModel.h"
-#include "core/net/JQXRefusal.h"
+#include "core/net/ClientMapping.h"
+#include "core/net/Failure.h"
 
 #include "AppTest.h"
 #include "CannedHost.h"
@@ -95,8 +96,8 @@ TEST_F(HomeFeelLists, PageOneReplacesLaterPagesAppendRefusalsKeep) {
     settleRequests();
     EXPECT_EQ(model.attentionArray().size(), 4) << "a refusal keeps the list";
     ASSERT_EQ(errors.count(), 1u);
-    EXPECT_TRUE(JQXRefusal::is(errors.last()));
-    EXPECT_EQ(JQXRefusal::tipFor(errors.last()), QStringLiteral("社区服务维护中"));
+    EXPECT_TRUE(mapping::isRefusal(errors.last()));
+    EXPECT_EQ(Failure::tipFor(errors.last()), QStringLiteral("社区服务维护中"));
 
     host.answer("community/myattentions", page({}));
     model.requestAttentionList({});
@@ -177,8 +178,8 @@ TEST_F(HomeFeelLists, TransportFailureReachesOnlyTheErrorStream) {
                                                QStringLiteral("http://127.0.0.1:1/"));
     model.requestRecommendList({});
     ASSERT_TRUE(test::waitUntil([&] { return errors.count() == 1; }));
-    EXPECT_FALSE(JQXRefusal::is(errors.last()));
-    EXPECT_EQ(JQXRefusal::tipFor(errors.last()), JQXRefusal::networkTip());
+    EXPECT_FALSE(mapping::isRefusal(errors.last()));
+    EXPECT_EQ(Failure::tipFor(errors.last()), Failure::kNetworkTip);
     EXPECT_EQ(updates.count(), 0u);
 }
 
@@ -260,7 +261,7 @@ TEST_F(ViewModels, AFailedPageDoesNotAdvance) {
     host.answerRaw("community/detail", "<html>busy</html>", "text/html");
     model.requestCommunitInfoList({{"pageNumber", 2}, {"pageSize", "10"}});
     ASSERT_TRUE(test::waitUntil([&] { return errors.count() == 1; }));
-    EXPECT_FALSE(JQXRefusal::is(errors.last()));
+    EXPECT_FALSE(mapping::isRefusal(errors.last()));
     EXPECT_EQ(model.pageNO(), 1);
     EXPECT_EQ(model.dataArray().size(), 10);
 }

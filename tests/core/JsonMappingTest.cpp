@@ -4,8 +4,8 @@
 #include "core/models/JQXOPhoneCodeModel.h"
 #include "core/models/JQXOrderProvinceModel.h"
 #include "core/net/ClientMapping.h"
+#include "core/net/Failure.h"
 #include "core/net/JQXListAnswer.h"
-#include "core/net/JQXRefusal.h"
 #include "core/net/JsonMap.h"
 
 #include "Recorder.h"
@@ -157,12 +157,12 @@ TEST_P(ListFailures, SayWhatWentWrong) {
     const auto page = JQXListAnswer<JQXOrderProvinceModel>::fromJson(v);
     EXPECT_FALSE(page.accepted);
     EXPECT_EQ(page.unreadable, c.unreadable);
-    EXPECT_EQ(JQXRefusal::tipFor(page.failure()), QString::fromUtf8(c.tip));
+    EXPECT_EQ(Failure::tipFor(page.failure()), QString::fromUtf8(c.tip));
 
     test::Recorder<QList<JQXOrderProvinceModel>> strict(
         mapping::listOrRefusal<JQXOrderProvinceModel>(rx::Observable<QJsonValue>::just(v)));
     ASSERT_EQ(strict.errors.size(), 1u);
-    EXPECT_EQ(JQXRefusal::tipFor(strict.errors[0]), QString::fromUtf8(c.tip));
+    EXPECT_EQ(Failure::tipFor(strict.errors[0]), QString::fromUtf8(c.tip));
 }
 
 INSTANTIATE_TEST_SUITE_P(

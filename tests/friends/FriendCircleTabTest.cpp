@@ -1,12 +1,12 @@
 // The "diz" tab page: the login gate on the strip, pages made anew, the "+" menu and
 // the reminder pop-up.
 #include "FriendsUiTest.h"
+#include "core/net/Failure.h"
 
 #include "account/JQXStartLoginViewController.h"
 #include "core/nav/PageRouter.h"
 #include "core/nav/Pages.h"
 #include "core/ui/views/HMPopMenu.h"
-#include "core/ui/kit/PageKit.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "me/JQXSettingViewController.h"
 #include "kits/im/FakeIMService.h"
@@ -67,7 +67,7 @@ TEST_F(FriendCircleTab, WithoutTheMessagingKitTheChatPageSaysWhy) {
     ASSERT_TRUE(bare->tableViewController());
     auto *why = test::find<ui::Label>(bare->tableViewController()->view(), QStringLiteral("unavailableLabel"));
     ASSERT_TRUE(why);
-    EXPECT_EQ(why->text(), PageKit::kNetworkTip);
+    EXPECT_EQ(why->text(), Failure::kNetworkTip);
     EXPECT_TRUE(why->isVisible());
 }
 

@@ -2,13 +2,13 @@
 #include "DrawingCheck.h"
 #include "ServerTest.h"
 #include "UiTest.h"
+#include "core/net/Failure.h"
 
 #include "account/JQXRegisterViewController.h"
 #include "account/JQXRegisterViewModel.h"
 #include "account/JQXStartLoginViewController.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/kit/PageKit.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "kits/im/FakeIMService.h"
@@ -279,11 +279,11 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, InfoFaultTest,
     ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
-                      InfoFaultCase{"serverError", server::FaultKind::Html500, PageKit::kNetworkTip},
+                      InfoFaultCase{"serverError", server::FaultKind::Html500, Failure::kNetworkTip},
                       // An answer that cannot be read blanks nothing.
-                      InfoFaultCase{"textAsObjects", server::FaultKind::Mistyped, PageKit::kNetworkTip,
+                      InfoFaultCase{"textAsObjects", server::FaultKind::Mistyped, Failure::kNetworkTip,
                                     server::Mistype::TextAsObjects},
-                      InfoFaultCase{"noResult", server::FaultKind::Mistyped, PageKit::kNetworkTip,
+                      InfoFaultCase{"noResult", server::FaultKind::Mistyped, Failure::kNetworkTip,
                                     server::Mistype::NoResult}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -405,7 +405,7 @@ TEST_F(MeTabTest, AccountRequestsSayWhenTheNetworkFailsAndUnlockLockedAccounts) 
     EXPECT_FALSE(page->unlockRow()->isEnabled());
     ASSERT_TRUE(idle());
     test::processEvents();
-    EXPECT_EQ(test::currentTipText(), PageKit::kNetworkTip);
+    EXPECT_EQ(test::currentTipText(), Failure::kNetworkTip);
     EXPECT_TRUE(page->liftRow()->isEnabled());
     EXPECT_TRUE(page->unlockRow()->isEnabled());
 

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kBelowFeatures = {QStringLiteral("platform"), QStringLiteral("kits"), QStringLiteral("core")};
@@ -165,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"UtilsReachFeature", "core/CommonUtls/X.cpp", "#include \"shake/X.h\"", true},
         LayerCase{"MocBeside", "platform/ui/View.cpp", "#include \"View.moc\"", false},
         LayerCase{"SystemHeader", "platform/ui/View.cpp", "#include <QWidget>", false},
-        LayerCase{"FeatureOnCore", "wallet/X.cpp", "#include \"core/ui/kit/PageKit.h\"", false},
+        LayerCase{"FeatureOnCore", "wallet/X.cpp", "#include \"core/ui/kit/Design.h\"", false},
         LayerCase{"FeatureOwn", "shop/orders/X.cpp", "#include \"shop/goods/JQXGoodsModel.h\"", false},
         LayerCase{"FeatureReachesShell", "wallet/X.cpp", "#include \"app/JQXTableBarController.h\"", true},
         LayerCase{"UndeclaredTie", "wallet/X.cpp", "#include \"community/JQXCommunitClient.h\"", true},
@@ -246,6 +248,123 @@ TEST(LayerRule, DeclaredTiesStand) {
         for (const QString &folder : {tie.from, tie.to})
             EXPECT_TRUE(QDir(QStringLiteral(YD_PROJECT_DIR "/src/") + folder).exists()) << folder.toStdString();
     }
+}
+
+} // namespace
+
+// Above core, pages reach colours, the design scale and the network tip through the kit
+// (`Design::hex`, `Design::s`, `Failure::kNetworkTip`): a direct call or a copy of the
+// tip would let one page drift from the others unnoticed.
+namespace {
+
+const QString kNetworkTipText = QStringLiteral("请检查您的网络,稍后再试");
+
+// Whether the kit's rule binds a file (path relative to src/): core holds the kit, and
+// platform and kits stand below it.
+bool spellsThroughKit(const QString &relativePath) {
+    const QString layer = relativePath.section(u'/', 0, 0);
+    return relativePath.contains(u'/') && layer != u"core" && layer != u"platform" && layer != u"kits";
+}
+
+// The lines of one file that go round the kit, as "line N: text". Comments are no
+// calls, and a call's name inside a text is no call.
+QStringList kitBypasses(const QString &relativePath, const QString &text) {
+    if (!spellsThroughKit(relativePath))
+        return {};
+    static const QRegularExpression token(QStringLiteral(R"re('(?:[^'\\\n]|\\.)+'|"(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*[\s\S]*?\*/)re"));
+    static const QRegularExpression direct(
+        QStringLiteral(R"re(\b(?:CommUtls::colorWithHexString|Screen::scaledY)\s*\()re"));
+    // The code with comments, texts and characters blanked (line breaks kept).
+    QString code = text;
+    QList<qsizetype> bypassAt;
+    for (auto it = token.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured().startsWith(u'"') && m.captured().contains(kNetworkTipText))
+            bypassAt << m.capturedStart();
+        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+            if (code[i] != u'\n')
+                code[i] = u' ';
+    }
+    for (auto it = direct.globalMatch(code); it.hasNext();)
+        bypassAt << it.next().capturedStart();
+    std::sort(bypassAt.begin(), bypassAt.end());
+    QStringList found;
+    for (qsizetype at : bypassAt) {
+        const qsizetype line = text.left(at).count(u'\n');
+        found << QStringLiteral("line %1: %2").arg(line + 1).arg(text.section(u'\n', line, line).trimmed());
+    }
+    return found;
+}
+
+struct KitCase {
+    const char *name;
+    const char *path;
+    const char *text;
+    bool refused;
+};
+
+class KitSpellingCases : public ::testing::TestWithParam<KitCase> {};
+
+TEST_P(KitSpellingCases, JudgesOneLine) {
+    const KitCase &c = GetParam();
+    EXPECT_EQ(!kitBypasses(QString::fromUtf8(c.path), QString::fromUtf8(c.text)).isEmpty(), c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KitSpelling, KitSpellingCases,
+    ::testing::Values(
+        KitCase{"FeatureColourFromHex", "wallet/X.cpp",
+                "v->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral(\"#f1f0f6\")));", true},
+        KitCase{"FeatureColourThroughKit", "wallet/X.cpp", "v->setBackgroundColor(Design::hex(\"#f1f0f6\"));", false},
+        KitCase{"FeatureScalesDirectly", "shop/orders/X.cpp", "return ui::Screen::scaledY(44);", true},
+        KitCase{"FeatureScalesUnqualified", "posts/X.cpp", "const qreal h = Screen::scaledY (44);", true},
+        KitCase{"FeatureScalesThroughKit", "shop/orders/X.cpp", "return Design::s(44);", false},
+        KitCase{"FeatureCopiesTheTip", "treasure/X.h",
+                "inline const QString kTip = QStringLiteral(\"请检查您的网络,稍后再试\");", true},
+        KitCase{"FeatureTipsThroughKit", "treasure/X.cpp", "Feedback::tip(Failure::kNetworkTip, view());", false},
+        KitCase{"ShorterTipIsAnother", "shake/X.cpp", "const QString kNonceTip = QStringLiteral(\"请检查您的网络\");",
+                false},
+        KitCase{"TipInAComment", "app/X.cpp", "// shows \"请检查您的网络,稍后再试\" while the host is down", false},
+        KitCase{"CallInABlockComment", "app/X.cpp", "/* not CommUtls::colorWithHexString(x) */", false},
+        KitCase{"CallNamedInAText", "me/X.cpp", "QStringLiteral(\"ui::Screen::scaledY(\")", false},
+        KitCase{"QuoteCharacterBeforeACall", "me/X.cpp", "text.count(u'\"'); Screen::scaledY(4);", true},
+        KitCase{"ShellColourFromHex", "app/X.cpp", "CommUtls::colorWithHexString(text)", true},
+        KitCase{"KitWrapsTheColour", "core/ui/kit/Design.h",
+                "return CommUtls::colorWithHexString(QLatin1String(text));", false},
+        KitCase{"CoreHoldsTheTip", "core/net/Failure.h",
+                "static inline const QString kNetworkTip = QStringLiteral(\"请检查您的网络,稍后再试\");", false},
+        KitCase{"PlatformScales", "platform/ui/View.cpp", "return ui::Screen::scaledY(10);", false}),
+    [](const ::testing::TestParamInfo<KitCase> &info) { return std::string(info.param.name); });
+
+// The sources below src/, by path relative to it. (The include rule above walks the
+// same tree and can take it from here.)
+QHash<QString, QString> sourceTree() {
+    const QString root = QStringLiteral(YD_PROJECT_DIR "/src/");
+    QHash<QString, QString> texts;
+    for (QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            texts.insert(file.fileName().mid(root.size()), QString::fromUtf8(file.readAll()));
+    }
+    return texts;
+}
+
+TEST(KitSpelling, SourceTreeKeepsIt) {
+    const QHash<QString, QString> tree = sourceTree();
+    ASSERT_GT(tree.size(), 100); // the tree was found
+    QStringList broken;
+    QStringList tipCopies;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        for (const QString &line : kitBypasses(it.key(), it.value()))
+            broken << it.key() + QStringLiteral(" ") + line;
+        if (it.value().contains(u'"' + kNetworkTipText + u'"'))
+            tipCopies << it.key();
+    }
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+    // Core too keeps the tip once, where Failure decides between it and a refusal's words.
+    EXPECT_EQ(tipCopies, QStringList{QStringLiteral("core/net/Failure.h")});
 }
 
 } // namespace

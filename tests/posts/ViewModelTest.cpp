@@ -1,11 +1,11 @@
 // The posts' view models against a host that answers what each test queues: paging,
 // refusals, late and superseded answers, answers that are no object.
 #include "../community/CannedHost.h"
+#include "core/net/Failure.h"
 
 #include "AppTest.h"
 #include "Recorder.h"
 
-#include "core/net/JQXRefusal.h"
 #include "core/net/NetworkCall.h"
 #include "posts/JQXCommunityDetailViewModel.h"
 #include "posts/JQXFlowerDetailViewModel.h"
@@ -97,7 +97,7 @@ TEST_F(DetailViewModel, ARefusedPageKeepsTheRepliesAndSaysWhy) {
     EXPECT_EQ(model.dataArray().size(), 10);
     EXPECT_EQ(model.pageNO(), 1);
     ASSERT_EQ(errors.count(), 1u);
-    EXPECT_EQ(JQXRefusal::tipFor(errors.last()), QStringLiteral("帖子不存在"));
+    EXPECT_EQ(Failure::tipFor(errors.last()), QStringLiteral("帖子不存在"));
 }
 
 TEST_F(DetailViewModel, AnEmptyLaterPageKeepsItsNumber) {
@@ -265,7 +265,7 @@ TEST_F(PostViewModels, RecordsPageInEitherModeAndARefusalKeepsThem) {
     records.loadMore();
     settle();
     EXPECT_EQ(records.dataArray().size(), 10);
-    EXPECT_EQ(JQXRefusal::tipFor(errors.last()), QStringLiteral("用户不存在"));
+    EXPECT_EQ(Failure::tipFor(errors.last()), QStringLiteral("用户不存在"));
 
     host.answer("flowers/getflowers", answer(QJsonArray{QJsonObject{{"id", 99}}}));
     records.requestFlowerDetailList({{"topicId", "4"}, {"pageNumber", 1}});

@@ -1,6 +1,7 @@
 // The box page against the stand-in service: its content, music, tool bar, sign-up,
 // link page and the timed claim of a box found by shaking.
 #include "TreasureFixture.h"
+#include "core/net/Failure.h"
 
 #include "../core/OpensslCli.h"
 
@@ -250,7 +251,7 @@ TEST_P(UnreadableDetailTest, EndsTheLoadingWithTheNetworkTip) {
     server().setFault(QStringLiteral("main/packet/detail"), {GetParam()});
     auto *page = openBox(QStringLiteral("101"), QStringLiteral("0"));
     EXPECT_FALSE(ui::ProgressHUD::hudFor(page->view()));
-    EXPECT_EQ(test::currentTipText(), treasure::kNetworkTip);
+    EXPECT_EQ(test::currentTipText(), Failure::kNetworkTip);
     EXPECT_FALSE(page->companyLabel());
     EXPECT_FALSE(page->isTime());
 }
@@ -531,7 +532,7 @@ TEST_P(LostClaimTest, CreditsNothingAndShowsNoPeaches) {
     ASSERT_TRUE(page->peachOverlay());
     settleNetwork();
     EXPECT_FALSE(page->peachOverlay());
-    EXPECT_EQ(test::currentTipText(), treasure::kNetworkTip);
+    EXPECT_EQ(test::currentTipText(), Failure::kNetworkTip);
     server().setFault(QString::fromUtf8(GetParam()), {});
     EXPECT_EQ(peaches(), before);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/ClientMapping.h"
-#include "core/net/JQXRefusal.h"
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 
 #include <QList>
@@ -19,7 +19,7 @@ struct JQXAnswerStatus {
 
     // What a page that did not get its list hears on its errorSignal.
     rx::Error failure() const {
-        return unreadable ? mapping::unreadable() : JQXRefusal::error(code, message);
+        return unreadable ? mapping::unreadable() : Failure::refusal(message);
     }
 
 protected:

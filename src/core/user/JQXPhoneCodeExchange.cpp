@@ -1,5 +1,6 @@
 #include "core/user/JQXPhoneCodeExchange.h"
 
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/user/JQXMyInfoClient.h"
 
@@ -13,7 +14,7 @@ const QString kSign = QStringLiteral("sign");
 
 rx::Error unreachable() {
     return rx::Error{JQXPhoneCodeExchange::kDomain, JQXPhoneCodeExchange::Unreachable,
-                     JQXPhoneCodeExchange::networkTip()};
+                     Failure::kNetworkTip};
 }
 
 // The sign of an accepted first step; an error for a refusal or a malformed answer.
@@ -25,19 +26,14 @@ std::optional<QString> signOf(const QJsonObject &answer, rx::Error *refusal) {
     const QString message = json::text(answer.value(QLatin1String("message")));
     const bool refused = !answer.isEmpty() && !json::isSuccess(answer) && !message.isEmpty();
     *refusal = rx::Error{JQXPhoneCodeExchange::kDomain, JQXPhoneCodeExchange::Refused,
-                         refused ? message : JQXPhoneCodeExchange::networkTip()};
+                         refused ? message : Failure::kNetworkTip};
     return std::nullopt;
 }
 
 } // namespace
 
-const QString &JQXPhoneCodeExchange::networkTip() {
-    static const QString tip = QStringLiteral("请检查您的网络,稍后再试");
-    return tip;
-}
-
 QString JQXPhoneCodeExchange::tipFor(const rx::Error &error) {
-    return isExchangeError(error) && !error.message.isEmpty() ? error.message : networkTip();
+    return isExchangeError(error) && !error.message.isEmpty() ? error.message : Failure::kNetworkTip;
 }
 
 rx::Observable<JQXOPhoneCodeModel> JQXPhoneCodeExchange::request(SignStep signStep, CodeStep codeStep,

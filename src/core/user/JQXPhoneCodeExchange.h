@@ -38,5 +38,4 @@ public:
     // The text for the user: the error's message for an exchange error, otherwise
     // the network tip.
     static QString tipFor(const rx::Error &error);
-    static const QString &networkTip();
 };

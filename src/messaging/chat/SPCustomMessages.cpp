@@ -1,6 +1,6 @@
 #include "messaging/chat/SPCustomMessages.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "messaging/SPUtil.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -80,7 +80,7 @@ SPCallingCardBubbleChatView::SPCallingCardBubbleChatView(QWidget *parent) : IMBu
     m_num = new ui::Label(m_content);
     m_num->setObjectName(QStringLiteral("numLabel"));
     m_num->setFont(ui::Font::boldSystemFont(20));
-    m_num->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+    m_num->setTextColor(Design::hex("#ed604f"));
     m_num->setTextAlignment(Qt::AlignCenter);
     m_num->setGeometry(0, 0, 80, 130);
 }

@@ -1,6 +1,6 @@
 #include "messaging/contacts/SPContactCell.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -26,7 +26,7 @@ void SPContactCell::configureWithAvatar(const QImage &avatar, const QString &tit
 void SPContactCell::configureWithAvatar(const SPAvatar &avatar, const QString &title, const QString &subtitle) {
     SPUtil::showAvatar(m_avatar, avatar);
     m_title->setFont(ui::Font::systemFont(16));
-    m_title->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#000000")));
+    m_title->setTextColor(Design::hex("#000000"));
     m_title->setText(title);
     m_subtitle->setText(subtitle);
     m_subtitle->setHidden(subtitle.isEmpty());

@@ -1,7 +1,7 @@
 #include "messaging/contacts/SPContactListController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/Design.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
@@ -165,7 +165,7 @@ QWidget *SPContactListController::viewForHeader(ui::TableView *table, int sectio
         return nullptr;
     auto *header = new ui::View;
     header->setObjectName(QStringLiteral("contactSectionHeaderView"));
-    header->setBackgroundColor(listMode() ? QColor(0xf7, 0xf7, 0xf7) : CommUtls::colorWithHexString(QStringLiteral("#f0f0f0")));
+    header->setBackgroundColor(listMode() ? QColor(0xf7, 0xf7, 0xf7) : Design::hex("#f0f0f0"));
     header->resize(ui::Screen::width(), kHeaderHeight);
     auto *label = new ui::Label(title, header);
     label->setObjectName(QStringLiteral("contactSectionTitleLabel"));

@@ -1,7 +1,7 @@
 #include "messaging/contacts/SPContactRequestListController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
@@ -27,7 +27,7 @@ ui::Label *stateLabel(const QString &text) {
     auto *label = new ui::Label(text);
     label->setObjectName(QStringLiteral("requestStateLabel"));
     label->setFont(ui::Font::boldSystemFont(12));
-    label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#888888")));
+    label->setTextColor(Design::hex("#888888"));
     label->setBackgroundColor(Qt::transparent);
     label->setTextAlignment(Qt::AlignCenter);
     label->setGeometry(0, 15, 50, 34);
@@ -146,7 +146,7 @@ void SPContactRequestListController::fillRequest(SPContactCell *cell, int row) {
         break;
     case kRequestOpen: {
         auto *accept = smallButton(QStringLiteral("接受"), QStringLiteral("acceptButton"),
-                                   CommUtls::colorWithHexString(QStringLiteral("#09ba07")), Qt::white);
+                                   Design::hex("#09ba07"), Qt::white);
         QPointer<SPContactRequestListController> self(this);
         const QString id = message->messageId;
         accept->addAction([self, id] {
@@ -190,8 +190,8 @@ void SPContactRequestListController::fillPhoneContact(SPContactCell *cell, int r
         return;
     }
     auto *add = smallButton(QStringLiteral("添加"), QStringLiteral("addPhoneContactButton"),
-                            CommUtls::colorWithHexString(QStringLiteral("#f8f8f8")),
-                            CommUtls::colorWithHexString(QStringLiteral("#000000")));
+                            Design::hex("#f8f8f8"),
+                            Design::hex("#000000"));
     QPointer<SPContactRequestListController> self(this);
     add->addAction([self, row] {
         if (self)

@@ -1,7 +1,7 @@
 #include "messaging/contacts/SPSearchContactViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/pages/JQXIMRootViewController.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
@@ -34,7 +34,7 @@ void SPSearchContactViewController::viewDidLoad() {
             JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return_black")));
         setTitle(QStringLiteral("添加老乡"));
     }
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     view()->setTapAction([self] {
         if (self && self->m_field)
             self->m_field->resignFirstResponder();
@@ -128,7 +128,7 @@ void SPSearchContactViewController::onSearch() {
     auto *typed = new ui::Label(text, strip);
     typed->setObjectName(QStringLiteral("searchStripTextLabel"));
     typed->setFont(ui::Font::systemFont(16));
-    typed->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+    typed->setTextColor(Design::hex("#09ba07"));
     typed->setFrame(QRectF(70 + prefix->width(), 0, width - 70 - prefix->width(), 60));
     QPointer<SPSearchContactViewController> self(this);
     strip->setTapAction([self] {

@@ -1,6 +1,6 @@
 #include "messaging/tribes/SPTribeInfoEditViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/pages/JQXIMRootViewController.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
@@ -39,7 +39,7 @@ QWidget *SPTribeInfoEditViewController::tipHost() {
 }
 
 void SPTribeInfoEditViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     QPointer<SPTribeInfoEditViewController> self(this);
     view()->setTapAction([self] {
         if (self)

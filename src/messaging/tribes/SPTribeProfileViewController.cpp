@@ -1,6 +1,6 @@
 #include "messaging/tribes/SPTribeProfileViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
@@ -52,7 +52,7 @@ QString SPTribeProfileViewController::description() const {
 }
 
 void SPTribeProfileViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     m_table = new ui::TableView(ui::TableView::Style::Grouped, view());
     m_table->setObjectName(QStringLiteral("tribeProfileTableView"));
     m_table->setDataSource(this);
@@ -197,7 +197,7 @@ ui::TableViewCell *SPTribeProfileViewController::cellForRow(ui::TableView *, con
     if (row == Row::Action) {
         auto *label = new ui::Label(textOf(row), cell->contentView());
         label->setObjectName(QStringLiteral("actionLabel"));
-        label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#000000")));
+        label->setTextColor(Design::hex("#000000"));
         label->setTextAlignment(Qt::AlignCenter);
         label->setFrame(QRectF(0, 0, ui::Screen::width(), 44));
         return cell;
@@ -215,7 +215,7 @@ ui::TableViewCell *SPTribeProfileViewController::cellForRow(ui::TableView *, con
         } else {
             toggle->setEnabled(true);
             toggle->setOn(profileKit() && profileKit()->settingService().tribeAtFlag(id));
-            toggle->setOnTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+            toggle->setOnTintColor(Design::hex("#09ba07"));
             QPointer<ui::Switch> weak(toggle);
             QPointer<SPTribeProfileViewController> self(this);
             toggle->addAction(

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/JQXOrderProvinceModel.h"
+#include "core/net/Failure.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -13,8 +13,6 @@
 // What the address pages share.
 namespace address_page {
 
-inline const QString &kNetworkTip = PageKit::kNetworkTip;
-
 // The pages draw their own bar: the navigation controller's hides while they show.
 inline void setSystemBarHidden(ui::ViewController *page, bool hidden) {
     if (ui::NavigationController *nav = page->navigationController())
@@ -24,7 +22,7 @@ inline void setSystemBarHidden(ui::ViewController *page, bool hidden) {
 // A failed call of a page: the overlay goes and the network tip shows.
 inline void showNetworkFailure(ui::ViewController *page, const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, page->view());
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, page->view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, page->view());
 }
 
 // A region field's tap: with the level above chosen (or none needed), the overlay and

@@ -1,11 +1,10 @@
 #include "shop/address/JQXAddAddressViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "shop/address/AddressPageSupport.h"
@@ -13,10 +12,6 @@
 #include "shop/address/JQXAreaChoosePopView.h"
 
 namespace {
-
-QColor hex(const char *text) {
-    return CommUtls::colorWithHexString(QLatin1String(text));
-}
 
 // Select fields show their texts behind three blanks.
 const QString kIndent = QStringLiteral("   ");
@@ -131,7 +126,7 @@ void JQXAddAddressViewController::createScrollView() {
     scroll->show();
     m_scrollView = scroll;
     auto *band = new ui::View(scroll->contentView());
-    band->setBackgroundColor(hex("#f1f0f6"));
+    band->setBackgroundColor(Design::hex("#f1f0f6"));
     band->setFrame(QRectF(0, 0, ui::Screen::width(), 10));
     m_preview = 10;
     // A tap beside the fields puts the keyboard away.
@@ -143,7 +138,7 @@ ui::TextField *JQXAddAddressViewController::createBaceTextField(const QString &p
     field->setBorderStyle(ui::TextField::BorderStyle::None);
     field->setPlaceholder(placeholder);
     field->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setTextColor(hex("#555555"));
+    field->setTextColor(Design::hex("#555555"));
     field->setFont(ui::Font::systemFont(14));
     auto *gap = new ui::View;
     gap->resize(5, 1);
@@ -152,7 +147,7 @@ ui::TextField *JQXAddAddressViewController::createBaceTextField(const QString &p
 }
 
 JQXSelectField *JQXAddAddressViewController::createBaceSelectLabel(const QString &placeholder, Tag tag) {
-    const JQXSelectField::Arrow arrow{"orderCenter_updown", QSizeF(PageKit::s(8) * 1.5, PageKit::s(8)), 10};
+    const JQXSelectField::Arrow arrow{"orderCenter_updown", QSizeF(Design::s(8) * 1.5, Design::s(8)), 10};
     auto *field = new JQXSelectField(kIndent + placeholder, tag, arrow, m_scrollView->contentView());
     field->setSelectTarget(this);
     return field;
@@ -161,16 +156,16 @@ JQXSelectField *JQXAddAddressViewController::createBaceSelectLabel(const QString
 void JQXAddAddressViewController::addRow(const QString &caption, QWidget *field, qreal fieldRightInset,
                                          const char *dividerColor) {
     const qreal w = ui::Screen::width();
-    const qreal top = m_preview + PageKit::s(10);
+    const qreal top = m_preview + Design::s(10);
     auto *label = new ui::Label(caption, m_scrollView->contentView());
     label->setFont(ui::Font::systemFont(16));
-    label->setTextColor(hex("#000000"));
-    label->setFrame(QRectF(PageKit::s(20), top, PageKit::s(70), PageKit::s(30)));
-    const qreal left = PageKit::s(20) + PageKit::s(70) + PageKit::s(10);
-    field->setGeometry(QRectF(left, top, w - fieldRightInset - left, PageKit::s(30)).toRect());
+    label->setTextColor(Design::hex("#000000"));
+    label->setFrame(QRectF(Design::s(20), top, Design::s(70), Design::s(30)));
+    const qreal left = Design::s(20) + Design::s(70) + Design::s(10);
+    field->setGeometry(QRectF(left, top, w - fieldRightInset - left, Design::s(30)).toRect());
     auto *divider = new ui::View(m_scrollView->contentView());
-    divider->setBackgroundColor(hex(dividerColor));
-    divider->setFrame(QRectF(15, top + PageKit::s(30) + PageKit::s(15), w - 30, 0.5));
+    divider->setBackgroundColor(Design::hex(dividerColor));
+    divider->setFrame(QRectF(15, top + Design::s(30) + Design::s(15), w - 30, 0.5));
     m_preview = divider->frame().bottom();
 }
 
@@ -184,38 +179,38 @@ void JQXAddAddressViewController::getUserInfo() {
     m_photoNumberField->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
     // Eleven characters at most; a longer paste is refused whole.
     JQXAccountForm::limitLength(m_photoNumberField, kPhoneMaxLength);
-    addRow(QStringLiteral("手机号码"), m_photoNumberField, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("手机号码"), m_photoNumberField, Design::s(30), "#c7c7c7");
 }
 
 void JQXAddAddressViewController::getAddressInfo() {
     m_provinceLabel = createBaceSelectLabel(QStringLiteral("选择省"), kProvinceTag);
     m_provinceLabel->setObjectName(QStringLiteral("provinceLabel"));
-    addRow(QStringLiteral("省份"), m_provinceLabel, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("省份"), m_provinceLabel, Design::s(30), "#c7c7c7");
     m_cityLabel = createBaceSelectLabel(QStringLiteral("选择市"), kCityTag);
     m_cityLabel->setObjectName(QStringLiteral("cityLabel"));
-    addRow(QStringLiteral("市"), m_cityLabel, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("市"), m_cityLabel, Design::s(30), "#c7c7c7");
     m_countryLabel = createBaceSelectLabel(QStringLiteral("选择区/县"), kAreaTag);
     m_countryLabel->setObjectName(QStringLiteral("countryLabel"));
-    addRow(QStringLiteral("区/县"), m_countryLabel, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("区/县"), m_countryLabel, Design::s(30), "#c7c7c7");
 }
 
 void JQXAddAddressViewController::getOrderInfo() {
     m_classifyLabel = createBaceSelectLabel(QStringLiteral("选择个人/公司"), kTypeTag);
     m_classifyLabel->setObjectName(QStringLiteral("classifyLabel"));
-    addRow(QStringLiteral("选择类别"), m_classifyLabel, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("选择类别"), m_classifyLabel, Design::s(30), "#c7c7c7");
     m_addressDetailField = createBaceTextField(QStringLiteral("详细地址"));
     m_addressDetailField->setObjectName(QStringLiteral("addressDetailTextField"));
-    addRow(QStringLiteral("详细地址"), m_addressDetailField, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("详细地址"), m_addressDetailField, Design::s(30), "#c7c7c7");
     m_timeLabel = createBaceSelectLabel(QStringLiteral("选择收货时间"), kTimeTag);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    addRow(QStringLiteral("收货时间"), m_timeLabel, PageKit::s(30), "#c7c7c7");
+    addRow(QStringLiteral("收货时间"), m_timeLabel, Design::s(30), "#c7c7c7");
 }
 
 void JQXAddAddressViewController::createSureBtn() {
     ui::Button *button =
-        JQXAccountForm::greenButton(QStringLiteral("保存"), 16, PageKit::s(5), m_scrollView->contentView());
+        JQXAccountForm::greenButton(QStringLiteral("保存"), 16, Design::s(5), m_scrollView->contentView());
     button->setObjectName(QStringLiteral("saveButton"));
-    button->setFrame(QRectF(20, m_preview + PageKit::s(20), ui::Screen::width() - 40, 47));
+    button->setFrame(QRectF(20, m_preview + Design::s(20), ui::Screen::width() - 40, 47));
     QPointer<JQXAddAddressViewController> self(this);
     button->addAction([self] {
         if (self)

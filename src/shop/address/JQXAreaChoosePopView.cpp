@@ -1,6 +1,6 @@
 #include "shop/address/JQXAreaChoosePopView.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -56,7 +56,7 @@ void JQXAreaChoosePopView::createDatePickView() {
     card->setObjectName(QStringLiteral("cardView"));
     card->setBackgroundColor(Qt::white);
     card->setCornerRadius(4);
-    card->setBorder(0.5, CommUtls::colorWithHexString(QStringLiteral("f0f0f0")));
+    card->setBorder(0.5, Design::hex("f0f0f0"));
     m_card = card;
 
     auto *head = new ui::View(card);
@@ -66,7 +66,7 @@ void JQXAreaChoosePopView::createDatePickView() {
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setTextAlignment(Qt::AlignCenter);
     titleLabel->setFont(ui::Font::systemFont(16));
-    titleLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#323232")));
+    titleLabel->setTextColor(Design::hex("#323232"));
     m_titleLabel = titleLabel;
 
     auto button = [head, this](const QString &text, const char *name, void (JQXAreaChoosePopView::*action)()) {

@@ -1,7 +1,6 @@
 #include "shop/address/JQXMyAddressCell.h"
 
-#include "core/CommonUtls/CommUtls.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
@@ -41,7 +40,7 @@ JQXMyAddressCell::JQXMyAddressCell(Style style, const QString &reuseIdentifier, 
     m_addressLabel->setText(QStringLiteral("暂无"));
 
     m_line = new ui::View(this);
-    m_line->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#cecece")));
+    m_line->setBackgroundColor(Design::hex("#cecece"));
 
     m_selectMark = new ui::ImageView(resourceImage(QStringLiteral("Chat_select_1")), this);
     m_selectMark->setObjectName(QStringLiteral("selectMarkImageView"));
@@ -73,13 +72,13 @@ void JQXMyAddressCell::prepareForReuse() {
 void JQXMyAddressCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const QRect c = contentView()->rect();
-    const qreal picture = PageKit::s(35);
+    const qreal picture = Design::s(35);
     m_companyImageView->setFrame(QRectF(0, 0, picture, picture));
-    const qreal edit = PageKit::s(50);
+    const qreal edit = Design::s(50);
     m_editImageView->setFrame(QRectF(c.width() - 10 - edit, (c.height() - edit) / 2, edit, edit));
-    const qreal left = picture + PageKit::s(10);
-    const qreal right = m_editImageView->frame().left() - PageKit::s(10);
-    m_userLabel->setFrame(QRectF(left, PageKit::s(5), right - left, c.height() / 3.0));
+    const qreal left = picture + Design::s(10);
+    const qreal right = m_editImageView->frame().left() - Design::s(10);
+    m_userLabel->setFrame(QRectF(left, Design::s(5), right - left, c.height() / 3.0));
     m_addressLabel->setFrame(QRectF(left, m_userLabel->frame().bottom(), right - left, c.height() / 2.0));
     m_line->setFrame(QRectF(0, height() - 0.5, width(), 0.5));
     m_line->raise();

@@ -1,7 +1,7 @@
 #include "shop/address/JQXMyAddressViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/ResourceImage.h"
@@ -65,7 +65,7 @@ void JQXMyAddressViewController::viewDidLoad() {
 
     const int w = ui::Screen::width();
     auto *hairline = new ui::View(bar);
-    hairline->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#b2b2b2")));
+    hairline->setBackgroundColor(Design::hex("#b2b2b2"));
     hairline->setFrame(QRectF(0, NavigatonBarView::kHeight - 0.5, w, 0.5));
 
     auto *table = new ui::TableView(ui::TableView::Style::Plain, view());

@@ -1,6 +1,6 @@
 #include "shop/address/JQXSelectAreaViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/LoginGate.h"
 #include "platform/ui/Font.h"
@@ -74,7 +74,7 @@ JQXSelectField *JQXSelectAreaViewController::createBaceSelectLabel(const QString
 void JQXSelectAreaViewController::createProvinceLabel() {
     auto *caption = new ui::Label(QStringLiteral("选择城市"), view());
     caption->setFont(ui::Font::systemFont(14));
-    caption->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#555555")));
+    caption->setTextColor(Design::hex("#555555"));
     caption->setFrame(QRectF(kGap, NavigatonBarView::kHeight + 20, kFieldWidth, 40));
     m_caption = caption;
     const QRectF next = caption->frame().translated(kFieldWidth + kGap, 0);

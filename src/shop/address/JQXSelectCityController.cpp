@@ -1,7 +1,7 @@
 #include "shop/address/JQXSelectCityController.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/net/JsonMap.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
@@ -27,7 +27,7 @@ JQXSelectCityController::~JQXSelectCityController() = default;
 
 void JQXSelectCityController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     const QString host = platform::Settings::instance().mainHost();
     m_provinceURL = host + QStringLiteral("address/province");
     m_cityURL = host + QStringLiteral("address/region");
@@ -48,7 +48,7 @@ void JQXSelectCityController::viewWillAppear(bool animated) {
     if (!m_barBefore)
         m_barBefore = BarLook{bar->barTintColor(), bar->tintColor(), bar->titleLabel()->textColor(),
                               bar->titleLabel()->font()};
-    bar->setBarTintColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+    bar->setBarTintColor(Design::hex("#09ba07"));
     bar->setTintColor(Qt::white);
     bar->setTitleColor(Qt::white);
     bar->setTitleFont(ui::Font::boldSystemFont(20));
@@ -96,7 +96,7 @@ JQXSelectField *JQXSelectCityController::createBaceSelectLabel(const QString &wo
 void JQXSelectCityController::createProvinceLabel() {
     auto *caption = new ui::Label(kTitle, view());
     caption->setFont(ui::Font::systemFont(14));
-    caption->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#555555")));
+    caption->setTextColor(Design::hex("#555555"));
     caption->setFrame(QRectF(20, 20, 80, 40));
     m_provinceLabel = createBaceSelectLabel(QStringLiteral("选择省"), kProvinceTag,
                                             QRectF(caption->frame().right() + 10, 20, kFieldWidth, 40));

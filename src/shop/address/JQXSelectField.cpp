@@ -1,6 +1,6 @@
 #include "shop/address/JQXSelectField.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -8,10 +8,10 @@
 JQXSelectField::JQXSelectField(const QString &placeholderText, int tag, const Arrow &arrow, QWidget *parent)
     : ui::Label(placeholderText, parent), m_placeholder(placeholderText), m_tag(tag), m_arrow(arrow) {
     setFont(ui::Font::systemFont(14));
-    setTextColor(CommUtls::colorWithHexString(QStringLiteral("#555555")));
+    setTextColor(Design::hex("#555555"));
     setBackgroundColor(Qt::white);
     setCornerRadius(5);
-    setBorder(0.5, CommUtls::colorWithHexString(QStringLiteral("#d9d9d9")));
+    setBorder(0.5, Design::hex("#d9d9d9"));
     setUserInteractionEnabled(true);
 
     auto *button = new ui::Button(this);

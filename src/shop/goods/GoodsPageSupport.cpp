@@ -1,7 +1,7 @@
 #include "shop/goods/GoodsPageSupport.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/pages/LoginGate.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
@@ -11,7 +11,7 @@
 namespace goods_page {
 
 QString imageAddress(const QString &path) {
-    return PageKit::imageUrl(path);
+    return Design::imageUrl(path);
 }
 
 QString struckThrough(const QString &text, const QColor &color) {

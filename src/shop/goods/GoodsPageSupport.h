@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 
@@ -13,17 +12,6 @@ class ViewController;
 
 // What the goods pages share.
 namespace goods_page {
-
-inline const QString &kNetworkTip = PageKit::kNetworkTip;
-
-// A length given for a screen 568 points high, on this screen.
-inline qreal scaled(qreal designPoints) {
-    return PageKit::s(designPoints);
-}
-
-inline QColor color(const char *hex) {
-    return PageKit::hex(hex);
-}
 
 // A picture path of the service under the image host, joined with nothing between.
 QString imageAddress(const QString &path);

@@ -1,5 +1,6 @@
 #include "shop/goods/JQXBackControllerController.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -10,13 +11,11 @@
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXHTTasteViewModel.h"
 
-using goods_page::color;
-using goods_page::scaled;
 
 JQXBackControllerController::JQXBackControllerController(QObject *parent) : ui::ViewController(parent) {}
 
 void JQXBackControllerController::viewDidLoad() {
-    view()->setBackgroundColor(color("#ffffff"));
+    view()->setBackgroundColor(Design::hex("#ffffff"));
     createUI();
 }
 
@@ -27,7 +26,7 @@ void JQXBackControllerController::createUI() {
     // Nine tenths of its own size on a screen 568 points high.
     const qreal factor = 0.9 * h / 568.0;
     const QSizeF size(picture.width() * factor, picture.height() * factor);
-    const qreal centreY = h / 2.0 - scaled(100);
+    const qreal centreY = h / 2.0 - Design::s(100);
     const QRectF mapFrame((w - size.width()) / 2.0, centreY - size.height() / 2.0, size.width(), size.height());
     m_map = new ui::ImageView(picture, view());
     m_map->setObjectName(QStringLiteral("mapImageView"));
@@ -36,15 +35,15 @@ void JQXBackControllerController::createUI() {
     auto makeSlogan = [this](const QString &text, const QRectF &frame) {
         auto *label = new ui::Label(text, view());
         label->setFont(ui::Font::boldSystemFont(15));
-        label->setTextColor(color("#09ba07"));
+        label->setTextColor(Design::hex("#09ba07"));
         label->setFrame(frame);
         return label;
     };
     auto *first = makeSlogan(QStringLiteral("点击地域进入商场"),
-                             QRectF((w - 180) / 2.0, mapFrame.bottom() + scaled(30), 180, scaled(25)));
+                             QRectF((w - 180) / 2.0, mapFrame.bottom() + Design::s(30), 180, Design::s(25)));
     first->setTextAlignment(Qt::AlignCenter);
     makeSlogan(QStringLiteral("天下美味触手可及"),
-               QRectF(w - 30 - 180, first->frame().bottom() + scaled(5), 180, scaled(25)));
+               QRectF(w - 30 - 180, first->frame().bottom() + Design::s(5), 180, Design::s(25)));
 
     // Across the whole width of the picture's band, so a tap beside the picture counts.
     m_button = new ui::Button(view());

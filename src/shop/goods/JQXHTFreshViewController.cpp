@@ -1,18 +1,17 @@
 #include "shop/goods/JQXHTFreshViewController.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shop/goods/GoodsPageSupport.h"
 
-using goods_page::color;
-using goods_page::scaled;
 
 JQXHTFreshViewController::JQXHTFreshViewController(QObject *parent) : ui::ViewController(parent) {}
 
 void JQXHTFreshViewController::viewDidLoad() {
-    view()->setBackgroundColor(color("f1f0f6"));
+    view()->setBackgroundColor(Design::hex("f1f0f6"));
     setImage();
 }
 
@@ -21,13 +20,13 @@ void JQXHTFreshViewController::setImage() {
     const QPixmap picture = resourceImage(QStringLiteral("homeTaste_fresh"));
     auto *image = new ui::ImageView(picture, view());
     image->setObjectName(QStringLiteral("freshImageView"));
-    const qreal centreY = ui::Screen::height() / 2.0 - scaled(64);
+    const qreal centreY = ui::Screen::height() / 2.0 - Design::s(64);
     image->setFrame(QRectF((w - picture.width()) / 2.0, centreY - picture.height() / 2.0, picture.width(),
                            picture.height()));
     auto *notice = new ui::Label(kNotice, view());
     notice->setObjectName(QStringLiteral("freshNoticeLabel"));
     notice->setFont(ui::Font::systemFont(16));
-    notice->setTextColor(color("#888888"));
+    notice->setTextColor(Design::hex("#888888"));
     notice->setTextAlignment(Qt::AlignCenter);
-    notice->setFrame(QRectF(0, image->frame().bottom() + scaled(10), w, scaled(30)));
+    notice->setFrame(QRectF(0, image->frame().bottom() + Design::s(10), w, Design::s(30)));
 }

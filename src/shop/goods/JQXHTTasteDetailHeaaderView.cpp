@@ -1,5 +1,6 @@
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -12,8 +13,6 @@
 #include <QFontMetricsF>
 #include <QIcon>
 
-using goods_page::color;
-using goods_page::scaled;
 
 namespace {
 
@@ -24,7 +23,7 @@ ui::Label *makeLabel(QWidget *parent, const QString &name, qreal fontSize, const
     auto *label = new ui::Label(parent);
     label->setObjectName(name);
     label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(color(hex));
+    label->setTextColor(Design::hex(hex));
     label->setNumberOfLines(lines);
     return label;
 }
@@ -58,7 +57,7 @@ void JQXHTTasteDetailHeaaderView::createUI() {
     m_soldoutImageView->hide();
     m_contenLabel = makeLabel(this, QStringLiteral("contenLabel"), 13, "#666666", 0);
     m_line = new ui::View(this);
-    m_line->setBackgroundColor(color("#cecece"));
+    m_line->setBackgroundColor(Design::hex("#cecece"));
     m_line->hide();
     m_share = new ui::Button(this);
     m_share->setObjectName(QStringLiteral("shareButton"));
@@ -82,12 +81,12 @@ void JQXHTTasteDetailHeaaderView::createUI() {
     m_progressView = new ui::ProgressView(this);
     m_progressView->setObjectName(QStringLiteral("progressView"));
     m_progressView->setCornerRadius(3);
-    m_progressView->setProgressTintColor(color("#ed604f"));
-    m_progressView->setTrackTintColor(color("#cecece"));
+    m_progressView->setProgressTintColor(Design::hex("#ed604f"));
+    m_progressView->setTrackTintColor(Design::hex("#cecece"));
     m_buyBtn = new ui::Button(QStringLiteral("立即抢购"), this);
     m_buyBtn->setObjectName(QStringLiteral("buyButton"));
     m_buyBtn->setTitleColor(Qt::white);
-    m_buyBtn->setBackgroundColor(color("#ed604f"));
+    m_buyBtn->setBackgroundColor(Design::hex("#ed604f"));
     m_buyBtn->setCornerRadius(5);
     m_buyBtn->addAction([self] {
         if (self)
@@ -97,7 +96,7 @@ void JQXHTTasteDetailHeaaderView::createUI() {
 
     m_bottomView = new ui::View(this);
     m_bottomView->setObjectName(QStringLiteral("bandView"));
-    m_bottomView->setBackgroundColor(color("#f1f0f6"));
+    m_bottomView->setBackgroundColor(Design::hex("#f1f0f6"));
 }
 
 void JQXHTTasteDetailHeaaderView::setDataModel(const JQXTasteDetailModel &dataModel) {
@@ -117,7 +116,7 @@ void JQXHTTasteDetailHeaaderView::setDataModel(const JQXTasteDetailModel &dataMo
     const qint64 pref = ShopMoney::cents(m_model.pref_price);
     m_nowPriceLabel->setText(ShopMoney::fullWidthYen(pref));
     m_noteLabel->setAttributedText(
-        goods_page::struckThrough(ShopMoney::fullWidthYen(ShopMoney::cents(m_model.price)), color("#999999")));
+        goods_page::struckThrough(ShopMoney::fullWidthYen(ShopMoney::cents(m_model.price)), Design::hex("#999999")));
     m_nowNumLabel->setText(QStringLiteral("已售 %1%").arg(m_model.sale_percent));
     m_progressView->setProgress(m_model.sale_percent.trimmed().toFloat() / 100.0f);
     m_totalNUmLabel->setText(QStringLiteral("限购量：%1").arg(m_model.num));
@@ -128,7 +127,7 @@ void JQXHTTasteDetailHeaaderView::setDataModel(const JQXTasteDetailModel &dataMo
         m_heading = makeLabel(this, QStringLiteral("detailHeadingLabel"), 15, "#333333", 1);
         m_heading->setText(QStringLiteral("商品详情"));
         m_hairline = new ui::View(this);
-        m_hairline->setBackgroundColor(color("#cecece"));
+        m_hairline->setBackgroundColor(Design::hex("#cecece"));
         // Made after the header went on screen: shown by hand, as the pictures below.
         m_heading->show();
         m_hairline->show();
@@ -202,19 +201,19 @@ void JQXHTTasteDetailHeaaderView::layoutSubviews() {
                                         stamp.height()));
     m_contenLabel->setFrame(QRectF(10, m_titleLabel->frame().bottom(), inner, m_contentHeight));
     m_line->setFrame(QRectF(10, m_contenLabel->frame().bottom() - 5 - 0.5, inner, 0.5));
-    m_postLabel->setFrame(QRectF(10, m_contenLabel->frame().bottom(), w / 2.0 - 10, scaled(20)));
-    const qreal areaWidth = m_areaLabel->sizeThatFits(QSizeF(w, scaled(20))).width();
-    m_areaLabel->setFrame(QRectF(w - 10 - areaWidth, m_postLabel->frame().top(), areaWidth, scaled(20)));
-    const qreal priceBottom = layoutPriceRow(m_postLabel->frame().bottom() + scaled(10));
-    m_bottomView->setFrame(QRectF(0, priceBottom + scaled(10), w, scaled(20)));
+    m_postLabel->setFrame(QRectF(10, m_contenLabel->frame().bottom(), w / 2.0 - 10, Design::s(20)));
+    const qreal areaWidth = m_areaLabel->sizeThatFits(QSizeF(w, Design::s(20))).width();
+    m_areaLabel->setFrame(QRectF(w - 10 - areaWidth, m_postLabel->frame().top(), areaWidth, Design::s(20)));
+    const qreal priceBottom = layoutPriceRow(m_postLabel->frame().bottom() + Design::s(10));
+    m_bottomView->setFrame(QRectF(0, priceBottom + Design::s(10), w, Design::s(20)));
 
     qreal bottom = m_bottomView->frame().bottom();
     if (m_heading) {
         const QSizeF heading = m_heading->sizeThatFits(QSizeF(w, 100));
         m_heading->setFrame(QRectF((w - heading.width()) / 2.0, bottom + 10, heading.width(), heading.height()));
-        m_hairline->setFrame(QRectF(10, m_heading->frame().bottom() + 10, inner, scaled(0.5)));
+        m_hairline->setFrame(QRectF(10, m_heading->frame().bottom() + 10, inner, Design::s(0.5)));
         // The hairline's own frame rounds to whole points: keep the exact end.
-        bottom = m_heading->frame().bottom() + 10 + scaled(0.5);
+        bottom = m_heading->frame().bottom() + 10 + Design::s(0.5);
         for (const Detail &d : m_details) {
             const qreal line = d.caption->sizeThatFits(QSizeF(inner, 100)).height();
             d.caption->setFrame(QRectF(10, bottom + 10, inner, line));

@@ -1,10 +1,12 @@
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Button.h"
@@ -22,8 +24,6 @@
 
 #include <QIcon>
 
-using goods_page::color;
-using goods_page::scaled;
 
 namespace {
 
@@ -59,10 +59,10 @@ void JQXHTTasteDetailViewController::viewWillAppear(bool animated) {
 void JQXHTTasteDetailViewController::viewDidLayoutSubviews() {
     if (m_tableView)
         m_tableView->setGeometry(0, 0, view()->width(),
-                                 qRound(view()->height() - scaled(PageKit::kBottomBarHeight)));
+                                 qRound(view()->height() - Design::s(Design::kBottomBarHeight)));
     if (m_bottomView)
-        m_bottomView->setGeometry(0, qRound(view()->height() - PageKit::kBottomBarHeight), view()->width(),
-                                  qRound(PageKit::kBottomBarHeight));
+        m_bottomView->setGeometry(0, qRound(view()->height() - Design::kBottomBarHeight), view()->width(),
+                                  qRound(Design::kBottomBarHeight));
     // The table takes the header's current height.
     if (m_tableView && m_headerView)
         m_tableView->setTableHeaderView(m_headerView);
@@ -71,10 +71,10 @@ void JQXHTTasteDetailViewController::viewDidLayoutSubviews() {
 void JQXHTTasteDetailViewController::setupTableView() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("detailTableView"));
-    m_tableView->setBackgroundColor(color("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setGeometry(0, 0, view()->width(),
-                             qRound(view()->height() - scaled(PageKit::kBottomBarHeight)));
+                             qRound(view()->height() - Design::s(Design::kBottomBarHeight)));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
@@ -85,12 +85,12 @@ void JQXHTTasteDetailViewController::setupBackImage() {
     const QPixmap arrow = resourceImage(QStringLiteral("backvc"));
     auto *image = new ui::ImageView(arrow, view());
     image->setObjectName(QStringLiteral("backImageView"));
-    image->setFrame(QRectF(scaled(15), scaled(30), arrow.width(), arrow.height()));
+    image->setFrame(QRectF(Design::s(15), Design::s(30), arrow.width(), arrow.height()));
     image->show();
     // Shifted right of the arrow, as the phone page has it.
     m_backButton = new ui::Button(view());
     m_backButton->setObjectName(QStringLiteral("backButton"));
-    m_backButton->setFrame(QRectF(scaled(30), scaled(30), arrow.width(), arrow.height()));
+    m_backButton->setFrame(QRectF(Design::s(30), Design::s(30), arrow.width(), arrow.height()));
     QPointer<JQXHTTasteDetailViewController> self(this);
     m_backButton->addAction([self] {
         if (self)
@@ -102,7 +102,7 @@ void JQXHTTasteDetailViewController::setupBackImage() {
 void JQXHTTasteDetailViewController::loadGoodsDetail() {
     if (!m_viewModel || m_viewModel->productID().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->requestCommodityDetail(
         {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
          {QStringLiteral("productId"), m_viewModel->productID()}});
@@ -132,12 +132,12 @@ void JQXHTTasteDetailViewController::contentUpdated(const QVariant &) {
 
 void JQXHTTasteDetailViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(goods_page::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXHTTasteDetailViewController::unreadableAnswer() {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(goods_page::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXHTTasteDetailViewController::headerReported(int code) {
@@ -166,12 +166,12 @@ ui::View *JQXHTTasteDetailViewController::createFooterView() {
     footer->setBackgroundColor(Qt::white);
     footer->resize(qRound(w), 50);
     auto *line = new ui::View(footer);
-    line->setBackgroundColor(color("#cecece"));
+    line->setBackgroundColor(Design::hex("#cecece"));
     line->setFrame(QRectF(10, 24.5, w - 20, 1));
     auto *label = new ui::Label(QStringLiteral(" ·   已经到底部了   · "), footer);
     label->setObjectName(QStringLiteral("footerLabel"));
     label->setFont(ui::Font::systemFont(13));
-    label->setTextColor(color("0x666666"));
+    label->setTextColor(Design::hex("0x666666"));
     label->setBackgroundColor(Qt::white);
     const QSizeF size = label->sizeThatFits(QSizeF(w, 50));
     label->setFrame(QRectF((w - size.width()) / 2.0, (50 - size.height()) / 2.0, size.width(), size.height()));
@@ -186,7 +186,7 @@ void JQXHTTasteDetailViewController::setupBottomView() {
     m_bottomView->setObjectName(QStringLiteral("detailBottomView"));
     m_bottomView->setBackgroundColor(Qt::white);
     m_bottomView->setFrame(
-        QRectF(0, view()->height() - PageKit::kBottomBarHeight, w, PageKit::kBottomBarHeight));
+        QRectF(0, view()->height() - Design::kBottomBarHeight, w, Design::kBottomBarHeight));
     QPointer<JQXHTTasteDetailViewController> self(this);
     auto wire = [self](ui::Button *button, int tag, const QString &name) {
         button->setObjectName(name);
@@ -202,15 +202,15 @@ void JQXHTTasteDetailViewController::setupBottomView() {
                         const QString &name) {
         auto *cell = new ui::View(m_bottomView);
         cell->setBackgroundColor(Qt::white);
-        cell->setFrame(QRectF(x, 1, 0.2 * w, PageKit::kBottomBarHeight - 1));
+        cell->setFrame(QRectF(x, 1, 0.2 * w, Design::kBottomBarHeight - 1));
         const QPixmap image = resourceImage(QLatin1String(picture));
-        const QRectF cellRect(0, 0, 0.2 * w, PageKit::kBottomBarHeight - 1);
+        const QRectF cellRect(0, 0, 0.2 * w, Design::kBottomBarHeight - 1);
         auto *icon = new ui::ImageView(image, cell);
         icon->setFrame(QRectF(cellRect.center().x() - image.width() / 2.0,
                               cellRect.center().y() - 7 - image.height() / 2.0, image.width(), image.height()));
         auto *label = new ui::Label(text, cell);
         label->setFont(ui::Font::systemFont(10));
-        label->setTextColor(color(textColor));
+        label->setTextColor(Design::hex(textColor));
         const QSizeF size = label->sizeThatFits(QSizeF(cellRect.width(), 20));
         label->setFrame(QRectF(icon->frame().center().x() + 2 - size.width() / 2.0, icon->frame().bottom() + 5,
                                size.width(), size.height()));
@@ -223,19 +223,19 @@ void JQXHTTasteDetailViewController::setupBottomView() {
     auto wide = [&](qreal x, qreal width, const QString &title, const char *background, int tag, const QString &name) {
         auto *button = new ui::Button(title, m_bottomView);
         button->setFont(ui::Font::boldSystemFont(15));
-        button->setTitleColor(color("#ffffff"));
-        button->setBackgroundColor(color(background));
-        button->setFrame(QRectF(x, 1, width, PageKit::kBottomBarHeight - 1));
+        button->setTitleColor(Design::hex("#ffffff"));
+        button->setBackgroundColor(Design::hex(background));
+        button->setFrame(QRectF(x, 1, width, Design::kBottomBarHeight - 1));
         wire(button, tag, name);
     };
     wide(0.4 * w, 0.3 * w, QStringLiteral("加入购物车"), "#ff9402", kAddTag, QStringLiteral("addCartButton"));
     wide(0.7 * w, 0.3 * w, QStringLiteral("立即购买"), "#ed604f", kBuyTag, QStringLiteral("buyNowButton"));
     auto *top = new ui::View(m_bottomView);
-    top->setBackgroundColor(color("#d8d8d8"));
+    top->setBackgroundColor(Design::hex("#d8d8d8"));
     top->setFrame(QRectF(0, 0, w, 0.5));
     auto *divider = new ui::View(m_bottomView);
-    divider->setBackgroundColor(color("#d8d8d8"));
-    divider->setFrame(QRectF(0.2 * w, 0, 0.5, PageKit::kBottomBarHeight));
+    divider->setBackgroundColor(Design::hex("#d8d8d8"));
+    divider->setFrame(QRectF(0.2 * w, 0, 0.5, Design::kBottomBarHeight));
     m_bottomView->show();
 }
 
@@ -339,10 +339,10 @@ void JQXHTTasteDetailViewController::shopCarBtnclick() {
 void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel &model) {
     const Product &goods = model.product;
     const qreal w = view()->width();
-    const qreal panelHeight = scaled(210);
+    const qreal panelHeight = Design::s(210);
     // The picture stands 10 scaled above the panel, over the dimming layer: the sheet is
     // that much taller than its white panel.
-    const qreal overhang = scaled(10);
+    const qreal overhang = Design::s(10);
     m_shopCarview = new ui::View(view());
     m_shopCarview->setObjectName(QStringLiteral("quantitySheetView"));
     m_shopCarview->setFrame(QRectF(0, view()->height() - panelHeight - overhang, w, panelHeight + overhang));
@@ -354,27 +354,27 @@ void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel 
     auto *picture = new ui::ImageView(m_shopCarview);
     picture->setObjectName(QStringLiteral("sheetImageView"));
     picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-    picture->setCornerRadius(scaled(5));
-    picture->setBorder(1, color("#cecece"));
-    picture->setFrame(QRectF(scaled(15), top - scaled(10), scaled(75), scaled(75)));
+    picture->setCornerRadius(Design::s(5));
+    picture->setBorder(1, Design::hex("#cecece"));
+    picture->setFrame(QRectF(Design::s(15), top - Design::s(10), Design::s(75), Design::s(75)));
     picture->setImageUrl(goods_page::imageAddress(goods.pic), resourceImage(QStringLiteral("home_taste_placeholder")));
     const QRectF pic = picture->frame();
 
     auto *selling = new ui::Label(ShopMoney::fullWidthYen(ShopMoney::cents(goods.pref_price)), m_shopCarview);
     selling->setObjectName(QStringLiteral("sheetPriceLabel"));
     selling->setFont(ui::Font::boldSystemFont(18));
-    selling->setTextColor(color("#ed604f"));
+    selling->setTextColor(Design::hex("#ed604f"));
     const qreal sellingWidth = selling->sizeThatFits(QSizeF(w, 100)).width();
-    selling->setFrame(QRectF(pic.right() + scaled(15), top, sellingWidth, pic.center().y() - top));
+    selling->setFrame(QRectF(pic.right() + Design::s(15), top, sellingWidth, pic.center().y() - top));
 
     auto *list = new ui::Label(m_shopCarview);
     list->setObjectName(QStringLiteral("sheetListPriceLabel"));
     list->setFont(ui::Font::systemFont(10));
-    list->setAttributedText(goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(goods.price)), color("#888888")));
+    list->setAttributedText(goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(goods.price)), Design::hex("#888888")));
     list->setFrame(QRectF(selling->frame().right() + 10, selling->frame().top(), 0.2 * w, selling->frame().height()));
 
     const QPixmap closeImage = resourceImage(QStringLiteral("closed"));
-    const QRectF closeFrame(w - scaled(15) - closeImage.width(), top + scaled(10), closeImage.width(),
+    const QRectF closeFrame(w - Design::s(15) - closeImage.width(), top + Design::s(10), closeImage.width(),
                             closeImage.height());
     (new ui::ImageView(closeImage, m_shopCarview))->setFrame(closeFrame);
     auto *close = new ui::Button(m_shopCarview);
@@ -389,45 +389,45 @@ void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel 
     auto *bar = new ui::ProgressView(m_shopCarview);
     bar->setObjectName(QStringLiteral("sheetProgressView"));
     bar->setCornerRadius(4);
-    bar->setBorder(0.5, color("#ed604f"));
+    bar->setBorder(0.5, Design::hex("#ed604f"));
     bar->setTrackTintColor(Qt::white);
-    bar->setProgressTintColor(color("#ed604f"));
+    bar->setProgressTintColor(Design::hex("#ed604f"));
     bar->setProgress(goods.sale_percent.trimmed().toFloat() / 100.0f);
-    bar->setFrame(QRectF(pic.right() + scaled(15), pic.bottom() - 5 - scaled(9), scaled(71), scaled(9)));
+    bar->setFrame(QRectF(pic.right() + Design::s(15), pic.bottom() - 5 - Design::s(9), Design::s(71), Design::s(9)));
 
     auto *sold = new ui::Label(QStringLiteral("已售 %1%").arg(goods.sale_percent), m_shopCarview);
     sold->setObjectName(QStringLiteral("sheetSoldLabel"));
     sold->setFont(ui::Font::systemFont(10));
-    sold->setTextColor(color("#ed604f"));
+    sold->setTextColor(Design::hex("#ed604f"));
     sold->setFrame(QRectF(bar->frame().left(), selling->frame().bottom(), closeFrame.left() - 20 - bar->frame().left(),
                           bar->frame().top() - selling->frame().bottom()));
 
     auto line = [this, w](qreal y) {
         auto *v = new ui::View(m_shopCarview);
-        v->setBackgroundColor(color("#d8d8d8"));
+        v->setBackgroundColor(Design::hex("#d8d8d8"));
         v->setFrame(QRectF(0, y, w, 1));
         return v;
     };
-    ui::View *first = line(pic.bottom() + scaled(10));
+    ui::View *first = line(pic.bottom() + Design::s(10));
 
     auto *title = new ui::Label(QStringLiteral("购买数量"), m_shopCarview);
     title->setFont(ui::Font::boldSystemFont(15));
-    title->setTextColor(color("#000000"));
-    title->setFrame(QRectF(pic.left(), first->frame().bottom() + scaled(35), 0.4 * w, scaled(20)));
+    title->setTextColor(Design::hex("#000000"));
+    title->setFrame(QRectF(pic.left(), first->frame().bottom() + Design::s(35), 0.4 * w, Design::s(20)));
     const qreal middle = title->frame().center().y();
 
     const QPixmap plusImage = resourceImage(QStringLiteral("add"));
-    const QRectF plusFrame(w - scaled(20) - plusImage.width(), middle - plusImage.height() / 2.0, plusImage.width(),
+    const QRectF plusFrame(w - Design::s(20) - plusImage.width(), middle - plusImage.height() / 2.0, plusImage.width(),
                            plusImage.height());
     (new ui::ImageView(plusImage, m_shopCarview))->setFrame(plusFrame);
     m_counts = new ui::Label(QString::number(kLeastCount), m_shopCarview);
     m_counts->setObjectName(QStringLiteral("countsLabel"));
     m_counts->setFont(ui::Font::boldSystemFont(15));
-    m_counts->setTextColor(color("#000000"));
+    m_counts->setTextColor(Design::hex("#000000"));
     m_counts->setTextAlignment(Qt::AlignCenter);
-    m_counts->setFrame(QRectF(plusFrame.left() - scaled(44), middle - scaled(34) / 2.0, scaled(44), scaled(34)));
+    m_counts->setFrame(QRectF(plusFrame.left() - Design::s(44), middle - Design::s(34) / 2.0, Design::s(44), Design::s(34)));
     auto *minusImage = new ui::ImageView(resourceImage(QStringLiteral("jian")), m_shopCarview);
-    minusImage->setFrame(QRectF(m_counts->frame().left() - scaled(34), middle - scaled(34) / 2.0, scaled(34), scaled(34)));
+    minusImage->setFrame(QRectF(m_counts->frame().left() - Design::s(34), middle - Design::s(34) / 2.0, Design::s(34), Design::s(34)));
     auto countButton = [&](int tag, const QRectF &frame, const QString &name) {
         auto *button = new ui::Button(m_shopCarview);
         button->setObjectName(name);
@@ -440,16 +440,16 @@ void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel 
     };
     countButton(kPlusTag, plusFrame, QStringLiteral("plusButton"));
     countButton(kMinusTag,
-                QRectF(m_counts->frame().left() - 5 - scaled(34), middle - scaled(34) / 2.0, scaled(34), scaled(34)),
+                QRectF(m_counts->frame().left() - 5 - Design::s(34), middle - Design::s(34) / 2.0, Design::s(34), Design::s(34)),
                 QStringLiteral("minusButton"));
 
-    ui::View *second = line(title->frame().bottom() + scaled(35));
+    ui::View *second = line(title->frame().bottom() + Design::s(35));
     auto *confirm = new ui::Button(QStringLiteral("确定"), m_shopCarview);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setFont(ui::Font::boldSystemFont(18));
-    confirm->setTitleColor(color("#ffffff"));
-    confirm->setBackgroundColor(color("#ed604f"));
-    confirm->setFrame(QRectF(0, second->frame().bottom(), w, scaled(44)));
+    confirm->setTitleColor(Design::hex("#ffffff"));
+    confirm->setBackgroundColor(Design::hex("#ed604f"));
+    confirm->setFrame(QRectF(0, second->frame().bottom(), w, Design::s(44)));
     confirm->addAction([self] {
         if (self)
             self->gotoSureOrderController();

@@ -1,6 +1,8 @@
 #include "shop/goods/JQXHTTasteViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXSearchBar.h"
 #include "core/ui/kit/PagedListBinding.h"
@@ -19,8 +21,6 @@
 
 #include <QIcon>
 
-using goods_page::color;
-using goods_page::scaled;
 
 JQXHTTasteViewController::JQXHTTasteViewController(QObject *parent) : ui::ViewController(parent) {}
 
@@ -34,7 +34,7 @@ void JQXHTTasteViewController::viewDidLoad() {
 }
 
 void JQXHTTasteViewController::setNavigationBar() {
-    view()->setBackgroundColor(color("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     if (ui::NavigationController *nav = navigationController())
         nav->navigationBar()->setTintColor(Qt::white);
     QPointer<JQXHTTasteViewController> self(this);
@@ -49,22 +49,22 @@ void JQXHTTasteViewController::setNavigationBar() {
                 self->rightButtonClick();
         },
         QStringLiteral("searchButton"));
-    search.tintColor = color("#353535");
+    search.tintColor = Design::hex("#353535");
     navigationItem()->setRightBarButtonItem(search);
 
     m_searchBar = JQXSearchBar::searchBar();
     m_searchBar->setObjectName(QStringLiteral("goodsSearchTextField"));
     m_searchBar->setPlaceholder(QStringLiteral("商品名称"));
     m_searchBar->setFont(ui::Font::systemFont(12));
-    m_searchBar->setTextColor(color("#888888"));
-    m_searchBar->resize(qRound(ui::Screen::width() - scaled(50) - scaled(55)), 30);
+    m_searchBar->setTextColor(Design::hex("#888888"));
+    m_searchBar->resize(qRound(ui::Screen::width() - Design::s(50) - Design::s(55)), 30);
     navigationItem()->setTitleView(m_searchBar);
 }
 
 void JQXHTTasteViewController::setupCollectionView() {
     m_collectionView = new ui::CollectionView(view());
     m_collectionView->setObjectName(QStringLiteral("goodsCollectionView"));
-    m_collectionView->setBackgroundColor(color("#f1f0f6"));
+    m_collectionView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_collectionView->registerClass<JQXTasteCollectionCell>(JQXTasteCollectionCell::kIdentifier);
     auto *header = new ui::RefreshHeader;
     auto *footer = new ui::RefreshFooter;
@@ -82,12 +82,12 @@ void JQXHTTasteViewController::layoutGrid() {
         return;
     m_collectionView->setGeometry(view()->rect());
     const qreal width = view()->width();
-    const qreal item = (width - 3 * scaled(10)) / 2.0;
+    const qreal item = (width - 3 * Design::s(10)) / 2.0;
     ui::CollectionViewFlowLayout &layout = m_collectionView->layout();
     layout.itemSize = QSizeF(item, 1.5 * item);
     layout.minimumInteritemSpacing = 0;
-    layout.minimumLineSpacing = scaled(10);
-    layout.sectionInset = QMarginsF(scaled(10), scaled(10), scaled(10), scaled(10));
+    layout.minimumLineSpacing = Design::s(10);
+    layout.sectionInset = QMarginsF(Design::s(10), Design::s(10), Design::s(10), Design::s(10));
     layout.headerReferenceSize = QSizeF(width, JQXHeaderCRView::headerHeight());
 }
 
@@ -139,7 +139,7 @@ void JQXHTTasteViewController::contentUpdated(const QVariant &) {
 
 void JQXHTTasteViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(goods_page::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXHTTasteViewController::leftButtonClick() {

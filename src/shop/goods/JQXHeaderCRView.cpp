@@ -1,5 +1,6 @@
 #include "shop/goods/JQXHeaderCRView.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -11,8 +12,6 @@
 
 #include <cmath>
 
-using goods_page::color;
-using goods_page::scaled;
 
 JQXHeaderCRView::JQXHeaderCRView(QWidget *parent) : ui::View(parent) {
     setObjectName(QStringLiteral("bannerHeaderView"));
@@ -23,7 +22,7 @@ JQXHeaderCRView::JQXHeaderCRView(QWidget *parent) : ui::View(parent) {
 JQXHeaderCRView::~JQXHeaderCRView() = default;
 
 qreal JQXHeaderCRView::headerHeight() {
-    return ui::Screen::width() / 2.0 + scaled(110);
+    return ui::Screen::width() / 2.0 + Design::s(110);
 }
 
 void JQXHeaderCRView::initSubviews() {
@@ -65,16 +64,16 @@ void JQXHeaderCRView::initSubviews() {
     m_pageControl = new ui::PageControl(container);
     m_pageControl->setObjectName(QStringLiteral("bannerPageControl"));
     m_pageControl->setNumberOfPages(kSlides);
-    m_pageControl->setCurrentPageIndicatorTintColor(color("#09ba07"));
-    m_pageControl->setPageIndicatorTintColor(color("#b2b2b2"));
+    m_pageControl->setCurrentPageIndicatorTintColor(Design::hex("#09ba07"));
+    m_pageControl->setPageIndicatorTintColor(Design::hex("#b2b2b2"));
     const QSize dots = m_pageControl->sizeHint();
-    m_pageControl->setFrame(QRectF(w - scaled(20) - dots.width(), bannerHeight - dots.height(), dots.width(),
+    m_pageControl->setFrame(QRectF(w - Design::s(20) - dots.width(), bannerHeight - dots.height(), dots.width(),
                                    dots.height()));
     m_pageControl->setUserInteractionEnabled(false);
 
     auto *band = new ui::ImageView(resourceImage(QStringLiteral("4")), this);
     band->setObjectName(QStringLiteral("bannerBandImageView"));
-    band->setFrame(QRectF(0, bannerHeight + scaled(10), w, scaled(100)));
+    band->setFrame(QRectF(0, bannerHeight + Design::s(10), w, Design::s(100)));
 }
 
 void JQXHeaderCRView::addTimer() {

@@ -1,6 +1,7 @@
 #include "shop/goods/JQXHometasteController.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -11,7 +12,6 @@
 #include "shop/goods/JQXBackControllerController.h"
 #include "shop/goods/JQXHTFreshViewController.h"
 
-using goods_page::color;
 
 JQXHometasteController::JQXHometasteController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("家乡味"));
@@ -40,9 +40,9 @@ void JQXHometasteController::setupNavigationItem() {
         button->setFrame(QRectF(x, 0, 80, 42));
         button->setTag(tag);
         button->setFont(ui::Font::systemFont(18));
-        button->setTitleColor(color("#000000"), ui::Control::State::Normal);
-        button->setTitleColor(color("#09ba07"), ui::Control::State::Selected);
-        button->setTitleColor(color("#09ba07"), ui::Control::State::Highlighted);
+        button->setTitleColor(Design::hex("#000000"), ui::Control::State::Normal);
+        button->setTitleColor(Design::hex("#09ba07"), ui::Control::State::Selected);
+        button->setTitleColor(Design::hex("#09ba07"), ui::Control::State::Highlighted);
         return button;
     };
     m_back = makeTitle(QStringLiteral("dezo"), 0, kBackTag, QStringLiteral("dezoButton"));
@@ -51,7 +51,7 @@ void JQXHometasteController::setupNavigationItem() {
     auto makeLine = [titleView](int x, const QString &name) {
         auto *line = new ui::View(titleView);
         line->setObjectName(name);
-        line->setBackgroundColor(color("#09ba07"));
+        line->setBackgroundColor(Design::hex("#09ba07"));
         line->setFrame(QRectF(x, 42, 80, 2));
         return line;
     };

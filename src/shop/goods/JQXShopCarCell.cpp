@@ -1,5 +1,6 @@
 #include "shop/goods/JQXShopCarCell.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -10,13 +11,11 @@
 
 #include <QIcon>
 
-using goods_page::color;
-using goods_page::scaled;
 
 JQXShopCarCell::JQXShopCarCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
     setObjectName(QStringLiteral("shopCarCell"));
-    setBackgroundColor(color("ffffff"));
+    setBackgroundColor(Design::hex("ffffff"));
     setSelectionStyle(SelectionStyle::None);
     addSubviews();
 }
@@ -35,14 +34,14 @@ void JQXShopCarCell::addSubviews() {
     m_iconImageView = new ui::ImageView(content);
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setBackgroundColor(QColor(128, 0, 128));
-    m_iconImageView->setCornerRadius(scaled(5));
+    m_iconImageView->setCornerRadius(Design::s(5));
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
 
     auto label = [content](const QString &name, QFont font, const char *hex) {
         auto *l = new ui::Label(content);
         l->setObjectName(name);
         l->setFont(font);
-        l->setTextColor(color(hex));
+        l->setTextColor(Design::hex(hex));
         return l;
     };
     m_titleLabel = label(QStringLiteral("titleLabel"), ui::Font::systemFont(14), "#000000");
@@ -71,7 +70,7 @@ void JQXShopCarCell::addSubviews() {
     m_minus = countButton(kMinusTag, QStringLiteral("minusButton"));
 
     m_line = new ui::View(content);
-    m_line->setBackgroundColor(color("#d8d8d8"));
+    m_line->setBackgroundColor(Design::hex("#d8d8d8"));
 }
 
 void JQXShopCarCell::setModel(const JQXShopCarModel &model) {
@@ -81,7 +80,7 @@ void JQXShopCarCell::setModel(const JQXShopCarModel &model) {
     m_titleLabel->setText(model.name);
     m_finalPriceLabel->setText(ShopMoney::spacedYen(ShopMoney::cents(model.price)));
     m_priceLabel->setAttributedText(
-        goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(model.oriPrice)), color("#888888")));
+        goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(model.oriPrice)), Design::hex("#888888")));
     m_counts->setText(model.num);
     layoutSubviews();
 }
@@ -115,24 +114,24 @@ void JQXShopCarCell::layoutSubviews() {
     const qreal w = contentView()->width();
     const qreal h = contentView()->height();
     const QSize mark = resourceImage(QStringLiteral("unselected")).size();
-    m_selectedBtn->setFrame(QRectF(scaled(10), (h - mark.height()) / 2.0, mark.width(), mark.height()));
-    const QRectF icon(m_selectedBtn->frame().right() + scaled(10), scaled(15), scaled(60), scaled(60));
+    m_selectedBtn->setFrame(QRectF(Design::s(10), (h - mark.height()) / 2.0, mark.width(), mark.height()));
+    const QRectF icon(m_selectedBtn->frame().right() + Design::s(10), Design::s(15), Design::s(60), Design::s(60));
     m_iconImageView->setFrame(icon);
-    const qreal textLeft = icon.right() + scaled(10);
-    const qreal textWidth = std::max<qreal>(0, w - scaled(10) - textLeft);
-    m_titleLabel->setFrame(QRectF(textLeft, icon.top() + scaled(5), textWidth,
+    const qreal textLeft = icon.right() + Design::s(10);
+    const qreal textWidth = std::max<qreal>(0, w - Design::s(10) - textLeft);
+    m_titleLabel->setFrame(QRectF(textLeft, icon.top() + Design::s(5), textWidth,
                                   m_titleLabel->sizeThatFits(QSizeF(textWidth, h)).height()));
     // The price line is centred on the hidden count label at the picture's foot.
     const qreal numHeight = m_numLabel->sizeThatFits(QSizeF(w, h)).height();
-    const qreal middle = icon.bottom() - scaled(5) - numHeight / 2.0;
-    m_numLabel->setFrame(QRectF(w - scaled(20) - scaled(30), middle - numHeight / 2.0, scaled(30), numHeight));
+    const qreal middle = icon.bottom() - Design::s(5) - numHeight / 2.0;
+    m_numLabel->setFrame(QRectF(w - Design::s(20) - Design::s(30), middle - numHeight / 2.0, Design::s(30), numHeight));
     const QSizeF price = m_finalPriceLabel->sizeThatFits(QSizeF(w, h));
     m_finalPriceLabel->setFrame(QRectF(textLeft, middle - price.height() / 2.0, price.width(), price.height()));
     const QSizeF list = m_priceLabel->sizeThatFits(QSizeF(w, h));
     m_priceLabel->setFrame(
-        QRectF(m_finalPriceLabel->frame().right() + scaled(10), middle - list.height() / 2.0, list.width(), list.height()));
-    const qreal side = scaled(24);
-    const QRectF add(w - scaled(10) - side, middle - side / 2.0, side, side);
+        QRectF(m_finalPriceLabel->frame().right() + Design::s(10), middle - list.height() / 2.0, list.width(), list.height()));
+    const qreal side = Design::s(24);
+    const QRectF add(w - Design::s(10) - side, middle - side / 2.0, side, side);
     m_addImage->setFrame(add);
     m_plus->setFrame(add);
     m_counts->setFrame(add.translated(-side, 0));

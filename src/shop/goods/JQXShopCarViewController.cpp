@@ -1,9 +1,10 @@
 #include "shop/goods/JQXShopCarViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -18,8 +19,6 @@
 
 #include <QIcon>
 
-using goods_page::color;
-using goods_page::scaled;
 
 namespace {
 
@@ -53,9 +52,9 @@ void JQXShopCarViewController::viewDidLayoutSubviews() {
 }
 
 void JQXShopCarViewController::setupNavgationBar() {
-    view()->setBackgroundColor(color("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     if (ui::NavigationController *nav = navigationController()) {
-        nav->navigationBar()->setTitleColor(color("#000000"));
+        nav->navigationBar()->setTitleColor(Design::hex("#000000"));
         nav->navigationBar()->setTitleFont(ui::Font::systemFont(18));
     }
     QPointer<JQXShopCarViewController> self(this);
@@ -68,7 +67,7 @@ void JQXShopCarViewController::setupNavgationBar() {
 void JQXShopCarViewController::setupTableView() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("shopCarTableView"));
-    m_tableView->setBackgroundColor(color("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->registerClass<JQXShopCarCell>(JQXShopCarCell::kIdentifier);
     layoutBars();
@@ -83,7 +82,7 @@ void JQXShopCarViewController::setupBottomView() {
     m_bottomView->setBackgroundColor(Qt::white);
     auto *line = new ui::View(m_bottomView);
     line->setObjectName(QStringLiteral("topLineView"));
-    line->setBackgroundColor(color("#d8d8d8"));
+    line->setBackgroundColor(Design::hex("#d8d8d8"));
 
     m_selectAll = new ui::Button(m_bottomView);
     m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
@@ -97,7 +96,7 @@ void JQXShopCarViewController::setupBottomView() {
         auto *label = new ui::Label(value, m_bottomView);
         label->setObjectName(name);
         label->setFont(ui::Font::boldSystemFont(15));
-        label->setTextColor(color(hex));
+        label->setTextColor(Design::hex(hex));
         return label;
     };
     text(QStringLiteral("全选"), "#000000", QStringLiteral("selectAllLabel"));
@@ -106,8 +105,8 @@ void JQXShopCarViewController::setupBottomView() {
 
     m_settlement = new ui::Button(settleTitle(0), m_bottomView);
     m_settlement->setObjectName(QStringLiteral("settlementButton"));
-    m_settlement->setBackgroundColor(color("#ed604f"));
-    m_settlement->setTitleColor(color("#ffffff"));
+    m_settlement->setBackgroundColor(Design::hex("#ed604f"));
+    m_settlement->setTitleColor(Design::hex("#ffffff"));
     m_settlement->setFont(ui::Font::boldSystemFont(15));
     m_settlement->addAction([self] {
         if (self)
@@ -122,25 +121,25 @@ void JQXShopCarViewController::layoutBars() {
     const qreal h = view()->height();
     if (m_tableView)
         m_tableView->setFrame(
-            QRectF(0, scaled(10), w, std::max<qreal>(0, h - PageKit::kBottomBarHeight - scaled(10))));
+            QRectF(0, Design::s(10), w, std::max<qreal>(0, h - Design::kBottomBarHeight - Design::s(10))));
     if (!m_bottomView)
         return;
-    m_bottomView->setFrame(QRectF(0, h - PageKit::kBottomBarHeight, w, PageKit::kBottomBarHeight));
+    m_bottomView->setFrame(QRectF(0, h - Design::kBottomBarHeight, w, Design::kBottomBarHeight));
     m_bottomView->findChild<ui::View *>(QStringLiteral("topLineView"))->setFrame(QRectF(0, 0, w, 0.5));
     const QSize mark = resourceImage(QStringLiteral("unselected")).size();
     m_selectAll->setFrame(
-        QRectF(scaled(10), (PageKit::kBottomBarHeight - mark.height()) / 2.0, mark.width(), mark.height()));
+        QRectF(Design::s(10), (Design::kBottomBarHeight - mark.height()) / 2.0, mark.width(), mark.height()));
     qreal x = m_selectAll->frame().right();
-    for (const auto &[name, gap] : {std::pair{QStringLiteral("selectAllLabel"), scaled(10)},
-                                    std::pair{QStringLiteral("sumTitleLabel"), scaled(40)},
-                                    std::pair{QStringLiteral("allpriceLabel"), scaled(5)}}) {
+    for (const auto &[name, gap] : {std::pair{QStringLiteral("selectAllLabel"), Design::s(10)},
+                                    std::pair{QStringLiteral("sumTitleLabel"), Design::s(40)},
+                                    std::pair{QStringLiteral("allpriceLabel"), Design::s(5)}}) {
         auto *label = m_bottomView->findChild<ui::Label *>(name);
-        const QSizeF size = label->sizeThatFits(QSizeF(w, PageKit::kBottomBarHeight));
+        const QSizeF size = label->sizeThatFits(QSizeF(w, Design::kBottomBarHeight));
         label->setFrame(
-            QRectF(x + gap, (PageKit::kBottomBarHeight - size.height()) / 2.0, size.width(), size.height()));
+            QRectF(x + gap, (Design::kBottomBarHeight - size.height()) / 2.0, size.width(), size.height()));
         x = label->frame().right();
     }
-    m_settlement->setFrame(QRectF(w - scaled(100), 0, scaled(100), PageKit::kBottomBarHeight));
+    m_settlement->setFrame(QRectF(w - Design::s(100), 0, Design::s(100), Design::kBottomBarHeight));
 }
 
 // ---- the lines ----
@@ -158,7 +157,7 @@ void JQXShopCarViewController::requestShopCarlist() {
         [self](const rx::Error &) {
             // Said, not left as an empty cart that looks like one.
             if (self)
-                JQXLoading::JQXToolTipInWindow(goods_page::kNetworkTip, self->view());
+                JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, self->view());
         });
 }
 
@@ -166,7 +165,7 @@ void JQXShopCarViewController::listAnswered(const QJsonValue &answer) {
     const QJsonValue lines = answer.toObject().value(QLatin1String("resultCode"));
     if (!json::isSuccess(answer) || !lines.isArray()) {
         const QString message = json::text(answer, u"message");
-        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? goods_page::kNetworkTip : message, view());
+        JQXLoading::JQXToolTipInWindow(message.isEmpty() ? Failure::kNetworkTip : message, view());
         return;
     }
     for (const QJsonValue &value : lines.toArray()) {
@@ -308,7 +307,7 @@ ui::TableViewCell *JQXShopCarViewController::cellForRow(ui::TableView *tableView
 }
 
 qreal JQXShopCarViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return scaled(90);
+    return Design::s(90);
 }
 
 void JQXShopCarViewController::didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {

@@ -1,5 +1,6 @@
 #include "shop/goods/JQXTasteCollectionCell.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -10,14 +11,12 @@
 
 #include <QGraphicsOpacityEffect>
 
-using goods_page::color;
-using goods_page::scaled;
 
 JQXTasteCollectionCell::JQXTasteCollectionCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::CollectionViewCell(reuseIdentifier, parent) {
     setObjectName(QStringLiteral("tasteCollectionCell"));
     setBackgroundColor(Qt::white);
-    setBorder(1, color("#d8d8d8"));
+    setBorder(1, Design::hex("#d8d8d8"));
     initViews();
 }
 
@@ -30,31 +29,31 @@ void JQXTasteCollectionCell::initViews() {
     m_titleLabel = new ui::Label(content);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(ui::Font::boldSystemFont(14));
-    m_titleLabel->setTextColor(color("#000000"));
+    m_titleLabel->setTextColor(Design::hex("#000000"));
     m_titleLabel->setNumberOfLines(2);
 
     m_prefPriceLabel = new ui::Label(content);
     m_prefPriceLabel->setObjectName(QStringLiteral("prefPriceLabel"));
     m_prefPriceLabel->setFont(ui::Font::boldSystemFont(18));
-    m_prefPriceLabel->setTextColor(color("#ed604f"));
+    m_prefPriceLabel->setTextColor(Design::hex("#ed604f"));
     m_prefPriceLabel->setAdjustsFontSizeToFitWidth(true, 0.6);
 
     m_priceLabel = new ui::Label(content);
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     m_priceLabel->setFont(ui::Font::systemFont(10));
-    m_priceLabel->setTextColor(color("#999999"));
+    m_priceLabel->setTextColor(Design::hex("#999999"));
 
     m_proView = new ui::ProgressView(content);
     m_proView->setObjectName(QStringLiteral("proView"));
     m_proView->setTrackTintColor(Qt::white);
-    m_proView->setProgressTintColor(color("#ed604f"));
-    m_proView->setBorder(0.5, color("#ed604f"));
+    m_proView->setProgressTintColor(Design::hex("#ed604f"));
+    m_proView->setBorder(0.5, Design::hex("#ed604f"));
     m_proView->setCornerRadius(4);
 
     m_percentLabel = new ui::Label(content);
     m_percentLabel->setObjectName(QStringLiteral("percentLabel"));
     m_percentLabel->setFont(ui::Font::systemFont(10));
-    m_percentLabel->setTextColor(color("#ed604f"));
+    m_percentLabel->setTextColor(Design::hex("#ed604f"));
 
     m_upView = new ui::View(content);
     m_upView->setObjectName(QStringLiteral("soldOutView"));
@@ -72,7 +71,7 @@ void JQXTasteCollectionCell::setModel(const JQXHomeTownGoodsModel &model) {
     m_titleLabel->setText(model.title);
     m_prefPriceLabel->setText(ShopMoney::spacedYen(ShopMoney::cents(model.pref_price)));
     m_priceLabel->setAttributedText(
-        goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(model.price)), color("#999999")));
+        goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(model.price)), Design::hex("#999999")));
     // A share that is no number leaves the bar empty and shows as it came.
     m_proView->setProgress(model.sale_percent.trimmed().toFloat() / 100.0f);
     m_percentLabel->setText(QStringLiteral("已售%1％").arg(model.sale_percent));
@@ -93,23 +92,23 @@ void JQXTasteCollectionCell::layoutSubviews() {
     const qreal w = width();
     const qreal h = height();
     m_adImageView->setFrame(QRectF(0, 0, w, 0.6 * h));
-    const qreal inner = w - 2 * scaled(10);
+    const qreal inner = w - 2 * Design::s(10);
     const QSizeF title = m_titleLabel->sizeThatFits(QSizeF(inner, 1000));
-    m_titleLabel->setFrame(QRectF(scaled(10), 0.6 * h + scaled(5), inner, title.height()));
+    m_titleLabel->setFrame(QRectF(Design::s(10), 0.6 * h + Design::s(5), inner, title.height()));
     const qreal barWidth = 0.45 * w;
-    const qreal barHeight = scaled(9);
-    const qreal barLeft = w - scaled(10) - barWidth;
+    const qreal barHeight = Design::s(9);
+    const qreal barLeft = w - Design::s(10) - barWidth;
     // A long price shrinks rather than run under the share sold beside it.
     const QSizeF pref = m_prefPriceLabel->sizeThatFits(QSizeF(w, 100));
-    const qreal prefWidth = std::max<qreal>(0, std::min(pref.width(), barLeft - 2 - scaled(10)));
-    m_prefPriceLabel->setFrame(QRectF(scaled(10), m_titleLabel->frame().bottom() + scaled(5), prefWidth, pref.height()));
+    const qreal prefWidth = std::max<qreal>(0, std::min(pref.width(), barLeft - 2 - Design::s(10)));
+    m_prefPriceLabel->setFrame(QRectF(Design::s(10), m_titleLabel->frame().bottom() + Design::s(5), prefWidth, pref.height()));
     const qreal priceTop = m_prefPriceLabel->frame().bottom();
-    m_priceLabel->setFrame(QRectF(scaled(10), priceTop, inner / 2.0, std::max<qreal>(0, h - scaled(5) - priceTop)));
+    m_priceLabel->setFrame(QRectF(Design::s(10), priceTop, inner / 2.0, std::max<qreal>(0, h - Design::s(5) - priceTop)));
     m_proView->setFrame(QRectF(barLeft, m_priceLabel->frame().center().y() - barHeight / 2.0, barWidth, barHeight));
     const QSizeF percent = m_percentLabel->sizeThatFits(QSizeF(w, 100));
     m_percentLabel->setFrame(QRectF(m_proView->frame().left(), m_prefPriceLabel->frame().center().y() - percent.height() / 2.0,
                                     w - m_proView->frame().left(), percent.height()));
     m_upView->setFrame(QRectF(0, 0, w, h));
     const QSize stamp = m_upImageView->image().size();
-    m_upImageView->setFrame(QRectF(scaled(10), h - scaled(15) - stamp.height(), stamp.width(), stamp.height()));
+    m_upImageView->setFrame(QRectF(Design::s(10), h - Design::s(15) - stamp.height(), stamp.width(), stamp.height()));
 }

@@ -1,6 +1,6 @@
 #include "shop/groupbuy/GroupBuyRules.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "shop/data/ShopMoney.h"
 
 #include <cmath>
@@ -86,8 +86,8 @@ QString shownState(const QString &state) {
 }
 
 RecordLook recordLook(const QString &shown) {
-    const QColor red = CommUtls::colorWithHexString(QStringLiteral("#ed604f"));
-    const QColor grey = CommUtls::colorWithHexString(QStringLiteral("#ababab"));
+    const QColor red = Design::hex("#ed604f");
+    const QColor grey = Design::hex("#ababab");
     if (shown == QLatin1String("0"))
         return {QStringLiteral("待付款"), QStringLiteral("去支付"), QStringLiteral("取消"), red};
     if (shown == QLatin1String("1"))

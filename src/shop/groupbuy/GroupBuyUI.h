@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -13,13 +14,9 @@ namespace groupbuy_ui {
 // The shell's tab of the hometown goods, where a finished group buy leads.
 constexpr int kHometasteTab = 2;
 
-inline QColor hex(const char *text) {
-    return PageKit::hex(text);
-}
-
 inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent,
                         const QString &name = QString()) {
-    auto *l = PageKit::label(text, fontSize, color, parent);
+    auto *l = Makers::label(text, fontSize, color, parent);
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
@@ -31,7 +28,7 @@ inline qreal textWidth(const QString &text, qreal fontSize) {
 }
 
 inline ui::View *rule(const QRectF &frame, const char *color, QWidget *parent) {
-    return PageKit::rule(frame, hex(color), parent);
+    return Makers::rule(frame, Design::hex(color), parent);
 }
 
 } // namespace groupbuy_ui

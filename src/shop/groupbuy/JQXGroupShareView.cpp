@@ -1,5 +1,6 @@
 #include "shop/groupbuy/JQXGroupShareView.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Window.h"
 #include "shop/groupbuy/GroupBuyUI.h"
@@ -41,7 +42,7 @@ void JQXGroupShareView::createUI() {
         if (self)
             self->close();
     });
-    const qreal panelHeight = ui::Screen::scaledY(kPanelDesignHeight);
+    const qreal panelHeight = Design::s(kPanelDesignHeight);
     m_panel = new ui::View(m_dimView);
     m_panel->setObjectName(QStringLiteral("sharePanel"));
     m_panel->setBackgroundColor(Qt::white);

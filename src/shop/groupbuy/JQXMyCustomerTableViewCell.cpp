@@ -1,5 +1,6 @@
 #include "shop/groupbuy/JQXMyCustomerTableViewCell.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
@@ -26,7 +27,7 @@ void JQXMyCustomerTableViewCell::createUI() {
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_iconImageView->setFrame(QRectF(10, 15, 60, 60));
-    m_titleLabel = label(QString(), 11, hex("#000000"), content, QStringLiteral("titleLabel"));
+    m_titleLabel = label(QString(), 11, Design::hex("#000000"), content, QStringLiteral("titleLabel"));
     m_titleLabel->setFrame(QRectF(80, 15, w - 90, 14));
     const QPixmap badgePicture = resourceImage(QStringLiteral("homeTaste_kaituan"));
     const qreal badgeHeight = 60.0 * 10 / 21;
@@ -50,7 +51,7 @@ void JQXMyCustomerTableViewCell::createUI() {
         b->setProperty("tag", tag);
         b->setTitleColor(Qt::white);
         b->setFont(ui::Font::systemFont(fontSize));
-        b->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+        b->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
         b->setCornerRadius(5);
         b->setFrame(QRectF(right - width, barTop + (barHeight - 26) / 2, width, 26));
         b->addAction([self, tag] {
@@ -61,7 +62,7 @@ void JQXMyCustomerTableViewCell::createUI() {
     };
     m_rightBtn = button(1, 90, w - 10, 14, QStringLiteral("rightButton"));
     m_leftBtn = button(0, 85, w - 10 - 90 - 10, 13, QStringLiteral("leftButton"));
-    m_statusLabel = label(QString(), 11, hex("#ed604f"), content, QStringLiteral("statusLabel"));
+    m_statusLabel = label(QString(), 11, Design::hex("#ed604f"), content, QStringLiteral("statusLabel"));
     m_statusLabel->setFrame(QRectF(10, barTop, w / 3, barHeight));
 }
 

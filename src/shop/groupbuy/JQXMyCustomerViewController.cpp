@@ -1,10 +1,13 @@
 #include "shop/groupbuy/JQXMyCustomerViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXNoDataView.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -35,7 +38,7 @@ void JQXMyCustomerViewController::viewDidLoad() {
     m_tableView = new ui::TableView(ui::TableView::Style::Grouped, view());
     m_tableView->setObjectName(QStringLiteral("groupsTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - top));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -56,7 +59,7 @@ void JQXMyCustomerViewController::viewWillAppear(bool animated) {
 void JQXMyCustomerViewController::loadList() {
     if (JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     // From page 1 each time: a later page asked again would list its records twice.
     m_viewModel->refresh();
 }
@@ -78,7 +81,7 @@ void JQXMyCustomerViewController::contentUpdated(const QVariant &tag) {
 
 void JQXMyCustomerViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 void JQXMyCustomerViewController::showNoDataIfEmpty() {
@@ -120,7 +123,7 @@ qreal JQXMyCustomerViewController::heightForRow(ui::TableView *, const ui::Index
 
 QWidget *JQXMyCustomerViewController::viewForHeader(ui::TableView *, int) {
     auto *header = new ui::View;
-    header->setBackgroundColor(hex("#f1f0f6"));
+    header->setBackgroundColor(Design::hex("#f1f0f6"));
     return header;
 }
 
@@ -132,7 +135,7 @@ void JQXMyCustomerViewController::didSelectRow(ui::TableView *tableView, const u
     auto *page = new JQXTasteDetailViewController;
     page->setDetailUrlString(record.url);
     page->setProductID(record.productId);
-    PageKit::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXMyCustomerViewController::recordAction(const QString &state, int tag, const QString &groupId,
@@ -163,7 +166,7 @@ void JQXMyCustomerViewController::askCancel(const QString &groupId) {
     alert->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [self, groupId] {
         if (!self || groupId.isEmpty() || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
             return;
-        JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, self->view());
+        JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, self->view());
         self->m_viewModel->requestDeleteGroup(groupId);
     });
     alert->present(this);
@@ -175,11 +178,11 @@ void JQXMyCustomerViewController::getGroupDetailWithGroupID(const QString &group
 
 void JQXMyCustomerViewController::payOrderWithProductID(const QString &productId, const QString &orderId,
                                                         const QString &groupId) {
-    PageKit::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(productId, orderId, groupId));
+    Makers::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(productId, orderId, groupId));
 }
 
 void JQXMyCustomerViewController::orderDetailWithOrderID(const QString &orderId, int status) {
-    PageKit::pushHidingTabBar(this, payorder_road::orderDetail(orderId, status));
+    Makers::pushHidingTabBar(this, payorder_road::orderDetail(orderId, status));
 }
 
 void JQXMyCustomerViewController::leftButtonClick() {

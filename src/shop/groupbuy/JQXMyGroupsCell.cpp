@@ -1,6 +1,6 @@
 #include "shop/groupbuy/JQXMyGroupsCell.h"
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
@@ -26,8 +26,8 @@ void styleCountLabel(ui::Label *label, const QString &text) {
 }
 
 ui::Label *wordLabel(const QString &text, QWidget *parent) {
-    ui::Label *l = label(text, 10, hex("#666666"), parent);
-    l->setBackgroundColor(hex("#f1f0f6"));
+    ui::Label *l = label(text, 10, Design::hex("#666666"), parent);
+    l->setBackgroundColor(Design::hex("#f1f0f6"));
     l->setTextAlignment(Qt::AlignCenter);
     return l;
 }
@@ -72,11 +72,11 @@ void JQXMyGroupsCell::createUI_title() {
     button->setObjectName(QStringLiteral("openedButton"));
     button->setImage(QIcon(resourceImage(QStringLiteral("order_payOrder_selected"))));
     button->setTitle(QStringLiteral("开团成功"));
-    button->setTitleColor(hex("#ed604f"));
+    button->setTitleColor(Design::hex("#ed604f"));
     button->setFont(ui::Font::systemFont(12));
     button->setImageTitleSpacing(5);
     button->setFrame(QRectF(w / 2 - 45, 10, 90, 18));
-    ui::Label *hint = label(QStringLiteral("快去邀请好友加入吧"), 10, hex("#666666"), contentView(),
+    ui::Label *hint = label(QStringLiteral("快去邀请好友加入吧"), 10, Design::hex("#666666"), contentView(),
                             QStringLiteral("inviteLabel"));
     hint->setTextAlignment(Qt::AlignCenter);
     hint->setFrame(QRectF(0, 50 - 10 - 12, w, 12));
@@ -89,10 +89,10 @@ void JQXMyGroupsCell::createUI_commodity() {
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_iconImageView->setFrame(QRectF(10, 15, 60, 60));
-    m_titleLabel = label(QString(), 11, hex("#000000"), contentView(), QStringLiteral("titleLabel"));
+    m_titleLabel = label(QString(), 11, Design::hex("#000000"), contentView(), QStringLiteral("titleLabel"));
     m_titleLabel->setNumberOfLines(2);
     m_titleLabel->setFrame(QRectF(80, 15, w - 90, 28));
-    m_priceLabel = label(QString(), 11, hex("#666666"), contentView(), QStringLiteral("priceLabel"));
+    m_priceLabel = label(QString(), 11, Design::hex("#666666"), contentView(), QStringLiteral("priceLabel"));
     m_priceLabel->setFrame(QRectF(80, 45 - 10, w - 90, 20));
     m_statusImageView = new ui::ImageView(contentView());
     m_statusImageView->setObjectName(QStringLiteral("statusImageView"));
@@ -119,9 +119,9 @@ void JQXMyGroupsCell::createUI_users() {
     m_toplineView->setObjectName(QStringLiteral("toplineView"));
     m_bottomlineView = rule(QRectF(axis, (h + side) / 2, 1, (h - side) / 2), "#666666", contentView());
     m_bottomlineView->setObjectName(QStringLiteral("bottomlineView"));
-    m_nameLabel = label(QStringLiteral("云朵狸"), 10, hex("#666666"), contentView(), QStringLiteral("nameLabel"));
+    m_nameLabel = label(QStringLiteral("云朵狸"), 10, Design::hex("#666666"), contentView(), QStringLiteral("nameLabel"));
     m_nameLabel->setFrame(QRectF(20 + side, 0, w / 3, h));
-    m_timeLabel = label(QStringLiteral("现在时间"), 10, hex("#666666"), contentView(), QStringLiteral("timeLabel"));
+    m_timeLabel = label(QStringLiteral("现在时间"), 10, Design::hex("#666666"), contentView(), QStringLiteral("timeLabel"));
     m_timeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLabel->setFrame(QRectF(w / 2 - 10, 0, w / 2, h));
     rule(QRectF(0, h - 0.5, w, 0.5), "#cecece", contentView());
@@ -130,7 +130,7 @@ void JQXMyGroupsCell::createUI_users() {
 void JQXMyGroupsCell::setGroupModel(const Group &group) {
     if (m_kind != kGoods)
         return;
-    m_iconImageView->setImageUrl(PageKit::imageUrl(group.pic),
+    m_iconImageView->setImageUrl(Design::imageUrl(group.pic),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(group.title);
     const QString num = group.group_num;
@@ -152,7 +152,7 @@ void JQXMyGroupsCell::setModel(const JQXGroupDetailModel &detail) {
     const Group &group = detail.group;
     createUI_userPicWithNum(groupbuy::count(group.group_num));
     for (int i = 0; i < detail.groupRecordList.size() && i < m_slotImages.size(); ++i)
-        m_slotImages.at(i)->setImageUrl(PageKit::imageUrl(detail.groupRecordList.at(i).headpic),
+        m_slotImages.at(i)->setImageUrl(Design::imageUrl(detail.groupRecordList.at(i).headpic),
                                         resourceImage(QStringLiteral("order_group_icon")));
     if (group.state.trimmed() == QLatin1String("2")) {
         m_noteLabel->setText(QStringLiteral("对于诸位大侠的相助，团长感激涕零"));
@@ -203,7 +203,7 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
         const qreal badge = kSlot / 3;
         ui::Label *mark = label(QStringLiteral("团"), 6, Qt::white, m_topView);
         mark->setTextAlignment(Qt::AlignCenter);
-        mark->setBackgroundColor(hex("#ed604f"));
+        mark->setBackgroundColor(Design::hex("#ed604f"));
         mark->setCornerRadius(badge / 2);
         mark->setBorder(1, Qt::white);
         mark->setFrame(QRectF(frame.right() - badge, frame.top(), badge, badge));
@@ -211,7 +211,7 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
         m_slots << slot;
         m_slotImages << image;
     }
-    m_noteLabel = label(QString(), 10, hex("#666666"), m_membersArea, QStringLiteral("noteLabel"));
+    m_noteLabel = label(QString(), 10, Design::hex("#666666"), m_membersArea, QStringLiteral("noteLabel"));
     m_noteLabel->setTextAlignment(Qt::AlignCenter);
     m_noteLabel->setFrame(QRectF(0, areaHeight, w, 25));
     m_downView = new ui::View(m_membersArea);
@@ -295,7 +295,7 @@ QString JQXMyGroupsCell::countDownText() const {
 void JQXMyGroupsCell::setGroupRecordListModel(const GroupRecordList &record) {
     if (m_kind != kRecord)
         return;
-    m_picImageView->setImageUrl(PageKit::imageUrl(record.headpic),
+    m_picImageView->setImageUrl(Design::imageUrl(record.headpic),
                                 resourceImage(QStringLiteral("order_group_icon")));
     m_nameLabel->setText(record.uname);
     m_timeLabel->setText(QStringLiteral("%1 开团").arg(record.add_time));

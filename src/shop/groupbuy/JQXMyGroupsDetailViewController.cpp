@@ -1,9 +1,11 @@
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -21,7 +23,7 @@ using rich_text::span;
 namespace {
 
 qreal bottomBarHeight() {
-    return ui::Screen::scaledY(50);
+    return Design::s(50);
 }
 } // namespace
 
@@ -66,7 +68,7 @@ void JQXMyGroupsDetailViewController::createTableView() {
     m_tableView = new ui::TableView(ui::TableView::Style::Grouped, view());
     m_tableView->setObjectName(QStringLiteral("groupTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - top - bottomBarHeight()));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -103,7 +105,7 @@ void JQXMyGroupsDetailViewController::createBottomView() {
         ui::Button *own = make(kOpenOwnTag, QStringLiteral("openOwnGroupButton"));
         own->setTitle(QStringLiteral("我也开个团，点此回商品列表!"));
         own->setTitleColor(Qt::white);
-        own->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+        own->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
         own->setFont(ui::Font::systemFont(13));
         own->setFrame(QRectF(10, h * 0.2, w - 20, h * 0.6));
     } else {
@@ -114,7 +116,7 @@ void JQXMyGroupsDetailViewController::createBottomView() {
         ui::Button *again = make(kAgainTag, QStringLiteral("againButton"));
         again->setTitle(QStringLiteral("再拼一次"));
         again->setTitleColor(Qt::white);
-        again->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+        again->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
         again->setFont(ui::Font::systemFont(12));
         again->setFrame(QRectF(h, 10, w - h - 10, h - 20));
     }
@@ -125,7 +127,7 @@ void JQXMyGroupsDetailViewController::loadList() {
     const QString token = JQXUserInfoManagerShared::sharedInstance().readToken();
     if (!m_viewModel || m_viewModel->groupID().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->requestGroupDetail({{QStringLiteral("token"), token}, {QStringLiteral("groupId"), m_viewModel->groupID()}});
 }
 
@@ -142,7 +144,7 @@ void JQXMyGroupsDetailViewController::contentUpdated(const QVariant &) {
 
 void JQXMyGroupsDetailViewController::requestFailed(const rx::Error &) {
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(PageKit::kNetworkTip, view());
+    JQXLoading::JQXToolTipInWindow(Failure::kNetworkTip, view());
 }
 
 bool JQXMyGroupsDetailViewController::failed() const {
@@ -209,14 +211,14 @@ QWidget *JQXMyGroupsDetailViewController::viewForFooter(ui::TableView *, int sec
     const qreal w = ui::Screen::width();
     if (section < 3) {
         auto *spacer = new ui::View;
-        spacer->setBackgroundColor(hex("#f1f0f6"));
-        spacer->setFrame(QRectF(0, 0, w, ui::Screen::scaledY(20)));
+        spacer->setBackgroundColor(Design::hex("#f1f0f6"));
+        spacer->setFrame(QRectF(0, 0, w, Design::s(20)));
         return spacer;
     }
     auto *footer = new ui::View;
     footer->setObjectName(QStringLiteral("refundFooterView"));
     footer->setFrame(QRectF(0, 0, w, 80));
-    ui::Label *note = label(kRefundNote, 11, hex("#666666"), footer, QStringLiteral("refundNoteLabel"));
+    ui::Label *note = label(kRefundNote, 11, Design::hex("#666666"), footer, QStringLiteral("refundNoteLabel"));
     note->setNumberOfLines(0);
     note->setText(kRefundNote);
     note->setAttributedText(span(kRefundNote.left(3), "#ed604f", 13) + QStringLiteral("<br>") +

@@ -1,5 +1,6 @@
 #include "shop/groupbuy/JQXPlayIntroduce.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 
@@ -34,7 +35,7 @@ void JQXPlayIntroduce::createUI() {
     auto *header = new ui::View(this);
     header->setFrame(QRectF(0, 0, w, kHeaderHeight));
     rule(QRectF(0, 0, w, 0.5), "#cecece", header);
-    ui::Label *title = label(QStringLiteral("拼团玩法"), 12, hex("#666666"), header);
+    ui::Label *title = label(QStringLiteral("拼团玩法"), 12, Design::hex("#666666"), header);
     title->setFrame(QRectF(10, 0, 80, kHeaderHeight));
     QPointer<JQXPlayIntroduce> self(this);
     m_arrowButton = new ui::Button(header);
@@ -45,7 +46,7 @@ void JQXPlayIntroduce::createUI() {
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
     m_detailButton->setTitle(QStringLiteral("查看详情"));
     m_detailButton->setFont(ui::Font::systemFont(12));
-    m_detailButton->setTitleColor(hex("#666666"));
+    m_detailButton->setTitleColor(Design::hex("#666666"));
     const qreal linkWidth = textWidth(QStringLiteral("查看详情"), 12);
     m_detailButton->setFrame(QRectF(m_arrowButton->frame().left() - 3 - linkWidth, (kHeaderHeight - 20) / 2, linkWidth, 20));
     for (ui::Button *button : {m_arrowButton, m_detailButton})
@@ -76,7 +77,7 @@ void JQXPlayIntroduce::addCustomViewWithView(ui::View *column, int index) {
     number->setTitleColor(first ? Qt::white : Qt::black);
     number->setFrame(QRectF(0, mid - 5 - 10, 20, 20));
     m_steps << number;
-    ui::Label *text = label(kStepTexts.at(index), 11, hex("0x666666"), column);
+    ui::Label *text = label(kStepTexts.at(index), 11, Design::hex("0x666666"), column);
     text->setNumberOfLines(2);
     // Four characters of 11 points run a little into the gap after the column.
     text->setFrame(QRectF(25, mid - 5 - 14, column->frame().width() - 25 + 8, 28));

@@ -1,8 +1,10 @@
 #include "shop/orders/JQXLogisticViewController.h"
 
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -12,9 +14,7 @@
 
 namespace {
 
-using W = PageKit;
 
-using order_ui::hex;
 
 ui::Label *line(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame,
                 qreal fontSize = 12) {
@@ -29,7 +29,7 @@ JQXLogisticViewController::~JQXLogisticViewController() = default;
 
 void JQXLogisticViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
-    W::configBackBar(this, QStringLiteral("物流详情"), ui::Font::boldSystemFont(20));
+    Makers::configBackBar(this, QStringLiteral("物流详情"), ui::Font::boldSystemFont(20));
     const qreal top = NavigatonBarView::kHeight;
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("logisticTableView"));
@@ -53,7 +53,7 @@ void JQXLogisticViewController::contentUpdated(const QVariant &) {
 }
 
 void JQXLogisticViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+    Feedback::showNetworkFailure(view());
 }
 
 int JQXLogisticViewController::numberOfSections(ui::TableView *) {
@@ -87,7 +87,7 @@ ui::TableViewCell *JQXLogisticViewController::cellForRow(ui::TableView *, const 
             caption->sizeToFit();
             if (i == 0)
                 valueLeft = caption->frame().right() + 5;
-            ui::Label *value = line(values[i], i == 0 ? hex("#ed604f") : QColor(Qt::black), content,
+            ui::Label *value = line(values[i], i == 0 ? Design::hex("#ed604f") : QColor(Qt::black), content,
                                     QRectF(valueLeft, y, w - valueLeft - 10, caption->height()));
             if (i == 0) {
                 m_stateLabel = value;
@@ -109,9 +109,9 @@ ui::TableViewCell *JQXLogisticViewController::cellForRow(ui::TableView *, const 
         part->setBackgroundColor(colour);
         part->setFrame(frame);
     };
-    rail(current ? QColor(Qt::white) : hex("#cecece"), QRectF(20, 0, 3, third));
-    rail(hex("#666666"), QRectF(20, third, 3, 1));
-    rail(last ? QColor(Qt::white) : hex("#cecece"), QRectF(20, third + 1, 3, h - third - 1));
+    rail(current ? QColor(Qt::white) : Design::hex("#cecece"), QRectF(20, 0, 3, third));
+    rail(Design::hex("#666666"), QRectF(20, third, 3, 1));
+    rail(last ? QColor(Qt::white) : Design::hex("#cecece"), QRectF(20, third + 1, 3, h - third - 1));
     const QPixmap dotPicture = resourceImage(current ? QStringLiteral("order_logistic_selected")
                                                      : QStringLiteral("order_logistic_unselected"));
     auto *dot = new ui::ImageView(dotPicture, content);
@@ -120,10 +120,10 @@ ui::TableViewCell *JQXLogisticViewController::cellForRow(ui::TableView *, const 
     dot->setFrame(QRectF(21.5 - dotSize.width() / 2, third + 0.5 - dotSize.height() / 2, dotSize.width(),
                          dotSize.height()));
     auto *text = line(event.context + QLatin1Char('\n') + event.time,
-                      current ? hex("#ed604f") : hex("#666666"), content, QRectF(33, 0, w - 43, h), 13);
+                      current ? Design::hex("#ed604f") : Design::hex("#666666"), content, QRectF(33, 0, w - 43, h), 13);
     text->setNumberOfLines(0);
     auto *separator = new ui::View(content);
-    separator->setBackgroundColor(hex("#cecece"));
+    separator->setBackgroundColor(Design::hex("#cecece"));
     separator->setFrame(QRectF(33, h - 0.5, w - 33, 0.5));
     return cell;
 }

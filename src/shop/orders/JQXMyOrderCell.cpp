@@ -1,5 +1,6 @@
 #include "shop/orders/JQXMyOrderCell.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
@@ -11,12 +12,11 @@
 
 namespace {
 
-using order_ui::hex;
 using order_ui::onWhite;
 using rich_text::span;
 
 ui::Label *makeLabel(qreal size, const char *color, QWidget *parent, const QString &name) {
-    ui::Label *label = order_ui::label(QString(), size, hex(color), parent, QRectF());
+    ui::Label *label = order_ui::label(QString(), size, Design::hex(color), parent, QRectF());
     label->setObjectName(name);
     return label;
 }
@@ -38,7 +38,7 @@ void JQXMyOrderCell::createUI() {
     m_orderStatusLabel->setFrame(QRectF(w * 0.5, 0, w * 0.5 - 10, 37.5));
     for (const qreal y : {36.5, 127.5}) {
         auto *line = new ui::View(content);
-        line->setBackgroundColor(hex("#cecece"));
+        line->setBackgroundColor(Design::hex("#cecece"));
         line->setFrame(QRectF(0, y, w, 1));
     }
     m_iconImageView = new ui::ImageView(QPixmap(), content);
@@ -61,7 +61,7 @@ void JQXMyOrderCell::createUI() {
         button->setObjectName(name);
         button->setTitleColor(Qt::white);
         button->setFont(ui::Font::systemFont(fontSize));
-        button->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+        button->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
         button->setCornerRadius(5);
         button->setFrame(QRectF(x, 127.5 + 5, 85, 27.5));
         button->addAction([self, tag] {
@@ -76,8 +76,8 @@ void JQXMyOrderCell::createUI() {
 
 void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
     m_model = order;
-    m_iconImageView->setBackgroundColor(hex("#ed604f"));
-    m_iconImageView->setImageUrl(PageKit::imageUrl(order.img),
+    m_iconImageView->setBackgroundColor(Design::hex("#ed604f"));
+    m_iconImageView->setImageUrl(Design::imageUrl(order.img),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(order.title);
     m_numLabel->setText(QStringLiteral("数量x%1").arg(order.quantity));

@@ -1,12 +1,13 @@
 #include "shop/orders/JQXMyOrderViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
-#include "core/net/JQXRefusal.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/views/JQXNoDataView.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
@@ -21,10 +22,6 @@
 #include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/OrderPayment.h"
 
-namespace {
-using W = PageKit;
-} // namespace
-
 JQXMyOrderViewController::JQXMyOrderViewController(QObject *parent) : JQXBaseViewController(parent) {}
 
 JQXMyOrderViewController::~JQXMyOrderViewController() = default;
@@ -33,11 +30,11 @@ void JQXMyOrderViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     if (!m_viewModel)
         setViewModel(new JQXMyOrderViewModel(0));
-    W::configBackBar(this, kTitles.value(int(m_viewModel->eType())), ui::Font::boldSystemFont(20));
+    Makers::configBackBar(this, kTitles.value(int(m_viewModel->eType())), ui::Font::boldSystemFont(20));
     const qreal top = NavigatonBarView::kHeight;
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("orderTableView"));
-    m_tableView->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - top));
     m_tableView->setDataSource(this);
@@ -59,7 +56,7 @@ void JQXMyOrderViewController::viewWillAppear(bool animated) {
 void JQXMyOrderViewController::loadOrderList() {
     if (JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->refresh();
 }
 
@@ -86,29 +83,29 @@ void JQXMyOrderViewController::cardButtonPressed(int tag, const JQXMyOrderModel 
 void JQXMyOrderViewController::orderDetailWithOrderID(const QString &orderId) {
     auto *page = new JQXOrderDetailViewController;
     page->setViewModel(new JQXOrderDetailViewModel(0, orderId));
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXMyOrderViewController::payOrderWithProductID(const JQXMyOrderModel &order) {
     // A group order is paid at its group price and, once paid, shows its group.
     if (JQXOrderDetailViewModel::belongsToGroup(order.groupId)) {
-        W::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(order.productId, order.orderId,
+        Makers::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(order.productId, order.orderId,
                                                                        order.groupId.trimmed()));
         return;
     }
     auto *page = new JQXPayOrderViewController;
     page->setViewModel(new JQXPayOrderViewModel(1, order.productId, order.orderId, 0));
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXMyOrderViewController::confirmThen(const QString &message, std::function<void(JQXMyOrderViewModel *)> action) {
-    auto *alert = new ui::AlertController(W::kAlertTitle, message);
-    alert->addAction(W::kCancel, ui::AlertController::ActionStyle::Cancel);
+    auto *alert = new ui::AlertController(Feedback::kAlertTitle, message);
+    alert->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXMyOrderViewController> self(this);
-    alert->addAction(W::kOk, ui::AlertController::ActionStyle::Default, [self, action] {
+    alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self, action] {
         if (!self || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
             return;
-        JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, self->view());
+        JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, self->view());
         action(self->m_viewModel.get());
     });
     alert->present(this);
@@ -132,7 +129,7 @@ void JQXMyOrderViewController::contentUpdated(const QVariant &tag) {
 void JQXMyOrderViewController::requestFailed(const rx::Error &error) {
     // The orders shown stay; the service's refusal says why, anything else is the network.
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(JQXRefusal::tipFor(error), view());
+    JQXLoading::JQXToolTipInWindow(Failure::tipFor(error), view());
 }
 
 void JQXMyOrderViewController::placeNoDataViewIfEmpty() {
@@ -147,7 +144,7 @@ void JQXMyOrderViewController::placeNoDataViewIfEmpty() {
             return;
         auto *grid = new JQXHTTasteViewController;
         grid->setViewModel(new JQXHTTasteViewModel);
-        W::pushHidingTabBar(self, grid);
+        Makers::pushHidingTabBar(self, grid);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shop/orders/JQXOrderDetailCell.h"
 
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-using order_ui::hex;
 using order_ui::onWhite;
 using rich_text::span;
 
@@ -74,7 +74,7 @@ void JQXOrderDetailCell::setDefaultCornerRadiusWithCustomView(ui::View *view, co
 
 void JQXOrderDetailCell::addSeparator(qreal y) {
     auto *line = new ui::View(contentView());
-    line->setBackgroundColor(hex("#cecece"));
+    line->setBackgroundColor(Design::hex("#cecece"));
     line->setFrame(QRectF(0, y - 0.5, ui::Screen::width(), 0.5));
 }
 
@@ -102,10 +102,10 @@ void JQXOrderDetailCell::createUIStatus() {
     m_middleBtn->setFrame(middle);
     const qreal barY = middle.center().y() - 1;
     auto *leftBar = new ui::View(contentView());
-    leftBar->setBackgroundColor(hex("#ed604f"));
+    leftBar->setBackgroundColor(Design::hex("#ed604f"));
     leftBar->setFrame(QRectF(middle.left() - 50, barY, 50, 2));
     auto *rightBar = new ui::View(contentView());
-    rightBar->setBackgroundColor(hex("#ed604f"));
+    rightBar->setBackgroundColor(Design::hex("#ed604f"));
     rightBar->setFrame(QRectF(middle.right(), barY, 50, 2));
     const QSizeF l = m_leftBtn->size();
     m_leftBtn->setFrame(
@@ -136,7 +136,7 @@ void JQXOrderDetailCell::createUIInfo() {
                                         "orderNumberLabel", "addtimeLabel",    "develiverLabel"};
     for (int i = 0; i < titleLabels.size(); ++i) {
         const QRect t = titleLabels[i]->geometry();
-        auto *value = order_ui::label(QString(), 11, hex(i == 0 ? "#ed604f" : "#666666"), contentView(),
+        auto *value = order_ui::label(QString(), 11, Design::hex(i == 0 ? "#ed604f" : "#666666"), contentView(),
                                       QRectF(valueLeft, t.top(), w - valueLeft - 10, t.height()));
         value->setObjectName(QString::fromLatin1(names[i]));
         *values[i] = value;
@@ -154,7 +154,7 @@ void JQXOrderDetailCell::createUI_button() {
         button->setTitle(title);
         button->setTitleColor(Qt::white);
         button->setFont(ui::Font::systemFont(13));
-        button->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+        button->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
         setDefaultCornerRadiusWithCustomView(button);
         button->sizeToFit();
         // As high as a phone's button around its title.
@@ -184,11 +184,11 @@ void JQXOrderDetailCell::createUI_product() {
     setDefaultCornerRadiusWithCustomView(m_iconImageView);
     m_iconImageView->setFrame(QRectF(10, 15, side, side));
     const qreal textLeft = 10 + side + 10;
-    m_titleLabel = order_ui::label(QString(), 11, hex("#000000"), contentView(),
+    m_titleLabel = order_ui::label(QString(), 11, Design::hex("#000000"), contentView(),
                                    QRectF(textLeft, 15, w - textLeft - 10, 30));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setNumberOfLines(2);
-    m_finalPriceLabel = order_ui::label(QString(), 11, hex("#666666"), contentView(),
+    m_finalPriceLabel = order_ui::label(QString(), 11, Design::hex("#666666"), contentView(),
                                         QRectF(textLeft, 15 + side / 2 - 10, w - textLeft - 10, 20));
     m_finalPriceLabel->setObjectName(QStringLiteral("finalPriceLabel"));
 
@@ -196,15 +196,15 @@ void JQXOrderDetailCell::createUI_product() {
     m_bottomView->setObjectName(QStringLiteral("groupStripView"));
     m_bottomView->setFrame(QRectF(0, kGoodsBlockHeight, w, kStripHeight));
     auto *line = new ui::View(m_bottomView);
-    line->setBackgroundColor(hex("#cecece"));
+    line->setBackgroundColor(Design::hex("#cecece"));
     line->setFrame(QRectF(10, 0, w - 10, 1));
     m_detailBtn = new ui::Button(m_bottomView);
     m_detailBtn->setObjectName(QStringLiteral("groupDetailButton"));
     m_detailBtn->setProperty("tag", int(kGroupDetailTag));
     m_detailBtn->setTitle(QStringLiteral("查看团详情"));
-    m_detailBtn->setTitleColor(hex("#666666"));
+    m_detailBtn->setTitleColor(Design::hex("#666666"));
     m_detailBtn->setFont(ui::Font::systemFont(11));
-    setDefaultCornerRadiusWithCustomView(m_detailBtn, hex("#cecece"));
+    setDefaultCornerRadiusWithCustomView(m_detailBtn, Design::hex("#cecece"));
     m_detailBtn->sizeToFit();
     const qreal bh = std::max(m_detailBtn->height(), 24);
     m_detailBtn->setFrame(QRectF(w - 10 - 70, (kStripHeight - bh) / 2, 70, bh));
@@ -256,7 +256,7 @@ void JQXOrderDetailCell::setModel_product(const JQXOrderDetailModel &model) {
     m_modelProduct = model;
     if (!m_iconImageView)
         return;
-    m_iconImageView->setImageUrl(PageKit::imageUrl(model.pic),
+    m_iconImageView->setImageUrl(Design::imageUrl(model.pic),
                                  picture("orderCenter_placeHolder"));
     m_titleLabel->setText(model.title);
     const QString amount = ShopMoney::yuan(ShopMoney::cents(model.price));

@@ -1,8 +1,10 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
 
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -14,8 +16,6 @@
 
 namespace {
 
-using W = PageKit;
-using order_ui::hex;
 
 bool isReceived(const QString &status) {
     return status.trimmed() == QLatin1String("4");
@@ -33,10 +33,10 @@ void JQXOrderDetailViewController::viewDidLoad() {
         setViewModel(new JQXOrderDetailViewModel);
     const qreal top = NavigatonBarView::kHeight;
     const qreal w = ui::Screen::width();
-    W::rule(QRectF(0, top - 0.5, w, 0.5), hex("#b2b2b2"), view());
+    Makers::rule(QRectF(0, top - 0.5, w, 0.5), Design::hex("#b2b2b2"), view());
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("detailTableView"));
-    m_tableView->setBackgroundColor(hex("#f1f0f6"));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     m_tableView->setFrame(QRectF(0, top, w, ui::Screen::height() - top));
     m_tableView->setDataSource(this);
@@ -52,11 +52,11 @@ void JQXOrderDetailViewController::viewWillAppear(bool animated) {
 }
 
 void JQXOrderDetailViewController::configNavigationBar() {
-    W::configBackBar(this, JQXOrderDetailViewModel::title(m_viewModel->eType()), ui::Font::boldSystemFont(20));
+    Makers::configBackBar(this, JQXOrderDetailViewModel::title(m_viewModel->eType()), ui::Font::boldSystemFont(20));
 }
 
 void JQXOrderDetailViewController::http() {
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->requestOrderDetail();
 }
 
@@ -65,12 +65,12 @@ void JQXOrderDetailViewController::confirmReceipt() {
     if ((m_currentConfirmReceiptBtn && m_currentConfirmReceiptBtn->isSelected()) ||
         !JQXOrderDetailViewModel::awaitsReceipt(m_viewModel->dataModel().status))
         return;
-    auto *alert = new ui::AlertController(W::kAlertTitle, QStringLiteral("是否确认收货"));
-    alert->addAction(W::kCancel, ui::AlertController::ActionStyle::Cancel);
+    auto *alert = new ui::AlertController(Feedback::kAlertTitle, QStringLiteral("是否确认收货"));
+    alert->addAction(Feedback::kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXOrderDetailViewController> self(this);
-    alert->addAction(W::kOk, ui::AlertController::ActionStyle::Default, [self] {
+    alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self] {
         if (self && self->m_viewModel->requestReceipt())
-            JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, self->view());
+            JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, self->view());
     });
     alert->present(this);
 }
@@ -78,7 +78,7 @@ void JQXOrderDetailViewController::confirmReceipt() {
 void JQXOrderDetailViewController::logisticWith(const JQXOrderDetailModel &model) {
     auto *page = new JQXLogisticViewController;
     page->setViewModel(new JQXLogisticViewModel(model));
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXOrderDetailViewController::getGroupDetailWithGroupID(const QString &groupId, qint64 status) {
@@ -108,7 +108,7 @@ void JQXOrderDetailViewController::contentUpdated(const QVariant &tag) {
 }
 
 void JQXOrderDetailViewController::requestFailed(const rx::Error &) {
-    W::showNetworkFailure(view());
+    Feedback::showNetworkFailure(view());
 }
 
 JQXOrderDetailCell *JQXOrderDetailViewController::cellOf(Section section) const {
@@ -165,7 +165,7 @@ ui::TableViewCell *JQXOrderDetailViewController::cellForRow(ui::TableView *table
         ui::Button *confirm = cell->confirmReceitpBtn();
         const bool received = isReceived(d.status);
         confirm->setSelected(received);
-        confirm->setBackgroundColor(hex(received ? "#ababab" : "#ed604f"), ui::Control::State::Normal);
+        confirm->setBackgroundColor(Design::hex(received ? "#ababab" : "#ed604f"), ui::Control::State::Normal);
         // Any state but awaiting receipt leaves the button inert.
         confirm->setEnabled(JQXOrderDetailViewModel::awaitsReceipt(d.status));
         m_currentConfirmReceiptBtn = confirm;

@@ -1,6 +1,6 @@
 #include "shop/orders/JQXPayOrderCell.h"
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
@@ -14,19 +14,18 @@
 #include <cmath>
 
 namespace {
-using order_ui::hex;
 
 // The heights the page gives each kind.
 qreal kindHeight(int kind) {
     switch (kind) {
     case JQXPayOrderCell::kGoods:
-        return PageKit::s(90);
+        return Design::s(90);
     case JQXPayOrderCell::kPayWay:
-        return PageKit::s(52.5);
+        return Design::s(52.5);
     case JQXPayOrderCell::kAddress:
-        return PageKit::s(77.5);
+        return Design::s(77.5);
     default:
-        return PageKit::s(40);
+        return Design::s(40);
     }
 }
 
@@ -65,7 +64,7 @@ JQXPayOrderCell *JQXPayOrderCell::jqxPayOrderCellWithTableView(ui::TableView *ta
 
 void JQXPayOrderCell::addLine(const char *color, qreal y) {
     auto *line = new ui::View(contentView());
-    line->setBackgroundColor(hex(color));
+    line->setBackgroundColor(Design::hex(color));
     line->setFrame(QRectF(0, y, ui::Screen::width(), 0.5));
 }
 
@@ -83,32 +82,32 @@ void JQXPayOrderCell::createUI_Address() {
     m_editImageView->setFrame(
         QRectF(w - 15 - arrowSize.width(), (h - arrowSize.height()) / 2, arrowSize.width(), arrowSize.height()));
     const qreal left = m_companyImageView->frame().right();
-    const qreal right = m_editImageView->frame().left() - PageKit::s(10);
+    const qreal right = m_editImageView->frame().left() - Design::s(10);
     // The gap band keeps the bottom of the row; the two lines stand above it, whole,
     // with the consignee moved up as far as the address needs.
-    const qreal lineY = h - PageKit::s(15) - 1;
+    const qreal lineY = h - Design::s(15) - 1;
     const qreal addressHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(12)).lineSpacing()) + 2;
-    const qreal addressTop = std::min(PageKit::s(20) + h / 3 + 5, lineY - 2 - addressHeight);
-    const qreal userTop = std::min(PageKit::s(20), addressTop - 5 - h / 3);
-    m_userLabel = order_ui::label(QString(), 14, hex("#000000"), content,
+    const qreal addressTop = std::min(Design::s(20) + h / 3 + 5, lineY - 2 - addressHeight);
+    const qreal userTop = std::min(Design::s(20), addressTop - 5 - h / 3);
+    m_userLabel = order_ui::label(QString(), 14, Design::hex("#000000"), content,
                                   QRectF(left, userTop, right - left, h / 3));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, hex("#353535"), content,
+    m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, Design::hex("#353535"), content,
                                      QRectF(left, addressTop, right - left, lineY - 1 - addressTop));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
     addLine("#d8d8d8", lineY);
     auto *band = new ui::View(content);
-    band->setBackgroundColor(hex("#f1f0f6"));
+    band->setBackgroundColor(Design::hex("#f1f0f6"));
     band->setFrame(QRectF(0, lineY + 0.5, w, h - lineY - 1));
     addLine("#d8d8d8", h - 0.5);
 }
 
 void JQXPayOrderCell::createUI_null_address() {
     const qreal h = kindHeight(kNoAddress);
-    auto *label = order_ui::label(QStringLiteral("    添加地址   "), 16, hex("#666666"), contentView(),
-                                  QRectF(0, (h - PageKit::s(20)) / 2, ui::Screen::width(), PageKit::s(20)));
+    auto *label = order_ui::label(QStringLiteral("    添加地址   "), 16, Design::hex("#666666"), contentView(),
+                                  QRectF(0, (h - Design::s(20)) / 2, ui::Screen::width(), Design::s(20)));
     label->setObjectName(QStringLiteral("addAddressLabel"));
     label->setTextAlignment(Qt::AlignCenter);
     addLine("#cecece", h - 0.5);
@@ -118,24 +117,24 @@ void JQXPayOrderCell::createUIComodity() {
     const qreal w = ui::Screen::width();
     const qreal h = kindHeight(kGoods);
     QWidget *content = contentView();
-    const qreal side = h - PageKit::s(30);
+    const qreal side = h - Design::s(30);
     m_iconImageView = new ui::ImageView(QPixmap(), content);
     m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
     m_iconImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
     m_iconImageView->setBackgroundColor(QColor(128, 0, 128));
-    m_iconImageView->setCornerRadius(PageKit::s(5));
-    m_iconImageView->setFrame(QRectF(PageKit::s(10), PageKit::s(15), side, side));
-    const qreal left = m_iconImageView->frame().right() + PageKit::s(10);
-    const qreal width = w - left - PageKit::s(10);
+    m_iconImageView->setCornerRadius(Design::s(5));
+    m_iconImageView->setFrame(QRectF(Design::s(10), Design::s(15), side, side));
+    const qreal left = m_iconImageView->frame().right() + Design::s(10);
+    const qreal width = w - left - Design::s(10);
     m_titleLabel =
-        order_ui::label(QString(), 14, hex("#000000"), content, QRectF(left, PageKit::s(15), width, 20));
+        order_ui::label(QString(), 14, Design::hex("#000000"), content, QRectF(left, Design::s(15), width, 20));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     const qreal bottomLine = m_iconImageView->frame().bottom() - 20;
-    m_numLabel = order_ui::label(QString(), 14, hex("#666666"), content, QRectF(left, bottomLine, width / 2, 20));
+    m_numLabel = order_ui::label(QString(), 14, Design::hex("#666666"), content, QRectF(left, bottomLine, width / 2, 20));
     m_numLabel->setObjectName(QStringLiteral("numLabel"));
     // Tall enough for the 16-point price, centred on the quantity's line.
     const qreal priceHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(16)).height()) + 2;
-    m_finalPriceLabel = order_ui::label(QString(), 14, hex("#ed604f"), content,
+    m_finalPriceLabel = order_ui::label(QString(), 14, Design::hex("#ed604f"), content,
                                         QRectF(left + width / 2, bottomLine + 10 - priceHeight / 2, width / 2 - 10,
                                                priceHeight));
     m_finalPriceLabel->setObjectName(QStringLiteral("finalPriceLabel"));
@@ -151,7 +150,7 @@ void JQXPayOrderCell::createUIPay() {
     m_picImageView->setObjectName(QStringLiteral("picImageView"));
     m_picImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     m_picImageView->setFrame(QRectF(10, (h - 30) / 2, 30, 30));
-    m_nameLabel = order_ui::label(QString(), 15, hex("#000000"), content, QRectF(50, (h - 20) / 2, w - 110, 20));
+    m_nameLabel = order_ui::label(QString(), 15, Design::hex("#000000"), content, QRectF(50, (h - 20) / 2, w - 110, 20));
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_selectedBtn = new ui::Button(content);
     m_selectedBtn->setObjectName(QStringLiteral("selectedButton"));
@@ -186,7 +185,7 @@ void JQXPayOrderCell::setModel(const JQXPayOrderModel &model, const QString &num
         return;
     m_model = model;
     m_numLabel->setText(QStringLiteral("数量X%1").arg(num));
-    m_iconImageView->setImageUrl(PageKit::imageUrl(model.product.smallpic),
+    m_iconImageView->setImageUrl(Design::imageUrl(model.product.smallpic),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(model.product.title);
     const int type = orderStateOf(model.type);
@@ -210,7 +209,7 @@ void JQXPayOrderCell::getMoneyWithModel(const JQXPayOrderModel &model) {
     const bool covered = total <= balance;
     m_nameLabel->setText(covered ? QStringLiteral("我的零钱%1元").arg(ShopMoney::yuan(balance))
                                  : QStringLiteral("我的零钱%1元(余额不足)").arg(ShopMoney::yuan(balance)));
-    m_nameLabel->setTextColor(hex(covered ? "#000000" : "#999999"));
+    m_nameLabel->setTextColor(Design::hex(covered ? "#000000" : "#999999"));
     m_customSwitch->setOn(covered);
     m_customSwitch->setEnabled(false);
     m_customSwitch->setHidden(false);

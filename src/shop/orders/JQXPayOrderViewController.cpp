@@ -1,10 +1,13 @@
 #include "shop/orders/JQXPayOrderViewController.h"
 
 #include "core/nav/Pages.h"
+#include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/pages/NavigatonBarView.h"
-#include "core/ui/kit/PageKit.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -18,8 +21,6 @@
 #include "shop/orders/OrderUI.h"
 
 namespace {
-using W = PageKit;
-using order_ui::hex;
 
 enum Section { kAddressSection = 0, kGoodsSection = 1, kBalanceSection = 2, kWaysSection = 3 };
 
@@ -38,9 +39,9 @@ void JQXPayOrderViewController::viewDidLoad() {
         bar->setNavagationBarStyle(3);
         bar->titleLabel()->setFont(ui::Font::boldSystemFont(20));
     }
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     const qreal w = ui::Screen::width();
-    W::rule(QRectF(0, NavigatonBarView::kHeight - 0.5, w, 0.5), hex("#b2b2b2"), view());
+    Makers::rule(QRectF(0, NavigatonBarView::kHeight - 0.5, w, 0.5), Design::hex("#b2b2b2"), view());
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("payOrderTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
@@ -90,7 +91,7 @@ void JQXPayOrderViewController::leftButtonClick() {
 void JQXPayOrderViewController::http() {
     if (!m_viewModel || m_viewModel->productID().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->requestPayOrder();
 }
 
@@ -112,7 +113,7 @@ ui::View *JQXPayOrderViewController::createBottomView() {
         auto *page = new JQXTasteDetailViewController;
         page->setDetailUrlString(info.url);
         page->setProductID(info.product.aid);
-        W::pushHidingTabBar(self, page);
+        Makers::pushHidingTabBar(self, page);
     });
     bottom->show();
     return bottom;
@@ -126,7 +127,7 @@ QWidget *JQXPayOrderViewController::createFooterView() {
     m_payButton->setObjectName(QStringLiteral("payButton"));
     m_payButton->setTitle(QStringLiteral("立即支付"));
     m_payButton->setTitleColor(Qt::white);
-    m_payButton->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
+    m_payButton->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
     m_payButton->setCornerRadius(5);
     m_payButton->setFrame(QRectF(20, 20, w - 40, 42));
     QPointer<JQXPayOrderViewController> self(this);
@@ -157,13 +158,13 @@ int JQXPayOrderViewController::numberOfRows(ui::TableView *, int section) {
 qreal JQXPayOrderViewController::heightForRow(ui::TableView *, const ui::IndexPath &indexPath) {
     switch (indexPath.section) {
     case kAddressSection:
-        return ui::Screen::scaledY(m_isNullAddress ? 40 : 77.5);
+        return Design::s(m_isNullAddress ? 40 : 77.5);
     case kGoodsSection:
-        return ui::Screen::scaledY(90);
+        return Design::s(90);
     case kBalanceSection:
-        return ui::Screen::scaledY(42.5);
+        return Design::s(42.5);
     default:
-        return ui::Screen::scaledY(52.5);
+        return Design::s(52.5);
     }
 }
 
@@ -193,7 +194,7 @@ ui::TableViewCell *JQXPayOrderViewController::cellForRow(ui::TableView *tableVie
         cell->picImageView()->setImage(resourceImage(alipay ? QStringLiteral("order_payOrder_alipay")
                                                              : QStringLiteral("order_payOrder_wechat")));
         cell->nameLabel()->setText(alipay ? QStringLiteral("支付宝支付") : QStringLiteral("微信支付"));
-        cell->nameLabel()->setTextColor(hex("#000000"));
+        cell->nameLabel()->setTextColor(Design::hex("#000000"));
         cell->customSwitch()->setHidden(true);
         cell->selectedBtn()->setHidden(false);
         cell->selectedBtn()->setTag(indexPath.row);
@@ -240,7 +241,7 @@ void JQXPayOrderViewController::jumpToMyAddressViewController() {
         if (self && !emptied && address)
             self->addressModel(*address);
     });
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXPayOrderViewController::jumpToAddAddressViewContorller() {
@@ -251,7 +252,7 @@ void JQXPayOrderViewController::jumpToAddAddressViewContorller() {
         if (self)
             self->addressModel(address);
     });
-    W::pushHidingTabBar(this, page);
+    Makers::pushHidingTabBar(this, page);
 }
 
 void JQXPayOrderViewController::addressModel(const JQXOrderMyAddressModel &chosen) {
@@ -298,15 +299,15 @@ void JQXPayOrderViewController::gotoPay() {
 }
 
 void JQXPayOrderViewController::httpWithOrderAdd() {
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     if (!m_viewModel->requestOrderAdd())
         JQXLoading::hideHUDAnimated(true, view());
 }
 
 void JQXPayOrderViewController::httpWithPay(int payWay, const QString &orderID) {
-    if (orderID.isEmpty() || PageKit::token().isEmpty())
+    if (orderID.isEmpty() || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty())
         return;
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->requestTraderPay(QStringLiteral("0%1").arg(payWay + 1));
 }
 
@@ -329,7 +330,7 @@ void JQXPayOrderViewController::leavePaid() {
     if (m_viewModel && m_viewModel->payType() == JQXPayOrderViewModel::kGroupPurchase && !groupID.isEmpty()) {
         // The group-buy pages install the detail; without them the page goes back.
         if (ui::ViewController *group = nav::makePage(pages::GroupDetail, groupID)) {
-            W::pushHidingTabBar(this, group);
+            Makers::pushHidingTabBar(this, group);
             return;
         }
     }
@@ -353,7 +354,7 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
         const JQXPayOrderModel &info = m_viewModel->dataModel();
         if (!info.isSuccess()) {
             // An answer that is no envelope says nothing: the wait ends with the network tip.
-            JQXLoading::JQXToolTipInWindow(info.message.isEmpty() ? W::kNetworkTip : info.message, view());
+            JQXLoading::JQXToolTipInWindow(info.message.isEmpty() ? Failure::kNetworkTip : info.message, view());
             return;
         }
         if (!m_hasInfo)
@@ -407,5 +408,5 @@ void JQXPayOrderViewController::requestFailed(const rx::Error &) {
     else if (tag == JQXPayOrderViewModel::kPaidTag)
         payFailed(order_pay::kPayUnconfirmed);
     else
-        W::showNetworkFailure(view());
+        Feedback::showNetworkFailure(view());
 }

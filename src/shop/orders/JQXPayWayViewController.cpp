@@ -1,7 +1,9 @@
 #include "shop/orders/JQXPayWayViewController.h"
 
+#include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -11,12 +13,6 @@
 #include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderPayment.h"
 #include "shop/orders/OrderUI.h"
-
-namespace {
-using order_ui::hex;
-using W = PageKit;
-
-} // namespace
 
 JQXPayWayViewController::JQXPayWayViewController(QObject *parent) : ui::ViewController(parent) {}
 
@@ -45,7 +41,7 @@ void JQXPayWayViewController::viewDidLayoutSubviews() {
 }
 
 void JQXPayWayViewController::setupNavgationBar() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setTitle(QStringLiteral("选择支付方式"));
     QPointer<JQXPayWayViewController> self(this);
     order_pay::setBackItem(this, [self] {
@@ -62,34 +58,34 @@ void JQXPayWayViewController::setupBottomView() {
     bar->setBackgroundColor(Qt::white);
     bar->setFrame(QRectF(0, view()->height() - h, w, h));
     m_bottomView = bar;
-    W::rule(QRectF(0, 0, w, 0.5), hex("#d8d8d8"), bar);
+    Makers::rule(QRectF(0, 0, w, 0.5), Design::hex("#d8d8d8"), bar);
     m_payButton = new ui::Button(bar);
     m_payButton->setObjectName(QStringLiteral("payButton"));
     m_payButton->setTitle(QStringLiteral("立即支付"));
     m_payButton->setFont(ui::Font::boldSystemFont(15));
-    m_payButton->setTitleColor(hex("#ffffff"));
-    m_payButton->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
-    m_payButton->setFrame(QRectF(w - PageKit::s(120), 0, PageKit::s(120), h));
+    m_payButton->setTitleColor(Design::hex("#ffffff"));
+    m_payButton->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
+    m_payButton->setFrame(QRectF(w - Design::s(120), 0, Design::s(120), h));
     QPointer<JQXPayWayViewController> self(this);
     m_payButton->addAction([self] {
         if (self)
             self->payment();
     });
-    auto *total = order_ui::label(QStringLiteral("总金额"), 15, hex("#000000"), bar, QRectF());
+    auto *total = order_ui::label(QStringLiteral("总金额"), 15, Design::hex("#000000"), bar, QRectF());
     total->setFont(ui::Font::boldSystemFont(15));
     total->sizeToFit();
-    total->move(int(PageKit::s(10)), int((h - total->height()) / 2));
-    m_priceLabel = order_ui::label(QStringLiteral("¥%1").arg(m_allprice), 15, hex("#ed604f"), bar, QRectF());
+    total->move(int(Design::s(10)), int((h - total->height()) / 2));
+    m_priceLabel = order_ui::label(QStringLiteral("¥%1").arg(m_allprice), 15, Design::hex("#ed604f"), bar, QRectF());
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     m_priceLabel->setFont(ui::Font::boldSystemFont(15));
     m_priceLabel->sizeToFit();
-    m_priceLabel->move(int(total->frame().right() + PageKit::s(5)), int((h - m_priceLabel->height()) / 2));
+    m_priceLabel->move(int(total->frame().right() + Design::s(5)), int((h - m_priceLabel->height()) / 2));
 }
 
 void JQXPayWayViewController::setupPaywayList() {
     const qreal w = ui::Screen::width();
-    qreal y = PageKit::s(15);
-    W::rule(QRectF(0, y, w, 0.5), hex("#d8d8d8"), view());
+    qreal y = Design::s(15);
+    Makers::rule(QRectF(0, y, w, 0.5), Design::hex("#d8d8d8"), view());
     y += 0.5;
     struct Row {
         const char *icon;
@@ -104,25 +100,25 @@ void JQXPayWayViewController::setupPaywayList() {
     for (const Row &r : kRows) {
         auto *row = new ui::View(view());
         row->setBackgroundColor(Qt::white);
-        row->setFrame(QRectF(0, y, w, PageKit::s(60)));
+        row->setFrame(QRectF(0, y, w, Design::s(60)));
         const QPixmap iconImage = resourceImage(QLatin1String(r.icon));
         const QSizeF iconSize = iconImage.deviceIndependentSize();
         auto *icon = new ui::ImageView(iconImage, row);
-        icon->setFrame(QRectF(PageKit::s(10), (row->height() - iconSize.height()) / 2, iconSize.width(),
+        icon->setFrame(QRectF(Design::s(10), (row->height() - iconSize.height()) / 2, iconSize.width(),
                               iconSize.height()));
-        auto *title = order_ui::label(QString::fromUtf8(r.title), 15, hex("#000000"), row, QRectF());
+        auto *title = order_ui::label(QString::fromUtf8(r.title), 15, Design::hex("#000000"), row, QRectF());
         title->setFont(ui::Font::boldSystemFont(15));
         title->sizeToFit();
-        const qreal left = icon->frame().right() + PageKit::s(10);
+        const qreal left = icon->frame().right() + Design::s(10);
         const bool balance = r.tag == 1;
-        title->move(int(left), int(balance ? PageKit::s(12.5) : (row->height() - title->height()) / 2));
+        title->move(int(left), int(balance ? Design::s(12.5) : (row->height() - title->height()) / 2));
         if (balance) {
-            auto *available = order_ui::label(QStringLiteral("可用余额"), 12, hex("#888888"), row, QRectF());
+            auto *available = order_ui::label(QStringLiteral("可用余额"), 12, Design::hex("#888888"), row, QRectF());
             available->setFont(ui::Font::boldSystemFont(12));
             available->sizeToFit();
-            available->move(int(left), int(row->height() - PageKit::s(12) - available->height()));
-            m_balanceLabel = order_ui::label(QString(), 12, hex("#ed604f"), row,
-                                             QRectF(available->frame().right() + PageKit::s(5),
+            available->move(int(left), int(row->height() - Design::s(12) - available->height()));
+            m_balanceLabel = order_ui::label(QString(), 12, Design::hex("#ed604f"), row,
+                                             QRectF(available->frame().right() + Design::s(5),
                                                     available->frame().top(), w / 2, available->height()));
             m_balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
             m_balanceLabel->setFont(ui::Font::boldSystemFont(12));
@@ -133,7 +129,7 @@ void JQXPayWayViewController::setupPaywayList() {
         mark->setObjectName(QLatin1String(r.name));
         mark->setTag(r.tag);
         mark->setImage(QIcon(unselected));
-        mark->setFrame(QRectF(w - PageKit::s(15) - markSize.width(), (row->height() - markSize.height()) / 2,
+        mark->setFrame(QRectF(w - Design::s(15) - markSize.width(), (row->height() - markSize.height()) / 2,
                               markSize.width(), markSize.height()));
         QPointer<ui::Button> weakMark(mark);
         mark->addAction([self, weakMark] {
@@ -142,7 +138,7 @@ void JQXPayWayViewController::setupPaywayList() {
         });
         (r.tag == 1 ? m_selectedBtn1 : r.tag == 2 ? m_selectedBtn2 : m_selectedBtn3) = mark;
         y += row->height();
-        W::rule(QRectF(0, y, w, 0.5), hex("#d8d8d8"), view());
+        Makers::rule(QRectF(0, y, w, 0.5), Design::hex("#d8d8d8"), view());
         y += 0.5;
     }
     // No way is ticked until the balance is known: a balance that cannot pay is no default.
@@ -210,7 +206,7 @@ void JQXPayWayViewController::payment() {
         showMsg(order_ui::kPayFailed);
         return;
     }
-    JQXLoading::showActivityViewFromHUDTitle(PageKit::kLoadingTitle, view());
+    JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
     m_viewModel->setOrderID(m_orderId);
     m_viewModel->requestTraderPay(QStringLiteral("0%1").arg(m_payType + 1), false);
 }

@@ -2,8 +2,9 @@
 
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
@@ -24,8 +25,6 @@
 #include <QJsonObject>
 
 namespace {
-using order_ui::hex;
-using W = PageKit;
 const QString kCellIdentifier = QStringLiteral("JQXSureOrderCell");
 
 // A call of the page's own to the shop host; answers are JSON, also sent as plain text.
@@ -82,14 +81,14 @@ void JQXSureOrderViewController::viewDidLayoutSubviews() {
     const qreal w = view()->width();
     const qreal h = view()->height();
     if (m_tableView)
-        m_tableView->setFrame(QRectF(0, 0, w, h - PageKit::kBottomBarHeight));
+        m_tableView->setFrame(QRectF(0, 0, w, h - Design::kBottomBarHeight));
     if (m_bottomView)
         m_bottomView->setGeometry(
-            QRect(0, int(h - PageKit::kBottomBarHeight), int(w), int(PageKit::kBottomBarHeight)));
+            QRect(0, int(h - Design::kBottomBarHeight), int(w), int(Design::kBottomBarHeight)));
 }
 
 void JQXSureOrderViewController::setupNavgationBar() {
-    view()->setBackgroundColor(hex("#f1f0f6"));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     QPointer<JQXSureOrderViewController> self(this);
     order_pay::setBackItem(this, [self] {
         if (self)
@@ -105,7 +104,7 @@ void JQXSureOrderViewController::requestUseraddress() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     const net::RequestSpec call = shopCall(
         net::RequestSpec::Method::Get, QStringLiteral("order/getCommonAddress"),
-        {{QStringLiteral("token"), PageKit::token()}, {QStringLiteral("source"), QStringLiteral("ios")}});
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("source"), QStringLiteral("ios")}});
     QPointer<JQXSureOrderViewController> self(this);
     m_bag.add(net::send(
         call,
@@ -142,32 +141,32 @@ void JQXSureOrderViewController::orderMyAddress() {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View;
     header->setObjectName(QStringLiteral("addressHeaderView"));
-    header->setBackgroundColor(hex("#ffffff"));
-    header->resize(int(w), int(PageKit::s(92)));
+    header->setBackgroundColor(Design::hex("#ffffff"));
+    header->resize(int(w), int(Design::s(92)));
     m_companyImageView = new ui::ImageView(QPixmap(), header);
     m_companyImageView->setObjectName(QStringLiteral("companyImageView"));
-    m_companyImageView->setFrame(QRectF(0, 0, PageKit::s(40), PageKit::s(40)));
+    m_companyImageView->setFrame(QRectF(0, 0, Design::s(40), Design::s(40)));
     const QPixmap arrow = resourceImage(QStringLiteral("order_payOrder_arrow"));
     const QSizeF arrowSize = arrow.deviceIndependentSize();
     auto *arrowView = new ui::ImageView(arrow, header);
-    arrowView->setFrame(QRectF(w - PageKit::s(15) - arrowSize.width(),
-                               header->height() / 2.0 - PageKit::s(7.5) - arrowSize.height() / 2,
+    arrowView->setFrame(QRectF(w - Design::s(15) - arrowSize.width(),
+                               header->height() / 2.0 - Design::s(7.5) - arrowSize.height() / 2,
                                arrowSize.width(), arrowSize.height()));
-    const qreal left = m_companyImageView->frame().right() + PageKit::s(10);
-    const qreal right = arrowView->frame().left() - PageKit::s(10);
-    m_userLabel = order_ui::label(QString(), 14, hex("#000000"), header,
-                                  QRectF(left, PageKit::s(5), right - left, PageKit::s(27)));
+    const qreal left = m_companyImageView->frame().right() + Design::s(10);
+    const qreal right = arrowView->frame().left() - Design::s(10);
+    m_userLabel = order_ui::label(QString(), 14, Design::hex("#000000"), header,
+                                  QRectF(left, Design::s(5), right - left, Design::s(27)));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
     m_addressLabel =
-        order_ui::label(QString(), 12, hex("#353535"), header,
-                        QRectF(left, m_userLabel->frame().bottom(), right - left, PageKit::s(40)));
+        order_ui::label(QString(), 12, Design::hex("#353535"), header,
+                        QRectF(left, m_userLabel->frame().bottom(), right - left, Design::s(40)));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
-    const qreal lineY = m_addressLabel->frame().bottom() + PageKit::s(5);
-    W::rule(QRectF(0, lineY, w, 0.5), hex("#d8d8d8"), header);
-    W::rule(QRectF(0, lineY + 0.5, w, PageKit::s(15)), hex("#f1f0f6"), header);
-    W::rule(QRectF(0, header->height() - 0.5, w, 0.5), hex("#d8d8d8"), header);
+    const qreal lineY = m_addressLabel->frame().bottom() + Design::s(5);
+    Makers::rule(QRectF(0, lineY, w, 0.5), Design::hex("#d8d8d8"), header);
+    Makers::rule(QRectF(0, lineY + 0.5, w, Design::s(15)), Design::hex("#f1f0f6"), header);
+    Makers::rule(QRectF(0, header->height() - 0.5, w, 0.5), Design::hex("#d8d8d8"), header);
     auto *tap = new ui::Button(header);
     tap->setObjectName(QStringLiteral("headerButton"));
     tap->setFrame(QRectF(0, 0, w, header->height()));
@@ -199,18 +198,18 @@ void JQXSureOrderViewController::setupNulladdress() {
     const qreal w = ui::Screen::width();
     auto *head = new ui::View;
     head->setObjectName(QStringLiteral("noAddressView"));
-    head->setBackgroundColor(hex("f1f0f6"));
-    head->resize(int(w), int(PageKit::s(70)));
+    head->setBackgroundColor(Design::hex("f1f0f6"));
+    head->resize(int(w), int(Design::s(70)));
     auto *band = new ui::View(head);
-    band->setBackgroundColor(hex("ffffff"));
-    band->setFrame(QRectF(0, PageKit::s(10), w, PageKit::s(50)));
+    band->setBackgroundColor(Design::hex("ffffff"));
+    band->setFrame(QRectF(0, Design::s(10), w, Design::s(50)));
     m_addAddressButton = new ui::Button(band);
     m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
     m_addAddressButton->setTitle(QStringLiteral("添加地址"));
-    m_addAddressButton->setTitleColor(hex("#353535"));
+    m_addAddressButton->setTitleColor(Design::hex("#353535"));
     m_addAddressButton->setFont(ui::Font::systemFont(16));
-    m_addAddressButton->setFrame(QRectF((w - PageKit::s(80)) / 2, (PageKit::s(50) - PageKit::s(30)) / 2,
-                                        PageKit::s(80), PageKit::s(30)));
+    m_addAddressButton->setFrame(QRectF((w - Design::s(80)) / 2, (Design::s(50) - Design::s(30)) / 2,
+                                        Design::s(80), Design::s(30)));
     QPointer<JQXSureOrderViewController> self(this);
     m_addAddressButton->addAction([self] {
         if (self)
@@ -250,8 +249,8 @@ void JQXSureOrderViewController::setupTableView() {
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("sureOrderTableView"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(hex("#f1f0f6"));
-    m_tableView->setFrame(QRectF(0, 0, view()->width(), view()->height() - PageKit::kBottomBarHeight));
+    m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
+    m_tableView->setFrame(QRectF(0, 0, view()->width(), view()->height() - Design::kBottomBarHeight));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 }
@@ -261,16 +260,16 @@ void JQXSureOrderViewController::setupBottomView() {
     auto *bar = new ui::View(view());
     bar->setObjectName(QStringLiteral("bottomView"));
     bar->setBackgroundColor(Qt::white);
-    bar->setFrame(QRectF(0, view()->height() - PageKit::kBottomBarHeight, w, PageKit::kBottomBarHeight));
+    bar->setFrame(QRectF(0, view()->height() - Design::kBottomBarHeight, w, Design::kBottomBarHeight));
     m_bottomView = bar;
-    W::rule(QRectF(0, 0, w, 0.5), hex("#d8d8d8"), bar);
+    Makers::rule(QRectF(0, 0, w, 0.5), Design::hex("#d8d8d8"), bar);
     m_submitButton = new ui::Button(bar);
     m_submitButton->setObjectName(QStringLiteral("submitButton"));
     m_submitButton->setTitle(QStringLiteral("提交订单"));
     m_submitButton->setFont(ui::Font::boldSystemFont(15));
-    m_submitButton->setTitleColor(hex("#ffffff"));
-    m_submitButton->setBackgroundColor(hex("#ed604f"), ui::Control::State::Normal);
-    m_submitButton->setFrame(QRectF(w - PageKit::s(120), 0, PageKit::s(120), PageKit::kBottomBarHeight));
+    m_submitButton->setTitleColor(Design::hex("#ffffff"));
+    m_submitButton->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
+    m_submitButton->setFrame(QRectF(w - Design::s(120), 0, Design::s(120), Design::kBottomBarHeight));
     QPointer<JQXSureOrderViewController> self(this);
     m_submitButton->addAction([self] {
         if (self)
@@ -288,22 +287,22 @@ void JQXSureOrderViewController::setupBottomView() {
         for (const JQXTasteDetailModel &goods : m_tasteArray)
             total += ShopMoney::cents(goods.product.pref_price) * orderStateOf(m_num);
     }
-    qreal x = PageKit::s(10);
+    qreal x = Design::s(10);
     const auto place = [&](const QString &text, const char *color, const QString &name, qreal gap) {
-        auto *label = order_ui::label(text, 15, hex(color), bar, QRectF());
+        auto *label = order_ui::label(text, 15, Design::hex(color), bar, QRectF());
         label->setFont(ui::Font::boldSystemFont(15));
         label->setObjectName(name);
         label->sizeToFit();
         x += gap;
-        label->move(int(x), int((PageKit::kBottomBarHeight - label->height()) / 2));
+        label->move(int(x), int((Design::kBottomBarHeight - label->height()) / 2));
         x = label->frame().right();
         return label;
     };
     place(QStringLiteral("共"), "#000000", QString(), 0);
-    m_all = place(count, "#ed604f", QStringLiteral("allLabel"), PageKit::s(5));
-    place(QStringLiteral("件,"), "#000000", QString(), PageKit::s(5));
-    place(QStringLiteral("总金额"), "#000000", QString(), PageKit::s(10));
-    m_allprice = place(ShopMoney::yuan(total), "#ed604f", QStringLiteral("allpriceLabel"), PageKit::s(5));
+    m_all = place(count, "#ed604f", QStringLiteral("allLabel"), Design::s(5));
+    place(QStringLiteral("件,"), "#000000", QString(), Design::s(5));
+    place(QStringLiteral("总金额"), "#000000", QString(), Design::s(10));
+    m_allprice = place(ShopMoney::yuan(total), "#ed604f", QStringLiteral("allpriceLabel"), Design::s(5));
 }
 
 int JQXSureOrderViewController::numberOfRows(ui::TableView *, int) {
@@ -311,7 +310,7 @@ int JQXSureOrderViewController::numberOfRows(ui::TableView *, int) {
 }
 
 qreal JQXSureOrderViewController::heightForRow(ui::TableView *, const ui::IndexPath &) {
-    return PageKit::s(90);
+    return Design::s(90);
 }
 
 ui::TableViewCell *JQXSureOrderViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
@@ -354,7 +353,7 @@ void JQXSureOrderViewController::gotoPaywayController() {
     net::RequestSpec call =
         shopCall(net::RequestSpec::Method::Post,
                  m_carpush ? QStringLiteral("order/add") : QStringLiteral("order/addNowOrder"),
-                 {{QStringLiteral("token"), PageKit::token()},
+                 {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
                   {QStringLiteral("addressId"), m_addressId},
                   {QStringLiteral("orderSumPrice"), m_allprice->text()}});
     if (m_carpush) {

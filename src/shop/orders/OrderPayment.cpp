@@ -1,7 +1,7 @@
 #include "shop/orders/OrderPayment.h"
 
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
@@ -96,7 +96,7 @@ void goBackPastPayOrder(ui::ViewController *page) {
 void openGoodsDetail(ui::ViewController *from, const QString &productId) {
     auto *page = new JQXHTTasteDetailViewController;
     page->setViewModel(new JQXTasteDetailViewModel(productId));
-    PageKit::pushHidingTabBar(from, page);
+    Makers::pushHidingTabBar(from, page);
 }
 
 void setBackItem(ui::ViewController *page, std::function<void()> action) {

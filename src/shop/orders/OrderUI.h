@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -9,13 +9,9 @@ namespace order_ui {
 
 inline const QString kPayFailed = QStringLiteral("支付失败");
 
-inline QColor hex(const char *text) {
-    return PageKit::hex(text);
-}
-
 inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent,
                         const QRectF &frame) {
-    auto *l = PageKit::label(text, fontSize, color, parent);
+    auto *l = Makers::label(text, fontSize, color, parent);
     l->setFrame(frame);
     return l;
 }

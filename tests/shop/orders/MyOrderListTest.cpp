@@ -2,8 +2,9 @@
 // acting on the order they were asked for, and what each card shows and does by state.
 #include "ServerTest.h"
 #include "UiTest.h"
+#include "core/net/ClientMapping.h"
+#include "core/net/Failure.h"
 
-#include "core/net/JQXRefusal.h"
 #include "core/net/NetworkCall.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "shop/orders/JQXMyOrderCell.h"
@@ -129,7 +130,7 @@ TEST_P(UnreadableOrders, FailAndKeepTheOrdersShown) {
     ASSERT_TRUE(settled());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_FALSE(mapping::isRefusal(errors[0]));
-    EXPECT_EQ(JQXRefusal::tipFor(errors[0]), JQXRefusal::networkTip());
+    EXPECT_EQ(Failure::tipFor(errors[0]), Failure::kNetworkTip);
     EXPECT_EQ(numbers(vm), before);
 }
 

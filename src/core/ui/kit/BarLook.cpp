@@ -1,6 +1,6 @@
 #include "core/ui/kit/BarLook.h"
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Design.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -8,7 +8,7 @@
 
 void JQXBarLook::apply(ui::NavigationController *navigation, bool light) {
     // The white title needs a coloured bar under it.
-    apply(navigation, light ? QColor(Qt::white) : PageKit::hex("#09ba07"),
+    apply(navigation, light ? QColor(Qt::white) : Design::hex("#09ba07"),
           light ? QColor(Qt::black) : QColor(Qt::white));
 }
 

@@ -1,6 +1,6 @@
 #include "core/ui/kit/JQXLoadingView.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -33,7 +33,7 @@ JQXLoadingView::JQXLoadingView(QWidget *parent) : View(parent) {
     m_titleLabel->setNumberOfLines(0);
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
     m_loading = new ui::ActivityIndicator(ui::ActivityIndicator::Style::WhiteLarge, m_contentView);
-    m_loading->setColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_loading->setColor(Design::hex("#f1f0f6"));
     m_loading->resize(kSpinnerSide, kSpinnerSide);
     if (parent)
         parent->installEventFilter(this);

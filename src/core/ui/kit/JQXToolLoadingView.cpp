@@ -1,6 +1,6 @@
 #include "core/ui/kit/JQXToolLoadingView.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -38,14 +38,14 @@ JQXToolLoadingView::JQXToolLoadingView(QWidget *parent) : View(parent) {
     m_cirBgView->setCornerRadius(5);
     m_cirBgView->setBackgroundColor(QColor(242, 242, 242));
     m_loading = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray, m_contentView);
-    m_loading->setColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_loading->setColor(Design::hex("#f1f0f6"));
     m_loading->resize(kToolSpinnerSide, kToolSpinnerSide);
     m_titleLabel = new ui::Label(m_contentView);
     m_titleLabel->setObjectName(QStringLiteral("toolLoadingTitleLabel"));
     m_titleLabel->setFont(ui::Font::boldSystemFont(15));
     m_titleLabel->setNumberOfLines(0);
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
-    m_titleLabel->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    m_titleLabel->setTextColor(Design::hex("#f1f0f6"));
     m_closeButton = new ui::Button(m_contentView);
     m_closeButton->setObjectName(QStringLiteral("toolLoadingCloseButton"));
     m_closeButton->setImage(QIcon(QPixmap(platform::Resources::imagePath(QStringLiteral("pop_close.png")))));

@@ -1,6 +1,6 @@
 #include "core/ui/pages/JQXBaseViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
@@ -40,7 +40,7 @@ JQXBaseViewController::~JQXBaseViewController() = default;
 
 void JQXBaseViewController::viewDidLoad() {
     NavigationBarController::viewDidLoad();
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
     get();
 }
 

@@ -1,6 +1,6 @@
 #include "core/ui/pages/JQXIMRootViewController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -13,7 +13,7 @@ JQXIMRootViewController::JQXIMRootViewController(QObject *parent) : ui::ViewCont
 }
 
 void JQXIMRootViewController::viewDidLoad() {
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
 }
 
 ui::BarButtonItem JQXIMRootViewController::backItem(ui::ViewController *page, const QString &picture, std::function<void()> action) {

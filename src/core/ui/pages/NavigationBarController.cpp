@@ -1,6 +1,6 @@
 #include "core/ui/pages/NavigationBarController.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"
@@ -28,12 +28,12 @@ NavigationBarController::~NavigationBarController() = default;
 
 void NavigationBarController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    view()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#f1f0f6")));
+    view()->setBackgroundColor(Design::hex("#f1f0f6"));
 
     auto *bar = new NavigatonBarView(icon(QStringLiteral("returnblack")), icon(QStringLiteral("jqx_return_black")),
                                      QIcon(), QIcon(), Qt::black, view());
     m_navigationBarView = bar;
-    bar->backGroundImgeView()->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ffffff")));
+    bar->backGroundImgeView()->setBackgroundColor(Design::hex("#ffffff"));
     ui::NavigationController *nav = navigationController();
     const bool isRoot = nav && nav->viewControllers().size() == 1 && nav->topViewController() &&
                         nav->topViewController()->metaObject() == metaObject();

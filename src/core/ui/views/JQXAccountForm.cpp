@@ -1,7 +1,7 @@
 #include "core/ui/views/JQXAccountForm.h"
 
-#include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/user/JQXPhoneCodeExchange.h"
@@ -97,7 +97,7 @@ void JQXAccountForm::showCheckBar(ui::ViewController *page) {
         ui::NavigationBar *bar = nav->navigationBar();
         bar->setBarTintColor(Qt::white);
         bar->setTintColor(Qt::white);
-        bar->setTitleColor(CommUtls::colorWithHexString(QStringLiteral("#000000")));
+        bar->setTitleColor(Design::hex("#000000"));
         bar->setTitleFont(ui::Font::systemFont(20));
     }
 }
@@ -107,7 +107,7 @@ ui::TextField *JQXAccountForm::baceTextField(const QString &placeholder, QWidget
     field->setBorderStyle(ui::TextField::BorderStyle::None);
     field->setPlaceholder(placeholder);
     field->setFont(ui::Font::systemFont(13));
-    field->setPlaceholderColor(CommUtls::colorWithHexString(QStringLiteral("#888888")));
+    field->setPlaceholderColor(Design::hex("#888888"));
     field->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
     return field;
 }
@@ -127,7 +127,7 @@ void JQXAccountForm::addRule(const QRectF &frame, const QColor &color, QWidget *
 void JQXAccountForm::addCodeDivider(ui::TextField *phoneField, const QRectF &codeButton, qreal centreY,
                                     QWidget *parent) {
     const QRectF divider = centredOn(centreY, codeButton.left() - 8 - 1, 1, 15);
-    addRule(divider, CommUtls::colorWithHexString(QStringLiteral("#d8d8d8")), parent);
+    addRule(divider, Design::hex("#d8d8d8"), parent);
     const QRectF phone = phoneField->frame();
     phoneField->setFrame(QRectF(phone.left(), phone.top(), divider.left() - 4 - phone.left(), phone.height()));
 }
@@ -138,7 +138,7 @@ QRectF JQXAccountForm::centredOn(qreal centreY, qreal x, qreal width, qreal heig
 
 ui::Button *JQXAccountForm::greenButton(const QString &title, qreal fontSize, qreal cornerRadius, QWidget *parent) {
     auto *button = new ui::Button(title, parent);
-    button->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#09ba07")));
+    button->setBackgroundColor(Design::hex("#09ba07"));
     button->setTitleColor(Qt::white);
     button->setFont(ui::Font::systemFont(fontSize));
     button->setCornerRadius(cornerRadius);

@@ -2,7 +2,6 @@
 
 #include "core/CommonUtls/CommUtls.h"
 #include "core/CommonUtls/NSStringValidation.h"
-#include "core/ui/kit/PageKit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
@@ -24,17 +23,6 @@ class TextField;
 class ViewController;
 } // namespace ui
 
-// The account pages' layout vocabulary: palette colours by text, and vertical
-// distances over the 568-point design height.
-namespace account_layout {
-inline QColor hex(const char *text) {
-    return PageKit::hex(text);
-}
-inline qreal s(qreal designPoints) {
-    return PageKit::s(designPoints);
-}
-} // namespace account_layout
-
 // What the account pages share: their input checks and refusals, field length
 // limits, the "获取验证码" tap and the bar of the pages that use the navigation
 // controller's own bar.
@@ -55,7 +43,6 @@ public:
     static inline const QString kPasswordRefusal = QStringLiteral("密码只能输入%1-%2个字母、数字、下划线")
                                                        .arg(NSStringValidation::kPassWordMinLength)
                                                        .arg(NSStringValidation::kPassWordMaxLength);
-    static inline const QString &kNetworkTip = PageKit::kNetworkTip;
 
     // Exactly 11 characters, all digits.
     static bool isPhoneNumber(const QString &text);

@@ -1,6 +1,6 @@
 #include "core/ui/views/JQXNoDataView.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -78,7 +78,7 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
     auto *container = new NoDataContainer(superView);
     container->label = new ui::Label(QStringLiteral("你还没有任何相关订单哦"), container);
     container->label->setObjectName(QStringLiteral("noDataLabel"));
-    container->label->setTextColor(CommUtls::colorWithHexString(QStringLiteral("#666666")));
+    container->label->setTextColor(Design::hex("#666666"));
     container->label->setTextAlignment(Qt::AlignCenter);
     // The platform's defaults of a label and a button.
     container->label->setFont(ui::Font::systemFont(17));
@@ -91,7 +91,7 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
         button->setObjectName(QStringLiteral("noDataBuyButton"));
         button->setFont(ui::Font::systemFont(15));
         button->setTitleColor(Qt::white);
-        button->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#ed604f")));
+        button->setBackgroundColor(Design::hex("#ed604f"));
         button->setCornerRadius(5);
         button->setBorder(1, Qt::transparent);
         button->addAction([] { defaultView().click(); });

@@ -1,6 +1,6 @@
 #include "core/ui/views/JQXPostShare.h"
 
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/share/ShareKit.h"
@@ -31,7 +31,7 @@ void post(ui::ViewController *page, const QString &channel, const QString &text,
         // The kit may answer from another thread; the tip belongs to the main one.
         platform::dispatchMain([weak] {
             if (weak)
-                PageKit::tip(QStringLiteral("分享成功"), weak->view());
+                Feedback::tip(QStringLiteral("分享成功"), weak->view());
         });
     });
 }
@@ -112,7 +112,7 @@ void JQXPostShare::shareToChannel(ui::ViewController *page, int channel, const Q
         break;
     case kQQ:
         if (!kit.isQQInstalled()) {
-            PageKit::alert(page, QStringLiteral("温馨提示"), QStringLiteral("您的设备没有安装QQ"));
+            Feedback::alert(page, QStringLiteral("温馨提示"), QStringLiteral("您的设备没有安装QQ"));
             return;
         }
         kit.setPlatformData(kits::kSharePlatformQQ, {shareUrl, kRezTitle});

@@ -1,6 +1,6 @@
 #include "core/ui/views/JQXRowsView.h"
 
-#include "core/CommonUtls/CommUtls.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/PixelFrame.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
@@ -30,7 +30,7 @@ void JQXRowsView::creatSubViews() {
     }
     m_separator = new ui::View(this);
     m_separator->setObjectName(QStringLiteral("separatorView"));
-    m_separator->setBackgroundColor(CommUtls::colorWithHexString(QStringLiteral("#d8d8d8")));
+    m_separator->setBackgroundColor(Design::hex("#d8d8d8"));
 
     switch (m_mode) {
     case AccountRow:
@@ -63,14 +63,14 @@ void JQXRowsView::creatAccoutRow() {
     m_iconView = new ui::ImageView(m_iconImage, this);
     m_iconView->setObjectName(QStringLiteral("iconImageView"));
     m_titleLabel =
-        makeLabel(16, CommUtls::colorWithHexString(QStringLiteral("#353535")), QStringLiteral("titleLabel"));
+        makeLabel(16, Design::hex("#353535"), QStringLiteral("titleLabel"));
 }
 
 void JQXRowsView::creatBalanceRow() {
     m_iconView = new ui::ImageView(m_iconImage, this);
     m_iconView->setObjectName(QStringLiteral("iconImageView"));
     m_titleLabel = makeLabel(16, Qt::black, QStringLiteral("titleLabel"));
-    m_rightTitleLabel = makeLabel(18, CommUtls::colorWithHexString(QStringLiteral("#ed604f")),
+    m_rightTitleLabel = makeLabel(18, Design::hex("#ed604f"),
                                   QStringLiteral("rightTitleLabel"));
     m_rightTitleLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A third of the row: a large amount shrinks to stay whole.
@@ -79,7 +79,7 @@ void JQXRowsView::creatBalanceRow() {
 
 void JQXRowsView::creatPeachRow() {
     creatBalanceRow();
-    m_subTitleLabel = makeLabel(14, CommUtls::colorWithHexString(QStringLiteral("#888888")),
+    m_subTitleLabel = makeLabel(14, Design::hex("#888888"),
                                 QStringLiteral("subTitleLabel"));
     // The two line boxes overlap by a few points; the title keeps to the top of its box
     // and the subtitle to the bottom of its own, so their letters never meet.
@@ -136,8 +136,8 @@ void JQXRowsView::layoutRow() {
         m_rightTitleLabel->setGeometry(pixelFrame(QRectF(w - 10 - screenW / 3, 0, screenW / 3, h)));
         break;
     case PeachRow: {
-        const qreal lineH = ui::Screen::scaledY(20);
-        const qreal inset = ui::Screen::scaledY(10);
+        const qreal lineH = Design::s(20);
+        const qreal inset = Design::s(10);
         m_titleLabel->setGeometry(pixelFrame(QRectF(titleLeft, inset, screenW / 2, lineH)));
         m_subTitleLabel->setGeometry(
             pixelFrame(QRectF(iconRight + 12, h - inset - lineH, screenW / 2, lineH)));

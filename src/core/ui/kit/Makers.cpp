@@ -1,11 +1,8 @@
-#include "core/ui/kit/PageKit.h"
+#include "core/ui/kit/Makers.h"
 
-#include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/pages/JQXBaseViewController.h"
-#include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
-#include "platform/foundation/Settings.h"
-#include "platform/ui/AlertController.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -18,8 +15,11 @@
 #include <QIcon>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 
-void PageKit::pushHidingTabBar(ui::ViewController *from, ui::ViewController *page) {
+#include <cmath>
+
+void Makers::pushHidingTabBar(ui::ViewController *from, ui::ViewController *page) {
     if (!page)
         return;
     ui::NavigationController *nav = from->navigationController();
@@ -31,7 +31,7 @@ void PageKit::pushHidingTabBar(ui::ViewController *from, ui::ViewController *pag
     nav->pushViewController(page, true);
 }
 
-void PageKit::configBackBar(JQXBaseViewController *page, const QString &title, const QFont &titleFont) {
+void Makers::configBackBar(JQXBaseViewController *page, const QString &title, const QFont &titleFont) {
     page->setTitle(title);
     page->configNavgationBar(title);
     NavigatonBarView *bar = page->navigationBarView();
@@ -42,11 +42,11 @@ void PageKit::configBackBar(JQXBaseViewController *page, const QString &title, c
     // Pages set their bar again when an answer changes the title: one rule under it.
     if (page->view()->findChild<QWidget *>(QStringLiteral("hairlineView"), Qt::FindDirectChildrenOnly))
         return;
-    rule(QRectF(0, NavigatonBarView::kHeight - 0.5, ui::Screen::width(), 0.5), hex("#b2b2b2"), page->view())
+    rule(QRectF(0, NavigatonBarView::kHeight - 0.5, ui::Screen::width(), 0.5), Design::hex("#b2b2b2"), page->view())
         ->setObjectName(QStringLiteral("hairlineView"));
 }
 
-JQXRowsView *PageKit::makeRow(QWidget *parent, quint64 mode, const QString &icon, const QString &title,
+JQXRowsView *Makers::makeRow(QWidget *parent, quint64 mode, const QString &icon, const QString &title,
                               const QRectF &frame, const QString &objectName, bool arrow) {
     auto *row = new JQXRowsView(parent);
     row->setObjectName(objectName);
@@ -59,35 +59,35 @@ JQXRowsView *PageKit::makeRow(QWidget *parent, quint64 mode, const QString &icon
     return row;
 }
 
-ui::Label *PageKit::label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent) {
+ui::Label *Makers::label(const QString &text, qreal fontSize, const QColor &color, QWidget *parent) {
     auto *l = new ui::Label(text, parent);
     l->setFont(ui::Font::systemFont(fontSize));
     l->setTextColor(color);
     return l;
 }
 
-void PageKit::fitLineHeight(ui::Label *label) {
+void Makers::fitLineHeight(ui::Label *label) {
     const QRectF frame = label->frame();
     const qreal line = std::ceil(QFontMetricsF(label->font()).height());
     if (frame.height() < line)
         label->setFrame(QRectF(frame.x(), frame.center().y() - line / 2, frame.width(), line));
 }
 
-ui::View *PageKit::rule(const QRectF &frame, const QColor &color, QWidget *parent) {
+ui::View *Makers::rule(const QRectF &frame, const QColor &color, QWidget *parent) {
     auto *v = new ui::View(parent);
     v->setBackgroundColor(color);
     v->setFrame(frame);
     return v;
 }
 
-ui::View *PageKit::hairline(QWidget *parent, const QString &objectName) {
+ui::View *Makers::hairline(QWidget *parent, const QString &objectName) {
     auto *v = new ui::View(parent);
     v->setObjectName(objectName);
-    v->setBackgroundColor(hex("#d8d8d8"));
+    v->setBackgroundColor(Design::hex("#d8d8d8"));
     return v;
 }
 
-void PageKit::restWhileBusy(ui::Button *button, const rx::Variable<bool> &busy, rx::DisposeBag &bag) {
+void Makers::restWhileBusy(ui::Button *button, const rx::Variable<bool> &busy, rx::DisposeBag &bag) {
     QPointer<ui::Button> weak(button);
     bag.add(busy.values().subscribe([weak](bool loading) {
         if (weak)
@@ -95,44 +95,14 @@ void PageKit::restWhileBusy(ui::Button *button, const rx::Variable<bool> &busy, 
     }));
 }
 
-void PageKit::showNetworkFailure(QWidget *view) {
-    JQXLoading::hideHUDAnimated(true, view);
-    JQXLoading::JQXToolTipInWindow(kNetworkTip, view);
-}
-
-QString PageKit::imageUrl(const QString &path) {
-    // No reference, no picture: the host alone would answer 404.
-    if (path.trimmed().isEmpty())
-        return QString();
-    return platform::Settings::instance().imageHost() + path;
-}
-
-JQXUserInfoManagerShared &PageKit::session() {
-    return JQXUserInfoManagerShared::sharedInstance();
-}
-
-QString PageKit::token() {
-    return session().readToken();
-}
-
-bool PageKit::isLoggedIn() {
-    return session().checkUserIsLogin();
-}
-
-void PageKit::setPlaceholder(ui::TextView *box, const QString &text, const QColor &color) {
+void Makers::setPlaceholder(ui::TextView *box, const QString &text, const QColor &color) {
     box->setPlaceholder(text);
     QPalette palette = box->textEdit()->palette();
     palette.setColor(QPalette::PlaceholderText, color);
     box->textEdit()->setPalette(palette);
 }
 
-void PageKit::alert(ui::ViewController *from, const QString &title, const QString &message) {
-    auto *alert = new ui::AlertController(title, message);
-    alert->addAction(QStringLiteral("确定"));
-    alert->present(from);
-}
-
-ui::BarButtonItem PageKit::popItem(ui::ViewController *page, const QString &image, const QString &objectName) {
+ui::BarButtonItem Makers::popItem(ui::ViewController *page, const QString &image, const QString &objectName) {
     QPointer<ui::ViewController> weak(page);
     return ui::BarButtonItem::withImage(
         QIcon(resourceImage(image)),
@@ -143,15 +113,15 @@ ui::BarButtonItem PageKit::popItem(ui::ViewController *page, const QString &imag
         objectName);
 }
 
-ui::BarButtonItem PageKit::returnItem(ui::ViewController *page, const QString &objectName) {
+ui::BarButtonItem Makers::returnItem(ui::ViewController *page, const QString &objectName) {
     return popItem(page, QStringLiteral("jqx_return"), objectName);
 }
 
-ui::BarButtonItem PageKit::backItem(ui::ViewController *page) {
+ui::BarButtonItem Makers::backItem(ui::ViewController *page) {
     return popItem(page, QStringLiteral("returnblack"), QStringLiteral("backButton"));
 }
 
-const QList<QPixmap> &PageKit::refreshFrames() {
+const QList<QPixmap> &Makers::refreshFrames() {
     static const QList<QPixmap> frames = [] {
         QList<QPixmap> out;
         for (int i = 1; i <= 24; ++i)
@@ -161,29 +131,25 @@ const QList<QPixmap> &PageKit::refreshFrames() {
     return frames;
 }
 
-ui::RefreshHeader *PageKit::refreshHeader(std::function<void()> action) {
+ui::RefreshHeader *Makers::refreshHeader(std::function<void()> action) {
     auto *header = new ui::RefreshHeader(std::move(action));
     header->setAnimationImages(refreshFrames());
     return header;
 }
 
-ui::Button *PageKit::foldButton(QWidget *parent, const QString &objectName) {
+ui::Button *Makers::foldButton(QWidget *parent, const QString &objectName) {
     auto *button = new ui::Button(parent);
     button->setObjectName(objectName);
     button->setFont(ui::Font::systemFont(16));
-    button->setTitleColor(CommUtls::colorWithHexString(QStringLiteral("#3c6cad")));
+    button->setTitleColor(Design::hex("#3c6cad"));
     button->setTitle(QStringLiteral("展开"));
     button->setTitle(QStringLiteral("收起"), ui::Control::State::Selected);
     return button;
 }
 
-void PageKit::detachTable(ui::TableView *table) {
+void Makers::detachTable(ui::TableView *table) {
     if (!table)
         return;
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
-}
-
-void PageKit::tip(const QString &text, QWidget *view) {
-    JQXLoading::JQXToolTipInWindow(text, view);
 }
