@@ -9,7 +9,6 @@
 
 #include <QJsonDocument>
 
-
 namespace {
 
 QByteArray listAnswer(int rows) {

@@ -55,11 +55,13 @@ private:
                 return;
             const QByteArray head = m_buffer.left(end).toLower();
             const qsizetype at = head.indexOf("content-length:");
-            const qint64 length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            const qint64 length =
+                at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
             if (m_buffer.size() < end + 4 + length)
                 return;
             const qsizetype type = head.indexOf("content-type:");
-            m_lastType = type < 0 ? QByteArray() : m_buffer.mid(type + 13, head.indexOf('\r', type) - type - 13).trimmed();
+            m_lastType =
+                type < 0 ? QByteArray() : m_buffer.mid(type + 13, head.indexOf('\r', type) - type - 13).trimmed();
             m_lastBody = m_buffer.mid(end + 4, length);
             m_buffer.remove(0, end + 4 + length);
             if (--m_left > 0)
@@ -146,7 +148,8 @@ QByteArray requestOf(const Call &call, const QString &token) {
     if (call.form.isEmpty())
         return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
     const QByteArray form = QByteArray(call.form).replace("%1", token.toLatin1());
-    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n"
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n"
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
            QByteArray::number(form.size()) + "\r\n\r\n" + form;
 }
@@ -220,12 +223,24 @@ const Call kCheapRead{"/main/version/checkversion", {}};
 const Call kTokenRead{"/main/user/getuserinfo?token=%1", {}};
 const Call kWrite{"/main/user/update", "token=%1&nickname=%E6%A1%83%E5%8F%8B&sex=1"};
 
-void BM_BareCheapRead(benchmark::State &state) { bareCall(state, kCheapRead); }
-void BM_StandInCheapRead(benchmark::State &state) { standInCall(state, kCheapRead); }
-void BM_BareTokenRead(benchmark::State &state) { bareCall(state, kTokenRead); }
-void BM_StandInTokenRead(benchmark::State &state) { standInCall(state, kTokenRead); }
-void BM_BareWrite(benchmark::State &state) { bareCall(state, kWrite); }
-void BM_StandInWrite(benchmark::State &state) { standInCall(state, kWrite); }
+void BM_BareCheapRead(benchmark::State &state) {
+    bareCall(state, kCheapRead);
+}
+void BM_StandInCheapRead(benchmark::State &state) {
+    standInCall(state, kCheapRead);
+}
+void BM_BareTokenRead(benchmark::State &state) {
+    bareCall(state, kTokenRead);
+}
+void BM_StandInTokenRead(benchmark::State &state) {
+    standInCall(state, kTokenRead);
+}
+void BM_BareWrite(benchmark::State &state) {
+    bareCall(state, kWrite);
+}
+void BM_StandInWrite(benchmark::State &state) {
+    standInCall(state, kWrite);
+}
 
 BENCHMARK(BM_BareCheapRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StandInCheapRead)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -58,12 +58,11 @@ BENCHMARK(BM_SessionReadAllFields)->Unit(benchmark::kMicrosecond);
 
 // The "sign" value of one password login.
 void BM_SignLoginBody(benchmark::State &state) {
-    const QJsonObject fields{
-        {QStringLiteral("mobile"), QStringLiteral("13800000000")},
-        {QStringLiteral("password"), QStringLiteral("secret")},
-        {QStringLiteral("deviceId"), QStringLiteral("5B0C2F6E-93A1-4D1E-8A57-2C419E0B7D36")},
-        {QStringLiteral("pushToken"), QStringLiteral("0a1b2c3d4e5f")},
-        {QStringLiteral("nonce"), QStringLiteral("n-1700000000")}};
+    const QJsonObject fields{{QStringLiteral("mobile"), QStringLiteral("13800000000")},
+                             {QStringLiteral("password"), QStringLiteral("secret")},
+                             {QStringLiteral("deviceId"), QStringLiteral("5B0C2F6E-93A1-4D1E-8A57-2C419E0B7D36")},
+                             {QStringLiteral("pushToken"), QStringLiteral("0a1b2c3d4e5f")},
+                             {QStringLiteral("nonce"), QStringLiteral("n-1700000000")}};
     for (auto _ : state)
         benchmark::DoNotOptimize(JQXSign::signedValue(fields));
 }

@@ -89,7 +89,8 @@ int main(int argc, char **argv) {
         appKib.push_back(program.kib);
     }
     const double tMs = median(appMs), bMs = median(bareMs), tKib = median(appKib), bKib = median(bareKib);
-    std::printf("median of %d rounds (%s)\n", rounds, qgetenv("QT_QPA_PLATFORM").isEmpty() && qEnvironmentVariableIsSet("DISPLAY") ? "display" : "offscreen");
+    std::printf("median of %d rounds (%s)\n", rounds,
+                qgetenv("QT_QPA_PLATFORM").isEmpty() && qEnvironmentVariableIsSet("DISPLAY") ? "display" : "offscreen");
     std::printf("bare window: first frame %.0f ms, peak resident %.1f MiB\n", bMs, bKib / 1024);
     std::printf("program:     first frame %.0f ms, peak resident %.1f MiB\n", tMs, tKib / 1024);
     std::printf("time ratio   %.2f (target at most 1.3)\n", tMs / bMs);

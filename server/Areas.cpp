@@ -26,22 +26,9 @@ const std::vector<Area> &areas() {
     // Tables refer only upwards: regions before the accounts that live in them, the
     // accounts before everything kept per account.
     static const std::vector<Area> list = {
-        regionsArea(),
-        accountArea(),
-        appArea(),
-        userDataArea(),
-        walletArea(),
-        shakeArea(),
-        communityArea(),
-        circleArea(),
-        messagingArea(),
-        friendsArea(),
-        shopArea(),
-        groupBuyArea(),
-        classifiedsArea(),
-        mediaArea(),
-        paymentsArea(),
-        partnersArea(),
+        regionsArea(),     accountArea(), appArea(),       userDataArea(), walletArea(), shakeArea(),
+        communityArea(),   circleArea(),  messagingArea(), friendsArea(),  shopArea(),   groupBuyArea(),
+        classifiedsArea(), mediaArea(),   paymentsArea(),  partnersArea(),
     };
     return list;
 }
@@ -80,8 +67,7 @@ std::optional<qint64> sessionUser(ServerState &state, const QString &token) {
 
 namespace {
 
-template <class Hook>
-void take(Hook &into, Hook offered) {
+template <class Hook> void take(Hook &into, Hook offered) {
     if (!into)
         into = offered;
 }

@@ -35,7 +35,8 @@ public:
         : QObject(socket), m_socket(socket), m_limits(limits), m_pending(std::move(pending)) {
         m_lastActivityMs = platform::Clock::current().nowMs();
         armIdle(m_limits.idleConnectionSecs * 1000);
-        connect(socket, &QTcpSocket::bytesWritten, this, [this] { m_lastActivityMs = platform::Clock::current().nowMs(); });
+        connect(socket, &QTcpSocket::bytesWritten, this,
+                [this] { m_lastActivityMs = platform::Clock::current().nowMs(); });
     }
     ~StreamGuard() override { release(); }
 
@@ -58,7 +59,8 @@ public:
         }
         // Only a request that did not arrive in one piece needs its clock.
         if (underWay() && !m_arrival.isActive()) {
-            const qint64 left = m_requestStartMs + m_limits.requestArrivalSecs * 1000 - platform::Clock::current().nowMs();
+            const qint64 left =
+                m_requestStartMs + m_limits.requestArrivalSecs * 1000 - platform::Clock::current().nowMs();
             QPointer<StreamGuard> self(this);
             m_arrival.after(qMax<qint64>(0, left), [self] {
                 if (self && self->underWay())
@@ -223,9 +225,9 @@ private:
         m_arrival.cancel();
         m_idle.cancel();
         const Reply reply = refusal(status == 413 ? QStringLiteral("请求内容过大") : QStringLiteral("请求无法处理"));
-        m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
-                        "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
-                        QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
+        m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " +
+                        reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                        "\r\nConnection: close\r\n\r\n" + reply.body);
         m_socket->disconnectFromHost();
     }
 

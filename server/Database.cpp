@@ -72,7 +72,8 @@ Database::Row rowOf(Statements::Kept &kept) {
 } // namespace
 
 Database::Database(const QString &dataDir)
-    : m_statements(std::make_unique<Statements>()), m_connection(QStringLiteral("yd-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    : m_statements(std::make_unique<Statements>()),
+      m_connection(QStringLiteral("yd-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     if (dataDir.isEmpty()) {
         db.setDatabaseName(QStringLiteral(":memory:"));

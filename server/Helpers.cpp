@@ -13,9 +13,9 @@ RowOrRefusal callerRow(const Call &call, const char *table, const char *columns)
     if (!user)
         return sessionInvalid();
     const QLatin1String key(qstrcmp(table, "users") == 0 ? "id" : "user_id");
-    const auto row = call.db().selectOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(QLatin1String(columns), QLatin1String(table), key),
-                                         {*user});
+    const auto row = call.db().selectOne(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QLatin1String(columns), QLatin1String(table), key),
+        {*user});
     if (!row)
         return refusal(QStringLiteral("用户不存在"));
     return *row;

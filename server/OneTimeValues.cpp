@@ -121,7 +121,8 @@ bool NonceBook::consume(const QString &nonce, const QString &uname) {
 }
 
 void PendingLogins::open(qint64 userId, const QString &deviceId, const QString &key) {
-    m_entries.removeIf([](const QHash<qint64, Entry>::iterator &it) { return expired(it.value().opened, kLifetimeSecs); });
+    m_entries.removeIf(
+        [](const QHash<qint64, Entry>::iterator &it) { return expired(it.value().opened, kLifetimeSecs); });
     m_entries.insert(userId, Entry{deviceId, now(), key});
 }
 
@@ -166,7 +167,8 @@ bool SmsCodes::consumeSign(const QString &mobile, const QString &sign) {
 }
 
 void SmsCodes::pruneSigns() {
-    m_signs.removeIf([](const QHash<QString, Sign>::iterator &it) { return expired(it.value().issued, kSignLifetimeSecs); });
+    m_signs.removeIf(
+        [](const QHash<QString, Sign>::iterator &it) { return expired(it.value().issued, kSignLifetimeSecs); });
 }
 
 std::optional<QString> SmsCodes::issueCode(const QString &mobile, int type) {

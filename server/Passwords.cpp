@@ -16,8 +16,8 @@ constexpr int kHashBytes = 32;
 const QString kScheme = QStringLiteral("pbkdf2_sha256");
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, kHashBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              kHashBytes);
 }
 
 } // namespace

@@ -6,9 +6,8 @@
 namespace server {
 
 Reply envelope(int code, const QString &message, const QJsonValue &result) {
-    const QJsonObject object{{QStringLiteral("code"), code},
-                             {QStringLiteral("message"), message},
-                             {QStringLiteral("resultCode"), result}};
+    const QJsonObject object{
+        {QStringLiteral("code"), code}, {QStringLiteral("message"), message}, {QStringLiteral("resultCode"), result}};
     return Reply{200, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact)};
 }
 

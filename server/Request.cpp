@@ -94,7 +94,8 @@ std::optional<NameValues> parseUrlEncoded(const QByteArray &text, const FormCaps
             if (eq < 0)
                 out.append({decodeComponent(piece.toByteArray()), QString()});
             else
-                out.append({decodeComponent(piece.first(eq).toByteArray()), decodeComponent(piece.sliced(eq + 1).toByteArray())});
+                out.append({decodeComponent(piece.first(eq).toByteArray()),
+                            decodeComponent(piece.sliced(eq + 1).toByteArray())});
         }
         start = end + 1;
     }
@@ -114,8 +115,8 @@ QByteArray multipartBoundary(const QByteArray &contentType) {
     return parameter(contentType, "boundary").value_or(QByteArray());
 }
 
-std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &body,
-                                                           const QByteArray &boundary, qsizetype maxParts) {
+std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &body, const QByteArray &boundary,
+                                                           qsizetype maxParts) {
     if (boundary.isEmpty())
         return std::nullopt;
     const QByteArray delimiter = "--" + boundary;

@@ -43,8 +43,8 @@ struct LoggedRequest {
     QString method;
     QString route;
     int status = 0;
-    qint64 atMs = 0;      // when it was answered: the program's monotonic clock, in ms
-    qsizetype bytes = 0;  // the request body's length
+    qint64 atMs = 0;     // when it was answered: the program's monotonic clock, in ms
+    qsizetype bytes = 0; // the request body's length
 };
 
 // Bounds for decoding a form; a form over them is refused as a whole.
@@ -67,8 +67,7 @@ QByteArray multipartBoundary(const QByteArray &contentType);
 // The parts of a multipart/form-data body; nullopt when the body does not follow the
 // boundary (a truncated or foreign body).
 // Past `maxParts` parts it stops and answers nullopt too.
-std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &body,
-                                                           const QByteArray &boundary,
+std::optional<QList<RecordedRequest::Part>> parseMultipart(const QByteArray &body, const QByteArray &boundary,
                                                            qsizetype maxParts = std::numeric_limits<qsizetype>::max());
 
 } // namespace server

@@ -75,8 +75,8 @@ QString methodNames(int methods) {
 
 bool RouteTable::add(const QString &route, int methods, Access access, Handler handler) {
     QList<Route> &entries = m_routes[route];
-    const bool taken = std::any_of(entries.cbegin(), entries.cend(),
-                                   [methods](const Route &r) { return (r.methods & methods) != 0; });
+    const bool taken =
+        std::any_of(entries.cbegin(), entries.cend(), [methods](const Route &r) { return (r.methods & methods) != 0; });
     if (taken || methods == 0 || !handler) {
         m_refused << methodNames(methods) + QLatin1Char(' ') + route;
         if (entries.isEmpty())

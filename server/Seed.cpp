@@ -108,11 +108,12 @@ bool startOver(Database &db) {
         qCWarning(lcServerSeed).noquote() << "the schema or seed changed; the old store is kept as" << aside;
     }
     db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    const auto tables = db.select(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    const auto tables =
+        db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
     bool ok = true;
     for (const auto &row : tables) {
-        const QString name = row.value(QStringLiteral("name")).toString().replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        const QString name =
+            row.value(QStringLiteral("name")).toString().replace(QLatin1Char('"'), QStringLiteral("\"\""));
         ok = db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(name)) >= 0 && ok;
     }
     db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -178,8 +179,9 @@ bool insertRows(Database &db, const QString &table, const QByteArray &json) {
             return fail(QStringLiteral("seed of %1, row %2 is empty").arg(table).arg(i));
         const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         // Table and column names are the schema's own, checked above.
-        if (db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks),
-                      values) < 0)
+        if (db.insert(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks),
+                values) < 0)
             return fail(QStringLiteral("the store refused seed of %1, row %2").arg(table).arg(i));
     }
     return true;

@@ -31,7 +31,8 @@ bool readValue(const NumericSetting &setting, const QString &text, Options &opti
 
 const QList<NumericSetting> &numericSettings() {
     static const QList<NumericSetting> settings = {
-        {"identityReviewSecs", "Seconds until an identity card handed in passes its review (negative: never by itself).",
+        {"identityReviewSecs",
+         "Seconds until an identity card handed in passes its review (negative: never by itself).",
          &Options::identityReviewSecs, -1},
         {"payoutBindSecs", "Seconds until a payout pass code binds the payout channel (negative: never by itself).",
          &Options::payoutBindSecs, -1},

@@ -17,8 +17,7 @@ namespace server {
 // What the routes share: the store, the random source, the short-lived values every
 // area uses, and each area's own state.
 struct ServerState {
-    explicit ServerState(Options opts)
-        : options(std::move(opts)), random(options.randomSeed), db(options.dataDir) {}
+    explicit ServerState(Options opts) : options(std::move(opts)), random(options.randomSeed), db(options.dataDir) {}
     ~ServerState() { workers.waitForDone(); }
 
     Options options;
@@ -34,8 +33,7 @@ struct ServerState {
 
     // Runs work() on a worker, then then(result) on the answering thread, unless the
     // server has gone meanwhile.
-    template <class Work, class Then>
-    void offload(Work work, Then then) {
+    template <class Work, class Then> void offload(Work work, Then then) {
         QObject *target = owner;
         workers.start([target, work = std::move(work), then = std::move(then)]() mutable {
             auto result = work();
@@ -47,8 +45,7 @@ struct ServerState {
 
     // An area's in-memory state (a default-constructible struct of its own), made on
     // first use and kept while the server runs: call.state.area<WalletState>().
-    template <class T>
-    T &area() {
+    template <class T> T &area() {
         std::shared_ptr<void> &slot = m_areas[std::type_index(typeid(T))];
         if (!slot)
             slot = std::make_shared<T>();

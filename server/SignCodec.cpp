@@ -15,8 +15,7 @@ namespace {
 std::optional<QByteArray> decryptAes128Ecb(const QByteArray &cipherText, const QByteArray &key) {
     if (key.size() != 16 || cipherText.isEmpty() || cipherText.size() % 16 != 0)
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx)
         return std::nullopt;
     const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
@@ -26,8 +25,7 @@ std::optional<QByteArray> decryptAes128Ecb(const QByteArray &cipherText, const Q
     int written = 0;
     int finalWritten = 0;
     auto *out = reinterpret_cast<unsigned char *>(plain.data());
-    if (EVP_DecryptUpdate(ctx.get(), out, &written,
-                          reinterpret_cast<const unsigned char *>(cipherText.constData()),
+    if (EVP_DecryptUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char *>(cipherText.constData()),
                           int(cipherText.size())) != 1)
         return std::nullopt;
     if (EVP_DecryptFinal_ex(ctx.get(), out + written, &finalWritten) != 1)
@@ -39,8 +37,8 @@ std::optional<QByteArray> decryptAes128Ecb(const QByteArray &cipherText, const Q
 } // namespace
 
 QByteArray signingKeyFromSetting(const QString &base64) {
-    const auto decoded = QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < 16)
         return {};
     return decoded.decoded.left(16);

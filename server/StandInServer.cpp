@@ -190,7 +190,8 @@ StandInServer::StandInServer(Options options, QObject *parent)
     // routes first, so each endpoint has one that answers plain requests with 404.
     for (const QString &path : m_routes->socketPaths()) {
         m_http->route(QLatin1Char('/') + path, [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) != 0)
+            if (request.value(QByteArrayLiteral("upgrade"))
+                    .compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) != 0)
                 responder.write(QHttpServerResponder::StatusCode::NotFound);
         });
     }
@@ -344,7 +345,8 @@ void StandInServer::logAnswer(LoggedRequest entry, int status) {
 
 void StandInServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
     const Options &options = m_state->options;
-    RecordedRequest recorded = record(request, FormCaps{qsizetype(options.maxFormFields), qsizetype(options.maxFormValueBytes)});
+    RecordedRequest recorded =
+        record(request, FormCaps{qsizetype(options.maxFormFields), qsizetype(options.maxFormValueBytes)});
     recorded.remoteAddress = request.remoteAddress().toString();
     remember(recorded);
     if (const Fault *fault = faultFor(recorded.route())) {
@@ -352,8 +354,8 @@ void StandInServer::handle(const QHttpServerRequest &request, QHttpServerRespond
             hold(recorded, std::move(responder), kSlowHoldMs);
             return;
         }
-        if (fault->kind == FaultKind::Late || fault->kind == FaultKind::Reset ||
-            fault->kind == FaultKind::Truncated || fault->kind == FaultKind::Mistyped) {
+        if (fault->kind == FaultKind::Late || fault->kind == FaultKind::Reset || fault->kind == FaultKind::Truncated ||
+            fault->kind == FaultKind::Mistyped) {
             spoil(*fault, recorded, std::move(responder));
             return;
         }
@@ -433,7 +435,8 @@ Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &reque
         return reply;
     }
     case FaultKind::BrokenBody:
-        return Reply{200, "application/json", QByteArrayLiteral("{\"code\":10000,\"message\":\"ok\",\"resultCode\":{\"mo")};
+        return Reply{200, "application/json",
+                     QByteArrayLiteral("{\"code\":10000,\"message\":\"ok\",\"resultCode\":{\"mo")};
     case FaultKind::ErrorStatus:
         return Reply{fault.status, "text/html; charset=utf-8",
                      QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><h1>%1</h1>"
@@ -489,8 +492,8 @@ quint64 StandInServer::hold(const RecordedRequest &request, QHttpServerResponder
     held->socket = responder.socket();
     held->responder = std::make_unique<QHttpServerResponder>(std::move(responder));
     if (held->socket) {
-        held->onDisconnect = connect(held->socket, &QAbstractSocket::disconnected, this,
-                                     [this, id] { release(id, Release::Forget); });
+        held->onDisconnect =
+            connect(held->socket, &QAbstractSocket::disconnected, this, [this, id] { release(id, Release::Forget); });
     }
     QPointer<StandInServer> self(this);
     held->timer = platform::Clock::current().after(delayMs, [self, id] {

@@ -29,8 +29,18 @@ struct Reply;
 // answer, the body cut in half, or its "resultCode" mistyped (`mistype`). ErrorStatus
 // answers `status` with an HTML page and does nothing.
 enum class FaultKind {
-    None, Refusal, Logout40000, Html500, JsonAsTextPlain, BrokenBody, Slow,
-    Late, Reset, ErrorStatus, Truncated, Mistyped
+    None,
+    Refusal,
+    Logout40000,
+    Html500,
+    JsonAsTextPlain,
+    BrokenBody,
+    Slow,
+    Late,
+    Reset,
+    ErrorStatus,
+    Truncated,
+    Mistyped
 };
 
 // How a Mistyped fault spoils the payload: numbers as texts, texts as objects, arrays
@@ -174,7 +184,7 @@ private:
 
     std::unique_ptr<ServerState> m_state;
     std::unique_ptr<RouteTable> m_routes;
-    QHttpServer *m_http = nullptr; // child
+    QHttpServer *m_http = nullptr;              // child
     QPointer<BodyLimitedTcpServer> m_listening; // the HTTP server's child
     quint16 m_port = 0;
     QHash<QString, Fault> m_faults;

@@ -52,11 +52,12 @@ int main(int argc, char **argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("云朵狸 local stand-in service"));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
-                                        QStringLiteral("N"), QStringLiteral("8642"));
-    const QCommandLineOption dataOption(QStringLiteral("data"),
-                                        QStringLiteral("Folder of the SQLite store; without it the store lives in memory."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1; 0 picks a free one."), QStringLiteral("N"),
+                                        QStringLiteral("8642"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Folder of the SQLite store; without it the store lives in memory."),
+        QStringLiteral("DIR"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Folder of the seed JSON files."),
                                         QStringLiteral("DIR"), server::defaultSeedDir());
     const QCommandLineOption offerOption(QStringLiteral("offer-update"),

@@ -6,8 +6,8 @@
 #include "core/net/Failure.h"
 #include "core/net/JsonMap.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -15,7 +15,6 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-
 
 constexpr int kBannerHeight = 40;
 constexpr int kRowHeight = 40;

@@ -2,8 +2,8 @@
 
 #include "account/JQXSmsForm.h"
 #include "core/net/APIRequset.h"
-#include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/views/JQXCountDownButton.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"

@@ -1,7 +1,7 @@
 #include "account/JQXCheckBoxButton.h"
 
-JQXCheckBoxButton::JQXCheckBoxButton(JQXCheckBoxButtonDelegate *delegate, const QIcon &nImage,
-                                     const QIcon &sImage, QWidget *parent)
+JQXCheckBoxButton::JQXCheckBoxButton(JQXCheckBoxButtonDelegate *delegate, const QIcon &nImage, const QIcon &sImage,
+                                     QWidget *parent)
     : ui::Button(parent), m_delegate(delegate) {
     setImage(nImage, State::Normal);
     setImage(sImage, State::Selected);

@@ -2,14 +2,13 @@
 
 #include "account/JQXForgotPasswordViewModel.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
-
 
 constexpr int kFieldWidth = 150;
 constexpr int kEdge = 20;
@@ -64,12 +63,11 @@ void JQXForgotPassWordViewController::createUI() {
     const QColor hairline = Design::hex("#cecece");
     auto row = [&](const char *icon, qreal top, const QString &placeholder, qreal width) {
         JQXAccountForm::addRowIcon(
-            QLatin1String(icon),
-            QRectF(JQXAccountForm::kIconLeft, top, JQXAccountForm::kIconWidth, rowHeight), panel);
+            QLatin1String(icon), QRectF(JQXAccountForm::kIconLeft, top, JQXAccountForm::kIconWidth, rowHeight), panel);
         ui::TextField *field = createBaceTextField(placeholder, panel);
         field->setFrame(JQXAccountForm::centredOn(top + rowHeight / 2 + Design::s(2),
-                                                  JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth,
-                                                  width, Design::s(41.5)));
+                                                  JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth, width,
+                                                  Design::s(41.5)));
         return field;
     };
 
@@ -88,8 +86,8 @@ void JQXForgotPassWordViewController::createUI() {
     QPointer<JQXForgotPassWordViewController> self(this);
     JQXAccountForm::installCodeButton(button, m_fields.phone, this, [self](const QString &mobile) {
         if (self && self->m_viewModel)
-            self->m_viewModel->requestMobileCode(
-                {{QStringLiteral("mobile"), mobile}, {QStringLiteral("type"), JQXForgotPasswordViewModel::kCodePurpose}});
+            self->m_viewModel->requestMobileCode({{QStringLiteral("mobile"), mobile},
+                                                  {QStringLiteral("type"), JQXForgotPasswordViewModel::kCodePurpose}});
     });
 
     const qreal firstRule = m_fields.phone->frame().bottom();
@@ -100,7 +98,7 @@ void JQXForgotPassWordViewController::createUI() {
     const qreal secondRule = m_fields.code->frame().bottom();
     JQXAccountForm::addRule(QRectF(kEdge, secondRule, w - 2 * kEdge, 0.5), hairline, panel);
     m_fields.password = row("login_pwd", secondRule + 0.5, QStringLiteral("请输入您的新密码"),
-                       w - kEdge - (JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth));
+                            w - kEdge - (JQXAccountForm::kIconLeft + JQXAccountForm::kIconWidth));
     m_fields.password->setObjectName(QStringLiteral("passwordTextField"));
     m_fields.setUpFields();
     m_fields.closeKeyboardOnTap(view());

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "account/JQXSmsForm.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/views/JQXCountDownButton.h"
-#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"

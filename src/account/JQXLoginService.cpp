@@ -55,8 +55,7 @@ rx::Observable<JQXForgotPasswordModel> JQXLoginService::serviceRequestResetPassw
 }
 
 rx::Observable<JQXOPhoneCodeModel> JQXLoginService::serviceRequestPhoneCode(const QString &mobile,
-                                                                           std::optional<int> signType,
-                                                                           int codeType) {
+                                                                            std::optional<int> signType, int codeType) {
     // The second step runs after the first answer: the steps share a service that
     // lives as long as the stream.
     auto service = std::make_shared<JQXLoginService>();
@@ -67,7 +66,7 @@ rx::Observable<JQXOPhoneCodeModel> JQXLoginService::serviceRequestPhoneCode(cons
 }
 
 rx::Observable<JQXOPhoneCodeModel> JQXLoginService::serviceRequestPhoneCode(const QVariantMap &firstStep,
-                                                                           int codeType) {
+                                                                            int codeType) {
     const QVariant type = firstStep.value(QStringLiteral("type"));
     return serviceRequestPhoneCode(firstStep.value(QStringLiteral("mobile")).toString(),
                                    type.isValid() ? std::optional<int>(type.toInt()) : std::nullopt, codeType);

@@ -81,7 +81,7 @@ void JQXPendingLogin::complete(const Verified &verified, ui::ViewController *che
     discard();
 
     SPKitFacade::sharedInstance().callThisAfterISVAccountLoginSuccessWithIMLoginId(store.readAccountId(),
-                                                                                  store.readLoginPwd());
+                                                                                   store.readLoginPwd());
     if (gate)
         closeGate(gate);
     else if (checkPage)

@@ -5,15 +5,14 @@
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
-
 
 constexpr int kSideInset = 35;
 constexpr int kShortFieldWidth = 150;
@@ -77,7 +76,8 @@ void JQXRegisterViewController::createLogoAndBackView() {
     const qreal h = panel->height();
     JQXAccountForm::addRule(QRectF(0, 0, w, 0.5), rule, panel);
     JQXAccountForm::addRule(QRectF(kSideInset, Design::s(44), w - 2 * kSideInset, 0.5), rule, panel);
-    JQXAccountForm::addRule(QRectF(kSideInset, Design::s(44) + 0.5 + Design::s(44), w - 2 * kSideInset, 0.5), rule, panel);
+    JQXAccountForm::addRule(QRectF(kSideInset, Design::s(44) + 0.5 + Design::s(44), w - 2 * kSideInset, 0.5), rule,
+                            panel);
     JQXAccountForm::addRule(QRectF(0, h - 0.5, w, 0.5), rule, panel);
 }
 
@@ -104,9 +104,9 @@ void JQXRegisterViewController::createRegisterField() {
     ui::TextField *fields[3] = {};
     qreal iconTop = 0;
     for (int row = 0; row < 3; ++row) {
-        JQXAccountForm::addRowIcon(
-            QLatin1String(icons[row]),
-            QRectF(JQXAccountForm::kIconLeft, iconTop, JQXAccountForm::kIconWidth, rowHeight), panel);
+        JQXAccountForm::addRowIcon(QLatin1String(icons[row]),
+                                   QRectF(JQXAccountForm::kIconLeft, iconTop, JQXAccountForm::kIconWidth, rowHeight),
+                                   panel);
 
         ui::TextField *field = createBaceTextField(placeholders[row]);
         field->setObjectName(names[row]);
@@ -166,7 +166,8 @@ void JQXRegisterViewController::createCheckBoxAndButton() {
     ui::Button *registerButton = createBaceButton(QStringLiteral("立即注册"));
     registerButton->setObjectName(QStringLiteral("registerButton"));
     registerButton->setTitleColor(Qt::white);
-    registerButton->setFrame(QRectF(kSideInset, box->frame().bottom() + Design::s(20), w - 2 * kSideInset, Design::s(40)));
+    registerButton->setFrame(
+        QRectF(kSideInset, box->frame().bottom() + Design::s(20), w - 2 * kSideInset, Design::s(40)));
     registerButton->addAction([this] { startRegister(); });
     m_registerButton = registerButton;
     didSelectedCheckBox(box, box->checked());
@@ -221,11 +222,11 @@ void JQXRegisterViewController::contentUpdated(const QVariant &tag) {
 
 void JQXRegisterViewController::loginAfterRegistering() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestLogin({{QStringLiteral("uname"), m_fields.phone->text()},
-                               {QStringLiteral("passwd"), m_fields.password->text()},
-                               {QStringLiteral("pushToken"),
-                                JQXUserInfoManagerShared::sharedInstance().readDeviceToken()}},
-                              true);
+    m_viewModel->requestLogin(
+        {{QStringLiteral("uname"), m_fields.phone->text()},
+         {QStringLiteral("passwd"), m_fields.password->text()},
+         {QStringLiteral("pushToken"), JQXUserInfoManagerShared::sharedInstance().readDeviceToken()}},
+        true);
 }
 
 void JQXRegisterViewController::loginAnswered() {

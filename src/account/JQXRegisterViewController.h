@@ -2,9 +2,9 @@
 
 #include "account/JQXCheckBoxButton.h"
 #include "account/JQXSmsForm.h"
+#include "core/ui/kit/ViewModelBinding.h"
 #include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/views/JQXCountDownButton.h"
-#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TextField.h"

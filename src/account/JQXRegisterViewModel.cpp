@@ -20,22 +20,22 @@ JQXRegisterViewModel::~JQXRegisterViewModel() = default;
 
 void JQXRegisterViewModel::requestRegistered(const QVariantMap &params) {
     request<JQXRegisteredModel, JQXRegisterViewModel>(m_loginService.serviceRequestRegistered(params), this,
-                                [](JQXRegisterViewModel *self, const JQXRegisteredModel &model) {
-                                    if (!model.mapped)
-                                        return self->unreadableAnswer();
-                                    self->m_registeredModel = model;
-                                    self->updatedContentSignal().onNext(QVariant());
-                                });
+                                                      [](JQXRegisterViewModel *self, const JQXRegisteredModel &model) {
+                                                          if (!model.mapped)
+                                                              return self->unreadableAnswer();
+                                                          self->m_registeredModel = model;
+                                                          self->updatedContentSignal().onNext(QVariant());
+                                                      });
 }
 
 void JQXRegisterViewModel::requestLogin(const QVariantMap &params, bool isSaveInfo) {
     request<JQXLoginModel, JQXRegisterViewModel>(m_loginService.serviceRequestLogin(params, isSaveInfo), this,
-                           [](JQXRegisterViewModel *self, const JQXLoginModel &model) {
-                               if (!model.mapped)
-                                   return self->unreadableAnswer();
-                               self->m_loginModel = model;
-                               self->updatedContentSignal().onNext(kRegisterLogin);
-                           });
+                                                 [](JQXRegisterViewModel *self, const JQXLoginModel &model) {
+                                                     if (!model.mapped)
+                                                         return self->unreadableAnswer();
+                                                     self->m_loginModel = model;
+                                                     self->updatedContentSignal().onNext(kRegisterLogin);
+                                                 });
 }
 
 void JQXRegisterViewModel::requestMobileCode(const QVariantMap &params) {
@@ -48,14 +48,14 @@ void JQXRegisterViewModel::requestPhoneCode(const QString &mobile, std::optional
 
 void JQXRegisterViewModel::requestPhoneCode(const rx::Observable<JQXOPhoneCodeModel> &exchange) {
     request<JQXOPhoneCodeModel, JQXRegisterViewModel>(
-        exchange, this, [](JQXRegisterViewModel *self, const JQXOPhoneCodeModel &model) { self->phoneCodeArrived(model); });
+        exchange, this,
+        [](JQXRegisterViewModel *self, const JQXOPhoneCodeModel &model) { self->phoneCodeArrived(model); });
 }
 
 void JQXRegisterViewModel::requestMobileCodeSign(const QVariantMap &params) {
-    request<JQXOPhoneCodeModel, JQXRegisterViewModel>(m_loginService.serviceRequestMobileCodeSign(params), this,
-                                [](JQXRegisterViewModel *self, const JQXOPhoneCodeModel &model) {
-                                    self->phoneCodeArrived(model);
-                                });
+    request<JQXOPhoneCodeModel, JQXRegisterViewModel>(
+        m_loginService.serviceRequestMobileCodeSign(params), this,
+        [](JQXRegisterViewModel *self, const JQXOPhoneCodeModel &model) { self->phoneCodeArrived(model); });
 }
 
 void JQXRegisterViewModel::phoneCodeArrived(const JQXOPhoneCodeModel &model) {
@@ -67,10 +67,10 @@ void JQXRegisterViewModel::phoneCodeArrived(const JQXOPhoneCodeModel &model) {
 
 void JQXRegisterViewModel::requestBinddingPhone(const QVariantMap &params) {
     request<JQXRegisteredModel, JQXRegisterViewModel>(m_loginService.serviceRequestBinddingPhone(params), this,
-                                [](JQXRegisterViewModel *self, const JQXRegisteredModel &model) {
-                                    if (!model.mapped)
-                                        return self->unreadableAnswer();
-                                    self->m_registeredModel = model;
-                                    self->updatedContentSignal().onNext(QVariant());
-                                });
+                                                      [](JQXRegisterViewModel *self, const JQXRegisteredModel &model) {
+                                                          if (!model.mapped)
+                                                              return self->unreadableAnswer();
+                                                          self->m_registeredModel = model;
+                                                          self->updatedContentSignal().onNext(QVariant());
+                                                      });
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-
 JQXReqMsgViewController::JQXReqMsgViewController(QObject *parent) : ui::ViewController(parent) {}
 
 JQXReqMsgViewController::~JQXReqMsgViewController() = default;
@@ -39,7 +38,8 @@ void JQXReqMsgViewController::viewDidLoad() {
     notice->setNumberOfLines(0);
     notice->setTextColor(Design::hex("#888888"));
     notice->setFont(ui::Font::systemFont(16));
-    notice->setText(QStringLiteral("由于你在新设备上登录，需要验证你的手机号（%1）").arg(CommUtls::maskedPhone(m_mobile)));
+    notice->setText(
+        QStringLiteral("由于你在新设备上登录，需要验证你的手机号（%1）").arg(CommUtls::maskedPhone(m_mobile)));
     const qreal inset = Design::s(25);
     const qreal top = image->frame().bottom() + Design::s(25);
     const QSizeF fits = notice->sizeThatFits(QSizeF(w - 2 * inset, 1000));

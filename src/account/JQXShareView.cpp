@@ -36,8 +36,7 @@ void JQXShareView::setImageAndTitle(const QPixmap &image, const QString &title) 
 
     const QSizeF imageSize = image.size();
     const int gap = titleGap();
-    const QSizeF titleSize =
-        NSStringValidation::contentSizeWithText(title, m_titleLabel->font(), imageSize).toSize();
+    const QSizeF titleSize = NSStringValidation::contentSizeWithText(title, m_titleLabel->font(), imageSize).toSize();
     const qreal width = this->width();
 
     m_iconButton->setFrame(QRectF((width - imageSize.width()) / 2, 0, imageSize.width(), imageSize.height()));

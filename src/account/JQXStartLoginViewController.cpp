@@ -16,8 +16,8 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/session/UUID.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/share/ShareKit.h"
@@ -53,8 +53,8 @@ const PartnerInfo &partner(int tag) {
          kits::kSharePlatformWechatSession, QStringLiteral("2")},
         {QStringLiteral("淘宝"), QStringLiteral("login_taobao"), QStringLiteral("taobaoLoginButton"), QString(),
          QStringLiteral("3")},
-        {QStringLiteral("QQ"), QStringLiteral("login_tengxun"), QStringLiteral("qqLoginButton"),
-         kits::kSharePlatformQQ, QStringLiteral("4")},
+        {QStringLiteral("QQ"), QStringLiteral("login_tengxun"), QStringLiteral("qqLoginButton"), kits::kSharePlatformQQ,
+         QStringLiteral("4")},
         {QStringLiteral("微博"), QStringLiteral("login_weibo"), QStringLiteral("weiboLoginButton"),
          kits::kSharePlatformSina, QStringLiteral("5")},
     };
@@ -79,10 +79,10 @@ QJsonObject partnerFields(const QString &oauthType, const QString &nickName, con
                           const QString &pic, const QString &deviceId, const QString &pushToken,
                           const QString &authCode) {
     return QJsonObject{
-        {QStringLiteral("oauthType"), oauthType}, {QStringLiteral("nickName"), nickName},
-        {QStringLiteral("accountId"), accountId}, {QStringLiteral("pic"), pic},
+        {QStringLiteral("oauthType"), oauthType},          {QStringLiteral("nickName"), nickName},
+        {QStringLiteral("accountId"), accountId},          {QStringLiteral("pic"), pic},
         {QStringLiteral("parentId"), QStringLiteral("0")}, {QStringLiteral("deviceId"), deviceId},
-        {QStringLiteral("pushToken"), pushToken}, {QStringLiteral("authCode"), authCode},
+        {QStringLiteral("pushToken"), pushToken},          {QStringLiteral("authCode"), authCode},
     };
 }
 
@@ -214,8 +214,7 @@ void JQXStartLoginViewController::createCheckBox() {
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setBackgroundColor(Design::hex(kGreen));
     m_loginButton->setTitleColor(Qt::white);
-    m_loginButton->setFrame(QRectF(35, m_forgotButton->frame().bottom() + Design::s(20), width - 70,
-                                   Design::s(40)));
+    m_loginButton->setFrame(QRectF(35, m_forgotButton->frame().bottom() + Design::s(20), width - 70, Design::s(40)));
     m_loginButton->addAction([self] {
         if (self)
             self->startLogin();
@@ -231,8 +230,7 @@ void JQXStartLoginViewController::createThirdLoginView() {
     label->setTextAlignment(Qt::AlignCenter);
     const qreal labelWidth =
         NSStringValidation::contentSizeWithText(label->text(), label->font(), QSizeF(width - 20, 20)).width();
-    label->setFrame(QRectF((width - labelWidth) / 2, m_loginButton->frame().bottom() + Design::s(50),
-                           labelWidth, 20));
+    label->setFrame(QRectF((width - labelWidth) / 2, m_loginButton->frame().bottom() + Design::s(50), labelWidth, 20));
     const QRectF labelFrame = label->frame();
     addRule(view(), 0, labelFrame.center().y() - 0.25, labelFrame.left() - 5);
     addRule(view(), labelFrame.right() + 5, labelFrame.center().y() - 0.25, width - labelFrame.right() - 5);
@@ -421,7 +419,7 @@ void JQXStartLoginViewController::finishLogin(const JQXLoginModel &answer, bool 
         JQXLoading::JQXToolTipInWindow(kLoggedInTip);
     const auto &store = JQXUserInfoManagerShared::sharedInstance();
     SPKitFacade::sharedInstance().callThisAfterISVAccountLoginSuccessWithIMLoginId(store.readAccountId(),
-                                                                                  store.readLoginPwd());
+                                                                                   store.readLoginPwd());
     close();
 }
 
@@ -467,9 +465,9 @@ void JQXStartLoginViewController::taobaoLogin(const QString &pushToken, const QS
     kits::ECLoginService &login = kits::Kits::instance().ecommerce().loginService();
     if (login.isLogin()) {
         const kits::ECUser user = login.sessionUser();
-        requsetOauthLoginWithDict(partnerFields(oauthType, user.nick, user.userId, user.iconUrl, deviceId, pushToken,
-                                                user.authCode)
-                                      .toVariantMap());
+        requsetOauthLoginWithDict(
+            partnerFields(oauthType, user.nick, user.userId, user.iconUrl, deviceId, pushToken, user.authCode)
+                .toVariantMap());
         return;
     }
     QPointer<JQXStartLoginViewController> self(this);

@@ -2,8 +2,8 @@
 
 #include "account/JQXCheckBoxButton.h"
 #include "core/net/APIRequset.h"
-#include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/rx/Disposable.h"
 
 #include <QJsonObject>

@@ -8,15 +8,14 @@
 #include "core/net/JsonMap.h"
 #include "core/session/UUID.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
-
 
 const QString kRefusedWithoutReason = QStringLiteral("验证失败，请稍后再试");
 
@@ -41,7 +40,9 @@ void JQXWriMsgViewController::viewDidLoad() {
             if (tag.toString() == JQXRegisterViewModel::kRegisterCode)
                 JQXLoading::JQXToolTipInWindow(self->m_viewModel->phoneCode().message, self->view());
         },
-        [](JQXWriMsgViewController *self, const rx::Error &error) { JQXAccountForm::showFailure(error, self->view()); });
+        [](JQXWriMsgViewController *self, const rx::Error &error) {
+            JQXAccountForm::showFailure(error, self->view());
+        });
     askForCode();
     view()->setBackgroundColor(Design::hex("#f1f0f6"));
     setupNavigationBar();
@@ -87,7 +88,8 @@ void JQXWriMsgViewController::setupUI() {
         label->setTextColor(colour);
         label->setFont(font);
         label->sizeToFit();
-        label->setFrame(JQXAccountForm::centredOn(rowTop + rowHeight / 2, Design::s(15), label->width(), label->height()));
+        label->setFrame(
+            JQXAccountForm::centredOn(rowTop + rowHeight / 2, Design::s(15), label->width(), label->height()));
         return label;
     };
     ui::Label *phoneLabel = rowLabel(QStringLiteral("手机号"), Design::hex("#888888"), 0);

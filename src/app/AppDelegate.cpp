@@ -115,8 +115,8 @@ void AppDelegate::startKits() {
     kits.ads().globalInit();
     m_facade.exampleHandleAPNSPush();
     const QString mapKey = kits::KitSettings::load().mapApiKey;
-    for (auto service : {kits::MapKit::Service::Navigation, kits::MapKit::Service::Map,
-                         kits::MapKit::Service::Location, kits::MapKit::Service::Search})
+    for (auto service : {kits::MapKit::Service::Navigation, kits::MapKit::Service::Map, kits::MapKit::Service::Location,
+                         kits::MapKit::Service::Search})
         kits.map().setApiKey(service, mapKey);
 }
 
@@ -179,7 +179,8 @@ void AppDelegate::init_tae() {
             if (!self)
                 return;
             qCDebug(lcKits) << "e-commerce session did not start, code" << error.code;
-            auto *alert = new ui::AlertController(QStringLiteral("温馨提示"), QStringLiteral("程序初始化失败，请重新登录"));
+            auto *alert =
+                new ui::AlertController(QStringLiteral("温馨提示"), QStringLiteral("程序初始化失败，请重新登录"));
             alert->setObjectName(QStringLiteral("initFailureAlert"));
             alert->addAction(QStringLiteral("请重新登录"), ui::AlertController::ActionStyle::Cancel, [self] {
                 if (self)

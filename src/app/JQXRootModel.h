@@ -24,7 +24,5 @@ struct JQXRootModel : SuccessBaseModel {
     }
 
     // An update is offered whatever the letter case of "yes".
-    bool offersUpdate() const {
-        return isSuccess() && update.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
-    }
+    bool offersUpdate() const { return isSuccess() && update.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0; }
 };

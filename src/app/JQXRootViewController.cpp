@@ -1,12 +1,12 @@
 #include "app/JQXRootViewController.h"
 
 #include "app/JQXRootViewModel.h"
-#include "core/net/Failure.h"
-#include "core/ui/kit/Ownership.h"
 #include "app/JQXTableBarController.h"
 #include "app/NewFeatureGuide.h"
 #include "app/UrlOpener.h"
+#include "core/net/Failure.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Ownership.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
@@ -158,8 +158,8 @@ void JQXRootViewController::replaceWindowRoot(ui::ViewController *next) {
         holder = this;
     // Our view loads while the window installs us as its root; replacing the root in
     // the middle of that would leave the window half done, so it waits for the next turn.
-    const bool installing = window->rootViewController() == holder &&
-                            (!holder->isViewLoaded() || holder->view()->parentWidget() != window);
+    const bool installing =
+        window->rootViewController() == holder && (!holder->isViewLoaded() || holder->view()->parentWidget() != window);
     if (installing) {
         next->setParent(this);
         QPointer<JQXRootViewController> self(this);

@@ -174,11 +174,11 @@ void JQXTableBarController::registerNotification() {
     if (!m_boxObserver.isDisposed())
         return;
     QPointer<JQXTableBarController> self(this);
-    m_boxObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        notifications::kChangeBox, [self](const platform::Notification &) {
-            if (self)
-                self->getBoxNumber();
-        });
+    m_boxObserver = platform::NotificationCenter::defaultCenter().addObserver(notifications::kChangeBox,
+                                                                              [self](const platform::Notification &) {
+                                                                                  if (self)
+                                                                                      self->getBoxNumber();
+                                                                              });
     m_bag << m_boxObserver;
 }
 

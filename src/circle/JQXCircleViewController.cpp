@@ -56,8 +56,7 @@ void JQXCircleViewController::creatHeadView() {
     auto *line = new ui::View(head);
     line->setBackgroundColor(Design::hex("#d8d8d8"));
     line->setFrame(QRectF(0, Design::s(50) - 1, w, 1));
-    const QRectF barFrame(Design::s(10), Design::s(8), w - 2 * Design::s(10),
-                          Design::s(50) - 2 * Design::s(8));
+    const QRectF barFrame(Design::s(10), Design::s(8), w - 2 * Design::s(10), Design::s(50) - 2 * Design::s(8));
     m_postedBar = new ui::Button(head);
     m_postedBar->setObjectName(QStringLiteral("postedBarButton"));
     m_postedBar->setFrame(barFrame);
@@ -82,8 +81,8 @@ void JQXCircleViewController::creatHeadView() {
     auto *icon = new ui::ImageView(picture, box);
     icon->setObjectName(QStringLiteral("postPromptImageView"));
     const QSizeF size = picture.isNull() ? QSizeF(22, 22) : QSizeF(picture.size());
-    icon->setFrame(QRectF((box->width() - size.width()) / 2, (box->height() - size.height()) / 2, size.width(),
-                          size.height()));
+    icon->setFrame(
+        QRectF((box->width() - size.width()) / 2, (box->height() - size.height()) / 2, size.width(), size.height()));
     m_tableView->setTableHeaderView(head);
 }
 
@@ -160,8 +159,7 @@ void JQXCircleViewController::focusBtnClick(ui::Button *button) {
     }
     if (!button)
         return;
-    const QColor color =
-        button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : Design::hex("#586b95");
+    const QColor color = button->title() == QStringLiteral("已关注") ? QColor(Qt::white) : Design::hex("#586b95");
     button->setTitleColor(color);
     button->setBorder(1, color);
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());

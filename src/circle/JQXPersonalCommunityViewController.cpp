@@ -7,8 +7,8 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Makers.h"
-#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -89,8 +89,7 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     bold.setBold(true);
     name->setFont(bold);
     name->setTextColor(m_type == QLatin1String("110") ? Design::hex("#ed604f") : Design::hex("#000000"));
-    name->setFrame(
-        QRectF(textX, avatarFrame.top() + Design::s(10), w - Design::s(20) - textX, Design::s(16)));
+    name->setFrame(QRectF(textX, avatarFrame.top() + Design::s(10), w - Design::s(20) - textX, Design::s(16)));
     Makers::fitLineHeight(name);
     auto *account = new ui::Label(QStringLiteral("账号： %1").arg(maskedAccount(m_accountId)), m_heardView);
     account->setObjectName(QStringLiteral("accountLabel"));
@@ -98,8 +97,8 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     account->setTextColor(Design::hex("#888888"));
     // Tall enough for its line; its bottom sits 5 above the avatar's.
     const qreal accountHeight = std::max<qreal>(Design::s(5), 16);
-    account->setFrame(QRectF(textX, avatarFrame.bottom() - Design::s(5) - accountHeight,
-                             w - Design::s(20) - textX, accountHeight));
+    account->setFrame(
+        QRectF(textX, avatarFrame.bottom() - Design::s(5) - accountHeight, w - Design::s(20) - textX, accountHeight));
     auto *line = new ui::View(m_heardView);
     line->setBackgroundColor(Design::hex("#dedede"));
     const qreal lineY = avatarFrame.bottom() + 10;
@@ -161,11 +160,12 @@ void JQXPersonalCommunityViewController::viewWillDisappear(bool animated) {
 
 void JQXPersonalCommunityViewController::loadCommunitInfoList() {
     const bool own = m_uid == JQXUserInfoManagerShared::sharedInstance().readUid();
-    m_viewModel->requestPersonalCommunitInfoList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                                  {QStringLiteral("uid"), m_uid},
-                                                  {QStringLiteral("pageSize"), QString::number(kPageSize)},
-                                                  {QStringLiteral("pageNumber"), 1},
-                                                  {QStringLiteral("type"), own ? 1 : 2}});
+    m_viewModel->requestPersonalCommunitInfoList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("uid"), m_uid},
+         {QStringLiteral("pageSize"), QString::number(kPageSize)},
+         {QStringLiteral("pageNumber"), 1},
+         {QStringLiteral("type"), own ? 1 : 2}});
 }
 
 void JQXPersonalCommunityViewController::requestPersonalCommunityInfo() {

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 
-
 // A found user: avatar and nickname over a hairline.
 class JQXSearchCell : public ui::TableViewCell {
     Q_OBJECT

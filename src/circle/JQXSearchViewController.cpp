@@ -97,9 +97,9 @@ void JQXSearchViewController::rightButtonClick() {
 
 void JQXSearchViewController::searchCommunityfriend() {
     QPointer<JQXSearchViewController> self(this);
-    m_bag.add(JQXDirectRequest::GET(JQXCommunitClient::urlFor("search/searchnickname"),
-                                    {{QStringLiteral("keyword"), m_searchbar->text()},
-                                     {QStringLiteral("source"), QStringLiteral("ios")}})
+    m_bag.add(JQXDirectRequest::GET(
+                  JQXCommunitClient::urlFor("search/searchnickname"),
+                  {{QStringLiteral("keyword"), m_searchbar->text()}, {QStringLiteral("source"), QStringLiteral("ios")}})
                   .subscribe(
                       [self](const QJsonValue &answer) {
                           if (self)

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QPointer>
 
-
 // Finds users by nickname ("search/searchnickname", on "搜索" only) and opens a found
 // user's space. One search at a time; each answer replaces the list.
 class JQXSearchViewController : public ui::ViewController,

@@ -12,11 +12,11 @@
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
+#include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/views/JQXPostShare.h"
 #include "core/ui/views/JQXShareBottomView.h"
-#include "core/ui/kit/PagedListBinding.h"
 #include "kits/im/IMKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -157,8 +157,8 @@ void JQXTimelineViewController::gotoCommunityDetailsController(const ui::IndexPa
     if (path.row < 0 || path.row >= m_viewModel->dataArray().size())
         return;
     setImageArrayAndThumArray(m_viewModel->dataArray().at(path.row).pics);
-    post_list_actions::openDetail(this, m_viewModel.get(), m_tableView, path, m_imageArray, m_thumArray,
-                                  m_attentModel, detailNavColor());
+    post_list_actions::openDetail(this, m_viewModel.get(), m_tableView, path, m_imageArray, m_thumArray, m_attentModel,
+                                  detailNavColor());
 }
 
 void JQXTimelineViewController::gotoPersonarea(const JQXCommunityInfoModel &post) {
@@ -168,8 +168,7 @@ void JQXTimelineViewController::gotoPersonarea(const JQXCommunityInfoModel &post
 
 // --- tools ---------------------------------------------------------------------------------
 
-void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path,
-                                           const JQXCommunityInfoModel &post) {
+void JQXTimelineViewController::toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post) {
     post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post,
                                   post_list_actions::toolsFor(this, path, flowerNavColor()));
 }
@@ -209,8 +208,8 @@ void JQXTimelineViewController::moreTapped(int tag, const JQXCommunityInfoModel 
         return;
     }
     m_cellModel = post;
-    post_list_rows::openMoreSheet(tag, {[this] { setupSheetAction(); }, [this] { setupSelfsheetAction(); },
-                                        [this] { setupNoMgrSheetAction(); }});
+    post_list_rows::openMoreSheet(
+        tag, {[this] { setupSheetAction(); }, [this] { setupSelfsheetAction(); }, [this] { setupNoMgrSheetAction(); }});
 }
 
 void JQXTimelineViewController::report(const QString &aid) {
@@ -230,9 +229,8 @@ ui::AlertController *JQXTimelineViewController::setupSelfsheetAction() {
 }
 
 // "取消" and one action on the post the sheet was opened for.
-ui::AlertController *
-JQXTimelineViewController::postSheet(const QString &title,
-                                     void (JQXTimelineViewController::*action)(const QString &)) {
+ui::AlertController *JQXTimelineViewController::postSheet(const QString &title,
+                                                          void (JQXTimelineViewController::*action)(const QString &)) {
     auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
     sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXTimelineViewController> weak(this);
@@ -299,8 +297,7 @@ void JQXTimelineViewController::managerCall(ManagerCall call) {
         }));
 }
 
-void JQXTimelineViewController::managerAnswered(ManagerCall call, const QString &aid,
-                                                const QJsonValue &answer) {
+void JQXTimelineViewController::managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer) {
     post_list_rows::answerManagerCall(this, call, aid, answer, *m_viewModel.get(), m_tableView);
 }
 

@@ -4,8 +4,8 @@
 #include "community/JQXCommunityInfoViewModel.h"
 #include "community/JQXHomeFeelAttentionModel.h"
 #include "community/JQXPostListActions.h"
-#include "core/ui/views/JQXShareBottomView.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/views/JQXShareBottomView.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -120,8 +120,7 @@ private:
     void requestFailed(const rx::Error &error);
     void report(const QString &aid);
     void deletePost(const QString &aid);
-    ui::AlertController *postSheet(const QString &title,
-                                   void (JQXTimelineViewController::*action)(const QString &));
+    ui::AlertController *postSheet(const QString &title, void (JQXTimelineViewController::*action)(const QString &));
     void managerCall(ManagerCall call);
     void managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer);
     void reloadPost(const QString &aid);

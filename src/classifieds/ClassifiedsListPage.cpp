@@ -44,8 +44,7 @@ void ClassifiedsListPage::relayoutTable() {
     if (!m_tableView)
         return;
     const qreal bottom = classifieds::visibleBottom(view());
-    m_tableView->setFrame(
-        QRectF(0, kHeaderHeight, view()->width(), std::max<qreal>(0, bottom - kHeaderHeight)));
+    m_tableView->setFrame(QRectF(0, kHeaderHeight, view()->width(), std::max<qreal>(0, bottom - kHeaderHeight)));
 }
 
 void ClassifiedsListPage::loadCity() {

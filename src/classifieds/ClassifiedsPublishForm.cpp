@@ -5,9 +5,9 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/QVActionSheet.h"
-#include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "platform/device/ImagePicker.h"
@@ -192,8 +192,7 @@ void ClassifiedsPublishForm::createPersonalInfo() {
         });
         return button;
     };
-    m_previewButton =
-        action(QStringLiteral("预览"), "previewButton", &ClassifiedsPublishForm::previewButtonCilck);
+    m_previewButton = action(QStringLiteral("预览"), "previewButton", &ClassifiedsPublishForm::previewButtonCilck);
     m_sureButton = action(m_config.sureTitle, "sureButton", &ClassifiedsPublishForm::sureButtonCilck);
     layoutBelowStrip();
 }
@@ -258,8 +257,8 @@ void ClassifiedsPublishForm::selectSource() {
             remove->setObjectName(QStringLiteral("deleteButton%1").arg(i));
             remove->setImage(QIcon(resourceImage(QStringLiteral("shop_delete"))));
             remove->setTag(i);
-            remove->setFrame(QRectF(frame.right() + reach - frame.width(), frame.top() - reach, frame.width(),
-                                    frame.height()));
+            remove->setFrame(
+                QRectF(frame.right() + reach - frame.width(), frame.top() - reach, frame.width(), frame.height()));
             remove->addAction([self, i] {
                 if (self)
                     self->pressBtn(i);
@@ -346,25 +345,23 @@ void ClassifiedsPublishForm::takePicture() {
 
 void ClassifiedsPublishForm::photoSelecte() {
     QPointer<ClassifiedsPublishForm> self(this);
-    device::ImagePicker::pickImages(
-        view(), m_config.photoLimit, [self](const QList<device::PickedImage> &picked) {
-            if (!self || picked.isEmpty())
-                return;
-            const int limit = self->m_config.photoLimit;
-            const int held = int(self->m_imageArray.size());
-            if (held + picked.size() > limit) {
-                self->showAlert(
-                    QStringLiteral("提醒"),
-                    QStringLiteral("最多只能选择%1张图片,已选择%2张,请重新选择!").arg(limit).arg(held),
-                    QStringLiteral("好的"));
-            } else {
-                for (const device::PickedImage &item : picked) {
-                    self->m_imageArray.append(item.image);
-                    self->m_thumArray.append(item.thumbnail.isNull() ? item.image : item.thumbnail);
-                }
+    device::ImagePicker::pickImages(view(), m_config.photoLimit, [self](const QList<device::PickedImage> &picked) {
+        if (!self || picked.isEmpty())
+            return;
+        const int limit = self->m_config.photoLimit;
+        const int held = int(self->m_imageArray.size());
+        if (held + picked.size() > limit) {
+            self->showAlert(QStringLiteral("提醒"),
+                            QStringLiteral("最多只能选择%1张图片,已选择%2张,请重新选择!").arg(limit).arg(held),
+                            QStringLiteral("好的"));
+        } else {
+            for (const device::PickedImage &item : picked) {
+                self->m_imageArray.append(item.image);
+                self->m_thumArray.append(item.thumbnail.isNull() ? item.image : item.thumbnail);
             }
-            self->selectSource();
-        });
+        }
+        self->selectSource();
+    });
 }
 
 void ClassifiedsPublishForm::selectPic(const QImage &image, const QImage &thumbnail) {
@@ -388,9 +385,8 @@ int ClassifiedsPublishForm::photoBrowserNumberOfItemsInSection(PhotoBrowserViewC
     return int(m_imageArray.size());
 }
 
-PhotoBrowserViewController::Photo
-ClassifiedsPublishForm::photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *,
-                                                     const ui::IndexPath &indexPath) {
+PhotoBrowserViewController::Photo ClassifiedsPublishForm::photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *,
+                                                                                       const ui::IndexPath &indexPath) {
     PhotoBrowserViewController::Photo photo;
     const int i = indexPath.row;
     photo.image = QPixmap::fromImage(m_imageArray.value(i));
@@ -479,9 +475,7 @@ bool ClassifiedsPublishForm::readyToSend() {
 QString ClassifiedsPublishForm::uploadFileName(const QDateTime &moment, int index) {
     // The second alone does not tell two photos of two users (or two taps) apart.
     const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    return QStringLiteral("ios-%1-%2-%3.jpg")
-        .arg(moment.toString(QStringLiteral("yyyyMMddHHmmss")), unique)
-        .arg(index);
+    return QStringLiteral("ios-%1-%2-%3.jpg").arg(moment.toString(QStringLiteral("yyyyMMddHHmmss")), unique).arg(index);
 }
 
 QByteArray ClassifiedsPublishForm::uploadData(const QImage &photo) {
@@ -512,8 +506,7 @@ void ClassifiedsPublishForm::startSend() {
         return;
     }
     const QDateTime moment = platform::Clock::current().currentDateTime();
-    const QString directory =
-        kPhotoSpaceDirectory + QLatin1Char('/') + moment.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString directory = kPhotoSpaceDirectory + QLatin1Char('/') + moment.toString(QStringLiteral("yyyy-MM-dd"));
     kits::ECMediaStore &store = kits::Kits::instance().ecommerce().mediaStore();
     QPointer<ClassifiedsPublishForm> self(this);
     for (int i = 0; i < m_imageArray.size(); ++i) {

@@ -27,17 +27,14 @@ QString requestCity() {
     return city.isEmpty() ? kDefaultCity : city;
 }
 
-void configNavgationBar(ui::ViewController *page, const QString &title, bool boldTitle,
-                        std::function<void()> back) {
+void configNavgationBar(ui::ViewController *page, const QString &title, bool boldTitle, std::function<void()> back) {
     ui::NavigationItem *item = page->navigationItem();
     item->setTitle(title);
-    item->setLeftBarButtonItem(
-        ui::BarButtonItem::withImage(QIcon(resourceImage(QStringLiteral("jqx_return_press"))),
-                                     std::move(back), QStringLiteral("backButton")));
+    item->setLeftBarButtonItem(ui::BarButtonItem::withImage(QIcon(resourceImage(QStringLiteral("jqx_return_press"))),
+                                                            std::move(back), QStringLiteral("backButton")));
     if (ui::NavigationController *nav = page->navigationController()) {
         nav->navigationBar()->setTitleColor(Qt::white);
-        nav->navigationBar()->setTitleFont(boldTitle ? ui::Font::boldSystemFont(20)
-                                                     : ui::Font::systemFont(20));
+        nav->navigationBar()->setTitleFont(boldTitle ? ui::Font::boldSystemFont(20) : ui::Font::systemFont(20));
     }
 }
 

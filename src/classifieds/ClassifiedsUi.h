@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -22,7 +21,6 @@ namespace classifieds {
 inline const QString kDefaultCity = QStringLiteral("西安");
 inline const QString kCityKey = QStringLiteral("city");
 
-
 // The city the user chose in the city chooser, empty when none.
 QString storedCity();
 // The city the requests name: the chosen one, else kDefaultCity.
@@ -30,12 +28,10 @@ QString requestCity();
 
 // The bar of a plain page: the title in white system font 20 (bold when told) and a
 // back button with "jqx_return_press" that runs `back`.
-void configNavgationBar(ui::ViewController *page, const QString &title, bool boldTitle,
-                        std::function<void()> back);
+void configNavgationBar(ui::ViewController *page, const QString &title, bool boldTitle, std::function<void()> back);
 
 // A label of one font and colour, left-aligned.
-ui::Label *label(QWidget *parent, const QString &text, qreal fontSize, const QColor &color,
-                 bool bold = false);
+ui::Label *label(QWidget *parent, const QString &text, qreal fontSize, const QColor &color, bool bold = false);
 
 // Shows a refusal's message as a tip over the view (the network tip when the answer
 // carried none), and answers true; answers false, showing nothing, on success.

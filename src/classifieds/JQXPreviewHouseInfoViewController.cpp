@@ -7,8 +7,7 @@
 
 #include <cmath>
 
-JQXPreviewHouseInfoViewController::JQXPreviewHouseInfoViewController(QObject *parent)
-    : ui::ViewController(parent) {
+JQXPreviewHouseInfoViewController::JQXPreviewHouseInfoViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("预览"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -55,8 +54,7 @@ void JQXPreviewHouseInfoViewController::configUI() {
     ui::View *heading = JQXRentHouseDetailViewController::descriptionHeading(m_scrollView->contentView(), w);
     heading->move(0, int(carouselHeight));
 
-    m_describeText =
-        classifieds::label(m_scrollView->contentView(), m_descriptInfo, 16, Design::hex("#333333"));
+    m_describeText = classifieds::label(m_scrollView->contentView(), m_descriptInfo, 16, Design::hex("#333333"));
     m_describeText->setObjectName(QStringLiteral("describeTextLabel"));
     m_describeText->setNumberOfLines(0);
     m_describeText->setBreaksAnywhere(true);

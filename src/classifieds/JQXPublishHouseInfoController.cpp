@@ -10,12 +10,10 @@ namespace {
 
 ClassifiedsPublishForm::Config houseForm() {
     ClassifiedsPublishForm::Config config;
-    config.rows = {{QStringLiteral("标       题"), QStringLiteral("请输入标题"), Qt::AlignLeft,
-                    QStringLiteral("titleField")},
-                   {QStringLiteral("小区名称"), QStringLiteral("请输入小区名称"), Qt::AlignLeft,
-                    QStringLiteral("addressField")},
-                   {QStringLiteral("租       金"), QStringLiteral("元/月"), Qt::AlignRight,
-                    QStringLiteral("rentField")}};
+    config.rows = {
+        {QStringLiteral("标       题"), QStringLiteral("请输入标题"), Qt::AlignLeft, QStringLiteral("titleField")},
+        {QStringLiteral("小区名称"), QStringLiteral("请输入小区名称"), Qt::AlignLeft, QStringLiteral("addressField")},
+        {QStringLiteral("租       金"), QStringLiteral("元/月"), Qt::AlignRight, QStringLiteral("rentField")}};
     config.describeCaption = QStringLiteral("描       述");
     config.describeHint = JQXPublishHouseInfoController::kDescribeHint;
     config.picsCaption = QStringLiteral("房间照片");

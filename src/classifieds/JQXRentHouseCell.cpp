@@ -53,12 +53,11 @@ void JQXRentHouseCell::layoutSubviews() {
     const qreal width = c.width() - 10 - left;
     const qreal nameHeight = 2 * QFontMetricsF(m_nameLabel->font()).lineSpacing() + 0.5;
     m_nameLabel->setFrame(QRectF(left, 10, width, nameHeight));
-    m_addressLabel->setFrame(QRectF(left, m_nameLabel->frame().bottom(), width,
-                                    QFontMetricsF(m_addressLabel->font()).lineSpacing()));
+    m_addressLabel->setFrame(
+        QRectF(left, m_nameLabel->frame().bottom(), width, QFontMetricsF(m_addressLabel->font()).lineSpacing()));
     const qreal priceTop = m_addressLabel->frame().bottom();
-    const qreal priceHeight =
-        std::max<qreal>(QFontMetricsF(m_priceLabel->font()).lineSpacing(), c.height() - priceTop);
+    const qreal priceHeight = std::max<qreal>(QFontMetricsF(m_priceLabel->font()).lineSpacing(), c.height() - priceTop);
     m_priceLabel->setFrame(QRectF(left, priceTop, 60, priceHeight));
-    m_typeLabel->setFrame(QRectF(m_priceLabel->frame().right(), priceTop,
-                                 left + width - m_priceLabel->frame().right(), priceHeight));
+    m_typeLabel->setFrame(
+        QRectF(m_priceLabel->frame().right(), priceTop, left + width - m_priceLabel->frame().right(), priceHeight));
 }

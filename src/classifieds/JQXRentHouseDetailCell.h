@@ -11,8 +11,8 @@ class JQXRentHouseDetailCell : public ui::TableViewCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("JQXRentHouseDetailCell");
 
-    explicit JQXRentHouseDetailCell(Style style = Style::Default,
-                                    const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit JQXRentHouseDetailCell(Style style = Style::Default, const QString &reuseIdentifier = kIdentifier,
+                                    QWidget *parent = nullptr);
     ~JQXRentHouseDetailCell() override;
 
     ui::Label *contentLabel() const { return m_contentLabel; }

@@ -11,8 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-JQXRentHouseDetailViewController::JQXRentHouseDetailViewController(QObject *parent)
-    : ui::ViewController(parent) {
+JQXRentHouseDetailViewController::JQXRentHouseDetailViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("详情"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -37,8 +36,8 @@ void JQXRentHouseDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(Design::hex("#f1f0f6"));
     configNavgationBar();
-    auto request = APIRequset::initWithUrl(platform::Settings::instance().mainHost() +
-                                           QStringLiteral("renthouse/detail"));
+    auto request =
+        APIRequset::initWithUrl(platform::Settings::instance().mainHost() + QStringLiteral("renthouse/detail"));
     request->setDelegate(this);
     request->APIGETRequestWithParameters({{QStringLiteral("id"), m_houseId}});
     m_bag << rx::Disposable([request] { request->cancel(); });
@@ -106,8 +105,8 @@ int JQXRentHouseDetailViewController::numberOfRows(ui::TableView *, int) {
 
 ui::TableViewCell *JQXRentHouseDetailViewController::cellForRow(ui::TableView *tableView,
                                                                 const ui::IndexPath &indexPath) {
-    auto *cell = static_cast<JQXRentHouseDetailCell *>(
-        tableView->dequeueReusableCell(JQXRentHouseDetailCell::kIdentifier));
+    auto *cell =
+        static_cast<JQXRentHouseDetailCell *>(tableView->dequeueReusableCell(JQXRentHouseDetailCell::kIdentifier));
     cell->contentLabel()->setText(paragraph(indexPath.row));
     cell->layoutSubviews();
     return cell;

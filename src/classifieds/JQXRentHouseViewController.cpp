@@ -46,8 +46,7 @@ void JQXRentHouseViewController::createHeaderView() {
     const QPixmap house = resourceImage(QStringLiteral("CityGroup_houseSource"));
     const qreal centre = header->width() / 2 - 45;
     auto *houseMark = new ui::ImageView(house, header);
-    houseMark->setFrame(
-        QRectF(centre - house.width() / 2.0, (h - house.height()) / 2, house.width(), house.height()));
+    houseMark->setFrame(QRectF(centre - house.width() / 2.0, (h - house.height()) / 2, house.width(), house.height()));
     auto *caption = classifieds::label(header, QStringLiteral("今日房源"), 17, grey);
     caption->setFrame(QRectF(houseMark->frame().right() + 10, 0, 80, h));
 
@@ -55,12 +54,12 @@ void JQXRentHouseViewController::createHeaderView() {
     publishText->setFrame(QRectF(header->width() - 10 - 36, 0, 36, h));
     const QPixmap publish = resourceImage(QStringLiteral("CityGroup_publish"));
     auto *publishMark = new ui::ImageView(publish, header);
-    publishMark->setFrame(QRectF(publishText->frame().left() - 10 - publish.width(),
-                                 (h - publish.height()) / 2, publish.width(), publish.height()));
+    publishMark->setFrame(QRectF(publishText->frame().left() - 10 - publish.width(), (h - publish.height()) / 2,
+                                 publish.width(), publish.height()));
     m_publishBtn = new ui::Button(header);
     m_publishBtn->setObjectName(QStringLiteral("publishButton"));
-    m_publishBtn->setFrame(QRectF(publishMark->frame().left(), 0,
-                                  publishText->frame().right() - publishMark->frame().left(), h));
+    m_publishBtn->setFrame(
+        QRectF(publishMark->frame().left(), 0, publishText->frame().right() - publishMark->frame().left(), h));
     m_publishBtn->addAction([self] {
         if (self)
             self->publishInfo();
@@ -72,12 +71,11 @@ void JQXRentHouseViewController::showCity(const QString &city) {
 }
 
 void JQXRentHouseViewController::requestList(const QString &city) {
-    auto request = APIRequset::initWithUrl(platform::Settings::instance().mainHost() +
-                                           QStringLiteral("renthouse/gethouses"));
+    auto request =
+        APIRequset::initWithUrl(platform::Settings::instance().mainHost() + QStringLiteral("renthouse/gethouses"));
     request->setDelegate(this);
-    request->APIGETRequestWithParameters({{QStringLiteral("city"), city},
-                                          {QStringLiteral("pageNumber"), 1},
-                                          {QStringLiteral("pageSize"), kPageSize}});
+    request->APIGETRequestWithParameters(
+        {{QStringLiteral("city"), city}, {QStringLiteral("pageNumber"), 1}, {QStringLiteral("pageSize"), kPageSize}});
     m_requests << rx::Disposable([request] { request->cancel(); });
 }
 
@@ -121,10 +119,8 @@ int JQXRentHouseViewController::numberOfRows(ui::TableView *, int) {
     return int(m_dataArr.size());
 }
 
-ui::TableViewCell *JQXRentHouseViewController::cellForRow(ui::TableView *tableView,
-                                                          const ui::IndexPath &indexPath) {
-    auto *cell =
-        static_cast<JQXRentHouseCell *>(tableView->dequeueReusableCell(JQXRentHouseCell::kIdentifier));
+ui::TableViewCell *JQXRentHouseViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    auto *cell = static_cast<JQXRentHouseCell *>(tableView->dequeueReusableCell(JQXRentHouseCell::kIdentifier));
     cell->setHouse(m_dataArr.at(indexPath.row).toObject());
     return cell;
 }

@@ -9,7 +9,6 @@
 
 #include <QUrl>
 
-
 JQXSecondHandCell::JQXSecondHandCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);

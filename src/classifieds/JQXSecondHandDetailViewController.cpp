@@ -7,7 +7,6 @@
 #include "core/ui/kit/Design.h"
 #include "platform/ui/ImageView.h"
 
-
 JQXSecondHandDetailViewController::JQXSecondHandDetailViewController(QObject *parent)
     : ClassifiedsDetailPage(35, parent) {}
 
@@ -105,13 +104,13 @@ void JQXSecondHandDetailViewController::setupTopic() {
     const QString price = m_seconddetail ? QStringLiteral("%1元").arg(m_seconddetail->price) : QString();
     m_priceLabel = classifieds::label(m_topBlock, price, 18, Qt::red);
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
-    m_priceLabel->setFrame(
-        QRectF(Design::s(15), m_titleLabel->frame().bottom() + Design::s(15), m_titleLabel->width() / 2.0, Design::s(20)));
+    m_priceLabel->setFrame(QRectF(Design::s(15), m_titleLabel->frame().bottom() + Design::s(15),
+                                  m_titleLabel->width() / 2.0, Design::s(20)));
     const QString identity = m_seconddetail ? m_seconddetail->identity : QString();
     m_identityLabel = classifieds::label(m_topBlock, identity, 16, Design::hex("#586b95"));
     m_identityLabel->setObjectName(QStringLiteral("identityLabel"));
-    m_identityLabel->setFrame(
-        QRectF(w - Design::s(15) - Design::s(40), m_priceLabel->frame().top(), Design::s(40), m_priceLabel->frame().height()));
+    m_identityLabel->setFrame(QRectF(w - Design::s(15) - Design::s(40), m_priceLabel->frame().top(), Design::s(40),
+                                     m_priceLabel->frame().height()));
 
     m_descriptionBlock = new ui::View(content);
     m_descriptionBlock->setBackgroundColor(Qt::white);
@@ -119,20 +118,19 @@ void JQXSecondHandDetailViewController::setupTopic() {
     mark->setBackgroundColor(Design::hex("#ed604f"));
     mark->setCornerRadius(5);
     mark->setFrame(QRectF(Design::s(15), Design::s(15), Design::s(10), Design::s(20)));
-    auto *heading =
-        classifieds::label(m_descriptionBlock, QStringLiteral("商品描述"), 18, Design::hex("#3c6cad"));
-    heading->setFrame(
-        QRectF(mark->frame().right() + Design::s(10), Design::s(15), w - Design::s(10) - mark->frame().right() - Design::s(10), Design::s(20)));
-    m_descriptionLabel =
-        classifieds::label(m_descriptionBlock, m_seconddetail ? m_seconddetail->shopDesc : QString(), 16,
-                           Design::hex("#333333"));
+    auto *heading = classifieds::label(m_descriptionBlock, QStringLiteral("商品描述"), 18, Design::hex("#3c6cad"));
+    heading->setFrame(QRectF(mark->frame().right() + Design::s(10), Design::s(15),
+                             w - Design::s(10) - mark->frame().right() - Design::s(10), Design::s(20)));
+    m_descriptionLabel = classifieds::label(m_descriptionBlock, m_seconddetail ? m_seconddetail->shopDesc : QString(),
+                                            16, Design::hex("#333333"));
     m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
     m_descriptionLabel->setNumberOfLines(0);
     m_descriptionLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The description is as tall as its text, and the block and the page follow it.
     const qreal textWidth = w - 2 * Design::s(15);
     const qreal textHeight = std::max(Design::s(40), m_descriptionLabel->sizeThatFits(QSizeF(textWidth, 0)).height());
-    m_descriptionLabel->setFrame(QRectF(Design::s(15), heading->frame().bottom() + Design::s(15), textWidth, textHeight));
+    m_descriptionLabel->setFrame(
+        QRectF(Design::s(15), heading->frame().bottom() + Design::s(15), textWidth, textHeight));
     const qreal blockHeight = std::max(Design::s(100), m_descriptionLabel->frame().bottom() + Design::s(15));
     m_descriptionBlock->setFrame(QRectF(0, m_topBlock->frame().bottom() + Design::s(15), w, blockHeight));
     m_topBlock->show();
@@ -142,8 +140,7 @@ void JQXSecondHandDetailViewController::setupTopic() {
 }
 
 void JQXSecondHandDetailViewController::callToCompany() {
-    classifieds::confirmCall(this, QStringLiteral("卖家电话"),
-                             m_seconddetail ? m_seconddetail->mobile : QString());
+    classifieds::confirmCall(this, QStringLiteral("卖家电话"), m_seconddetail ? m_seconddetail->mobile : QString());
 }
 
 // One timer, running while the page shows and there are pictures to turn.

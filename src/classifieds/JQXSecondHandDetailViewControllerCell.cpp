@@ -9,7 +9,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
-
 JQXSecondHandDetailViewControllerCell::JQXSecondHandDetailViewControllerCell(Style style,
                                                                              const QString &reuseIdentifier,
                                                                              QWidget *parent)
@@ -21,8 +20,7 @@ JQXSecondHandDetailViewControllerCell::~JQXSecondHandDetailViewControllerCell() 
 
 JQXSecondHandDetailViewControllerCell *
 JQXSecondHandDetailViewControllerCell::SecondHandDetailCellWithtableView(ui::TableView *tableView) {
-    if (auto *cell = qobject_cast<JQXSecondHandDetailViewControllerCell *>(
-            tableView->dequeueReusableCell(kIdentifier)))
+    if (auto *cell = qobject_cast<JQXSecondHandDetailViewControllerCell *>(tableView->dequeueReusableCell(kIdentifier)))
         return cell;
     return new JQXSecondHandDetailViewControllerCell(Style::Default, kIdentifier);
 }

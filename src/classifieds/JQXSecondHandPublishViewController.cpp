@@ -10,8 +10,7 @@ namespace {
 ClassifiedsPublishForm::Config secondHandForm() {
     ClassifiedsPublishForm::Config config;
     config.rows = {
-        {QStringLiteral("标       题"), QStringLiteral("请输入标题"), Qt::AlignLeft,
-         QStringLiteral("titleField")},
+        {QStringLiteral("标       题"), QStringLiteral("请输入标题"), Qt::AlignLeft, QStringLiteral("titleField")},
         {QStringLiteral("价       格"), QStringLiteral("元"), Qt::AlignRight, QStringLiteral("rentField")}};
     config.describeCaption = QStringLiteral("商品描述");
     config.describeHint = JQXSecondHandPublishViewController::kDescribeHint;
@@ -62,12 +61,10 @@ QVariantMap JQXSecondHandPublishViewController::publishParameters(const QStringL
             {QStringLiteral("areaName"), QString()}};
 }
 
-rx::Disposable
-JQXSecondHandPublishViewController::publish(const QStringList &pictureUrls,
-                                            std::function<void(const SuccessBaseModel &)> answered,
-                                            std::function<void(const rx::Error &)> failed) {
+rx::Disposable JQXSecondHandPublishViewController::publish(const QStringList &pictureUrls,
+                                                           std::function<void(const SuccessBaseModel &)> answered,
+                                                           std::function<void(const rx::Error &)> failed) {
     return JQXSeekWorkService::secondhandpublishWithpara(
         publishParameters(pictureUrls),
-        [answered = std::move(answered)](const SecondHandPublishModel &model) { answered(model); },
-        std::move(failed));
+        [answered = std::move(answered)](const SecondHandPublishModel &model) { answered(model); }, std::move(failed));
 }

@@ -24,7 +24,6 @@ public:
     QVariantMap publishParameters(const QStringList &pictureUrls) const;
 
 protected:
-    rx::Disposable publish(const QStringList &pictureUrls,
-                           std::function<void(const SuccessBaseModel &)> answered,
+    rx::Disposable publish(const QStringList &pictureUrls, std::function<void(const SuccessBaseModel &)> answered,
                            std::function<void(const rx::Error &)> failed) override;
 };

@@ -12,7 +12,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 
-
 JQXSecondhandViewController::JQXSecondhandViewController(QObject *parent)
     : ClassifiedsListPage(QStringLiteral("淘二手"), parent) {}
 
@@ -130,8 +129,7 @@ int JQXSecondhandViewController::numberOfRows(ui::TableView *, int) {
     return int(m_seconLists.size());
 }
 
-ui::TableViewCell *JQXSecondhandViewController::cellForRow(ui::TableView *tableView,
-                                                           const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXSecondhandViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     JQXSecondHandCell *cell = JQXSecondHandCell::SecondHandCellWithtableView(tableView);
     cell->setJQXSecondHandModel(m_seconLists.value(indexPath.row));
     cell->refreshData();

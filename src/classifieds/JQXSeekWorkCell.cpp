@@ -7,7 +7,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
-
 JQXSeekWorkCell::JQXSeekWorkCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
     addView();

@@ -22,11 +22,9 @@ public:
     static constexpr qint64 kTimeoutMs = 60000;
 
     // The parameters in the query string.
-    static rx::Disposable GET(const QString &url, const QVariantMap &parameters, Success success,
-                              Failure failure);
+    static rx::Disposable GET(const QString &url, const QVariantMap &parameters, Success success, Failure failure);
     // The parameters as a form-encoded body.
-    static rx::Disposable Post(const QString &url, const QVariantMap &parameters, Success success,
-                               Failure failure);
+    static rx::Disposable Post(const QString &url, const QVariantMap &parameters, Success success, Failure failure);
 
     static const QStringList &acceptedContentTypes();
 };

@@ -45,15 +45,13 @@ template <typename T> JQXSeekWorkClient::Success detailAnswer(JQXSeekWorkService
 } // namespace
 
 rx::Disposable JQXSeekWorkService::seekworkpostWithparam(const QVariantMap &param,
-                                                         Success<QList<JQXSeekWorkModel>> success,
-                                                         Failure failure) {
-    return JQXSeekWorkClient::Post(mainUrl("companyJob/list"), param,
-                                   listAnswer<JQXSeekWorkModel>(std::move(success)),
+                                                         Success<QList<JQXSeekWorkModel>> success, Failure failure) {
+    return JQXSeekWorkClient::Post(mainUrl("companyJob/list"), param, listAnswer<JQXSeekWorkModel>(std::move(success)),
                                    reportFailure(std::move(failure)));
 }
 
-rx::Disposable JQXSeekWorkService::seekworkdatelsWithparam(const QVariantMap &param,
-                                                           Success<JQXJobDetail> success, Failure failure) {
+rx::Disposable JQXSeekWorkService::seekworkdatelsWithparam(const QVariantMap &param, Success<JQXJobDetail> success,
+                                                           Failure failure) {
     return JQXSeekWorkClient::GET(mainUrl("companyJob/findCompJobDetail"), param,
                                   detailAnswer<JQXJobDetail>(std::move(success)), std::move(failure));
 }
@@ -66,15 +64,14 @@ rx::Disposable JQXSeekWorkService::secondhandpostWithparam(const QVariantMap &pa
         testUrl("shopUsed/list"), param,
         [mapped = std::move(mapped)](const QJsonValue &answer) {
             qCDebug(lcNet).noquote() << "二手数据"
-                                     << logging::cut(QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(
-                                            QJsonDocument::Compact)));
+                                     << logging::cut(QString::fromUtf8(
+                                            QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact)));
             mapped(answer);
         },
         reportFailure(std::move(failure)));
 }
 
-rx::Disposable JQXSeekWorkService::secondhanddatelsWithparam(const QVariantMap &param,
-                                                             Success<JQXSecondDetail> success,
+rx::Disposable JQXSeekWorkService::secondhanddatelsWithparam(const QVariantMap &param, Success<JQXSecondDetail> success,
                                                              Failure failure) {
     return JQXSeekWorkClient::GET(testUrl("shopUsed/findShopUsedDetail"), param,
                                   detailAnswer<JQXSecondDetail>(std::move(success)), std::move(failure));
@@ -94,8 +91,9 @@ rx::Disposable JQXSeekWorkService::secondhandpublishWithpara(
         reportFailure(std::move(failure)));
 }
 
-rx::Disposable JQXSeekWorkService::renthousepublishWithpara(
-    const QVariantMap &param, std::function<void(const SuccessBaseModel &)> success, Failure failure) {
+rx::Disposable JQXSeekWorkService::renthousepublishWithpara(const QVariantMap &param,
+                                                            std::function<void(const SuccessBaseModel &)> success,
+                                                            Failure failure) {
     return JQXSeekWorkClient::Post(
         mainUrl("renthouse/add"), param,
         [success = std::move(success)](const QJsonValue &answer) {

@@ -24,24 +24,23 @@ public:
     using Failure = std::function<void(const rx::Error &error)>;
 
     // POST "companyJob/list" on the main host.
-    static rx::Disposable seekworkpostWithparam(const QVariantMap &param,
-                                                Success<QList<JQXSeekWorkModel>> success, Failure failure);
+    static rx::Disposable seekworkpostWithparam(const QVariantMap &param, Success<QList<JQXSeekWorkModel>> success,
+                                                Failure failure);
     // GET "companyJob/findCompJobDetail" on the main host.
     static rx::Disposable seekworkdatelsWithparam(const QVariantMap &param, Success<JQXJobDetail> success,
                                                   Failure failure);
     // POST "shopUsed/list" on the test host.
-    static rx::Disposable secondhandpostWithparam(const QVariantMap &param,
-                                                  Success<QList<JQXSecondHandModel>> success,
+    static rx::Disposable secondhandpostWithparam(const QVariantMap &param, Success<QList<JQXSecondHandModel>> success,
                                                   Failure failure);
     // GET "shopUsed/findShopUsedDetail" on the test host.
-    static rx::Disposable secondhanddatelsWithparam(const QVariantMap &param,
-                                                    Success<JQXSecondDetail> success, Failure failure);
+    static rx::Disposable secondhanddatelsWithparam(const QVariantMap &param, Success<JQXSecondDetail> success,
+                                                    Failure failure);
     // POST "renthouse/add" on the main host; the block gets the whole answer.
     static rx::Disposable renthousepublishWithpara(const QVariantMap &param,
                                                    std::function<void(const SuccessBaseModel &)> success,
                                                    Failure failure);
     // POST "shopUsed/add" on the test host; the block gets the whole answer.
-    static rx::Disposable
-    secondhandpublishWithpara(const QVariantMap &param,
-                              std::function<void(const SecondHandPublishModel &)> success, Failure failure);
+    static rx::Disposable secondhandpublishWithpara(const QVariantMap &param,
+                                                    std::function<void(const SecondHandPublishModel &)> success,
+                                                    Failure failure);
 };

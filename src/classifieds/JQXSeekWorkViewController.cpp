@@ -11,7 +11,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 
-
 JQXSeekWorkViewController::JQXSeekWorkViewController(QObject *parent)
     : ClassifiedsListPage(QStringLiteral("找工作"), parent) {}
 
@@ -39,8 +38,8 @@ void JQXSeekWorkViewController::setupTableview() {
     m_address->setFrame(QRectF(10, 0, 80, kHeaderHeight));
     const QPixmap triangle = resourceImage(QStringLiteral("CityGroup_triangle"));
     auto *mark = new ui::ImageView(triangle, header);
-    mark->setFrame(QRectF(m_address->frame().right(), (kHeaderHeight - triangle.height()) / 2,
-                          triangle.width(), triangle.height()));
+    mark->setFrame(QRectF(m_address->frame().right(), (kHeaderHeight - triangle.height()) / 2, triangle.width(),
+                          triangle.height()));
     m_selectBtn = new ui::Button(header);
     m_selectBtn->setObjectName(QStringLiteral("selectButton"));
     m_selectBtn->setFrame(QRectF(10, 0, mark->frame().right() - 10, kHeaderHeight));
@@ -97,8 +96,7 @@ int JQXSeekWorkViewController::numberOfRows(ui::TableView *, int) {
     return int(m_jobLists.size());
 }
 
-ui::TableViewCell *JQXSeekWorkViewController::cellForRow(ui::TableView *tableView,
-                                                         const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXSeekWorkViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     JQXSeekWorkCell *cell = JQXSeekWorkCell::SeekWorkCellWithtableView(tableView);
     cell->setSeekWorkmodel(m_jobLists.value(indexPath.row));
     return cell;

@@ -11,7 +11,6 @@
 
 #include <QEvent>
 
-
 namespace {
 
 // A section's red marker and blue title, `top` below the section's top.
@@ -21,7 +20,8 @@ ui::Label *sectionTitle(QWidget *section, const QString &title, qreal top, qreal
     marker->setCornerRadius(5);
     marker->setFrame(QRectF(Design::s(15), top, markerWidth, Design::s(20)));
     auto *heading = classifieds::label(section, title, 18, Design::hex("#3c6cad"));
-    heading->setFrame(QRectF(marker->frame().left() + markerWidth + Design::s(10), top, section->width(), Design::s(20)));
+    heading->setFrame(
+        QRectF(marker->frame().left() + markerWidth + Design::s(10), top, section->width(), Design::s(20)));
     return heading;
 }
 
@@ -113,8 +113,7 @@ void JQXWorkDetailViewController::setupTopview() {
     auto *salary = classifieds::label(m_topview, m_jobdetail->jobSalary, 16, Design::hex("#ed604f"));
     salary->setObjectName(QStringLiteral("salaryLabel"));
     salary->setFrame(QRectF(left, bottomLine, 0.6 * (w - left), lineHeight));
-    auto *licence =
-        classifieds::label(m_topview, QStringLiteral("执照已认证"), 16, Design::hex("#3c6cad"));
+    auto *licence = classifieds::label(m_topview, QStringLiteral("执照已认证"), 16, Design::hex("#3c6cad"));
     const qreal licenceWidth = 0.35 * (w - left);
     licence->setFrame(QRectF(w - Design::s(15) - licenceWidth, bottomLine, licenceWidth, lineHeight));
     auto *rule = new ui::View(m_topview);
@@ -156,7 +155,8 @@ void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
             sectionTitle(m_postionview, QString::fromUtf8(row.title), top + Design::s(15), row.markerWidth);
         auto *value = classifieds::label(m_postionview, row.value, 16, Design::hex("#333333"));
         value->setObjectName(QLatin1String(row.name));
-        value->setFrame(QRectF(Design::s(15), heading->frame().top() + Design::s(20) + Design::s(15), w - Design::s(15), Design::s(20)));
+        value->setFrame(QRectF(Design::s(15), heading->frame().top() + Design::s(20) + Design::s(15), w - Design::s(15),
+                               Design::s(20)));
         top = value->frame().top() + Design::s(20) + Design::s(15);
         if (&row != &rows[2])
             top = line(m_postionview, top)->frame().top();
@@ -231,8 +231,7 @@ void JQXWorkDetailViewController::setupCompanyDes() {
 }
 
 void JQXWorkDetailViewController::callToCompany() {
-    classifieds::confirmCall(this, QStringLiteral("招聘电话"),
-                             m_jobdetail ? m_jobdetail->contactTel : QString());
+    classifieds::confirmCall(this, QStringLiteral("招聘电话"), m_jobdetail ? m_jobdetail->contactTel : QString());
 }
 
 int JQXWorkDetailViewController::pictureCount() const {

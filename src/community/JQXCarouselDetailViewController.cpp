@@ -11,8 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
-JQXCarouselDetailViewController::JQXCarouselDetailViewController(QObject *parent)
-    : ui::ViewController(parent) {
+JQXCarouselDetailViewController::JQXCarouselDetailViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("详情"));
     // The tab bar stays hidden while the picture shows.
     setHidesBottomBarWhenPushed(true);
@@ -59,8 +58,7 @@ void JQXCarouselDetailViewController::viewDidLayoutSubviews() {
     const qreal height = m_description->sizeThatFits(QSizeF(width, 0)).height();
     m_description->setFrame(QRectF(Design::s(10), top, width, height));
     // The text can be read to its end.
-    m_scrollView->setContentSize(
-        QSizeF(size.width(), qMax<qreal>(size.height(), top + height + Design::s(10))));
+    m_scrollView->setContentSize(QSizeF(size.width(), qMax<qreal>(size.height(), top + height + Design::s(10))));
 }
 
 void JQXCarouselDetailViewController::leftButtonClick() {

@@ -29,8 +29,7 @@ JQXCommunitClient::clientRequestAttentionList(const QVariantMap &params) {
     return mapped<Communities>(get("community/myattentions", params));
 }
 
-rx::Observable<JQXCommunitClient::Regions>
-JQXCommunitClient::clientRequestInterestList(const QVariantMap &params) {
+rx::Observable<JQXCommunitClient::Regions> JQXCommunitClient::clientRequestInterestList(const QVariantMap &params) {
     return mapped<Regions>(get("community/regioncommunity", params));
 }
 
@@ -39,8 +38,7 @@ JQXCommunitClient::clientRequestRecommendList(const QVariantMap &params) {
     return mapped<Communities>(get("community/getcommunities", params));
 }
 
-rx::Observable<JQXAttentionSuccessModel>
-JQXCommunitClient::clientRequestAttention(const QVariantMap &params) {
+rx::Observable<JQXAttentionSuccessModel> JQXCommunitClient::clientRequestAttention(const QVariantMap &params) {
     return mapping::object<JQXAttentionSuccessModel>(post("attention/add", params));
 }
 
@@ -48,8 +46,7 @@ rx::Observable<JQXPostPage> JQXCommunitClient::clientRequestCommunitInfoList(con
     return mapped<JQXPostPage>(get("community/detail", params));
 }
 
-rx::Observable<JQXCommunitClient::Posts>
-JQXCommunitClient::clientRequestCircleInfoList(const QVariantMap &params) {
+rx::Observable<JQXCommunitClient::Posts> JQXCommunitClient::clientRequestCircleInfoList(const QVariantMap &params) {
     return mapped<Posts>(get("topic/friendTopics", params));
 }
 
@@ -62,13 +59,13 @@ rx::Observable<JQXPersonalModel> JQXCommunitClient::clientRequestPersonalInfo(co
     return mapping::object<JQXPersonalModel>(get("community/usercommunityinfo", params));
 }
 
-rx::Observable<JQXSendPostModel>
-JQXCommunitClient::clientRequestSendPosts(const QVariantMap &params, const QList<QImage> &, const QString &) {
+rx::Observable<JQXSendPostModel> JQXCommunitClient::clientRequestSendPosts(const QVariantMap &params,
+                                                                           const QList<QImage> &, const QString &) {
     return mapping::object<JQXSendPostModel>(post("topic/add", params));
 }
 
-rx::Observable<JQXSendPostModel>
-JQXCommunitClient::clientRequestPosted(const QVariantMap &params, const QList<QImage> &, const QString &) {
+rx::Observable<JQXSendPostModel> JQXCommunitClient::clientRequestPosted(const QVariantMap &params,
+                                                                        const QList<QImage> &, const QString &) {
     return mapping::object<JQXSendPostModel>(post("friends/publishtopic", params));
 }
 
@@ -80,28 +77,23 @@ rx::Observable<JQXReportSuccessModel> JQXCommunitClient::clientRequestReportPost
     return mapping::object<JQXReportSuccessModel>(post("report/add", params));
 }
 
-rx::Observable<JQXDeletePostSuccessModel>
-JQXCommunitClient::clientRequestDeletePosts(const QVariantMap &params) {
+rx::Observable<JQXDeletePostSuccessModel> JQXCommunitClient::clientRequestDeletePosts(const QVariantMap &params) {
     return mapping::object<JQXDeletePostSuccessModel>(post("topic/deltopic", params));
 }
 
-rx::Observable<JQXCommunitClient::Comments>
-JQXCommunitClient::clientRequestCommentList(const QVariantMap &params) {
+rx::Observable<JQXCommunitClient::Comments> JQXCommunitClient::clientRequestCommentList(const QVariantMap &params) {
     return mapped<Comments>(get("reply/getreplies", params));
 }
 
-rx::Observable<JQXCommunitClient::Comments>
-JQXCommunitClient::clientRequestComment(const QVariantMap &params) {
+rx::Observable<JQXCommunitClient::Comments> JQXCommunitClient::clientRequestComment(const QVariantMap &params) {
     return mapped<Comments>(post("reply/add", params));
 }
 
-rx::Observable<JQXDeleteCommentSuccessModel>
-JQXCommunitClient::clientRequestDeleteComment(const QVariantMap &params) {
+rx::Observable<JQXDeleteCommentSuccessModel> JQXCommunitClient::clientRequestDeleteComment(const QVariantMap &params) {
     return mapping::object<JQXDeleteCommentSuccessModel>(post("reply/delreply", params));
 }
 
-rx::Observable<JQXSendFlowerSuccessModel>
-JQXCommunitClient::clientRequestSendFlower(const QVariantMap &params) {
+rx::Observable<JQXSendFlowerSuccessModel> JQXCommunitClient::clientRequestSendFlower(const QVariantMap &params) {
     return mapping::object<JQXSendFlowerSuccessModel>(post("flowers/add", params));
 }
 
@@ -110,8 +102,7 @@ JQXCommunitClient::clientRequestUserFlowerDetailList(const QVariantMap &params) 
     return mapped<Gifts>(get("flowers/flowerlist", params));
 }
 
-rx::Observable<JQXCommunitClient::Gifts>
-JQXCommunitClient::clientRequestFlowerDetailList(const QVariantMap &params) {
+rx::Observable<JQXCommunitClient::Gifts> JQXCommunitClient::clientRequestFlowerDetailList(const QVariantMap &params) {
     return mapped<Gifts>(get("flowers/getflowers", params));
 }
 

@@ -47,10 +47,10 @@ public:
 
     // The pictures are uploaded before these calls and travel as "urls": neither the
     // pictures nor their field name are sent.
-    rx::Observable<JQXSendPostModel>
-    clientRequestSendPosts(const QVariantMap &params, const QList<QImage> &images, const QString &imageName);
-    rx::Observable<JQXSendPostModel>
-    clientRequestPosted(const QVariantMap &params, const QList<QImage> &images, const QString &imageName);
+    rx::Observable<JQXSendPostModel> clientRequestSendPosts(const QVariantMap &params, const QList<QImage> &images,
+                                                            const QString &imageName);
+    rx::Observable<JQXSendPostModel> clientRequestPosted(const QVariantMap &params, const QList<QImage> &images,
+                                                         const QString &imageName);
 
     rx::Observable<JQXPraiseModel> clientRequestPraise(const QVariantMap &params);
     rx::Observable<JQXReportSuccessModel> clientRequestReportPosts(const QVariantMap &params);

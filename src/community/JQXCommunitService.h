@@ -35,8 +35,8 @@ public:
     rx::Observable<JQXReportSuccessModel> serviceRequestReportPosts(const QVariantMap &p) {
         return m_client->clientRequestReportPosts(p);
     }
-    rx::Observable<JQXSendPostModel>
-    serviceRequestSendPosts(const QVariantMap &p, const QList<QImage> &images, const QString &imgaeName) {
+    rx::Observable<JQXSendPostModel> serviceRequestSendPosts(const QVariantMap &p, const QList<QImage> &images,
+                                                             const QString &imgaeName) {
         return m_client->clientRequestSendPosts(p, images, imgaeName);
     }
     rx::Observable<JQXSendPostModel> serviceRequestPosted(const QVariantMap &p, const QList<QImage> &images,
@@ -61,9 +61,7 @@ public:
     rx::Observable<Comments> serviceRequestCommentList(const QVariantMap &p) {
         return m_client->clientRequestCommentList(p);
     }
-    rx::Observable<Comments> serviceRequestComment(const QVariantMap &p) {
-        return m_client->clientRequestComment(p);
-    }
+    rx::Observable<Comments> serviceRequestComment(const QVariantMap &p) { return m_client->clientRequestComment(p); }
     rx::Observable<JQXPraiseModel> serviceRequestPraise(const QVariantMap &p) {
         return m_client->clientRequestPraise(p);
     }

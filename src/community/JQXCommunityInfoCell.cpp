@@ -164,8 +164,7 @@ void JQXCommunityInfoCell::setDelegate(JQXCommunityInfoCellDelegate *delegate) {
     m_delegate.set(delegate);
 }
 
-int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post,
-                                     const std::optional<JQXToppicsModel> &topics,
+int JQXCommunityInfoCell::moreTagFor(const JQXCommunityInfoModel &post, const std::optional<JQXToppicsModel> &topics,
                                      const QString &viewerAccountId) {
     if (topics && topics->managesCommunity(post.community_id))
         return kManagerTag;
@@ -187,16 +186,14 @@ QColor JQXCommunityInfoCell::creditColor(const QString &credit) {
     }
 }
 
-void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post,
-                                    const std::optional<JQXToppicsModel> &topics) {
+void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post, const std::optional<JQXToppicsModel> &topics) {
     m_model = post;
     m_topicsmodel = topics;
     m_nameLabel->setText(post.nickname);
     m_dateLabel->setText(post.create_time);
     m_avater->setImageUrl(JQXPictureUrl::urlFor(post.headpic), resourceImage(QStringLiteral("CreatTribe-3")));
     if (post.isForward()) {
-        const QString color =
-            post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
+        const QString color = post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
         m_contentLabel->setAttributedText(QStringLiteral("<span style=\"color:%1\">@%2：</span>%3")
                                               .arg(color, html(post.source_nickname), html(post.content)));
     } else {
@@ -254,15 +251,14 @@ qreal JQXCommunityInfoCell::layoutHeader() {
     const qreal badgeX = m_nameLabel->frame().right() + Design::s(10);
     m_rpBtn->setFrame(QRectF(badgeX, Design::s(12), Design::s(49), Design::s(18)));
     const QSizeF date = m_dateLabel->sizeThatFits(QSizeF());
-    m_dateLabel->setFrame(QRectF(avatar.right() + Design::s(10), avatar.bottom() - date.height(),
-                                 date.width(), date.height()));
+    m_dateLabel->setFrame(
+        QRectF(avatar.right() + Design::s(10), avatar.bottom() - date.height(), date.width(), date.height()));
     m_moreBtn->setFrame(QRectF(W() - Design::s(10) - 60, 0, 60, headerH));
     // After a long name the credit's tap area would reach under the more button, where
     // a tap meant for one could land on the other: it ends where the more button starts.
     const qreal creditW = std::min<qreal>(Design::s(100), m_moreBtn->frame().left() - badgeX);
     m_creditArea->setFrame(QRectF(badgeX, Design::s(12), std::max<qreal>(0, creditW), Design::s(40)));
-    m_moreBtn->setTag(
-        moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
+    m_moreBtn->setTag(moreTagFor(m_model, m_topicsmodel, JQXUserInfoManagerShared::sharedInstance().readAccountId()));
     m_creditArea->raise();
     m_moreBtn->raise();
     return headerH;
@@ -278,8 +274,7 @@ qreal JQXCommunityInfoCell::layoutForward(qreal y) {
             strip->hide();
         y = Design::s(64);
     } else {
-        const qreal c =
-            std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - Design::s(20), 0));
+        const qreal c = std::ceil(JQXTextLines::height(comment, m_commentLabel->font(), W() - Design::s(20), 0));
         const QRectF band(Design::s(10), Design::s(59), W() - Design::s(20), c + Design::s(6));
         m_commentLabel->setFrame(band);
         m_commentLabel->setBackgroundColor(Qt::white);
@@ -313,8 +308,7 @@ qreal JQXCommunityInfoCell::placeText(qreal y, const QString &text) {
     const qreal width = W() - Design::s(20);
     // A forward's quote is rich text, whose lines are measured as the label draws them.
     const bool rich = m_model.isForward();
-    m_contentLines =
-        rich ? m_contentLabel->lineCount(width) : JQXTextLines::count(text, m_contentLabel->font(), width);
+    m_contentLines = rich ? m_contentLabel->lineCount(width) : JQXTextLines::count(text, m_contentLabel->font(), width);
     const bool folds = m_contentLines > kFoldLines;
     const int shown = folds && !m_model.isOpen ? kFoldLines : 0;
     m_contentLabel->setNumberOfLines(shown);

@@ -45,9 +45,8 @@ public:
     using ImageBlock = ToolBlock;
     // The fold button: its new selected state (the post's isOpen already follows it).
     using OpenBlock = std::function<void(bool open, const ui::IndexPath &, const JQXCommunityInfoModel &)>;
-    using MoreBlock =
-        std::function<void(int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
-                           const JQXCommunityInfoModel &)>;
+    using MoreBlock = std::function<void(int tag, const ui::IndexPath &, const std::optional<JQXToppicsModel> &,
+                                         const JQXCommunityInfoModel &)>;
     using CreditBlock = std::function<void()>;
 
     explicit JQXCommunityInfoCell(Style style = Style::Default, const QString &reuseIdentifier = kIdentifier);

@@ -12,15 +12,15 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
+#include "core/ui/kit/PagedListBinding.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/HMPopMenu.h"
-#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/views/JQXPostShare.h"
 #include "core/ui/views/JQXSearchBar.h"
-#include "core/ui/kit/PagedListBinding.h"
-#include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
 #include "kits/im/IMKit.h"
 #include "kits/share/ShareKit.h"
@@ -54,8 +54,7 @@ JQXCommunityInfoViewController::JQXCommunityInfoViewController(QObject *parent) 
 
 JQXCommunityInfoViewController::~JQXCommunityInfoViewController() {
     m_bag.dispose();
-    for (QWidget *sheet :
-         {static_cast<QWidget *>(m_bottomView.data()), static_cast<QWidget *>(m_shareView.data())})
+    for (QWidget *sheet : {static_cast<QWidget *>(m_bottomView.data()), static_cast<QWidget *>(m_shareView.data())})
         delete sheet;
     if (m_popView)
         m_popView->dismiss();
@@ -144,8 +143,7 @@ void JQXCommunityInfoViewController::setupHeader() {
     picture->setObjectName(QStringLiteral("communityImageView"));
     picture->setCornerRadius(2.5);
     picture->setFrame(pictureFrame);
-    picture->setImageUrl(JQXPictureUrl::urlFor(m_attentModel.pic),
-                         resourceImage(QStringLiteral("CreatTribe-3")));
+    picture->setImageUrl(JQXPictureUrl::urlFor(m_attentModel.pic), resourceImage(QStringLiteral("CreatTribe-3")));
     auto *pictureButton = new ui::Button(m_heardView);
     pictureButton->setObjectName(QStringLiteral("communityPictureButton"));
     pictureButton->setFrame(pictureFrame);
@@ -159,14 +157,13 @@ void JQXCommunityInfoViewController::setupHeader() {
     const QSizeF nameSize = name->sizeThatFits(QSizeF());
     name->setFrame(QRectF(textX, pictureFrame.top() + Design::s(3), nameSize.width(), nameSize.height()));
     auto *counts = new ui::Label(
-        QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num),
-        m_heardView);
+        QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num), m_heardView);
     counts->setObjectName(QStringLiteral("communityCountLabel"));
     counts->setFont(ui::Font::systemFont(14));
     counts->setTextColor(Design::hex("#353535"));
     const QSizeF countSize = counts->sizeThatFits(QSizeF());
-    counts->setFrame(QRectF(textX, pictureFrame.bottom() - Design::s(3) - countSize.height(),
-                            countSize.width(), countSize.height()));
+    counts->setFrame(QRectF(textX, pictureFrame.bottom() - Design::s(3) - countSize.height(), countSize.width(),
+                            countSize.height()));
 
     auto *enter = new ui::Button(QStringLiteral("走进"), m_heardView);
     enter->setObjectName(QStringLiteral("enterButton"));
@@ -175,8 +172,7 @@ void JQXCommunityInfoViewController::setupHeader() {
     enter->setCornerRadius(Design::s(5));
     enter->setTitleColor(Design::hex("#3c6cad"));
     enter->setFont(ui::Font::systemFont(14));
-    enter->setFrame(QRectF(w - Design::s(20) - Design::s(50), (h - Design::s(25)) / 2, Design::s(50),
-                           Design::s(25)));
+    enter->setFrame(QRectF(w - Design::s(20) - Design::s(50), (h - Design::s(25)) / 2, Design::s(50), Design::s(25)));
     enter->addAction(introduce);
 
     auto *line = new ui::View(view());
@@ -228,11 +224,12 @@ void JQXCommunityInfoViewController::nextPage() {
 }
 
 void JQXCommunityInfoViewController::loadCommunitInfoList() {
-    m_viewModel->requestCommunitInfoList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                          {QStringLiteral("id"), m_attentModel.aid},
-                                          {QStringLiteral("pageSize"), QString::number(kPageSize)},
-                                          {QStringLiteral("pageNumber"), 1},
-                                          {QStringLiteral("lastTopicId"), QStringLiteral("0")}});
+    m_viewModel->requestCommunitInfoList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("id"), m_attentModel.aid},
+         {QStringLiteral("pageSize"), QString::number(kPageSize)},
+         {QStringLiteral("pageNumber"), 1},
+         {QStringLiteral("lastTopicId"), QStringLiteral("0")}});
 }
 
 void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
@@ -259,8 +256,7 @@ int JQXCommunityInfoViewController::numberOfRows(ui::TableView *, int) {
     return m_viewModel ? int(m_viewModel->dataArray().size()) : 0;
 }
 
-ui::TableViewCell *JQXCommunityInfoViewController::cellForRow(ui::TableView *table,
-                                                              const ui::IndexPath &path) {
+ui::TableViewCell *JQXCommunityInfoViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
     JQXCommunityInfoCell *cell = post_list_rows::cell(table);
     configure(cell, path);
     return cell;
@@ -308,8 +304,7 @@ void JQXCommunityInfoViewController::showPictures(int index, const JQXCommunityI
     post_list_rows::showPictures(this, index, m_imageArray);
 }
 
-void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path,
-                                                const JQXCommunityInfoModel &post) {
+void JQXCommunityInfoViewController::toolTapped(int tag, const ui::IndexPath &path, const JQXCommunityInfoModel &post) {
     post_list_actions::toolTapped(this, *m_viewModel.get(), tag, post,
                                   post_list_actions::toolsFor(this, path, QStringLiteral("1")));
 }
@@ -324,8 +319,8 @@ void JQXCommunityInfoViewController::gotoCommunityDetailsController(const ui::In
     if (path.row < 0 || path.row >= m_viewModel->dataArray().size())
         return;
     setImageArrayAndThumArray(m_viewModel->dataArray().at(path.row).pics);
-    post_list_actions::openDetail(this, m_viewModel.get(), m_tableView, path, m_imageArray, m_thumArray,
-                                  m_attentModel, QStringLiteral("1"));
+    post_list_actions::openDetail(this, m_viewModel.get(), m_tableView, path, m_imageArray, m_thumArray, m_attentModel,
+                                  QStringLiteral("1"));
 }
 
 void JQXCommunityInfoViewController::gotoPersonarea(const JQXCommunityInfoModel &post) {
@@ -377,8 +372,7 @@ void JQXCommunityInfoViewController::moreTapped(int tag, const JQXCommunityInfoM
                                         [this, post] { setupNoMgrSheetAction(post); }});
 }
 
-ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post,
-                                                               bool withReport) {
+ui::AlertController *JQXCommunityInfoViewController::moreSheet(const JQXCommunityInfoModel &post, bool withReport) {
     auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
     sheet->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
     if (withReport) {
@@ -449,7 +443,8 @@ void JQXCommunityInfoViewController::mgrAddlabelcommuntiy(const JQXCommunityInfo
 }
 
 void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXCommunityInfoModel &post) {
-    const auto request = post_list_actions::managerRequest(call, post, JQXUserInfoManagerShared::sharedInstance().readToken());
+    const auto request =
+        post_list_actions::managerRequest(call, post, JQXUserInfoManagerShared::sharedInstance().readToken());
     if (!request) {
         tip(QStringLiteral("转发帖子不可加精"));
         return;
@@ -471,8 +466,7 @@ void JQXCommunityInfoViewController::managerCall(ManagerCall call, const JQXComm
         }));
 }
 
-void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid,
-                                                     const QJsonValue &answer) {
+void JQXCommunityInfoViewController::managerAnswered(ManagerCall call, const QString &aid, const QJsonValue &answer) {
     JQXLoading::hideHUDAnimated(true, view());
     post_list_rows::answerManagerCall(this, call, aid, answer, *m_viewModel.get(), m_tableView);
 }
@@ -517,11 +511,10 @@ QWidget *JQXCommunityInfoViewController::creatPopContentView() {
     line->setBackgroundColor(Design::hex("#5c5c5e"));
     const qreal lineY = first->frame().bottom() + 7;
     line->setFrame(QRectF(10, lineY, content->width() - 20, 1));
-    row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"),
-        [weak] {
-            if (weak)
-                weak->friendButtonClick();
-        });
+    row("IMPopFind", QStringLiteral("添加老乡"), lineY + 17, lineY + 7, QStringLiteral("addFellowLabel"), [weak] {
+        if (weak)
+            weak->friendButtonClick();
+    });
     return content;
 }
 
@@ -531,8 +524,8 @@ void JQXCommunityInfoViewController::inviteFriend() {
     presentSheet({QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博"),
                   QStringLiteral("QQ好友"), QStringLiteral("QQ空间"), QStringLiteral("短信")},
                  {QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
-                  QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"),
-                  QStringLiteral("share_zone.png"), QStringLiteral("share_massage.png")},
+                  QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"), QStringLiteral("share_zone.png"),
+                  QStringLiteral("share_massage.png")},
                  kInviteSheet);
 }
 
@@ -541,31 +534,30 @@ void JQXCommunityInfoViewController::friendButtonClick() {
         m_popView->dismiss();
     if (!navigationController())
         return;
-    nav::pushPage(navigationController(), nav::makePage(pages::SearchContact, pages::SearchContactArgs{.fromCommunity = true}));
+    nav::pushPage(navigationController(),
+                  nav::makePage(pages::SearchContact, pages::SearchContactArgs{.fromCommunity = true}));
 }
 
 void JQXCommunityInfoViewController::startShare() {
     presentSheet({QStringLiteral("云朵狸社区"), QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"),
                   QStringLiteral("新浪微博"), QStringLiteral("QQ好友"), QStringLiteral("短信")},
                  {QStringLiteral("shop_logo.png"), QStringLiteral("share_weixin.png"),
-                  QStringLiteral("share_friend.png"), QStringLiteral("share_sina.png"),
-                  QStringLiteral("share_qq.png"), QStringLiteral("share_massage.png")},
+                  QStringLiteral("share_friend.png"), QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"),
+                  QStringLiteral("share_massage.png")},
                  kPostShareSheet);
 }
 
 void JQXCommunityInfoViewController::reportInfo() {
-    presentSheet(
-        {QStringLiteral("添加好友"), QStringLiteral("送桃"), kReport},
-        {QStringLiteral("shop_friend"), QStringLiteral("shop_unSendFlower"), QStringLiteral("shop_report")},
-        kPersonSheet);
+    presentSheet({QStringLiteral("添加好友"), QStringLiteral("送桃"), kReport},
+                 {QStringLiteral("shop_friend"), QStringLiteral("shop_unSendFlower"), QStringLiteral("shop_report")},
+                 kPersonSheet);
 }
 
 QWidget *JQXCommunityInfoViewController::topView() {
     return post_list_rows::topView(this);
 }
 
-void JQXCommunityInfoViewController::presentSheet(const QStringList &titles, const QStringList &images,
-                                                  int tag) {
+void JQXCommunityInfoViewController::presentSheet(const QStringList &titles, const QStringList &images, int tag) {
     QPointer<JQXShareBottomView> &slot = tag == kInviteSheet ? m_shareView : m_bottomView;
     delete slot.data();
     auto *sheet = new JQXShareBottomView(topView());
@@ -671,8 +663,7 @@ void JQXCommunityInfoViewController::shareInvitation(int index) {
     case 1:
         kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});
-        shareTo(index == 0 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text,
-                true);
+        shareTo(index == 0 ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline, text, true);
         break;
     case 2:
         shareTo(kits::kSharePlatformSina, text, true);

@@ -10,8 +10,7 @@ using Posts = QList<JQXCommunityInfoModel>;
 
 // An accepted page gives its posts; a refusal fails the page with the service's words.
 template <typename Answer>
-rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers,
-                              std::function<Posts(const Answer &)> posts) {
+rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers, std::function<Posts(const Answer &)> posts) {
     return answers.flatMap([posts](const Answer &answer) {
         if (!answer.accepted)
             return rx::Observable<Posts>::error(answer.failure());
@@ -21,8 +20,7 @@ rx::Observable<Posts> postsOf(const rx::Observable<Answer> &answers,
 
 } // namespace
 
-JQXCommunityInfoViewModel::JQXCommunityInfoViewModel(QObject *parent)
-    : PagedViewModel(kDefaultPageSize, parent) {}
+JQXCommunityInfoViewModel::JQXCommunityInfoViewModel(QObject *parent) : PagedViewModel(kDefaultPageSize, parent) {}
 
 JQXCommunityInfoViewModel::~JQXCommunityInfoViewModel() = default;
 
@@ -58,12 +56,11 @@ rx::Observable<Posts> JQXCommunityInfoViewModel::pageStream(int pageNumber, int 
         params.insert(QStringLiteral("lastTopicId"),
                       pageNumber > 1 && !shown.isEmpty() ? shown.last().aid : QStringLiteral("0"));
         QPointer<Self> self(this);
-        const auto pages =
-            m_service.serviceRequestCommunitInfoList(params).doOnNext([self](const JQXPostPage &page) {
-                // The rights stay through a refusal.
-                if (self && page.header)
-                    self->m_topicmodel = page.header;
-            });
+        const auto pages = m_service.serviceRequestCommunitInfoList(params).doOnNext([self](const JQXPostPage &page) {
+            // The rights stay through a refusal.
+            if (self && page.header)
+                self->m_topicmodel = page.header;
+        });
         return postsOf<JQXPostPage>(pages, [](const JQXPostPage &page) { return page.posts; });
     }
     case Source::Circle:
@@ -91,18 +88,15 @@ void JQXCommunityInfoViewModel::requestPraise(const QVariantMap &params) {
 }
 
 void JQXCommunityInfoViewModel::requestReportPosts(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestReportPosts(params), &Self::m_reportSuccessModel,
-                 QVariant(kReport));
+    requestModel(this, m_service.serviceRequestReportPosts(params), &Self::m_reportSuccessModel, QVariant(kReport));
 }
 
 void JQXCommunityInfoViewModel::requestDeletePosts(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestDeletePosts(params), &Self::m_deleteSuccessModel,
-                 QVariant(kDelete));
+    requestModel(this, m_service.serviceRequestDeletePosts(params), &Self::m_deleteSuccessModel, QVariant(kDelete));
 }
 
 void JQXCommunityInfoViewModel::requestPersonalInfo(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestPersonalInfo(params), &Self::m_personalInfoModel,
-                 QVariant(kPersonal));
+    requestModel(this, m_service.serviceRequestPersonalInfo(params), &Self::m_personalInfoModel, QVariant(kPersonal));
 }
 
 int JQXCommunityInfoViewModel::indexOfPost(const QString &aid) const {

@@ -11,8 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
-JQXCommunityIntroduceViewController::JQXCommunityIntroduceViewController(QObject *parent)
-    : ui::ViewController(parent) {
+JQXCommunityIntroduceViewController::JQXCommunityIntroduceViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(kTitle);
     setHidesBottomBarWhenPushed(true);
 }
@@ -51,9 +50,8 @@ void JQXCommunityIntroduceViewController::requestCommuntiyIntroduce() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QPointer<JQXCommunityIntroduceViewController> weak(this);
     // The id goes out as the page got it: no narrowing to 32 bits on the way.
-    const QVariantMap params{
-        {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-        {QStringLiteral("communityId"), m_aid}};
+    const QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                             {QStringLiteral("communityId"), m_aid}};
     m_bag.add(JQXDirectRequest::GET(JQXCommunitClient::urlFor("community/getcommunityintroduce"), params)
                   .subscribe(
                       [weak](const QJsonValue &answer) {
@@ -84,8 +82,7 @@ int JQXCommunityIntroduceViewController::numberOfRows(ui::TableView *, int) {
     return int(m_introduceArr.size());
 }
 
-ui::TableViewCell *JQXCommunityIntroduceViewController::cellForRow(ui::TableView *table,
-                                                                   const ui::IndexPath &path) {
+ui::TableViewCell *JQXCommunityIntroduceViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
     auto *cell = qobject_cast<JQXInteoduceCell *>(table->dequeueReusableCell(JQXInteoduceCell::kIdentifier));
     if (!cell)
         cell = new JQXInteoduceCell;

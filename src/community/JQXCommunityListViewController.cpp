@@ -138,8 +138,7 @@ qreal JQXCommunityListViewController::heightForRow(ui::TableView *, const ui::In
     return JQXCommunityRow::rowHeight();
 }
 
-ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table,
-                                                              const ui::IndexPath &path) {
+ui::TableViewCell *JQXCommunityListViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
     if (isRegionTable(table)) {
         auto *cell = static_cast<RegionCell *>(table->dequeueReusableCell(kRegionCell));
         if (!cell)

@@ -35,8 +35,7 @@ public:
 protected:
     JQXCommunityRow(const QString &reuseIdentifier, const Look &look, const QString &buttonName);
 
-    void showCommunity(const QString &name, const QString &pic, const QString &attentionNum,
-                       const QString &blogNum);
+    void showCommunity(const QString &name, const QString &pic, const QString &attentionNum, const QString &blogNum);
 
 private:
     Look m_look;

@@ -14,11 +14,10 @@ struct JQXHFInterestModel : BaseModel {
     QList<JQXHomeFeelAttentionModel> communityList;
 
     static JQXHFInterestModel fromJson(const QJsonValue &element) {
-        static const json::FieldMap<JQXHFInterestModel> fields{
-            {{"region_id", &JQXHFInterestModel::region_id},
-             {"region_name", &JQXHFInterestModel::region_name},
-             {"parent_id", &JQXHFInterestModel::parent_id},
-             {"sort_order", &JQXHFInterestModel::sort_order}}};
+        static const json::FieldMap<JQXHFInterestModel> fields{{{"region_id", &JQXHFInterestModel::region_id},
+                                                                {"region_name", &JQXHFInterestModel::region_name},
+                                                                {"parent_id", &JQXHFInterestModel::parent_id},
+                                                                {"sort_order", &JQXHFInterestModel::sort_order}}};
         JQXHFInterestModel m;
         m.mapped = element.isObject();
         const QJsonObject o = json::objectAt(element);

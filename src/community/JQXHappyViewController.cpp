@@ -17,8 +17,7 @@ JQXHappyViewController::JQXHappyViewController(QObject *parent) : ui::ViewContro
 JQXHappyViewController::~JQXHappyViewController() = default;
 
 QString JQXHappyViewController::happyMomentAddress() {
-    const QString configured =
-        platform::Settings::instance().value(QStringLiteral("pages/happyMoment")).trimmed();
+    const QString configured = platform::Settings::instance().value(QStringLiteral("pages/happyMoment")).trimmed();
     return configured.isEmpty() ? JQXCommunitClient::urlFor("public/happymoment") : configured;
 }
 

@@ -1,6 +1,5 @@
 #include "community/JQXHomeFeelViewModel.h"
 
-
 namespace {
 using Communities = JQXCommunitService::Communities;
 using Regions = JQXCommunitService::Regions;
@@ -68,11 +67,10 @@ void JQXHomeFeelViewModel::requestCancleAttention(const QVariantMap &params) {
 void JQXHomeFeelViewModel::subscribeAttention(const QVariantMap &params, const QString &tag) {
     // Each answer belongs to the community its own request named.
     const QString communityId = params.value(QStringLiteral("communityId")).toString();
-    request<JQXAttentionSuccessModel, Self>(
-        m_service.serviceRequestAttention(params), this,
-        [communityId, tag](Self *self, const JQXAttentionSuccessModel &model) {
-            self->followAnswered(communityId, model, tag);
-        });
+    request<JQXAttentionSuccessModel, Self>(m_service.serviceRequestAttention(params), this,
+                                            [communityId, tag](Self *self, const JQXAttentionSuccessModel &model) {
+                                                self->followAnswered(communityId, model, tag);
+                                            });
 }
 
 void JQXHomeFeelViewModel::followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model,

@@ -60,8 +60,7 @@ public:
 
 private:
     using Self = JQXHomeFeelViewModel;
-    void followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model,
-                        const QString &tag);
+    void followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model, const QString &tag);
     void subscribeAttention(const QVariantMap &params, const QString &tag);
 
     QList<JQXHomeFeelAttentionModel> m_attentionArray;

@@ -111,9 +111,10 @@ void JQXHomeFeelingViewController::viewWillAppear(bool animated) {
 }
 
 void JQXHomeFeelingViewController::requestAttentionList() {
-    m_viewModel->requestAttentionList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                       {QStringLiteral("pageSize"), QStringLiteral("1000")},
-                                       {QStringLiteral("pageNumber"), m_viewModel->pageNO()}});
+    m_viewModel->requestAttentionList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("pageSize"), QStringLiteral("1000")},
+         {QStringLiteral("pageNumber"), m_viewModel->pageNO()}});
 }
 
 void JQXHomeFeelingViewController::requestRecommendList() {
@@ -127,15 +128,16 @@ void JQXHomeFeelingViewController::requestRecommendList() {
 void JQXHomeFeelingViewController::requestCarouselfigurepics() {
     QPointer<JQXHomeFeelingViewController> weak(this);
     m_carouselRequest.dispose();
-    m_carouselRequest = JQXDirectRequest::GET(JQXCommunitClient::urlFor("community/getcarouselfigurepics"),
-                                              {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                               {QStringLiteral("showNum"), 0}})
-                            .subscribe(
-                                [weak](const QJsonValue &answer) {
-                                    if (weak)
-                                        weak->carouselAnswered(answer);
-                                },
-                                [](const rx::Error &) {}); // a failed carousel shows nothing
+    m_carouselRequest =
+        JQXDirectRequest::GET(JQXCommunitClient::urlFor("community/getcarouselfigurepics"),
+                              {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                               {QStringLiteral("showNum"), 0}})
+            .subscribe(
+                [weak](const QJsonValue &answer) {
+                    if (weak)
+                        weak->carouselAnswered(answer);
+                },
+                [](const rx::Error &) {}); // a failed carousel shows nothing
     m_bag.add(m_carouselRequest);
 }
 
@@ -284,8 +286,7 @@ void JQXHomeFeelingViewController::showLoginView() {
 
 void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
     const QString tag = value.toString();
-    if (tag == JQXHomeFeelViewModel::kHomeFeelAtention ||
-        tag == JQXHomeFeelViewModel::kHomeFeelCancelAtention) {
+    if (tag == JQXHomeFeelViewModel::kHomeFeelAtention || tag == JQXHomeFeelViewModel::kHomeFeelCancelAtention) {
         const bool follow = tag == JQXHomeFeelViewModel::kHomeFeelAtention;
         const JQXAttentionSuccessModel &answer = m_viewModel->successModel();
         if (!answer.isSuccess()) {
@@ -331,9 +332,10 @@ void JQXHomeFeelingViewController::leave(const JQXHomeFeelAttentionModel &model)
         showLoginView();
         return;
     }
-    m_viewModel->requestCancleAttention({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                         {QStringLiteral("communityId"), model.aid},
-                                         {QStringLiteral("isattention"), QStringLiteral("2")}});
+    m_viewModel->requestCancleAttention(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("communityId"), model.aid},
+         {QStringLiteral("isattention"), QStringLiteral("2")}});
 }
 
 int JQXHomeFeelingViewController::followedCount() const {
@@ -349,12 +351,10 @@ int JQXHomeFeelingViewController::numberOfRows(ui::TableView *, int section) {
     return s_attentionExpanded ? count : qMin(count, kFoldedRows);
 }
 
-ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *tableView,
-                                                            const ui::IndexPath &path) {
+ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &path) {
     QPointer<JQXHomeFeelingViewController> weak(this);
     if (path.section == 0) {
-        auto *cell =
-            qobject_cast<JQXAttentionCell *>(tableView->dequeueReusableCell(JQXAttentionCell::kIdentifier));
+        auto *cell = qobject_cast<JQXAttentionCell *>(tableView->dequeueReusableCell(JQXAttentionCell::kIdentifier));
         if (!cell)
             cell = new JQXAttentionCell;
         cell->setCellData(m_viewModel->attentionArray().at(path.row));
@@ -364,8 +364,7 @@ ui::TableViewCell *JQXHomeFeelingViewController::cellForRow(ui::TableView *table
         });
         return cell;
     }
-    auto *cell =
-        qobject_cast<JQXCommunityCell *>(tableView->dequeueReusableCell(JQXCommunityCell::kIdentifier));
+    auto *cell = qobject_cast<JQXCommunityCell *>(tableView->dequeueReusableCell(JQXCommunityCell::kIdentifier));
     if (!cell)
         cell = new JQXCommunityCell;
     cell->setCellData(m_viewModel->interestArray().at(path.row));
@@ -450,14 +449,12 @@ QWidget *JQXHomeFeelingViewController::foldFooter() {
     more->setFrame(QRectF((w - 70) / 2, 0, 70, h));
     hairline(footer, QRectF(0, h - 0.5, w, 0.5));
     hairline(footer, QRectF(0, -0.5, w, 0.5));
-    auto *arrow = new ui::ImageView(resourceImage(s_attentionExpanded ? QStringLiteral("orderCenter_up")
-                                                                      : QStringLiteral("orderCenter_down")),
-                                    footer);
-    arrow->setObjectName(s_attentionExpanded ? QStringLiteral("foldUpImageView")
-                                             : QStringLiteral("foldDownImageView"));
+    auto *arrow = new ui::ImageView(
+        resourceImage(s_attentionExpanded ? QStringLiteral("orderCenter_up") : QStringLiteral("orderCenter_down")),
+        footer);
+    arrow->setObjectName(s_attentionExpanded ? QStringLiteral("foldUpImageView") : QStringLiteral("foldDownImageView"));
     UIViewAdditions::setTag(arrow, kArrowTag);
-    arrow->setFrame(
-        QRectF(more->frame().right() + 5, (h - Design::s(6)) / 2, Design::s(10), Design::s(6)));
+    arrow->setFrame(QRectF(more->frame().right() + 5, (h - Design::s(6)) / 2, Design::s(10), Design::s(6)));
     auto *button = new ui::Button(footer);
     button->setObjectName(QStringLiteral("seeMoreButton"));
     button->setTag(kFoldButtonTag);
@@ -491,8 +488,8 @@ QWidget *JQXHomeFeelingViewController::moreCommunitiesFooter(bool empty) {
     }
     more->setTextAlignment(Qt::AlignCenter);
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myInfo_arrow")), footer);
-    arrow->setFrame(QRectF(more->frame().right() + 5, more->frame().center().y() - Design::s(5),
-                           Design::s(5), Design::s(10)));
+    arrow->setFrame(
+        QRectF(more->frame().right() + 5, more->frame().center().y() - Design::s(5), Design::s(5), Design::s(10)));
     QPointer<JQXHomeFeelingViewController> weak(this);
     footer->setTapAction([weak] {
         if (weak)

@@ -55,8 +55,7 @@ void JQXInteoduceCell::layoutSubviews() {
     m_sectionView->setFrame(QRectF(0, 0, w, heading));
     m_tip->setFrame(QRectF(Design::s(10), (heading - Design::s(15)) / 2, Design::s(6), Design::s(15)));
     const qreal topicX = Design::s(10) + Design::s(6) + Design::s(10);
-    m_topic->setFrame(
-        QRectF(topicX, (heading - Design::s(30)) / 2, w - Design::s(20) - topicX, Design::s(30)));
+    m_topic->setFrame(QRectF(topicX, (heading - Design::s(30)) / 2, w - Design::s(20) - topicX, Design::s(30)));
 
     // Lines are counted in the label's own font at its own width, so the fold agrees
     // with what shows: longer than three lines folds to three.

@@ -53,8 +53,8 @@ std::optional<ManagerRequest> managerRequest(ManagerCall call, const JQXCommunit
     return request;
 }
 
-void applyManagerAnswer(ManagerCall call, const QString &aid, const QJsonValue &answer,
-                        JQXCommunityInfoViewModel &list, ui::TableView *table) {
+void applyManagerAnswer(ManagerCall call, const QString &aid, const QJsonValue &answer, JQXCommunityInfoViewModel &list,
+                        ui::TableView *table) {
     const int row = list.indexOfPost(aid);
     if (!json::isSuccess(answer) || row < 0 || !table)
         return;
@@ -110,8 +110,8 @@ bool openAuthor(ui::ViewController *page, const JQXCommunityInfoModel &post, con
     return true;
 }
 
-void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int tag,
-                const JQXCommunityInfoModel &post, const PostTools &tools) {
+void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int tag, const JQXCommunityInfoModel &post,
+                const PostTools &tools) {
     switch (tag) {
     case JQXCommunityInfoCell::kShareTag:
         if (loggedIn(page) && tools.share)
@@ -143,14 +143,14 @@ void openGift(ui::ViewController *page, const QString &aid, const QString &navCo
 
 void requestReport(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
-    list.requestReportPosts(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("topicId"), aid}});
+    list.requestReportPosts({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                             {QStringLiteral("topicId"), aid}});
 }
 
 void requestDelete(ui::ViewController *page, JQXCommunityInfoViewModel &list, const QString &aid) {
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
-    list.requestDeletePosts(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("topicid"), aid}});
+    list.requestDeletePosts({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                             {QStringLiteral("topicid"), aid}});
 }
 
 void askReport(ui::ViewController *page, std::function<void()> report) {
@@ -186,15 +186,12 @@ void addFriend(ui::ViewController *page, const QString &accountId, const QString
 }
 
 bool answerPostAction(ui::ViewController *page, const QString &tag, JQXCommunityInfoViewModel &list,
-                      ui::TableView *table, const QString &praiseRefusal,
-                      const std::function<void()> &reload) {
+                      ui::TableView *table, const QString &praiseRefusal, const std::function<void()> &reload) {
     if (tag == JQXCommunityInfoViewModel::kPraise) {
         const JQXPraiseModel &answer = list.praiseModel();
         if (!answer.isSuccess()) {
             const QString fallback = QStringLiteral("您已点过赞");
-            tip(page, !praiseRefusal.isEmpty()   ? praiseRefusal
-                      : answer.message.isEmpty() ? fallback
-                                                 : answer.message);
+            tip(page, !praiseRefusal.isEmpty() ? praiseRefusal : answer.message.isEmpty() ? fallback : answer.message);
             return true;
         }
         const int row = list.indexOfPost(list.praisedPostId());

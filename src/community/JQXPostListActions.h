@@ -30,12 +30,11 @@ struct ManagerRequest {
 
 // A manager's call on a post; none for making a forwarded post essence, which the
 // service would refuse.
-std::optional<ManagerRequest> managerRequest(ManagerCall call, const JQXCommunityInfoModel &post,
-                                             const QString &token);
+std::optional<ManagerRequest> managerRequest(ManagerCall call, const JQXCommunityInfoModel &post, const QString &token);
 
 // An accepted answer changes only the post it named, wherever that post now is.
-void applyManagerAnswer(ManagerCall call, const QString &aid, const QJsonValue &answer,
-                        JQXCommunityInfoViewModel &list, ui::TableView *table);
+void applyManagerAnswer(ManagerCall call, const QString &aid, const QJsonValue &answer, JQXCommunityInfoViewModel &list,
+                        ui::TableView *table);
 
 // Pushes the post's detail; a praise there updates the listed post of the same id.
 void openDetail(ui::ViewController *page, JQXCommunityInfoViewModel *list, ui::TableView *table,
@@ -68,8 +67,8 @@ template <class Page> PostTools toolsFor(Page *page, const ui::IndexPath &path, 
 }
 
 // Share, peaches, praise and detail under a listed post; sharing and praising need a login.
-void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int tag,
-                const JQXCommunityInfoModel &post, const PostTools &tools);
+void toolTapped(ui::ViewController *page, JQXCommunityInfoViewModel &list, int tag, const JQXCommunityInfoModel &post,
+                const PostTools &tools);
 
 // Pushes the page that gives peaches to a post.
 void openGift(ui::ViewController *page, const QString &aid, const QString &navColor = {});
@@ -87,7 +86,6 @@ void addFriend(ui::ViewController *page, const QString &accountId, const QString
 // Answers to praise, report and delete; false for any other tag. A refused praise tips
 // praiseRefusal, or the service's message when that is empty. reload runs after a deletion.
 bool answerPostAction(ui::ViewController *page, const QString &tag, JQXCommunityInfoViewModel &list,
-                      ui::TableView *table, const QString &praiseRefusal,
-                      const std::function<void()> &reload);
+                      ui::TableView *table, const QString &praiseRefusal, const std::function<void()> &reload);
 
 } // namespace post_list_actions

@@ -60,15 +60,13 @@ void FriendsPages::install() {
         const auto profile = k ? k->contactService().cachedProfile(personId) : std::nullopt;
         return profile ? profile->displayName : QString();
     };
-    contacts.changeNickname = [](const QString &personId, const QString &text,
-                                 std::function<void(QString)> done) {
+    contacts.changeNickname = [](const QString &personId, const QString &text, std::function<void(QString)> done) {
         if (kits::IMKit *k = routedKit())
             k->contactService().setRemark(personId, text, kitAnswer(std::move(done)));
         else
             noKitAnswer(done);
     };
     contacts.openConversation = [](const QString &personId, ui::NavigationController *nav) {
-        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(
-            kits::IMPerson(personId), nav);
+        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(kits::IMPerson(personId), nav);
     };
 }

@@ -164,8 +164,7 @@ QString JQXAddressBookViewController::titleForHeader(ui::TableView *, int sectio
     return section == 0 ? QString() : QStringLiteral("  %1").arg(m_section.value(section - 1));
 }
 
-ui::TableViewCell *JQXAddressBookViewController::cellForRow(ui::TableView *tableView,
-                                                            const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXAddressBookViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kAddressBookCellId));
     cell->setTopLineStyle(2);
     if (indexPath.section == 0) {
@@ -248,20 +247,19 @@ void JQXAddressBookViewController::deleteFriendAt(int group, int row) {
     m_pending = std::make_tuple(group, row, person);
     m_tableView->reloadData();
     QPointer<JQXAddressBookViewController> weak(this);
-    JQXPersonMaterialViewController::contacts().remove(
-        person.accountId, [weak, own, person](const QString &error) {
-            if (!weak)
-                return;
-            // The service is told only once the messaging contacts let the friend go.
-            if (!error.isEmpty()) {
-                weak->putBack();
-                JQXLoading::JQXToolTipInWindow(QStringLiteral("删除失败!"), weak->view());
-                return;
-            }
-            JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
-            weak->m_viewModel->requestDeleteFriend(
-                {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                 {QStringLiteral("accountId"), own},
-                 {QStringLiteral("memberId"), person.accountId}});
-        });
+    JQXPersonMaterialViewController::contacts().remove(person.accountId, [weak, own, person](const QString &error) {
+        if (!weak)
+            return;
+        // The service is told only once the messaging contacts let the friend go.
+        if (!error.isEmpty()) {
+            weak->putBack();
+            JQXLoading::JQXToolTipInWindow(QStringLiteral("删除失败!"), weak->view());
+            return;
+        }
+        JQXLoading::showActivityViewFromHUDTitle(QString(), weak->view());
+        weak->m_viewModel->requestDeleteFriend(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("accountId"), own},
+             {QStringLiteral("memberId"), person.accountId}});
+    });
 }

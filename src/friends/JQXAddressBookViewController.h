@@ -38,9 +38,7 @@ public:
     int numberOfSections(ui::TableView *) override;
     int numberOfRows(ui::TableView *, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    bool canEditRow(ui::TableView *, const ui::IndexPath &indexPath) override {
-        return indexPath.section > 0;
-    }
+    bool canEditRow(ui::TableView *, const ui::IndexPath &indexPath) override { return indexPath.section > 0; }
     void commitDelete(ui::TableView *, const ui::IndexPath &indexPath) override;
     QString titleForHeader(ui::TableView *, int section) override;
     QWidget *viewForHeader(ui::TableView *, int section) override;

@@ -13,8 +13,8 @@ namespace {
 const QString kContactProfileCellId = QStringLiteral("spContactProfileCell");
 }
 
-JQXChatInfoViewController::JQXChatInfoViewController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
-                                                     QObject *parent)
+JQXChatInfoViewController::JQXChatInfoViewController(const kits::IMPerson &contact,
+                                                     const std::shared_ptr<kits::IMKit> &kit, QObject *parent)
     : JQXIMRootViewController(parent), m_contact(contact), m_kit(kit) {
     setTitle(QStringLiteral("设置"));
     setHidesBottomBarWhenPushed(true);
@@ -51,7 +51,9 @@ void JQXChatInfoViewController::setMessagePushEnable(bool enabled) {
         kit->settingService().setPersonPush(m_contact.personId, enabled, [](const rx::Error &) {});
 }
 
-int JQXChatInfoViewController::numberOfRows(ui::TableView *, int) { return 2; }
+int JQXChatInfoViewController::numberOfRows(ui::TableView *, int) {
+    return 2;
+}
 
 ui::TableViewCell *JQXChatInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     ui::TableViewCell *cell = tableView->dequeueReusableCell(kContactProfileCellId);
@@ -83,7 +85,8 @@ void JQXChatInfoViewController::didSelectRow(ui::TableView *tableView, const ui:
     tableView->deselectRow(indexPath, true);
     if (indexPath.row != 1)
         return;
-    auto *sheet = new ui::AlertController(QStringLiteral("删除聊天记录"), QString(), ui::AlertController::Style::ActionSheet);
+    auto *sheet =
+        new ui::AlertController(QStringLiteral("删除聊天记录"), QString(), ui::AlertController::Style::ActionSheet);
     QPointer<JQXChatInfoViewController> weak(this);
     sheet->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [weak] {
         if (weak)
@@ -100,6 +103,7 @@ void JQXChatInfoViewController::actionSheetClickedButtonAtIndex(int index) {
     if (index != 0)
         return;
     auto kit = m_kit.lock();
-    if (const kits::IMConversationPtr c = kit ? kit->conversationService().fetchConversation(m_contact.longId()) : nullptr)
+    if (const kits::IMConversationPtr c =
+            kit ? kit->conversationService().fetchConversation(m_contact.longId()) : nullptr)
         c->removeAllLocalMessages();
 }

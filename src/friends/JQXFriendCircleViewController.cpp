@@ -4,12 +4,12 @@
 #include "core/net/Failure.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/HMPopMenu.h"
 #include "core/ui/views/JQXInviteShare.h"
-#include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXFriendsPages.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/UserDefaults.h"
@@ -175,8 +175,7 @@ void JQXFriendCircleViewController::layoutPager() {
     const qreal w = view()->width();
     m_scrollView->setFrame(QRectF(0, kStripHeight, w, std::max<qreal>(0, view()->height() - kStripHeight)));
     m_scrollView->setContentSize(QSizeF(4 * w, m_scrollView->height()));
-    const QPointer<ui::ViewController> pages[] = {m_tableViewController, m_circleVC, m_addressBookVC,
-                                                  m_tribeVC};
+    const QPointer<ui::ViewController> pages[] = {m_tableViewController, m_circleVC, m_addressBookVC, m_tribeVC};
     for (int k = 0; k < 4; ++k)
         if (pages[k] && pages[k]->isViewLoaded())
             pages[k]->view()->setGeometry(int(k * w), 0, int(w), int(m_scrollView->height()));
@@ -253,8 +252,8 @@ void JQXFriendCircleViewController::pressBtn(int k) {
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        if (auto *bg = m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) +
-                                                           QStringLiteral("HighlightView")))
+        if (auto *bg =
+                m_headerView->findChild<ui::View *>(QLatin1String(kTabs[i].name) + QStringLiteral("HighlightView")))
             bg->setBackgroundColor(Design::hex(i == k ? "#f1f0f6" : "#ffffff"));
     }
     m_selected = k;
@@ -354,7 +353,8 @@ void JQXFriendCircleViewController::circleButtonClick() {
 void JQXFriendCircleViewController::setButtonClick() {
     if (m_popView)
         m_popView->dismiss();
-    nav::pushPage(navigationController(), nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Messaging}));
+    nav::pushPage(navigationController(),
+                  nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Messaging}));
 }
 
 void JQXFriendCircleViewController::startShare() {

@@ -6,7 +6,7 @@
 namespace ui {
 class NavigationController;
 class ViewController;
-}
+} // namespace ui
 
 // The dark bar ("#37363b") with the white title in the system font of 20 that a
 // friend page gives its navigation controller's bar while it shows: applied on each

@@ -61,8 +61,8 @@ void JQXInitiateTribeCell::setModel(const JQXAddressBookModel &model) {
 
 void JQXInitiateTribeCell::setCellSelect(const QString &mark) {
     m_mark = mark;
-    m_selectBtn->setImage(QIcon(resourceImage(mark == QLatin1String("0") ? QStringLiteral("weixuanzhong")
-                                                                         : QStringLiteral("xuanzhong"))));
+    m_selectBtn->setImage(QIcon(
+        resourceImage(mark == QLatin1String("0") ? QStringLiteral("weixuanzhong") : QStringLiteral("xuanzhong"))));
 }
 
 void JQXInitiateTribeCell::clickSelectBtn() {
@@ -81,8 +81,7 @@ void JQXInitiateTribeCell::layoutSubviews() {
     m_selectBtn->setFrame(QRectF(w - 10 - h / 2, 0, h / 2, h));
 }
 
-JQXInitiateTribeViewController::JQXInitiateTribeViewController(QObject *parent)
-    : JQXIMRootViewController(parent) {
+JQXInitiateTribeViewController::JQXInitiateTribeViewController(QObject *parent) : JQXIMRootViewController(parent) {
     setTitle(QStringLiteral("发起群聊"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -204,8 +203,7 @@ void JQXInitiateTribeViewController::viewDidLoad() {
 
 void JQXInitiateTribeViewController::viewDidLayoutSubviews() {
     if (m_tableView)
-        m_tableView->setGeometry(0, int(kSearchHeight), view()->width(),
-                                 view()->height() - int(kSearchHeight));
+        m_tableView->setGeometry(0, int(kSearchHeight), view()->width(), view()->height() - int(kSearchHeight));
 }
 
 void JQXInitiateTribeViewController::initSubViews() {
@@ -318,15 +316,13 @@ void JQXInitiateTribeViewController::toggleFriend(const QString &accountId) {
             if (checked)
                 m_selectList << f;
             else
-                m_selectList.erase(std::remove_if(m_selectList.begin(), m_selectList.end(),
-                                                  [&accountId](const JQXAddressBookModel &m) {
-                                                      return m.accountId == accountId;
-                                                  }),
-                                   m_selectList.end());
+                m_selectList.erase(
+                    std::remove_if(m_selectList.begin(), m_selectList.end(),
+                                   [&accountId](const JQXAddressBookModel &m) { return m.accountId == accountId; }),
+                    m_selectList.end());
             if (m_tableView)
                 for (ui::TableViewCell *cell : m_tableView->visibleCells())
-                    if (auto *c = qobject_cast<JQXInitiateTribeCell *>(cell);
-                        c && c->model().accountId == accountId)
+                    if (auto *c = qobject_cast<JQXInitiateTribeCell *>(cell); c && c->model().accountId == accountId)
                         c->setCellSelect(m_markArray[s][r]);
             return;
         }
@@ -383,12 +379,12 @@ void JQXInitiateTribeViewController::rightButtonClick() {
         if (!weak)
             return;
         if (error.code != 0) {
-            SPUtil::sharedInstance().showNotificationInViewController(
-                weak->navigationController(), QStringLiteral("创建失败"), error.message, 2);
+            SPUtil::sharedInstance().showNotificationInViewController(weak->navigationController(),
+                                                                      QStringLiteral("创建失败"), error.message, 2);
             return;
         }
-        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithTribe(
-            tribe, weak->navigationController());
+        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithTribe(tribe,
+                                                                                     weak->navigationController());
     });
 }
 

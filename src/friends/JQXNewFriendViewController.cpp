@@ -3,9 +3,9 @@
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXInviteShare.h"
-#include "core/ui/kit/ResourceImage.h"
 #include "friends/JQXAddressBookCell.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "friends/JQXFriendsPages.h"
@@ -70,7 +70,9 @@ void JQXNewFriendViewController::createTableView() {
     m_tableView->show();
 }
 
-int JQXNewFriendViewController::numberOfRows(ui::TableView *, int) { return int(std::size(kEntries)); }
+int JQXNewFriendViewController::numberOfRows(ui::TableView *, int) {
+    return int(std::size(kEntries));
+}
 
 ui::TableViewCell *JQXNewFriendViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     auto *cell = static_cast<JQXAddressBookCell *>(tableView->dequeueReusableCell(kNewFriendCellId));

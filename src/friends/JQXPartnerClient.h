@@ -5,8 +5,8 @@
 
 #include <variant>
 
-#include <QList>
 #include <QJsonValue>
+#include <QList>
 #include <QVariantMap>
 
 // The friend calls on the community host. Parameters go out as the caller built them.

@@ -30,11 +30,13 @@ Buttons buttonsFor(const QString &type, bool isfriend) {
     const QString add = QStringLiteral("加为好友");
     const QString remove = QStringLiteral("删除好友");
     if (type == QLatin1String("1"))
-        return isfriend ? Buttons{{greet, kOpenConversation}, {}} : Buttons{{greet, kOpenConversation}, {add, kAddSecond}};
+        return isfriend ? Buttons{{greet, kOpenConversation}, {}}
+                        : Buttons{{greet, kOpenConversation}, {add, kAddSecond}};
     if (type == QLatin1String("2"))
         return {{send, kOpenConversation}, {remove, kRemove}};
     if (type == QLatin1String("3"))
-        return isfriend ? Buttons{{send, kOpenConversation}, {}} : Buttons{{greet, kOpenConversation}, {add, kAddSecond}};
+        return isfriend ? Buttons{{send, kOpenConversation}, {}}
+                        : Buttons{{greet, kOpenConversation}, {add, kAddSecond}};
     if (type == QLatin1String("4"))
         return isfriend ? Buttons{{remove, kRemoveAndClose}, {}}
                         : Buttons{{add, kAddFirst}, {QStringLiteral("拉入黑名单"), kBlackList}};

@@ -62,9 +62,7 @@ JQXPersonMaterialViewController::Contacts &JQXPersonMaterialViewController::cont
         },
         [](const QString &, std::function<void(QString)> done) { done(QStringLiteral("no black list")); },
         [](const QString &) { return QString(); },
-        [](const QString &, const QString &, std::function<void(QString)> done) {
-            done(QStringLiteral("no remarks"));
-        },
+        [](const QString &, const QString &, std::function<void(QString)> done) { done(QStringLiteral("no remarks")); },
         nullptr,
     };
     return c;
@@ -99,7 +97,9 @@ void JQXPersonMaterialViewController::failed(const QString &message) {
     tip(message.isEmpty() ? Failure::kNetworkTip : message);
 }
 
-void JQXPersonMaterialViewController::getDataError() { failed(QString()); }
+void JQXPersonMaterialViewController::getDataError() {
+    failed(QString());
+}
 
 void JQXPersonMaterialViewController::getDataAndUrl(const QJsonValue &data, const QString &url) {
     const JQXPersonAnswer answer(data);
@@ -170,12 +170,10 @@ void JQXPersonMaterialViewController::setupHeaderView() {
     rp->setFrame(QRectF(nick->frame().right() + Design::s(10), nick->y() + Design::s(0.5), 49, 19));
     auto *account = label(top, QStringLiteral("账号： %1").arg(m_aid), 14, "#888888");
     account->setObjectName(QStringLiteral("accountLabel"));
-    account->setFrame(
-        QRectF(nick->x(), rp->frame().bottom() + Design::s(3), account->width(), Design::s(20)));
+    account->setFrame(QRectF(nick->x(), rp->frame().bottom() + Design::s(3), account->width(), Design::s(20)));
     auto *credit = label(top, QStringLiteral("人品值  %1").arg(m_rpText), 14, "#888888");
     credit->setObjectName(QStringLiteral("creditLabel"));
-    credit->setFrame(
-        QRectF(nick->x(), account->frame().bottom() + Design::s(2), credit->width(), Design::s(20)));
+    credit->setFrame(QRectF(nick->x(), account->frame().bottom() + Design::s(2), credit->width(), Design::s(20)));
     const qreal lineY = avatar->frame().bottom() + Design::s(10);
     line(top, lineY, w);
     const qreal labelW = (w - Design::s(80)) / 3;
@@ -192,8 +190,7 @@ void JQXPersonMaterialViewController::setupHeaderView() {
         l->setAttributedText(QStringLiteral("<span style=\"color:#586b95\">%1</span>%2")
                                  .arg(t.left(2).toHtmlEscaped(), t.mid(2).toHtmlEscaped()));
         l->setProperty("plainText", t);
-        l->setFrame(
-            QRectF(Design::s(20) + i * (labelW + Design::s(20)), lineY + 0.5, labelW, Design::s(44)));
+        l->setFrame(QRectF(Design::s(20) + i * (labelW + Design::s(20)), lineY + 0.5, labelW, Design::s(44)));
     }
     top->setFrame(QRectF(0, 0, w, qMax(Design::s(129), lineY + 0.5 + Design::s(44))));
     line(top, top->height() - 0.5, w);
@@ -213,8 +210,7 @@ void JQXPersonMaterialViewController::setupMarkView() {
     const QPixmap arrowImage = resourceImage(QStringLiteral("locationarrow"));
     auto *arrow = new ui::ImageView(arrowImage, row);
     const QSizeF as = arrowImage.isNull() ? QSizeF(8, 13) : QSizeF(arrowImage.size());
-    arrow->setFrame(
-        QRectF(w - Design::s(10) - as.width(), (row->height() - as.height()) / 2, as.width(), as.height()));
+    arrow->setFrame(QRectF(w - Design::s(10) - as.width(), (row->height() - as.height()) / 2, as.width(), as.height()));
     auto *mark = label(row, m_markName, 14, "#888888");
     mark->setObjectName(QStringLiteral("markNameLabel"));
     mark->move(int(arrow->x() - Design::s(10) - mark->width()), int((row->height() - mark->height()) / 2));
@@ -303,7 +299,9 @@ void JQXPersonMaterialViewController::setupNokownbtn() {
     make(buttons.second, first->frame().bottom() + 20, false);
 }
 
-void JQXPersonMaterialViewController::tip(const QString &text) { JQXLoading::JQXToolTipInWindow(text, view()); }
+void JQXPersonMaterialViewController::tip(const QString &text) {
+    JQXLoading::JQXToolTipInWindow(text, view());
+}
 
 void JQXPersonMaterialViewController::buttonTapped(person_format::Action action) {
     using namespace person_format;
@@ -341,7 +339,9 @@ void JQXPersonMaterialViewController::buttonTapped(person_format::Action action)
     }
 }
 
-void JQXPersonMaterialViewController::addPerson() { JQXFriendsPages::addFriend(this, m_accountId); }
+void JQXPersonMaterialViewController::addPerson() {
+    JQXFriendsPages::addFriend(this, m_accountId);
+}
 
 void JQXPersonMaterialViewController::markChage() {
     if (m_accountId == JQXUserInfoManagerShared::sharedInstance().readAccountId()) {

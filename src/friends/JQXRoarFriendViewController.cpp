@@ -145,8 +145,7 @@ int JQXRoarFriendViewController::numberOfRows(ui::TableView *, int) {
     return m_viewModel ? int(m_viewModel->dataArray().size()) : 0;
 }
 
-ui::TableViewCell *JQXRoarFriendViewController::cellForRow(ui::TableView *tableView,
-                                                           const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXRoarFriendViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     auto *cell = static_cast<JQXRoarFriendTableViewCell *>(tableView->dequeueReusableCell(kRoarFriendCellId));
     const JQXAddressBookModel &person = m_viewModel->dataArray().at(indexPath.row);
     cell->setCellWithImageUrlAndTitle(person.pic, person.nickName);
@@ -187,8 +186,8 @@ void JQXRoarFriendViewController::buttonClic(int index) {
     if (!m_viewModel || index < 0 || index >= m_viewModel->dataArray().size())
         return;
     if (ui::TableViewCell *cell = m_tableView->cellForRow(ui::IndexPath{0, index}))
-        if (QWidget *control = cell->contentView()->findChild<QWidget *>(QLatin1String(kControlName),
-                                                                         Qt::FindDirectChildrenOnly))
+        if (QWidget *control =
+                cell->contentView()->findChild<QWidget *>(QLatin1String(kControlName), Qt::FindDirectChildrenOnly))
             control->deleteLater();
     const QString accountId = m_viewModel->dataArray().at(index).accountId;
     kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
@@ -203,8 +202,8 @@ void JQXRoarFriendViewController::buttonClic(int index) {
                     person.status = QStringLiteral("2");
             weak->m_tableView->reloadData();
         }
-        auto *alert = new ui::AlertController(QStringLiteral("提示"), failed ? QStringLiteral("添加失败")
-                                                                             : QStringLiteral("请求已发送"));
+        auto *alert = new ui::AlertController(QStringLiteral("提示"),
+                                              failed ? QStringLiteral("添加失败") : QStringLiteral("请求已发送"));
         alert->addAction(QStringLiteral("确定"));
         alert->present(weak.data());
     };

@@ -135,8 +135,8 @@ void JQXSearchPersonInfoViewController::createTableView() {
         m_tableView->setDelegate(this);
         m_tableView->show();
     }
-    m_titleArray = {QStringLiteral("头像"), QStringLiteral("昵称"), QStringLiteral("账号"),
-                    QStringLiteral("性别"), QStringLiteral("地区")};
+    m_titleArray = {QStringLiteral("头像"), QStringLiteral("昵称"), QStringLiteral("账号"), QStringLiteral("性别"),
+                    QStringLiteral("地区")};
     addFootView();
     m_tableView->reloadData();
 }
@@ -202,13 +202,11 @@ void JQXSearchPersonInfoViewController::addFootView() {
         pic->setImageUrl(QUrl(platform::Settings::instance().imageHost() + m_pics.at(i)),
                          resourceImage(QStringLiteral("default110x110")));
     }
-    auto *first =
-        new ui::Button(m_isfriend || m_isMe ? QStringLiteral("发送消息") : QStringLiteral("添加好友"), foot);
+    auto *first = new ui::Button(m_isfriend || m_isMe ? QStringLiteral("发送消息") : QStringLiteral("添加好友"), foot);
     first->setObjectName(QStringLiteral("firstActionButton"));
     first->setFont(ui::Font::systemFont(17));
     first->setTitleColor(Qt::white);
-    first->setBackgroundColor(Design::hex("#ed604f"),
-                              ui::Control::State::Normal);
+    first->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
     first->setCornerRadius(5);
     first->setFrame(QRectF(20, 70, w - 40, 40));
     first->addAction([weak] {

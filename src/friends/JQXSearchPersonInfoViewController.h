@@ -19,9 +19,8 @@
 class JQXSearchPresonInfoCell : public ui::TableViewCell {
     Q_OBJECT
 public:
-    explicit JQXSearchPresonInfoCell(
-        const QString &reuseIdentifier = QStringLiteral("JQXSearchPresonInfoCell"),
-        QWidget *parent = nullptr);
+    explicit JQXSearchPresonInfoCell(const QString &reuseIdentifier = QStringLiteral("JQXSearchPresonInfoCell"),
+                                     QWidget *parent = nullptr);
     ui::Label *titleLabel() const { return m_titleLabel; }
     // The value at the right (rows 1 to 4), made on first use.
     ui::Label *valueLabel();

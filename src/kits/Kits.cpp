@@ -26,8 +26,7 @@ namespace kits {
 
 namespace kitslot {
 // One kit: made locally on first use unless one was installed.
-template <typename Interface, typename Local>
-struct Slot {
+template <typename Interface, typename Local> struct Slot {
     std::unique_ptr<Interface> kit;
 
     Interface &get() {
@@ -35,8 +34,7 @@ struct Slot {
             kit = std::make_unique<Local>();
         return *kit;
     }
-    template <typename Fake>
-    Fake *installFake() {
+    template <typename Fake> Fake *installFake() {
         auto fake = std::make_unique<Fake>();
         Fake *raw = fake.get();
         kit = std::move(fake);
@@ -75,31 +73,79 @@ Kits &Kits::instance() {
 Kits::Kits() : m_slots(std::make_unique<Slots>()) {}
 Kits::~Kits() = default;
 
-IMService &Kits::im() { return m_slots->im.get(); }
-ECommerceKit &Kits::ecommerce() { return m_slots->ecommerce.get(); }
-PushKit &Kits::push() { return m_slots->push.get(); }
-AdsKit &Kits::ads() { return m_slots->ads.get(); }
-MapKit &Kits::map() { return m_slots->map.get(); }
-LocationKit &Kits::location() { return m_slots->location.get(); }
-SearchKit &Kits::search() { return m_slots->search.get(); }
-NaviKit &Kits::navi() { return m_slots->navi.get(); }
-SpeechKit &Kits::speech() { return m_slots->speech.get(); }
-ShareKit &Kits::share() { return m_slots->share.get(); }
-AlipayKit &Kits::alipay() { return m_slots->alipay.get(); }
-WeChatPayKit &Kits::weChatPay() { return m_slots->weChatPay.get(); }
+IMService &Kits::im() {
+    return m_slots->im.get();
+}
+ECommerceKit &Kits::ecommerce() {
+    return m_slots->ecommerce.get();
+}
+PushKit &Kits::push() {
+    return m_slots->push.get();
+}
+AdsKit &Kits::ads() {
+    return m_slots->ads.get();
+}
+MapKit &Kits::map() {
+    return m_slots->map.get();
+}
+LocationKit &Kits::location() {
+    return m_slots->location.get();
+}
+SearchKit &Kits::search() {
+    return m_slots->search.get();
+}
+NaviKit &Kits::navi() {
+    return m_slots->navi.get();
+}
+SpeechKit &Kits::speech() {
+    return m_slots->speech.get();
+}
+ShareKit &Kits::share() {
+    return m_slots->share.get();
+}
+AlipayKit &Kits::alipay() {
+    return m_slots->alipay.get();
+}
+WeChatPayKit &Kits::weChatPay() {
+    return m_slots->weChatPay.get();
+}
 
-void Kits::setIm(std::unique_ptr<IMService> kit) { m_slots->im.kit = std::move(kit); }
-void Kits::setECommerce(std::unique_ptr<ECommerceKit> kit) { m_slots->ecommerce.kit = std::move(kit); }
-void Kits::setPush(std::unique_ptr<PushKit> kit) { m_slots->push.kit = std::move(kit); }
-void Kits::setAds(std::unique_ptr<AdsKit> kit) { m_slots->ads.kit = std::move(kit); }
-void Kits::setMap(std::unique_ptr<MapKit> kit) { m_slots->map.kit = std::move(kit); }
-void Kits::setLocation(std::unique_ptr<LocationKit> kit) { m_slots->location.kit = std::move(kit); }
-void Kits::setSearch(std::unique_ptr<SearchKit> kit) { m_slots->search.kit = std::move(kit); }
-void Kits::setNavi(std::unique_ptr<NaviKit> kit) { m_slots->navi.kit = std::move(kit); }
-void Kits::setSpeech(std::unique_ptr<SpeechKit> kit) { m_slots->speech.kit = std::move(kit); }
-void Kits::setShare(std::unique_ptr<ShareKit> kit) { m_slots->share.kit = std::move(kit); }
-void Kits::setAlipay(std::unique_ptr<AlipayKit> kit) { m_slots->alipay.kit = std::move(kit); }
-void Kits::setWeChatPay(std::unique_ptr<WeChatPayKit> kit) { m_slots->weChatPay.kit = std::move(kit); }
+void Kits::setIm(std::unique_ptr<IMService> kit) {
+    m_slots->im.kit = std::move(kit);
+}
+void Kits::setECommerce(std::unique_ptr<ECommerceKit> kit) {
+    m_slots->ecommerce.kit = std::move(kit);
+}
+void Kits::setPush(std::unique_ptr<PushKit> kit) {
+    m_slots->push.kit = std::move(kit);
+}
+void Kits::setAds(std::unique_ptr<AdsKit> kit) {
+    m_slots->ads.kit = std::move(kit);
+}
+void Kits::setMap(std::unique_ptr<MapKit> kit) {
+    m_slots->map.kit = std::move(kit);
+}
+void Kits::setLocation(std::unique_ptr<LocationKit> kit) {
+    m_slots->location.kit = std::move(kit);
+}
+void Kits::setSearch(std::unique_ptr<SearchKit> kit) {
+    m_slots->search.kit = std::move(kit);
+}
+void Kits::setNavi(std::unique_ptr<NaviKit> kit) {
+    m_slots->navi.kit = std::move(kit);
+}
+void Kits::setSpeech(std::unique_ptr<SpeechKit> kit) {
+    m_slots->speech.kit = std::move(kit);
+}
+void Kits::setShare(std::unique_ptr<ShareKit> kit) {
+    m_slots->share.kit = std::move(kit);
+}
+void Kits::setAlipay(std::unique_ptr<AlipayKit> kit) {
+    m_slots->alipay.kit = std::move(kit);
+}
+void Kits::setWeChatPay(std::unique_ptr<WeChatPayKit> kit) {
+    m_slots->weChatPay.kit = std::move(kit);
+}
 
 FakeKits Kits::useFakes() {
     FakeKits f;

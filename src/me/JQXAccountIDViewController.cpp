@@ -36,12 +36,10 @@ void JQXAccountIDViewController::viewDidLoad() {
 
 void JQXAccountIDViewController::createSubViews() {
     const qreal w = ui::Screen::width();
-    m_liftRow =
-        Makers::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
-                         QRectF(0, Design::kFirstRowTop, w, 55), QStringLiteral("liftBanRowView"), true);
-    m_unlockRow =
-        Makers::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
-                         QRectF(0, Design::kFirstRowTop + 55, w, 55), QStringLiteral("unlockRowView"), true);
+    m_liftRow = Makers::makeRow(view(), 0, QStringLiteral("myAccountjyjy"), QStringLiteral("禁言解禁"),
+                                QRectF(0, Design::kFirstRowTop, w, 55), QStringLiteral("liftBanRowView"), true);
+    m_unlockRow = Makers::makeRow(view(), 0, QStringLiteral("myAccountzhjf"), QStringLiteral("账号解封"),
+                                  QRectF(0, Design::kFirstRowTop + 55, w, 55), QStringLiteral("unlockRowView"), true);
     QPointer<JQXAccountIDViewController> self(this);
     m_liftRow->setViewClick([self](QObject *) {
         if (self)
@@ -81,9 +79,10 @@ void JQXAccountIDViewController::send(const QString &path) {
     setBusy(true);
     m_request = APIRequset::initWithUrl(platform::Settings::instance().communityHost() + path);
     m_request->setDelegate(this);
-    m_request->APIPOSTRequsetWithParameters({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                             {QStringLiteral("type"), 1},
-                                             {QStringLiteral("source"), QStringLiteral("ios")}});
+    m_request->APIPOSTRequsetWithParameters(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("type"), 1},
+         {QStringLiteral("source"), QStringLiteral("ios")}});
 }
 
 void JQXAccountIDViewController::getDataAndUrl(const QJsonValue &data, const QString &) {

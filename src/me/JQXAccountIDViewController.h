@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <memory>
 
-
 // "账号": lift a chat ban (200 家乡豆) or ask for the account to be unlocked.
 class JQXAccountIDViewController : public JQXBaseViewController, public APIRequestDelegate {
     Q_OBJECT

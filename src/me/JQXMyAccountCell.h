@@ -3,11 +3,10 @@
 #include "me/JQXMyAccountUIModel.h"
 #include "platform/ui/TableViewCell.h"
 
-#include <QPointer>
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-
+#include <QPointer>
 
 // A row of the "关于我" menu: icon, title, an optional arrow and a hairline.
 class JQXMyAccountCell : public ui::TableViewCell {

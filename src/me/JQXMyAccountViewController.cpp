@@ -5,13 +5,13 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
-#include "core/ui/kit/Makers.h"
-#include "core/ui/pages/LoginGate.h"
-#include "core/ui/views/JQXInviteShare.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/Ownership.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/pages/LoginGate.h"
+#include "core/ui/views/JQXInviteShare.h"
 #include "me/JQXAboutViewController.h"
 #include "me/JQXMyAccountCell.h"
 #include "me/JQXMyAccountViewModel.h"
@@ -68,8 +68,7 @@ void JQXMyAccountViewController::viewDidLoad() {
     m_viewModel.bind(this, m_bag, &JQXMyAccountViewController::contentUpdated,
                      &JQXMyAccountViewController::requestFailed);
     view()->setBackgroundColor(Design::hex("#f1f0f6"));
-    Makers::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), Design::hex("#b2b2b2"),
-                  view())
+    Makers::rule(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), 0.5), Design::hex("#b2b2b2"), view())
         ->setObjectName(QStringLiteral("hairlineView"));
     configNavigationBar();
     createTableView();
@@ -198,7 +197,7 @@ void JQXMyAccountViewController::createUserInfo() {
     m_gradeBtn = gradeLike(QStringLiteral("gradeButton"), left, w * 0.25);
     const qreal divider = m_gradeBtn->frame().right() + Design::s(10);
     Makers::rule(QRectF(divider, m_gradeBtn->frame().center().y() - quarter / 4, 1, quarter / 2),
-                  Design::hex("#dedede"), m_preview);
+                 Design::hex("#dedede"), m_preview);
     // The score runs to four digits and more: its button reaches the arrow.
     const qreal arrowLeft = w - Design::s(20) - Design::s(10.8) / 2;
     m_integralBtn = gradeLike(QStringLiteral("integralButton"), divider + 10, arrowLeft - 2 - (divider + 10));
@@ -209,8 +208,8 @@ void JQXMyAccountViewController::createUserInfo() {
     // the divider, and a longer one shrinks rather than being cut.
     m_rpLabel->setFrame(QRectF(left, row2, divider - 2 - left, quarter));
     m_rpLabel->setAdjustsFontSizeToFitWidth(true, 0.7);
-    Makers::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2),
-                  Design::hex("#dedede"), m_preview);
+    Makers::rule(QRectF(divider, m_rpLabel->frame().center().y() - quarter / 4, 1, quarter / 2), Design::hex("#dedede"),
+                 m_preview);
     m_accountLabel = makeLabel(QStringLiteral("accountLabel"), 14, Design::hex("#353535"), m_preview);
     m_accountLabel->setFrame(QRectF(divider + Design::s(10), row2, w * 0.3, quarter));
     m_todayGxLabel = makeLabel(QStringLiteral("todayGxLabel"), 14, Design::hex("#353535"), m_preview);
@@ -231,8 +230,8 @@ void JQXMyAccountViewController::createUserInfo() {
     auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), m_preview);
     arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     const qreal arrowHeight = Design::s(10.8);
-    arrow->setFrame(QRectF(w - Design::s(20) - arrowHeight / 2,
-                           m_logoView->frame().center().y() - arrowHeight / 2, arrowHeight / 2, arrowHeight));
+    arrow->setFrame(QRectF(w - Design::s(20) - arrowHeight / 2, m_logoView->frame().center().y() - arrowHeight / 2,
+                           arrowHeight / 2, arrowHeight));
     // Taps on the header's own buttons stay theirs; the arrow takes none.
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -241,10 +240,9 @@ void JQXMyAccountViewController::createUserInfo() {
 // before the arrow.
 void JQXMyAccountViewController::placeVerdict() {
     const QRectF nick = m_nickNameLabel->frame();
-    const qreal room =
-        ui::Screen::width() - Design::s(20) - Design::s(10.8) / 2 - 10 - 49 - 10 - nick.left();
-    const qreal width = std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0,
-                                          std::max<qreal>(0, room));
+    const qreal room = ui::Screen::width() - Design::s(20) - Design::s(10.8) / 2 - 10 - 49 - 10 - nick.left();
+    const qreal width =
+        std::clamp<qreal>(std::ceil(m_nickNameLabel->sizeThatFits(QSizeF()).width()), 0, std::max<qreal>(0, room));
     m_nickNameLabel->setFrame(QRectF(nick.left(), nick.top(), width, nick.height()));
     m_rpBtn->setFrame(QRectF(nick.left() + width + 10, nick.center().y() - 9.5, 49, 19));
 }
@@ -272,13 +270,13 @@ void JQXMyAccountViewController::createMyOrderView() {
         image->setFrame(QRectF(Design::s(10), centre - Design::s(10), Design::s(20), Design::s(20)));
         auto *label = makeLabel(QString(), 17, titleColor, row);
         label->setText(title);
-        label->setFrame(QRectF(image->frame().right() + Design::s(10), image->frame().top(), titleWidth,
-                               Design::s(20)));
+        label->setFrame(
+            QRectF(image->frame().right() + Design::s(10), image->frame().top(), titleWidth, Design::s(20)));
         auto *arrow = new ui::ImageView(resourceImage(QStringLiteral("myAccount_arrow")), row);
         arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
         const qreal arrowHeight = Design::s(10.8);
-        arrow->setFrame(QRectF(w - Design::s(20) - arrowHeight / 2, centre - arrowHeight / 2,
-                               arrowHeight / 2, arrowHeight));
+        arrow->setFrame(
+            QRectF(w - Design::s(20) - arrowHeight / 2, centre - arrowHeight / 2, arrowHeight / 2, arrowHeight));
         return row;
     };
     ui::View *orderRow = linkRow(0, QStringLiteral("orderRowView"), QStringLiteral("myAccount_order"),
@@ -313,8 +311,8 @@ void JQXMyAccountViewController::createMyOrderView() {
         title->setTextAlignment(Qt::AlignCenter);
         // "退款/售后" is wider than the usual 56 points; the title grows about its centre.
         const qreal titleWidth = std::max(Design::s(56), std::ceil(title->sizeThatFits(QSizeF()).width()));
-        title->setFrame(QRectF(image->frame().center().x() + 3 - titleWidth / 2,
-                               image->frame().bottom() + Design::s(2), titleWidth, Design::s(20)));
+        title->setFrame(QRectF(image->frame().center().x() + 3 - titleWidth / 2, image->frame().bottom() + Design::s(2),
+                               titleWidth, Design::s(20)));
         auto *button = new ui::Button(block);
         button->setObjectName(QStringLiteral("shortcut%1Button").arg(i));
         button->setTag(i);
@@ -399,10 +397,8 @@ int JQXMyAccountViewController::numberOfRows(ui::TableView *, int section) {
     return int(m_viewModel->accountArray().value(section).size());
 }
 
-ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableView,
-                                                          const ui::IndexPath &indexPath) {
-    auto *cell =
-        qobject_cast<JQXMyAccountCell *>(tableView->dequeueReusableCell(JQXMyAccountCell::kIdentifier));
+ui::TableViewCell *JQXMyAccountViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    auto *cell = qobject_cast<JQXMyAccountCell *>(tableView->dequeueReusableCell(JQXMyAccountCell::kIdentifier));
     if (!cell)
         cell = new JQXMyAccountCell;
     cell->setCellData(m_viewModel->accountArray().value(indexPath.section).value(indexPath.row));

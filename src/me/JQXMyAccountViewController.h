@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/kit/ViewModelBinding.h"
 #include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/views/JQXShareBottomView.h"
-#include "core/ui/kit/ViewModelBinding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/TableView.h"

@@ -24,19 +24,19 @@ JQXMyAccountViewModel::JQXMyAccountViewModel(QObject *parent) : BaseViewModel(pa
 JQXMyAccountViewModel::~JQXMyAccountViewModel() = default;
 
 void JQXMyAccountViewModel::requestPersonalInfo(const QVariantMap &params) {
-    request<JQXMyAccountModel, JQXMyAccountViewModel>(
-        m_infoService.serviceRequestPersonalInfo(params), this,
-        [](JQXMyAccountViewModel *self, const JQXMyAccountModel &model) {
-            if (!model.mapped)
-                return;
-            // An accepted answer that cannot be read is a failure: the user shown stays.
-            if (model.isSuccess() && !model.readable()) {
-                self->errorSignal().onNext(mapping::unreadable());
-                return;
-            }
-            self->m_accountModel = model;
-            self->updatedContentSignal().onNext(kPersonalInfo);
-        });
+    request<JQXMyAccountModel, JQXMyAccountViewModel>(m_infoService.serviceRequestPersonalInfo(params), this,
+                                                      [](JQXMyAccountViewModel *self, const JQXMyAccountModel &model) {
+                                                          if (!model.mapped)
+                                                              return;
+                                                          // An accepted answer that cannot be read is a failure: the
+                                                          // user shown stays.
+                                                          if (model.isSuccess() && !model.readable()) {
+                                                              self->errorSignal().onNext(mapping::unreadable());
+                                                              return;
+                                                          }
+                                                          self->m_accountModel = model;
+                                                          self->updatedContentSignal().onNext(kPersonalInfo);
+                                                      });
 }
 
 void JQXMyAccountViewModel::requestOrderNum(const QVariantMap &params) {

@@ -7,9 +7,9 @@
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
-#include "core/ui/pages/LoginGate.h"
 #include "core/ui/kit/Ownership.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/LoginGate.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "kits/share/ShareKit.h"
@@ -72,13 +72,12 @@ void JQXMyInfoCell::layoutSubviews() {
     const qreal w = contentView()->width();
     const qreal h = contentView()->height();
     m_titleLabel->setFrame(QRectF(15, (h - 30) / 2, 80, 30));
-    m_contentTF->setFrame(QRectF(m_titleLabel->frame().right() + 40, (h - 30) / 2,
-                                 w - 28 - m_titleLabel->frame().right() - 40, 30));
+    m_contentTF->setFrame(
+        QRectF(m_titleLabel->frame().right() + 40, (h - 30) / 2, w - 28 - m_titleLabel->frame().right() - 40, 30));
     m_headImageView->setFrame(QRectF(w - 28 - 65, (h - 65) / 2, 65, 65));
     // At its own size, one width in from the right edge.
     const QSizeF arrow = m_rightArrowView->image().deviceIndependentSize();
-    m_rightArrowView->setFrame(
-        QRectF(w - 2 * arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
+    m_rightArrowView->setFrame(QRectF(w - 2 * arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
     m_lineView->setFrame(QRectF(0, 0, w, 0.5));
 }
 
@@ -110,8 +109,7 @@ void JQXMyInfoViewController::tip(const QString &text) {
 }
 
 void JQXMyInfoViewController::viewDidLoad() {
-    m_viewModel.bind(this, m_bag, &JQXMyInfoViewController::contentUpdated,
-                     &JQXMyInfoViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXMyInfoViewController::contentUpdated, &JQXMyInfoViewController::requestFailed);
     // A region chosen on an earlier visit, or by another user, is not this visit's choice.
     JQXMyInfoViewModel::clearChosenRegion();
     m_viewModel->clearMyInfoArray();
@@ -143,8 +141,7 @@ void JQXMyInfoViewController::viewWillAppear(bool animated) {
     if (!m_addressTF)
         return;
     const std::optional<JQXRegion> chosen = JQXMyInfoViewModel::chosenRegion();
-    m_addressTF->setText(m_showChosenRegion && chosen ? chosen->text()
-                                                      : JQXMyInfoViewModel::storedRegion().text());
+    m_addressTF->setText(m_showChosenRegion && chosen ? chosen->text() : JQXMyInfoViewModel::storedRegion().text());
 }
 
 void JQXMyInfoViewController::setupNavgationBar() {
@@ -197,8 +194,8 @@ void JQXMyInfoViewController::addFootView() {
     auto *arrow = new ui::ImageView(arrowImage, space);
     arrow->setObjectName(QStringLiteral("spaceArrowImageView"));
     arrow->setBackgroundColor(Qt::black);
-    arrow->setFrame(QRectF(w - 2 * arrowSize.width(), (60 - arrowSize.height()) / 2, arrowSize.width(),
-                           arrowSize.height()));
+    arrow->setFrame(
+        QRectF(w - 2 * arrowSize.width(), (60 - arrowSize.height()) / 2, arrowSize.width(), arrowSize.height()));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picsView = new ui::View(space);
     m_picsView->setObjectName(QStringLiteral("picsView"));
@@ -213,15 +210,15 @@ void JQXMyInfoViewController::addFootView() {
         const QString shown = self->m_iconUrl.isEmpty() ? store.readHeaderUrl() : self->m_iconUrl;
         ui::ViewController *page = nav::makePage(
             pages::PersonalSpace,
-            pages::PersonalSpaceArgs{
-                .accountId = store.readAccountId(),
-                .uid = store.readUid(),
-                .friendCount = self->m_friendCount,
-                .peachCount = self->m_peachCount,
-                .topicCount = self->m_topicCount,
-                .nickName = self->m_nickTF ? self->m_nickTF->text() : store.readNickName(),
-                .imageUrl = self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl : shown,
-                .navColor = QStringLiteral("3")});
+            pages::PersonalSpaceArgs{.accountId = store.readAccountId(),
+                                     .uid = store.readUid(),
+                                     .friendCount = self->m_friendCount,
+                                     .peachCount = self->m_peachCount,
+                                     .topicCount = self->m_topicCount,
+                                     .nickName = self->m_nickTF ? self->m_nickTF->text() : store.readNickName(),
+                                     .imageUrl = self->m_isUpdateImage && !self->m_imageUrl.isEmpty() ? self->m_imageUrl
+                                                                                                      : shown,
+                                     .navColor = QStringLiteral("3")});
         if (page)
             Makers::pushHidingTabBar(self, page);
     });
@@ -248,8 +245,7 @@ int JQXMyInfoViewController::numberOfRows(ui::TableView *, int section) {
     return int(m_viewModel->myInfoArray().value(section).size());
 }
 
-ui::TableViewCell *JQXMyInfoViewController::cellForRow(ui::TableView *tableView,
-                                                       const ui::IndexPath &indexPath) {
+ui::TableViewCell *JQXMyInfoViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     auto *cell = qobject_cast<JQXMyInfoCell *>(tableView->dequeueReusableCell(JQXMyInfoCell::kIdentifier));
     if (!cell)
         cell = new JQXMyInfoCell;
@@ -277,8 +273,7 @@ ui::TableViewCell *JQXMyInfoViewController::cellForRow(ui::TableView *tableView,
         if (m_showChosenRegion && chosen)
             cell->contentTF()->setText(chosen->text());
     }
-    if (indexPath.section == 0 && indexPath.row == 0 && m_headImageView != cell->headImageView() &&
-        m_isUpdateImage) {
+    if (indexPath.section == 0 && indexPath.row == 0 && m_headImageView != cell->headImageView() && m_isUpdateImage) {
         cell->headImageView()->setImage(m_headImageView ? m_headImageView->image() : QPixmap());
     }
     return cell;
@@ -386,16 +381,14 @@ void JQXMyInfoViewController::selectSexView(const QString &current) {
         });
         Makers::rule(QRectF(0, row * (i + 1) - 0.5, box->width(), 0.5), Design::hex("#dedede"), box);
     }
-    (current == kMan ? m_topImageView : m_bottomImageView)
-        ->setImage(resourceImage(QStringLiteral("Chat_select_1")));
+    (current == kMan ? m_topImageView : m_bottomImageView)->setImage(resourceImage(QStringLiteral("Chat_select_1")));
     m_bottomView->show();
     m_bottomView->raise();
 }
 
 void JQXMyInfoViewController::selectSexBtn(int tag) {
     const bool man = tag == kManTag;
-    m_topImageView->setImage(
-        resourceImage(man ? QStringLiteral("Chat_select_1") : QStringLiteral("Chat_unSelect_1")));
+    m_topImageView->setImage(resourceImage(man ? QStringLiteral("Chat_select_1") : QStringLiteral("Chat_unSelect_1")));
     m_bottomImageView->setImage(
         resourceImage(man ? QStringLiteral("Chat_unSelect_1") : QStringLiteral("Chat_select_1")));
     if (m_sexTF)
@@ -411,11 +404,10 @@ void JQXMyInfoViewController::selectHeaderImage() {
     auto pick = [self](device::ImagePicker::SourceType source) {
         if (!self)
             return;
-        device::ImagePicker::pickImage(self->view(), source,
-                                       [self](const std::optional<device::PickedImage> &picked) {
-                                           if (self && picked)
-                                               self->takeAvatar(picked->image);
-                                       });
+        device::ImagePicker::pickImage(self->view(), source, [self](const std::optional<device::PickedImage> &picked) {
+            if (self && picked)
+                self->takeAvatar(picked->image);
+        });
     };
     if (!device::ImagePicker::isSourceTypeAvailable(device::ImagePicker::SourceType::Camera)) {
         pick(device::ImagePicker::SourceType::PhotoLibrary);
@@ -436,11 +428,9 @@ void JQXMyInfoViewController::takeAvatar(const QImage &picture) {
         return;
     // The picker's editing: the centred square, then 160×160.
     const int side = qMin(picture.width(), picture.height());
-    const QImage square =
-        picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
-    const QImage avatar =
-        square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB32);
+    const QImage square = picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+    const QImage avatar = square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
     if (m_headImageView)
         m_headImageView->setImage(QPixmap::fromImage(avatar));
     QByteArray jpeg;
@@ -451,8 +441,7 @@ void JQXMyInfoViewController::takeAvatar(const QImage &picture) {
     kits::MediaUpload upload;
     upload.data = jpeg;
     upload.space = kits::kMediaSpacePublic;
-    upload.directory =
-        QStringLiteral("resource/guest/members/headpic/") + now.toString(QStringLiteral("yyyy-MM-dd"));
+    upload.directory = QStringLiteral("resource/guest/members/headpic/") + now.toString(QStringLiteral("yyyy-MM-dd"));
     // Two pictures in one second must not share a name.
     upload.fileName = QStringLiteral("%1-%2.jpg")
                           .arg(now.toString(QStringLiteral("yyyyMMddHHmmss")))
@@ -507,18 +496,17 @@ void JQXMyInfoViewController::sendSave() {
     QList<QImage> images;
     if (m_headImageView && !m_headImageView->image().isNull())
         images << m_headImageView->image().toImage();
-    m_viewModel->requestUpdateInfo(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-         {QStringLiteral("nickname"), m_nickTF->text()},
-         {QStringLiteral("sex"), sexCode()},
-         {QStringLiteral("province"), region.province},
-         {QStringLiteral("provinceId"), region.provinceId},
-         {QStringLiteral("city"), region.city},
-         {QStringLiteral("cityId"), region.cityId},
-         {QStringLiteral("country"), region.country},
-         {QStringLiteral("countryId"), region.countryId},
-         {QStringLiteral("headPic"), headPic}},
-        images);
+    m_viewModel->requestUpdateInfo({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                                    {QStringLiteral("nickname"), m_nickTF->text()},
+                                    {QStringLiteral("sex"), sexCode()},
+                                    {QStringLiteral("province"), region.province},
+                                    {QStringLiteral("provinceId"), region.provinceId},
+                                    {QStringLiteral("city"), region.city},
+                                    {QStringLiteral("cityId"), region.cityId},
+                                    {QStringLiteral("country"), region.country},
+                                    {QStringLiteral("countryId"), region.countryId},
+                                    {QStringLiteral("headPic"), headPic}},
+                                   images);
 }
 
 void JQXMyInfoViewController::contentUpdated(const QVariant &tag) {

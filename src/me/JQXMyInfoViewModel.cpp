@@ -15,8 +15,9 @@ QString withoutBlanks(QString text) {
 } // namespace
 
 const QStringList &JQXMyInfoViewModel::regionKeys() {
-    static const QStringList keys{QStringLiteral("Province"), QStringLiteral("ProvinceId"), QStringLiteral("City"),
-                                  QStringLiteral("CityId"),   QStringLiteral("Country"),    QStringLiteral("CountryId")};
+    static const QStringList keys{QStringLiteral("Province"), QStringLiteral("ProvinceId"),
+                                  QStringLiteral("City"),     QStringLiteral("CityId"),
+                                  QStringLiteral("Country"),  QStringLiteral("CountryId")};
     return keys;
 }
 

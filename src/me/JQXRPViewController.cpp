@@ -1,7 +1,7 @@
 #include "me/JQXRPViewController.h"
 
-#include "core/ui/pages/JQXWebViewController.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"

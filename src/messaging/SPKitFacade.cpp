@@ -119,7 +119,8 @@ void SPKitFacade::showStartFailure() {
     // Start-up runs before the window shows its first page: the alert comes on the
     // next turn, once the launch has made the window key.
     platform::Clock::current().after(0, m_life.guard([this] {
-        auto *alert = new ui::AlertController(QStringLiteral("错误"), QStringLiteral("SDK初始化失败, 请检查网络后重试"));
+        auto *alert =
+            new ui::AlertController(QStringLiteral("错误"), QStringLiteral("SDK初始化失败, 请检查网络后重试"));
         alert->setObjectName(QStringLiteral("imStartFailureAlert"));
         alert->addAction(QStringLiteral("重试"), ui::AlertController::ActionStyle::Cancel);
         alert->present(rootWindow());
@@ -129,9 +130,9 @@ void SPKitFacade::showStartFailure() {
 // Sign-in and sign-out
 
 void SPKitFacade::callThisAfterISVAccountLoginSuccessWithIMLoginId(const QString &loginId, const QString &password,
-                                                                  std::function<void()> preloginedBlock,
-                                                                  std::function<void()> successBlock,
-                                                                  std::function<void(const rx::Error &)> failedBlock) {
+                                                                   std::function<void()> preloginedBlock,
+                                                                   std::function<void()> successBlock,
+                                                                   std::function<void(const rx::Error &)> failedBlock) {
     // A kit that did not start with the program gets another chance with each sign-in,
     // and the pages waiting for it hear when it is there.
     if (!m_imKit && startKit())
@@ -220,7 +221,8 @@ void SPKitFacade::connectionStatusChanged(int status) {
 }
 
 void SPKitFacade::scheduleReconnect() {
-    m_reconnectDelayMs = m_reconnectDelayMs == 0 ? kFirstReconnectMs : std::min(2 * m_reconnectDelayMs, kMaxReconnectMs);
+    m_reconnectDelayMs =
+        m_reconnectDelayMs == 0 ? kFirstReconnectMs : std::min(2 * m_reconnectDelayMs, kMaxReconnectMs);
     m_reconnect.after(m_reconnectDelayMs, m_life.guard([this] {
         // The program's own session has ended meanwhile: nothing to get back.
         if (!m_imKit || m_imKit->loginService().isCurrentLogined() ||
@@ -344,10 +346,12 @@ void SPKitFacade::openPushedConversation(const kits::IMPushResult &result) {
         return;
     if (result.conversationClass != IMConversationClass::P2P && result.conversationClass != IMConversationClass::Tribe)
         return;
-    kits::IMConversationPtr conversation = m_imKit ? m_imKit->conversationService().conversationForId(result.conversationId) : nullptr;
+    kits::IMConversationPtr conversation =
+        m_imKit ? m_imKit->conversationService().conversationForId(result.conversationId) : nullptr;
     if (!conversation && m_imKit) {
         // A push may name the bare person or tribe.
-        const QString prefix = result.conversationClass == IMConversationClass::P2P ? QStringLiteral("p2p:") : QStringLiteral("tribe:");
+        const QString prefix =
+            result.conversationClass == IMConversationClass::P2P ? QStringLiteral("p2p:") : QStringLiteral("tribe:");
         conversation = m_imKit->conversationService().conversationForId(prefix + result.conversationId);
     }
     if (conversation)

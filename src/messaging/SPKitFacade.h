@@ -58,9 +58,9 @@ public:
     bool startKit();
     // Returns at once; the blocks may be empty.
     void callThisAfterISVAccountLoginSuccessWithIMLoginId(const QString &loginId, const QString &password,
-                                                         std::function<void()> preloginedBlock = {},
-                                                         std::function<void()> successBlock = {},
-                                                         std::function<void(const rx::Error &)> failedBlock = {});
+                                                          std::function<void()> preloginedBlock = {},
+                                                          std::function<void()> successBlock = {},
+                                                          std::function<void(const rx::Error &)> failedBlock = {});
     void callThisBeforeISVAccountLogout();
 
     quint32 lastConnectionStatus() const { return m_lastConnectionStatus.load(); }
@@ -109,9 +109,10 @@ public:
     void exampleOpenConversationViewControllerWithTribe(const kits::IMTribe &tribe, ui::NavigationController *nav);
     void exampleOpenEServiceConversationWithPersonId(const QString &personId, ui::NavigationController *nav);
     kits::IMPerson exampleFetchEServicePersonWithPersonId(const QString &personId, const QString &groupId);
-    ui::ViewController *exampleMakeConversationViewControllerWithConversation(const kits::IMConversationPtr &conversation);
-    kits::IMConversationListViewController *
-    exampleMakeConversationListControllerWithSelectItemBlock(std::function<void(const kits::IMConversationPtr &)> block);
+    ui::ViewController *
+    exampleMakeConversationViewControllerWithConversation(const kits::IMConversationPtr &conversation);
+    kits::IMConversationListViewController *exampleMakeConversationListControllerWithSelectItemBlock(
+        std::function<void(const kits::IMConversationPtr &)> block);
     void exampleAddInputViewPluginToConversationController(kits::IMConversationViewController *page);
     void exampleShowCustomEmotionWithConversationController(kits::IMConversationViewController *page);
     void exampleShowCustomMessageWithConversationController(kits::IMConversationViewController *page);

@@ -49,7 +49,8 @@ void SPKitFacade::exampleOpenConversationViewControllerWithConversation(const ki
     if (!nav || !conversation)
         return;
     if (conversation->conversationId() == tribeSystemConversationId()) {
-        if (ui::ViewController *page = SPTribeStoryboard::instantiate(QStringLiteral("SPTribeSystemConversationViewController")))
+        if (ui::ViewController *page =
+                SPTribeStoryboard::instantiate(QStringLiteral("SPTribeSystemConversationViewController")))
             nav->pushViewController(page, true);
         return;
     }
@@ -87,16 +88,20 @@ void SPKitFacade::exampleOpenConversationViewControllerWithConversation(const ki
         nav->setViewControllers({stack.first(), page}, true);
 }
 
-void SPKitFacade::exampleOpenConversationViewControllerWithPerson(const kits::IMPerson &person, ui::NavigationController *nav) {
+void SPKitFacade::exampleOpenConversationViewControllerWithPerson(const kits::IMPerson &person,
+                                                                  ui::NavigationController *nav) {
     if (!m_imKit)
         return;
-    exampleOpenConversationViewControllerWithConversation(m_imKit->conversationService().conversationForPerson(person), nav);
+    exampleOpenConversationViewControllerWithConversation(m_imKit->conversationService().conversationForPerson(person),
+                                                          nav);
 }
 
-void SPKitFacade::exampleOpenConversationViewControllerWithTribe(const kits::IMTribe &tribe, ui::NavigationController *nav) {
+void SPKitFacade::exampleOpenConversationViewControllerWithTribe(const kits::IMTribe &tribe,
+                                                                 ui::NavigationController *nav) {
     if (!m_imKit)
         return;
-    exampleOpenConversationViewControllerWithConversation(m_imKit->conversationService().conversationForTribe(tribe), nav);
+    exampleOpenConversationViewControllerWithConversation(m_imKit->conversationService().conversationForTribe(tribe),
+                                                          nav);
 }
 
 kits::IMPerson SPKitFacade::exampleFetchEServicePersonWithPersonId(const QString &personId, const QString &groupId) {
@@ -109,7 +114,8 @@ void SPKitFacade::exampleOpenEServiceConversationWithPersonId(const QString &per
 
 // Making
 
-ui::ViewController *SPKitFacade::exampleMakeConversationViewControllerWithConversation(const kits::IMConversationPtr &conversation) {
+ui::ViewController *
+SPKitFacade::exampleMakeConversationViewControllerWithConversation(const kits::IMConversationPtr &conversation) {
     if (!m_imKit || !conversation)
         return nullptr;
     if (conversation->type() == kits::IMConversationType::Feedback) {
@@ -145,8 +151,8 @@ ui::ViewController *SPKitFacade::exampleMakeConversationViewControllerWithConver
     return page;
 }
 
-kits::IMConversationListViewController *
-SPKitFacade::exampleMakeConversationListControllerWithSelectItemBlock(std::function<void(const kits::IMConversationPtr &)> block) {
+kits::IMConversationListViewController *SPKitFacade::exampleMakeConversationListControllerWithSelectItemBlock(
+    std::function<void(const kits::IMConversationPtr &)> block) {
     if (!m_imKit)
         return nullptr;
     auto *list = new kits::IMConversationListViewController(m_imKit);
@@ -187,11 +193,11 @@ void SPKitFacade::exampleSetMessageMenuToConversationController(kits::IMConversa
     page->setMessageMenuHook([this, weakPage, life = m_life.weak()](const kits::IMMessagePtr &m) {
         QList<kits::IMConversationViewController::MenuItem> items;
         if (m && m->body.type == kits::IMBodyType::Image && m->body.fullSizeType == 0)
-            items << kits::IMConversationViewController::MenuItem{
-                QStringLiteral("保存"), [this, weakPage, life](const QVariantMap &info) {
-                    if (!life.expired() && weakPage)
-                        saveImageOfMessage(info, weakPage);
-                }};
+            items << kits::IMConversationViewController::MenuItem{QStringLiteral("保存"),
+                                                                  [this, weakPage, life](const QVariantMap &info) {
+                                                                      if (!life.expired() && weakPage)
+                                                                          saveImageOfMessage(info, weakPage);
+                                                                  }};
         return items;
     });
 }
@@ -200,7 +206,8 @@ void SPKitFacade::saveImageOfMessage(const QVariantMap &info, ui::ViewController
     auto *page = qobject_cast<kits::IMConversationViewController *>(from);
     if (!m_imKit || !page || !page->conversation())
         return;
-    const kits::IMMessagePtr message = page->conversation()->messageWithId(info.value(QStringLiteral("messageId")).toString());
+    const kits::IMMessagePtr message =
+        page->conversation()->messageWithId(info.value(QStringLiteral("messageId")).toString());
     if (!message || message->body.type != kits::IMBodyType::Image)
         return;
     m_imKit->conversationService().fetchFullImage(message, m_life.guard([this](const QByteArray &data) {
@@ -208,16 +215,19 @@ void SPKitFacade::saveImageOfMessage(const QVariantMap &info, ui::ViewController
         if (image.isNull())
             return;
         QDir().mkpath(picturesFolder());
-        const QString name = QStringLiteral("云朵狸-%1.jpg")
-                                 .arg(platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+        const QString name =
+            QStringLiteral("云朵狸-%1.jpg")
+                .arg(platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
         const bool saved = image.save(QDir(picturesFolder()).filePath(name), "JPEG", 92);
-        imageDidFinishSaving(saved ? rx::Error{} : rx::Error{QStringLiteral("album"), 1, QStringLiteral("照片保存失败")});
+        imageDidFinishSaving(saved ? rx::Error{}
+                                   : rx::Error{QStringLiteral("album"), 1, QStringLiteral("照片保存失败")});
     }));
 }
 
 void SPKitFacade::imageDidFinishSaving(const rx::Error &error) {
     SPUtil::sharedInstance().showNotificationInViewController(
-        nullptr, QStringLiteral("图片保存结果"), error.code != 0 ? error.message : QStringLiteral("保存成功，照片已经保存至相册。"), 0);
+        nullptr, QStringLiteral("图片保存结果"),
+        error.code != 0 ? error.message : QStringLiteral("保存成功，照片已经保存至相册。"), 0);
 }
 
 // Utilities
@@ -241,7 +251,8 @@ void SPKitFacade::exampleMarkConversationOnTop(const kits::IMConversationPtr &co
         return;
     conversation->markOnTop(onTop, m_life.guard([](const rx::Error &error) {
         if (error.code != 0)
-            SPUtil::sharedInstance().showNotificationInViewController(nullptr, QStringLiteral("自定义消息置顶失败"), QString(), 2);
+            SPUtil::sharedInstance().showNotificationInViewController(nullptr, QStringLiteral("自定义消息置顶失败"),
+                                                                      QString(), 2);
     }));
 }
 
@@ -260,7 +271,8 @@ void SPKitFacade::exampleSendTransparentCommand(const QString &content, const ki
                               });
 }
 
-void SPKitFacade::exampleInsertLocalMessageBody(const kits::IMMessageBody &body, const kits::IMConversationPtr &conversation) {
+void SPKitFacade::exampleInsertLocalMessageBody(const kits::IMMessageBody &body,
+                                                const kits::IMConversationPtr &conversation) {
     if (conversation)
         conversation->sendMessage(body, kits::IMControl::localOnly());
 }

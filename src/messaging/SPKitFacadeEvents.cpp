@@ -2,9 +2,9 @@
 // notices, taps on avatars, links and pictures, the tribe-system entry and feedback.
 #include "messaging/SPKitFacade.h"
 
+#include "core/media/LZAudioTool.h"
 #include "core/nav/Pages.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/media/LZAudioTool.h"
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMPictureBrowser.h"
 #include "kits/im/ui/IMWebViewController.h"
@@ -41,7 +41,8 @@ ui::NavigationController *navOf(ui::ViewController *page) {
 
 class ForwardPicker : public QObject, public SPContactListControllerDelegate {
 public:
-    ForwardPicker(std::function<void(const QString &)> chosen, QObject *parent) : QObject(parent), m_chosen(std::move(chosen)) {}
+    ForwardPicker(std::function<void(const QString &)> chosen, QObject *parent)
+        : QObject(parent), m_chosen(std::move(chosen)) {}
     void contactListController(SPContactListController *, const QStringList &ids) override {
         if (!ids.isEmpty() && m_chosen)
             m_chosen(ids.first());
@@ -102,7 +103,8 @@ std::optional<kits::IMMessage> SPKitFacade::messageLifeWillSend(const kits::IMMe
 void SPKitFacade::exampleSetNotificationBlock() {
     if (!m_imKit)
         return;
-    m_imKit->uiHooks().notification = [](ui::ViewController *page, const QString &title, const QString &subtitle, int type) {
+    m_imKit->uiHooks().notification = [](ui::ViewController *page, const QString &title, const QString &subtitle,
+                                         int type) {
         SPUtil::sharedInstance().showNotificationInViewController(page, title, subtitle, type);
     };
 }
@@ -124,7 +126,8 @@ void SPKitFacade::exampleListenOnClickAvatar() {
 void SPKitFacade::exampleListenOnClickUrl() {
     if (!m_imKit)
         return;
-    m_imKit->uiHooks().onClickUrl = m_life.guard([this](const QString &link, ui::ViewController *page) { openLink(link, page); });
+    m_imKit->uiHooks().onClickUrl =
+        m_life.guard([this](const QString &link, ui::ViewController *page) { openLink(link, page); });
 }
 
 void SPKitFacade::openLink(const QString &link, ui::ViewController *page) {
@@ -146,7 +149,8 @@ void SPKitFacade::openLink(const QString &link, ui::ViewController *page) {
     if (!scheme.match(link.left(std::max<qsizetype>(0, link.size() - 1))).hasMatch())
         address = QStringLiteral("http://%1").arg(link);
     const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.host().isEmpty()) {
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty()) {
         qCDebug(lcUi) << "messaging: a link that is no web page was not opened";
         return;
     }
@@ -160,8 +164,8 @@ void SPKitFacade::exampleListenOnPreviewImage() {
     if (!m_imKit)
         return;
     m_imKit->uiHooks().onPreviewImage = m_life.guard([this](const kits::IMMessagePtr &message,
-                                                           const kits::IMConversationPtr &conversation,
-                                                           ui::ViewController *page, QWidget *from) {
+                                                            const kits::IMConversationPtr &conversation,
+                                                            ui::ViewController *page, QWidget *from) {
         QPointer<ui::ViewController> weakPage(page);
         kits::IMPictureBrowser::show(navOf(page), message, conversation, from,
                                      {{QStringLiteral("转发"), m_life.guard([this, weakPage](const QVariantMap &info) {
@@ -175,7 +179,8 @@ void SPKitFacade::forwardMessage(const QVariantMap &info, ui::ViewController *fr
         return;
     const kits::IMConversationPtr source =
         m_imKit->conversationService().fetchConversation(info.value(QStringLiteral("conversationId")).toString());
-    const kits::IMMessagePtr message = source ? source->messageWithId(info.value(QStringLiteral("messageId")).toString()) : nullptr;
+    const kits::IMMessagePtr message =
+        source ? source->messageWithId(info.value(QStringLiteral("messageId")).toString()) : nullptr;
     if (!message)
         return;
     // The user picks the friend it goes to.
@@ -183,19 +188,17 @@ void SPKitFacade::forwardMessage(const QVariantMap &info, ui::ViewController *fr
     picker->setMode(1);
     QPointer<ui::ViewController> page(from);
     auto *delegate = new ForwardPicker(m_life.guard([this, message, page](const QString &personId) {
-                                           if (!m_imKit)
-                                               return;
-                                           const kits::IMConversationPtr to =
-                                               m_imKit->conversationService().conversationForPerson(kits::IMPerson(personId));
-                                           m_imKit->conversationService().forwardMessage(message, to, [page](const rx::Error &e) {
-                                               qCDebug(lcUi) << "转发结果：" << (e.code != 0 ? "失败" : "成功");
-                                               JQXLoading::JQXToolTipInWindow(e.code != 0 ? QStringLiteral("转发失败")
-                                                                                          : QStringLiteral("转发成功"),
-                                                                              page ? page->view() : nullptr);
-                                           });
-                                           SPUtil::sharedInstance().asyncGetProfileWithPerson(kits::IMPerson(personId), nullptr,
-                                                                                              nullptr);
-                                       }),
+        if (!m_imKit)
+            return;
+        const kits::IMConversationPtr to =
+            m_imKit->conversationService().conversationForPerson(kits::IMPerson(personId));
+        m_imKit->conversationService().forwardMessage(message, to, [page](const rx::Error &e) {
+            qCDebug(lcUi) << "转发结果：" << (e.code != 0 ? "失败" : "成功");
+            JQXLoading::JQXToolTipInWindow(e.code != 0 ? QStringLiteral("转发失败") : QStringLiteral("转发成功"),
+                                           page ? page->view() : nullptr);
+        });
+        SPUtil::sharedInstance().asyncGetProfileWithPerson(kits::IMPerson(personId), nullptr, nullptr);
+    }),
                                        picker);
     picker->setDelegate(delegate);
     ui::ViewController *presenter = from;
@@ -249,13 +252,13 @@ QString SPKitFacade::tribeNoticeText(const kits::IMMessagePtr &notice) {
         return text.replace(person, name);
     if (!m_askedNoticeSenders.contains(person)) {
         m_askedNoticeSenders.insert(person);
-        m_imKit->contactService().getProfile(
-            notice->author, 86400, nullptr, m_life.guard([this, person](bool ok, const kits::IMProfileItem &item) {
-                if (!ok)
-                    m_askedNoticeSenders.remove(person);
-                else if (!item.displayName.isEmpty())
-                    tribeSystemChanged();
-            }));
+        m_imKit->contactService().getProfile(notice->author, 86400, nullptr,
+                                             m_life.guard([this, person](bool ok, const kits::IMProfileItem &item) {
+                                                 if (!ok)
+                                                     m_askedNoticeSenders.remove(person);
+                                                 else if (!item.displayName.isEmpty())
+                                                     tribeSystemChanged();
+                                             }));
     }
     return text;
 }
@@ -284,15 +287,17 @@ void SPKitFacade::exampleOpenFeedbackViewController(bool anonymous, ui::ViewCont
         if (qobject_cast<kits::IMFeedbackViewController *>(first->topViewController()))
             return;
     kits::IMFeedbackService &feedback = m_imKit->feedbackService();
-    feedback.setExtraInfo({{QStringLiteral("loginTime"), platform::Clock::current().currentDateTime().toString(Qt::ISODate)},
-                           {QStringLiteral("visitPath"), QStringLiteral("登陆->关于->反馈")},
-                           {QStringLiteral("应用自定义扩展信息"),
-                            QStringLiteral("开发者可以根据需要设置不同的自定义信息，方便在反馈系统中查看")}});
+    feedback.setExtraInfo(
+        {{QStringLiteral("loginTime"), platform::Clock::current().currentDateTime().toString(Qt::ISODate)},
+         {QStringLiteral("visitPath"), QStringLiteral("登陆->关于->反馈")},
+         {QStringLiteral("应用自定义扩展信息"),
+          QStringLiteral("开发者可以根据需要设置不同的自定义信息，方便在反馈系统中查看")}});
     QPointer<ui::ViewController> weakFrom(from);
-    feedback.makeFeedbackConversation(m_life.guard([this, weakFrom](const kits::IMConversationPtr &c, const rx::Error &error) {
+    feedback.makeFeedbackConversation(m_life.guard([this, weakFrom](const kits::IMConversationPtr &c,
+                                                                    const rx::Error &error) {
         if (!c) {
             SPUtil::sharedInstance().showNotificationInViewController(nullptr, QStringLiteral("反馈页面打开出错"),
-                                                                     QStringLiteral("%1").arg(error.message), 2);
+                                                                      QStringLiteral("%1").arg(error.message), 2);
             JQXLoading::JQXToolTipInWindow(QStringLiteral("反馈页面打开出错"), weakFrom ? weakFrom->view() : nullptr);
             return;
         }

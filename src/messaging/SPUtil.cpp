@@ -41,7 +41,8 @@ SPAvatar avatarOf(const kits::IMProfileItem &item) {
 } // namespace
 
 QString SPUtil::customerServicePersonId() {
-    return platform::Settings::instance().value(QStringLiteral("messaging/customerService"), QStringLiteral("yunduokefu"));
+    return platform::Settings::instance().value(QStringLiteral("messaging/customerService"),
+                                                QStringLiteral("yunduokefu"));
 }
 
 SPUtil::SPUtil() = default;
@@ -68,7 +69,8 @@ void SPUtil::showAvatar(ui::ImageView *view, const SPAvatar &avatar, const QStri
         view->setImage(fallback);
 }
 
-void SPUtil::showNotificationInViewController(ui::ViewController *, const QString &title, const QString &subtitle, int) {
+void SPUtil::showNotificationInViewController(ui::ViewController *, const QString &title, const QString &subtitle,
+                                              int) {
     kits::IMTopToast::show(title, subtitle, 1.0);
 }
 

@@ -41,7 +41,8 @@ public:
     static constexpr qint64 kProfileExpirySeconds = 86400;
     static constexpr qint64 kSampleDelayMs = 1000;
 
-    void showNotificationInViewController(ui::ViewController *page, const QString &title, const QString &subtitle, int type);
+    void showNotificationInViewController(ui::ViewController *page, const QString &title, const QString &subtitle,
+                                          int type);
 
     // At once, from the profile the kit holds: found when a name or an avatar exists.
     void syncGetCachedProfileIfExists(const kits::IMPerson &person, const ProfileDone &completion) const;
@@ -52,7 +53,8 @@ public:
 
     QImage avatarForTribe(const kits::IMTribe &tribe) const;
     // An avatar in an image view, with the picture of that name until it loads.
-    static void showAvatar(ui::ImageView *view, const SPAvatar &avatar, const QString &placeholder = QStringLiteral("demo_head_120"));
+    static void showAvatar(ui::ImageView *view, const SPAvatar &avatar,
+                           const QString &placeholder = QStringLiteral("demo_head_120"));
     static QImage picture(const QString &name);
 
     void setWaitingIndicatorShown(bool shown, const QString &key);

@@ -18,8 +18,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("JQXCommunityDetailCell");
     using ReplayBlock = std::function<void(ui::Button *sender)>;
 
-    explicit JQXCommunityDetailCell(Style style = Style::Default,
-                                    const QString &reuseIdentifier = kIdentifier);
+    explicit JQXCommunityDetailCell(Style style = Style::Default, const QString &reuseIdentifier = kIdentifier);
 
     void setModel(const JQXCommentModel &model);
     void setDelegate(JQXCommunityDetailCellDelegate *delegate) { m_delegate.set(delegate); }

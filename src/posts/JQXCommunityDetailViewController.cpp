@@ -165,8 +165,7 @@ void JQXCommunityDetailViewController::viewDidLayoutSubviews() {
         auto *textLabel = v->findChild<ui::Label *>(QStringLiteral("quotedTextLabel"));
         const qreal nameHeight =
             nameLabel ? std::min(Design::s(25), QFontMetricsF(nameLabel->font()).height()) : Design::s(25);
-        const QRectF name(picture.right() + inset, picture.top(), strip.width() - picture.right() - inset,
-                          nameHeight);
+        const QRectF name(picture.right() + inset, picture.top(), strip.width() - picture.right() - inset, nameHeight);
         if (nameLabel)
             nameLabel->setFrame(name);
         if (textLabel)
@@ -200,10 +199,8 @@ void JQXCommunityDetailViewController::loadTargets() {
 
 void JQXCommunityDetailViewController::targetsAnswered(const QJsonValue &answer) {
     const QJsonObject envelope = answer.toObject();
-    const QJsonArray regions = envelope.value(QStringLiteral("resultCode"))
-                                   .toObject()
-                                   .value(QStringLiteral("areacommunities"))
-                                   .toArray();
+    const QJsonArray regions =
+        envelope.value(QStringLiteral("resultCode")).toObject().value(QStringLiteral("areacommunities")).toArray();
     for (const QJsonValue &region : regions)
         m_citycommunity << JQXCityModel::getCityModelWithdictionary(region.toObject());
     const QString message = envelope.value(QStringLiteral("message")).toString();
@@ -326,8 +323,7 @@ qreal JQXCommunityDetailViewController::heightForRow(ui::TableView *tableView, c
     return tableView == m_cityTableView ? Design::s(40) : Design::s(60);
 }
 
-void JQXCommunityDetailViewController::didSelectRow(ui::TableView *tableView,
-                                                    const ui::IndexPath &indexPath) {
+void JQXCommunityDetailViewController::didSelectRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
     if (tableView == m_cityTableView)
         chooseRegion(indexPath.row);
 }

@@ -7,8 +7,7 @@ namespace {
 using Self = JQXCommunityDetailViewModel;
 } // namespace
 
-JQXCommunityDetailViewModel::JQXCommunityDetailViewModel(QObject *parent)
-    : PagedViewModel(kDefaultPageSize, parent) {}
+JQXCommunityDetailViewModel::JQXCommunityDetailViewModel(QObject *parent) : PagedViewModel(kDefaultPageSize, parent) {}
 
 JQXCommunityDetailViewModel::~JQXCommunityDetailViewModel() = default;
 
@@ -68,8 +67,7 @@ void JQXCommunityDetailViewModel::requestListPraise(const QVariantMap &params) {
 }
 
 void JQXCommunityDetailViewModel::requestDeletePosts(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestDeletePosts(params), &Self::m_deleteSuccessModel,
-                 QVariant(kDelete));
+    requestModel(this, m_service.serviceRequestDeletePosts(params), &Self::m_deleteSuccessModel, QVariant(kDelete));
 }
 
 void JQXCommunityDetailViewModel::requestDeleteComment(const QVariantMap &params) {

@@ -50,9 +50,7 @@ public:
     // The reply the last reply praise answer is about.
     const QString &praisedReplyId() const { return m_praisedReplyId; }
     const JQXDeletePostSuccessModel &deleteSuccessModel() const { return m_deleteSuccessModel; }
-    const JQXDeleteCommentSuccessModel &deleteCommentSuccessModel() const {
-        return m_deleteCommentSuccessModel;
-    }
+    const JQXDeleteCommentSuccessModel &deleteCommentSuccessModel() const { return m_deleteCommentSuccessModel; }
     // The reply the last delete answer is about.
     const QString &deletedReplyId() const { return m_deletedReplyId; }
 

@@ -10,13 +10,13 @@
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/JQXTextLines.h"
 #include "core/ui/kit/Makers.h"
+#include "core/ui/kit/PagedListBinding.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/views/JQXPostShare.h"
-#include "core/ui/kit/JQXTextLines.h"
-#include "core/ui/kit/PagedListBinding.h"
-#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/views/StretchableImageView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -53,9 +53,11 @@ QString countText(int total) {
 
 } // namespace
 
-JQXCommunityDetailsViewController::JQXCommunityDetailsViewController(
-    const QStringList &imageArray, const QStringList &thumArray,
-    const JQXHomeFeelAttentionModel &attentionModel, const JQXCommunityInfoModel &cellModel, QObject *parent)
+JQXCommunityDetailsViewController::JQXCommunityDetailsViewController(const QStringList &imageArray,
+                                                                     const QStringList &thumArray,
+                                                                     const JQXHomeFeelAttentionModel &attentionModel,
+                                                                     const JQXCommunityInfoModel &cellModel,
+                                                                     QObject *parent)
     : JQXPostsPage(QStringLiteral("详情"), parent), m_imageArray(imageArray), m_thumArray(thumArray),
       m_attentionModel(attentionModel), m_cellModel(cellModel),
       m_repliesTotal(std::max(0, cellModel.replies_num.toInt())) {}
@@ -175,8 +177,7 @@ void JQXCommunityDetailsViewController::createUserInfoView() {
     name->setObjectName(QStringLiteral("authorNameLabel"));
     name->setFont(ui::Font::systemFont(16));
     name->setTextColor(authorColor("#586b95"));
-    auto *date =
-        new ui::Label(forward ? m_cellModel.source_create_time : m_cellModel.create_time, m_userInfoView);
+    auto *date = new ui::Label(forward ? m_cellModel.source_create_time : m_cellModel.create_time, m_userInfoView);
     date->setObjectName(QStringLiteral("dateLabel"));
     date->setFont(ui::Font::systemFont(14));
     date->setTextColor(Design::hex("#888888"));
@@ -248,8 +249,7 @@ void JQXCommunityDetailsViewController::layoutHeader() {
     if (auto *v = m_userInfoView->findChild<ui::Label *>(QStringLiteral("authorNameLabel")))
         v->setFrame(name);
     if (auto *v = m_userInfoView->findChild<ui::Label *>(QStringLiteral("dateLabel")))
-        v->setFrame(
-            QRectF(name.left(), name.bottom() + 5, width - name.left(), avatar.bottom() - name.bottom() - 5));
+        v->setFrame(QRectF(name.left(), name.bottom() + 5, width - name.left(), avatar.bottom() - name.bottom() - 5));
     y = Design::s(50);
 
     if (m_contentLabel) {
@@ -325,9 +325,9 @@ void JQXCommunityDetailsViewController::loadPraisernickname() {
                          JQXLoading::hideHUDAnimated(true, self->view());
                          const QJsonValue result = answer.toObject().value(QStringLiteral("resultCode"));
                          // Names only from an object; a refusal's empty text names nobody.
-                         self->createPostContent(
-                             result.isObject() ? JQXPraiser::getPraisermodelWithdictionary(result).nikenames
-                                               : QString());
+                         self->createPostContent(result.isObject()
+                                                     ? JQXPraiser::getPraisermodelWithdictionary(result).nikenames
+                                                     : QString());
                      },
                      [self](const rx::Error &) {
                          if (!self)
@@ -577,7 +577,8 @@ void JQXCommunityDetailsViewController::sendComment() {
 
 void JQXCommunityDetailsViewController::deleteComment(const QString &replyId) {
     m_viewModel->requestDeleteComment(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("id"), replyId}});
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("id"), replyId}});
 }
 
 void JQXCommunityDetailsViewController::previewThePic(int index) {
@@ -646,13 +647,14 @@ ui::TableViewCell *JQXCommunityDetailsViewController::cellForRow(ui::TableView *
     auto praise = [self](ui::Label *, const ui::IndexPath &, const JQXCommentModel &model) {
         if (!self || !self->checkLogin())
             return;
-        self->m_viewModel->requestListPraise({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                              {QStringLiteral("id"), model.aid},
-                                              {QStringLiteral("type"), QStringLiteral("2")}});
+        self->m_viewModel->requestListPraise(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("id"), model.aid},
+             {QStringLiteral("type"), QStringLiteral("2")}});
     };
     if (reply.answersPost()) {
-        auto *cell = static_cast<JQXCommunityDetailCell *>(
-            tableView->dequeueReusableCell(JQXCommunityDetailCell::kIdentifier));
+        auto *cell =
+            static_cast<JQXCommunityDetailCell *>(tableView->dequeueReusableCell(JQXCommunityDetailCell::kIdentifier));
         cell->setModel(reply);
         cell->setIndexPath(indexPath);
         cell->setClickBtnBlock(praise);
@@ -662,8 +664,8 @@ ui::TableViewCell *JQXCommunityDetailsViewController::cellForRow(ui::TableView *
         });
         return cell;
     }
-    auto *cell = static_cast<JQXCommunityReplayCell *>(
-        tableView->dequeueReusableCell(JQXCommunityReplayCell::kIdentifier));
+    auto *cell =
+        static_cast<JQXCommunityReplayCell *>(tableView->dequeueReusableCell(JQXCommunityReplayCell::kIdentifier));
     cell->setModel(reply);
     cell->setIndexPath(indexPath);
     cell->setClickBtnBlock(praise);

@@ -76,8 +76,7 @@ void JQXCommunityReplayCell::layoutSubviews() {
     JQXReplyCell::layoutSubviews();
     const qreal textTop = layoutReplier();
     m_personButton->move(10, int(Design::s(10)));
-    m_label->setFrame(
-        QRectF(0, textTop, contentView()->width(), std::ceil(m_label->textContainer().textHeight())));
+    m_label->setFrame(QRectF(0, textTop, contentView()->width(), std::ceil(m_label->textContainer().textHeight())));
 }
 
 void JQXCommunityReplayCell::personTapped() {

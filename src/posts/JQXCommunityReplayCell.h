@@ -22,8 +22,7 @@ public:
     // The answered name in the text, or the replier's nickname, was tapped.
     using ReplyBlock = std::function<void(const JQXCommentModel &reply, QWidget *sender)>;
 
-    explicit JQXCommunityReplayCell(Style style = Style::Default,
-                                    const QString &reuseIdentifier = kIdentifier);
+    explicit JQXCommunityReplayCell(Style style = Style::Default, const QString &reuseIdentifier = kIdentifier);
 
     void setModel(const JQXCommentModel &model);
     void setDelegate(JQXCommunityReplayCellDelegate *delegate) { m_delegate.set(delegate); }

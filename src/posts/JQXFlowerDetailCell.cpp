@@ -81,13 +81,12 @@ void JQXFlowerDetailCell::layoutSubviews() {
     const QRectF iconFrame(width - 15 - icon.width(), name.center().y() - icon.height() / 2.0, icon.width(),
                            icon.height());
     m_flowerImageView->setFrame(iconFrame);
-    m_flowerCountLabel->setFrame(QRectF(
-        name.right(), name.top(), std::max<qreal>(0, iconFrame.left() - 10 - name.right()), name.height()));
+    m_flowerCountLabel->setFrame(
+        QRectF(name.right(), name.top(), std::max<qreal>(0, iconFrame.left() - 10 - name.right()), name.height()));
     m_dateLabel->setFrame(QRectF(name.left(), name.bottom() + Design::s(5), width - name.left(), height * 3 / 14));
     Makers::fitLineHeight(m_dateLabel);
-    m_contentLabel->setFrame(
-        QRectF(picture.left(), picture.bottom() + Design::s(5), textWidth(),
-               JQXTextLines::height(m_model.content, ui::Font::systemFont(16), textWidth(), 0)));
+    m_contentLabel->setFrame(QRectF(picture.left(), picture.bottom() + Design::s(5), textWidth(),
+                                    JQXTextLines::height(m_model.content, ui::Font::systemFont(16), textWidth(), 0)));
     // The separator lies on the row's bottom edge, inside the row.
     m_line->setFrame(QRectF(0, height - 1, width, 1));
 }

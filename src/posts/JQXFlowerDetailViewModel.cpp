@@ -2,8 +2,7 @@
 
 #include "posts/JQXListPages.h"
 
-JQXFlowerDetailViewModel::JQXFlowerDetailViewModel(QObject *parent)
-    : PagedViewModel(kDefaultPageSize, parent) {}
+JQXFlowerDetailViewModel::JQXFlowerDetailViewModel(QObject *parent) : PagedViewModel(kDefaultPageSize, parent) {}
 
 JQXFlowerDetailViewModel::~JQXFlowerDetailViewModel() = default;
 
@@ -25,8 +24,7 @@ void JQXFlowerDetailViewModel::requestList(Source source, const QVariantMap &par
         refresh();
 }
 
-rx::Observable<QList<JQXFlowerDetailModel>> JQXFlowerDetailViewModel::pageStream(int pageNumber,
-                                                                                 int pageSize) {
+rx::Observable<QList<JQXFlowerDetailModel>> JQXFlowerDetailViewModel::pageStream(int pageNumber, int pageSize) {
     QVariantMap params = m_listParams;
     params.insert(kPageNumberKey, pageNumber);
     params.insert(QStringLiteral("pageSize"), QString::number(pageSize));

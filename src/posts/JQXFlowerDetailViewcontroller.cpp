@@ -15,8 +15,7 @@
 
 #include <algorithm>
 
-JQXFlowerDetailViewcontroller::JQXFlowerDetailViewcontroller(QObject *parent)
-    : JQXPostsPage(QString(), parent) {}
+JQXFlowerDetailViewcontroller::JQXFlowerDetailViewcontroller(QObject *parent) : JQXPostsPage(QString(), parent) {}
 
 JQXFlowerDetailViewcontroller::~JQXFlowerDetailViewcontroller() {
     m_bag.dispose();
@@ -81,10 +80,11 @@ void JQXFlowerDetailViewcontroller::loadUserFlowerDetailList() {
 }
 
 void JQXFlowerDetailViewcontroller::loadFlowerDetailList() {
-    m_viewModel->requestFlowerDetailList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                          {QStringLiteral("topicId"), m_topicId},
-                                          {QStringLiteral("pageSize"), QStringLiteral("10")},
-                                          {QStringLiteral("pageNumber"), 1}});
+    m_viewModel->requestFlowerDetailList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("topicId"), m_topicId},
+         {QStringLiteral("pageSize"), QStringLiteral("10")},
+         {QStringLiteral("pageNumber"), 1}});
 }
 
 // An empty list shows its line over the table, which stays for pulling down again.
@@ -103,10 +103,8 @@ int JQXFlowerDetailViewcontroller::numberOfRows(ui::TableView *, int) {
     return int(m_viewModel->dataArray().size());
 }
 
-ui::TableViewCell *JQXFlowerDetailViewcontroller::cellForRow(ui::TableView *tableView,
-                                                             const ui::IndexPath &indexPath) {
-    auto *cell =
-        static_cast<JQXFlowerDetailCell *>(tableView->dequeueReusableCell(JQXFlowerDetailCell::kIdentifier));
+ui::TableViewCell *JQXFlowerDetailViewcontroller::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
+    auto *cell = static_cast<JQXFlowerDetailCell *>(tableView->dequeueReusableCell(JQXFlowerDetailCell::kIdentifier));
     cell->setCellData(m_viewModel->dataArray().value(indexPath.row));
     return cell;
 }

@@ -37,8 +37,7 @@ void JQXPraiseView::setImage(const QStringList &images, const QStringList &title
         m_icons[i]->setCornerRadius(Design::s(5));
         m_labels[i]->setText(titles.value(i));
         m_labels[i]->setFont(ui::Font::systemFont(14));
-        m_labels[i]->setTextColor(
-            Design::hex(QLatin1String(i == 1 ? "#586b95" : "#3c6cad")));
+        m_labels[i]->setTextColor(Design::hex(QLatin1String(i == 1 ? "#586b95" : "#3c6cad")));
         // The button lies over its icon and label and takes every tap on the group.
         for (QWidget *w : {static_cast<QWidget *>(m_icons[i]), static_cast<QWidget *>(m_labels[i]),
                            static_cast<QWidget *>(m_buttons[i])}) {

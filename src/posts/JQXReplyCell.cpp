@@ -75,14 +75,13 @@ qreal JQXReplyCell::layoutReplier() {
     const qreal nameLeft = picture.right() + 10;
     const qreal nameCentre = picture.top() + nameHeight / 2;
     const QSize icon = m_flowerImageView->sizeHint();
-    const QRectF iconFrame(width - 15 - icon.width(), nameCentre - icon.height() / 2.0, icon.width(),
-                           icon.height());
+    const QRectF iconFrame(width - 15 - icon.width(), nameCentre - icon.height() / 2.0, icon.width(), icon.height());
     m_flowerImageView->setFrame(iconFrame);
     const QRectF countFrame(iconFrame.left() - 10 - 20, picture.top(), 20, nameHeight);
     m_flowerCountLabel->setFrame(countFrame);
     const qreal tapHeight = 1.5 * nameHeight;
-    m_clickBtn->setFrame(QRectF(countFrame.left(), nameCentre - tapHeight / 2,
-                                iconFrame.right() - countFrame.left(), tapHeight));
+    m_clickBtn->setFrame(
+        QRectF(countFrame.left(), nameCentre - tapHeight / 2, iconFrame.right() - countFrame.left(), tapHeight));
     m_clickBtn->raise();
     m_nameLabel->setFrame(
         QRectF(nameLeft, picture.top(), std::max<qreal>(0, countFrame.left() - nameLeft), nameHeight));

@@ -16,8 +16,7 @@
 class JQXReplyCell : public ui::TableViewCell {
     Q_OBJECT
 public:
-    using ClickBtnBlock =
-        std::function<void(ui::Label *countLabel, const ui::IndexPath &, const JQXCommentModel &)>;
+    using ClickBtnBlock = std::function<void(ui::Label *countLabel, const ui::IndexPath &, const JQXCommentModel &)>;
 
     const JQXCommentModel &model() const { return m_model; }
     ui::IndexPath indexPath() const { return m_indexPath; }

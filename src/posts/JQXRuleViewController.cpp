@@ -8,8 +8,7 @@
 
 #include <QUrl>
 
-JQXRuleViewController::JQXRuleViewController(QObject *parent)
-    : JQXPostsPage(QStringLiteral("发帖规则"), parent) {}
+JQXRuleViewController::JQXRuleViewController(QObject *parent) : JQXPostsPage(QStringLiteral("发帖规则"), parent) {}
 
 JQXRuleViewController::~JQXRuleViewController() = default;
 

@@ -72,19 +72,18 @@ qreal JQXSendPostViewController::side() {
     return (ui::Screen::width() - 50 - 60) / 3.0;
 }
 
-QString JQXSendPostViewController::placeText(const QString &province, const QString &city,
-                                             const QString &district) {
+QString JQXSendPostViewController::placeText(const QString &province, const QString &city, const QString &district) {
     return shortCity(city.isEmpty() ? province : city) + district;
 }
 
-QString JQXSendPostViewController::uploadName(const QDateTime &time, const QString &accountId,
-                                              const QString &random, int index) {
+QString JQXSendPostViewController::uploadName(const QDateTime &time, const QString &accountId, const QString &random,
+                                              int index) {
     QString account = accountId;
     // Only plain characters go into a stored file's name.
     account.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 128); });
     return QStringLiteral("ios-%1-%2-%3-%4.jpg")
-        .arg(time.toString(QStringLiteral("yyyyMMddHHmmss")),
-             account.isEmpty() ? QStringLiteral("0") : account, random, QString::number(index));
+        .arg(time.toString(QStringLiteral("yyyyMMddHHmmss")), account.isEmpty() ? QStringLiteral("0") : account, random,
+             QString::number(index));
 }
 
 void JQXSendPostViewController::viewDidLoad() {
@@ -192,8 +191,7 @@ void JQXSendPostViewController::viewDidLayoutSubviews() {
 // line short.
 void JQXSendPostViewController::growTextView() {
     const qreal width = ui::Screen::width() - 20;
-    const qreal needed =
-        JQXTextLines::height(m_contentTextView->text(), ui::Font::systemFont(16), width - 8, 0) + 20;
+    const qreal needed = JQXTextLines::height(m_contentTextView->text(), ui::Font::systemFont(16), width - 8, 0) + 20;
     if (needed > m_textHeight) {
         m_textHeight = needed;
         layoutPage();
@@ -251,8 +249,8 @@ void JQXSendPostViewController::selectSource() {
     QList<QWidget *> old;
     for (const QPointer<ui::View> &cell : m_cells)
         old << cell.data();
-    for (ui::Button *badge : m_imageScrollView->findChildren<ui::Button *>(
-             QStringLiteral("deleteBadgeButton"), Qt::FindDirectChildrenOnly))
+    for (ui::Button *badge :
+         m_imageScrollView->findChildren<ui::Button *>(QStringLiteral("deleteBadgeButton"), Qt::FindDirectChildrenOnly))
         old << badge;
     for (QWidget *w : old) {
         if (!w)
@@ -282,9 +280,8 @@ void JQXSendPostViewController::selectSource() {
         if (i < n) {
             cell->setObjectName(QStringLiteral("pictureButton"));
             cell->setImage(QIcon(QPixmap::fromImage(m_thumArray.at(i))));
-            cell->setImageSize(QPixmap::fromImage(m_thumArray.at(i))
-                                   .size()
-                                   .scaled(frame.size().toSize(), Qt::KeepAspectRatio));
+            cell->setImageSize(
+                QPixmap::fromImage(m_thumArray.at(i)).size().scaled(frame.size().toSize(), Qt::KeepAspectRatio));
             cell->addAction([self, i] {
                 if (self)
                     self->tapBrowser(i);
@@ -296,9 +293,8 @@ void JQXSendPostViewController::selectSource() {
             const QPixmap icon = resourceImage(QStringLiteral("shop_delete"));
             badge->setImage(QIcon(icon));
             const QSizeF badgeSize = icon.isNull() ? QSizeF(20, 20) : QSizeF(icon.size());
-            badge->setFrame(
-                QRectF(QPointF(frame.right() - badgeSize.width() / 2, frame.top() - badgeSize.height() / 2),
-                       badgeSize));
+            badge->setFrame(QRectF(QPointF(frame.right() - badgeSize.width() / 2, frame.top() - badgeSize.height() / 2),
+                                   badgeSize));
             badge->addAction([self, i] {
                 if (self)
                     self->deleImage(i);
@@ -411,8 +407,7 @@ int JQXSendPostViewController::photoBrowserNumberOfItemsInSection(PhotoBrowserVi
 }
 
 PhotoBrowserViewController::Photo
-JQXSendPostViewController::photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *,
-                                                        const ui::IndexPath &indexPath) {
+JQXSendPostViewController::photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *, const ui::IndexPath &indexPath) {
     PhotoBrowserViewController::Photo photo;
     const int i = indexPath.row;
     if (i < 0 || i >= m_imageArray.size())
@@ -428,26 +423,25 @@ JQXSendPostViewController::photoBrowserPhotoAtIndexPath(PhotoBrowserViewControll
 void JQXSendPostViewController::getuserLoaction() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QPointer<JQXSendPostViewController> self(this);
-    m_locationManager.requestLocationWithReGeocode(
-        true,
-        [self](const std::optional<kits::Location> &, const std::optional<kits::LocationReGeocode> &names,
-               const std::optional<kits::LocationError> &error) {
-            if (!self)
-                return;
-            JQXLoading::hideHUDAnimated(true, self->view());
-            if (error && error->code == kits::kLocationErrorLocateFailed) {
-                self->m_locationLabel->setText(kLocationFailed);
-                self->m_placeFound = false;
-                Feedback::tip(kLocationFailed, self->view());
-                return;
-            }
-            if (names && !names->province.isEmpty()) {
-                self->m_locationLabel->setText(placeText(names->province, names->city, names->district));
-                self->m_placeFound = true;
-                Feedback::tip(QStringLiteral("定位成功"), self->view());
-            }
-            self->m_locationManager.stopUpdatingLocation();
-        });
+    m_locationManager.requestLocationWithReGeocode(true, [self](const std::optional<kits::Location> &,
+                                                                const std::optional<kits::LocationReGeocode> &names,
+                                                                const std::optional<kits::LocationError> &error) {
+        if (!self)
+            return;
+        JQXLoading::hideHUDAnimated(true, self->view());
+        if (error && error->code == kits::kLocationErrorLocateFailed) {
+            self->m_locationLabel->setText(kLocationFailed);
+            self->m_placeFound = false;
+            Feedback::tip(kLocationFailed, self->view());
+            return;
+        }
+        if (names && !names->province.isEmpty()) {
+            self->m_locationLabel->setText(placeText(names->province, names->city, names->district));
+            self->m_placeFound = true;
+            Feedback::tip(QStringLiteral("定位成功"), self->view());
+        }
+        self->m_locationManager.stopUpdatingLocation();
+    });
 }
 
 // --- sending -------------------------------------------------------------------------------
@@ -486,8 +480,7 @@ void JQXSendPostViewController::sendPosts() {
     QPointer<JQXSendPostViewController> self(this);
     for (int i = 0; i < n; ++i) {
         const QDateTime now = platform::Clock::current().currentDateTime();
-        const QString random =
-            QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+        const QString random = QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
         const kits::MediaUpload upload{uploadBytes(m_imageArray.at(i)), kits::kMediaSpacePublic,
                                        kPictureDirectory + QLatin1Char('/') +
                                            now.toString(QStringLiteral("yyyy-MM-dd")),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "kits/map/LocationKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
@@ -66,8 +66,7 @@ public:
     static QString placeText(const QString &province, const QString &city, const QString &district);
     // The name a picture goes to the media store under: the time, the account, a random
     // part and its position, so that two writers never meet.
-    static QString uploadName(const QDateTime &time, const QString &accountId, const QString &random,
-                              int index);
+    static QString uploadName(const QDateTime &time, const QString &accountId, const QString &random, int index);
 
     int photoBrowserNumberOfItemsInSection(PhotoBrowserViewController *browser, int section) override;
     PhotoBrowserViewController::Photo photoBrowserPhotoAtIndexPath(PhotoBrowserViewController *browser,

@@ -19,11 +19,9 @@ public:
     JQXCommunitService &service() { return m_service; }
     // {"token", "content", "type" "1", "location", "communityId", "urls" (with pictures)};
     // `images` (the addresses) and `imgaeName` ("urls") are not sent apart from them.
-    void requestSendPosts(const QVariantMap &params, const QStringList &images = {},
-                          const QString &imgaeName = {});
+    void requestSendPosts(const QVariantMap &params, const QStringList &images = {}, const QString &imgaeName = {});
     // {"token", "content", "type" "1", "urls" (with pictures)}.
-    void requestPosted(const QVariantMap &params, const QStringList &images = {},
-                       const QString &imgaeName = {});
+    void requestPosted(const QVariantMap &params, const QStringList &images = {}, const QString &imgaeName = {});
     const JQXSendPostModel &sendPostModel() const { return m_sendPostModel; }
 
 private:

@@ -10,8 +10,8 @@ JQXPeachOverlay::JQXPeachOverlay(QWidget *window) : ui::View(window) {
     setUserInteractionEnabled(true);
     setFrame(QRectF(ui::Screen::bounds()));
     m_peachView = new JQXPeach(this);
-    m_peachView->setFrame(QRectF((width() - JQXPeach::kWidth) / 2, (height() - JQXPeach::kHeight) / 2,
-                                 JQXPeach::kWidth, JQXPeach::kHeight));
+    m_peachView->setFrame(QRectF((width() - JQXPeach::kWidth) / 2, (height() - JQXPeach::kHeight) / 2, JQXPeach::kWidth,
+                                 JQXPeach::kHeight));
     m_closeBtn = new ui::Button(this);
     m_closeBtn->setObjectName(QStringLiteral("peachCloseButton"));
     m_closeBtn->setFrame(m_peachView->frame());

@@ -32,7 +32,7 @@ JQXPlayVoiceShakeModel JQXPlayVoiceShakeModel::initForPlayingSoundEffectWith(con
 }
 
 JQXPlayVoiceShakeModel JQXPlayVoiceShakeModel::initForPlayingSystemSoundEffectWith(const QString &name,
-                                                                                    const QString &type) {
+                                                                                   const QString &type) {
     qCDebug(lcUi) << "Failed to create sound" << name << type;
     return JQXPlayVoiceShakeModel();
 }

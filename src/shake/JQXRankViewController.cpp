@@ -42,8 +42,7 @@ void JQXRankTableViewCell::setCellData(const JQXRankModel &model) {
     m_logoImgView->setImageUrl(platform::Settings::instance().imageHost() + model.pic,
                                resourceImage(QStringLiteral("myInfo_normalHeader")));
     m_nameLabel->setText(model.nickname);
-    m_rankLabel->setTextColor(
-        Design::hex(model.rank <= 3 ? QStringLiteral("#ed604f") : QStringLiteral("#333333")));
+    m_rankLabel->setTextColor(Design::hex(model.rank <= 3 ? QStringLiteral("#ed604f") : QStringLiteral("#333333")));
     m_rankLabel->setText(placeText(model.rank));
     m_boxNumLabel->setText(model.count);
 }
@@ -108,13 +107,14 @@ void JQXRankViewController::createTableView() {
 void JQXRankViewController::viewDidLayoutSubviews() {
     JQXBaseViewController::viewDidLayoutSubviews();
     if (m_tableView)
-        m_tableView->setFrame(QRectF(0, NavigatonBarView::kHeight, view()->width(),
-                                     view()->height() - NavigatonBarView::kHeight));
+        m_tableView->setFrame(
+            QRectF(0, NavigatonBarView::kHeight, view()->width(), view()->height() - NavigatonBarView::kHeight));
 }
 
 void JQXRankViewController::requestRankList() {
     if (m_viewModel)
-        m_viewModel->requestRankList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+        m_viewModel->requestRankList(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
 }
 
 int JQXRankViewController::numberOfRows(ui::TableView *, int section) {
@@ -124,7 +124,8 @@ int JQXRankViewController::numberOfRows(ui::TableView *, int section) {
 }
 
 ui::TableViewCell *JQXRankViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
-    auto *cell = qobject_cast<JQXRankTableViewCell *>(tableView->dequeueReusableCell(JQXRankTableViewCell::kIdentifier));
+    auto *cell =
+        qobject_cast<JQXRankTableViewCell *>(tableView->dequeueReusableCell(JQXRankTableViewCell::kIdentifier));
     if (!cell)
         cell = new JQXRankTableViewCell;
     const JQXShakeRankModel empty;

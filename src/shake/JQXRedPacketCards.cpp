@@ -189,8 +189,11 @@ void JQXLotteryView::layoutSubviews() {
     m_backImageView->setFrame(QRectF(0, 0, w, height()));
     m_headerImageView->setFrame(QRectF((w - 50 * u) / 2, 30 * u, 50 * u, 50 * u));
     const qreal labelWidth = ui::Screen::width() - 80 * u;
-    m_headerLabel1->setFrame(QRectF((w - labelWidth) / 2, m_headerImageView->frame().bottom() + 10 * u, labelWidth, 20 * u));
-    m_headerLabel2->setFrame(QRectF((w - labelWidth) / 2, m_headerLabel1->frame().bottom() + 10 * u, labelWidth, 20 * u));
-    m_contentLabel->setFrame(QRectF((w - labelWidth) / 2, m_headerLabel2->frame().bottom() + 20 * u, labelWidth, 20 * u));
+    m_headerLabel1->setFrame(
+        QRectF((w - labelWidth) / 2, m_headerImageView->frame().bottom() + 10 * u, labelWidth, 20 * u));
+    m_headerLabel2->setFrame(
+        QRectF((w - labelWidth) / 2, m_headerLabel1->frame().bottom() + 10 * u, labelWidth, 20 * u));
+    m_contentLabel->setFrame(
+        QRectF((w - labelWidth) / 2, m_headerLabel2->frame().bottom() + 20 * u, labelWidth, 20 * u));
     m_openButton->setFrame(QRectF((w - 67) / 2, m_contentLabel->frame().bottom() + 15, 67, 67));
 }

@@ -22,7 +22,9 @@ class JQXRedPacketView : public ui::View {
 public:
     explicit JQXRedPacketView(QWidget *parent = nullptr);
 
-    void setClickOpenBlock(std::function<void(ui::Button *, const QString &)> block) { m_clickOpenBlock = std::move(block); }
+    void setClickOpenBlock(std::function<void(ui::Button *, const QString &)> block) {
+        m_clickOpenBlock = std::move(block);
+    }
     // "null", "Null", empty and absent show "0" silently; anything else shows with two
     // decimals and plays the sound ("abc" 0.00).
     void setMoney(const std::optional<QString> &money);

@@ -1,6 +1,5 @@
 #include "shake/JQXShakeAdvViewModel.h"
 
-
 JQXShakeAdvViewModel::JQXShakeAdvViewModel(QObject *parent)
     : BaseViewModel(parent), m_service(std::make_unique<JQXShakeService>()) {}
 

@@ -58,11 +58,21 @@ void JQXShakeResultView::place(ui::Button *button, const QRectF &inView) {
     button->setFrame(inView.translated(-m_backImageview->frame().topLeft()));
 }
 
-void JQXShakeResultView::dismissAction() { dismissWith(m_parentVC, std::nullopt); }
-void JQXShakeResultView::dismissViewFadeAction() { dismissWith(m_parentVC, ui::PopupAnimation::Fade); }
-void JQXShakeResultView::dismissViewSlideAction() { dismissWith(m_parentVC, ui::PopupAnimation::Slide); }
-void JQXShakeResultView::dismissViewSpringAction() { dismissWith(m_parentVC, ui::PopupAnimation::Spring); }
-void JQXShakeResultView::dismissViewDropAction() { dismissWith(m_parentVC, ui::PopupAnimation::Drop); }
+void JQXShakeResultView::dismissAction() {
+    dismissWith(m_parentVC, std::nullopt);
+}
+void JQXShakeResultView::dismissViewFadeAction() {
+    dismissWith(m_parentVC, ui::PopupAnimation::Fade);
+}
+void JQXShakeResultView::dismissViewSlideAction() {
+    dismissWith(m_parentVC, ui::PopupAnimation::Slide);
+}
+void JQXShakeResultView::dismissViewSpringAction() {
+    dismissWith(m_parentVC, ui::PopupAnimation::Spring);
+}
+void JQXShakeResultView::dismissViewDropAction() {
+    dismissWith(m_parentVC, ui::PopupAnimation::Drop);
+}
 
 QRectF JQXShakeResultView::upperFrame(qreal k) const {
     const qreal w = ui::Screen::width() / 3.0;
@@ -82,8 +92,10 @@ PopupView::PopupView(QWidget *parent) : JQXShakeResultView(parent) {
     setBackgroundColor(Qt::white);
     setAlpha(0.7);
     m_backImageview->setImage(resourceImage(QStringLiteral("shake_yz")));
-    m_sureBtn = makeButton(m_backImageview, QStringLiteral("sureButton"), QStringLiteral("确  定"), kRed, QColor(), 18, 5);
-    m_leaveBtn = makeButton(m_backImageview, QStringLiteral("leaveButton"), QStringLiteral("离  开"), kRed, QColor(), 18, 5);
+    m_sureBtn =
+        makeButton(m_backImageview, QStringLiteral("sureButton"), QStringLiteral("确  定"), kRed, QColor(), 18, 5);
+    m_leaveBtn =
+        makeButton(m_backImageview, QStringLiteral("leaveButton"), QStringLiteral("离  开"), kRed, QColor(), 18, 5);
     QPointer<PopupView> self(this);
     m_sureBtn->addAction([self] {
         if (self && self->m_sureClickBlock)
@@ -102,7 +114,6 @@ void PopupView::layoutButtons() {
     place(m_leaveBtn, lowerFrame(upper, 20));
 }
 
-
 // Nothing found
 
 PopViewNo::PopViewNo(QWidget *parent) : JQXShakeResultView(parent) {
@@ -110,7 +121,8 @@ PopViewNo::PopViewNo(QWidget *parent) : JQXShakeResultView(parent) {
     m_backImageview->setImage(resourceImage(QStringLiteral("Nobag")));
     m_continueBtn =
         makeButton(m_backImageview, QStringLiteral("continueButton"), QStringLiteral("继  续"), Qt::white, kRed, 18, 5);
-    m_leaveBtn = makeButton(m_backImageview, QStringLiteral("leaveButton"), QStringLiteral("离  开"), Qt::white, kRed, 18, 5);
+    m_leaveBtn =
+        makeButton(m_backImageview, QStringLiteral("leaveButton"), QStringLiteral("离  开"), Qt::white, kRed, 18, 5);
     QPointer<PopViewNo> self(this);
     m_continueBtn->addAction([self] {
         if (self && self->m_clickContinueBlock)
@@ -145,13 +157,14 @@ void PopViewNo::layoutButtons() {
     place(m_leaveBtn, lowerFrame(upper, Design::s(20)));
 }
 
-
 // Red box
 
 JQXRedpaperView::JQXRedpaperView(QWidget *parent) : JQXShakeResultView(parent) {
     setObjectName(QStringLiteral("redpaperView"));
-    m_ruleBtn = makeButton(m_backImageview, QStringLiteral("ruleButton"), QStringLiteral("家乡豆奖励"), Qt::white, QColor(), 18, 0);
-    m_fuelBtn = makeButton(m_backImageview, QStringLiteral("fuelButton"), QStringLiteral("加油"), Qt::black, Qt::white, 20, 5);
+    m_ruleBtn = makeButton(m_backImageview, QStringLiteral("ruleButton"), QStringLiteral("家乡豆奖励"), Qt::white,
+                           QColor(), 18, 0);
+    m_fuelBtn =
+        makeButton(m_backImageview, QStringLiteral("fuelButton"), QStringLiteral("加油"), Qt::black, Qt::white, 20, 5);
     QPointer<JQXRedpaperView> self(this);
     m_ruleBtn->addAction([self] {
         if (self && self->m_ruleClickBlock)

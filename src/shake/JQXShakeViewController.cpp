@@ -1,6 +1,7 @@
 #include "shake/JQXShakeViewController.h"
 
 #include "core/Notifications.h"
+#include "core/media/LZAudioTool.h"
 #include "core/nav/Pages.h"
 #include "core/net/Failure.h"
 #include "core/net/JQXSign.h"
@@ -8,14 +9,13 @@
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/HMPopMenu.h"
-#include "core/ui/views/JQXInviteShare.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
-#include "core/media/LZAudioTool.h"
-#include "core/ui/pages/LoginGate.h"
 #include "core/ui/kit/Ownership.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/pages/LoginGate.h"
+#include "core/ui/views/HMPopMenu.h"
+#include "core/ui/views/JQXInviteShare.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -210,8 +210,8 @@ void JQXShakeViewController::createInfoView() {
     });
     m_adLabel = centredLabel(view(), QStringLiteral("联盟"), kGrey, 16);
     m_adLabel->setObjectName(QStringLiteral("adLabel"));
-    m_adLabel->setFrame(QRectF(m_adButton->frame().center().x() - 22.5 * u,
-                               m_adButton->frame().bottom() + 8 * u, 45 * u, 30 * u));
+    m_adLabel->setFrame(
+        QRectF(m_adButton->frame().center().x() - 22.5 * u, m_adButton->frame().bottom() + 8 * u, 45 * u, 30 * u));
 
     m_merchantNumLb = centredLabel(view(), QString(), QStringLiteral("#ffffff"), 10);
     m_merchantNumLb->setObjectName(QStringLiteral("merchantNumLabel"));
@@ -297,13 +297,12 @@ void JQXShakeViewController::startLoaction() {
     m_isLocation = true;
     setAreaText(kLocatingText);
     QPointer<JQXShakeViewController> self(this);
-    m_locationManager.requestLocationWithReGeocode(
-        true, [self](const std::optional<kits::Location> &location,
-                     const std::optional<kits::LocationReGeocode> &reGeocode,
-                     const std::optional<kits::LocationError> &error) {
-            if (self)
-                self->locationArrived(location, reGeocode, error);
-        });
+    m_locationManager.requestLocationWithReGeocode(true, [self](const std::optional<kits::Location> &location,
+                                                                const std::optional<kits::LocationReGeocode> &reGeocode,
+                                                                const std::optional<kits::LocationError> &error) {
+        if (self)
+            self->locationArrived(location, reGeocode, error);
+    });
 }
 
 void JQXShakeViewController::getLoaction() {
@@ -332,11 +331,12 @@ void JQXShakeViewController::locationArrived(const std::optional<kits::Location>
         platform::UserDefaults::standard().setString(city, QStringLiteral("city"));
         setAreaText(city + district);
         if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin() && m_viewModel) {
-            m_viewModel->requestLocation({{QStringLiteral("cityname"), city},
-                                          {QStringLiteral("county"), district},
-                                          {QStringLiteral("longitude"), longitude},
-                                          {QStringLiteral("latitude"), latitude},
-                                          {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+            m_viewModel->requestLocation(
+                {{QStringLiteral("cityname"), city},
+                 {QStringLiteral("county"), district},
+                 {QStringLiteral("longitude"), longitude},
+                 {QStringLiteral("latitude"), latitude},
+                 {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
         }
     }
     m_locationManager.stopUpdatingLocation();
@@ -366,7 +366,8 @@ void JQXShakeViewController::requestMerchantNum() {
     QPointer<JQXShakeViewController> self(this);
     JQXRequestCall::get(
         this, JQXShakeClient::url("packet/packetcount"),
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("regionId"), m_areaID}},
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("regionId"), m_areaID}},
         [self](const QJsonValue &answer) {
             if (!self)
                 return;
@@ -374,8 +375,7 @@ void JQXShakeViewController::requestMerchantNum() {
                 self->showTip(kNonceTip);
                 return;
             }
-            const QString text =
-                badgeText(json::leadingInteger(json::text(answer, u"resultCode.packetnum")));
+            const QString text = badgeText(json::leadingInteger(json::text(answer, u"resultCode.packetnum")));
             self->m_merchantNumLb->setText(text);
             self->m_merchantNumLb->setVisible(!text.isEmpty());
         },
@@ -583,12 +583,12 @@ void JQXShakeViewController::showBoxResult() {
         if (self)
             self->sureBtnClick();
     });
-    ui::PopupPresenter::present(this, popup, ui::PopupAnimation::Fade,
-                                [] { qCDebug(lcUi) << "box pop-up gone"; });
+    ui::PopupPresenter::present(this, popup, ui::PopupAnimation::Fade, [] { qCDebug(lcUi) << "box pop-up gone"; });
 
     if (m_viewModel)
-        m_viewModel->requestGetBoxTotalNumber({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                               {QStringLiteral("regionId"), m_areaID}});
+        m_viewModel->requestGetBoxTotalNumber(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+             {QStringLiteral("regionId"), m_areaID}});
 }
 
 void JQXShakeViewController::leaveBtnClick() {
@@ -631,8 +631,7 @@ void JQXShakeViewController::showBlackBox(const QString &kind) {
             weakRed->deleteLater();
         ui::PopupPresenter::dismiss(self);
         auto *rules = new JQXMyInfoHTML5ViewController;
-        rules->setUrlString(platform::Settings::instance().communityHost() +
-                            QStringLiteral("public/getscore"));
+        rules->setUrlString(platform::Settings::instance().communityHost() + QStringLiteral("public/getscore"));
         rules->setTitleString(QStringLiteral("等级规则"));
         self->pushPage(rules, true);
     });
@@ -829,7 +828,8 @@ void JQXShakeViewController::circleButtonClick() {
 void JQXShakeViewController::setButtonClick() {
     if (m_pullView)
         m_pullView->dismiss();
-    if (ui::ViewController *settings = nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Shake}))
+    if (ui::ViewController *settings =
+            nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Shake}))
         pushPage(settings, false);
 }
 

@@ -1,13 +1,13 @@
 #include "treasure/JQXBoxInfoViewController.h"
 
+#include "core/media/LZAudioTool.h"
 #include "core/net/Failure.h"
 #include "core/net/TextNumber.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/pages/JQXWebViewController.h"
-#include "core/media/LZAudioTool.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -44,8 +44,8 @@ void JQXBoxInfoViewController::http() {
         return;
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    m_viewModel->requestBoxInfo(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("packetId"), m_packetId}});
+    m_viewModel->requestBoxInfo({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                                 {QStringLiteral("packetId"), m_packetId}});
 }
 
 void JQXBoxInfoViewController::configNavigationBar() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/rx/Disposable.h"

@@ -73,12 +73,12 @@ void JQXBoxInfoHeaderView::createUI() {
 
 void JQXBoxInfoHeaderView::setModel(const JQXBoxInfoModel &model) {
     m_model = model;
-    m_logoImgView->setImageUrl(Design::imageUrl(model.storePic),
-                               resourceImage(QStringLiteral("login_logo")));
+    m_logoImgView->setImageUrl(Design::imageUrl(model.storePic), resourceImage(QStringLiteral("login_logo")));
     m_companyLabel->setText(model.title);
     m_contentLabel->setText(model.content);
     const QFont font = m_contentLabel->font();
-    const int lines = int(textHeight(model.content, font, ui::Screen::width() - 20) / QFontMetricsF(font).lineSpacing());
+    const int lines =
+        int(textHeight(model.content, font, ui::Screen::width() - 20) / QFontMetricsF(font).lineSpacing());
     m_noteBtn->setVisible(lines > 3);
     m_upView = lines > 3 ? static_cast<QWidget *>(m_noteBtn) : m_contentLabel;
 
@@ -225,9 +225,11 @@ void JQXBoxInfoCell::layoutSubviews() {
     m_title->setFrame(QRectF(0, 10, w, labelHeight));
     m_nameLabel->setFrame(QRectF(25, m_title->frame().bottom() + 20, labelWidth, labelHeight));
     const qreal fieldWidth = ui::Screen::width() - 60 - 34.33;
-    m_nameTf->setFrame(QRectF(m_nameLabel->frame().right() + 10, m_nameLabel->frame().center().y() - 17.5, fieldWidth, 35));
+    m_nameTf->setFrame(
+        QRectF(m_nameLabel->frame().right() + 10, m_nameLabel->frame().center().y() - 17.5, fieldWidth, 35));
     m_telLabel->setFrame(QRectF(25, m_nameLabel->frame().bottom() + 25, labelWidth, labelHeight));
-    m_telTf->setFrame(QRectF(m_telLabel->frame().right() + 10, m_telLabel->frame().center().y() - 17.5, fieldWidth, 35));
+    m_telTf->setFrame(
+        QRectF(m_telLabel->frame().right() + 10, m_telLabel->frame().center().y() - 17.5, fieldWidth, 35));
     m_submit->setFrame(QRectF(25, m_telLabel->frame().bottom() + 20, m_nameTf->frame().right() - 25, 42));
 }
 

@@ -68,8 +68,7 @@ private:
 
 // Cells of the older box page made through their table: registered under their own
 // class name, then dequeued.
-template <typename Cell>
-Cell *jqxCommodityDetailCellWithTableView(ui::TableView *tableView) {
+template <typename Cell> Cell *jqxCommodityDetailCellWithTableView(ui::TableView *tableView) {
     const QString name = QString::fromLatin1(Cell::staticMetaObject.className());
     tableView->registerClass<Cell>(name);
     return qobject_cast<Cell *>(tableView->dequeueReusableCell(name));

@@ -88,23 +88,23 @@ void JQXBoxNavigator::navigate(const JQXBoxInfoModel *detail) {
 void JQXBoxNavigator::locateMySelf() {
     m_isLocationMySelfing = true;
     const quint64 run = m_run;
-    m_locationManager.requestLocationWithReGeocode(
-        false, [this, run](const std::optional<kits::Location> &location, const std::optional<kits::LocationReGeocode> &,
-                           const std::optional<kits::LocationError> &error) {
-            // Code 2, locating failed: still sought until the wait ends.
-            if (!location && error && error->code == kits::kLocationErrorLocateFailed)
-                return;
-            m_isLocationMySelfing = false;
-            // An answer without a location is no position: never a route from (0, 0).
-            if (location) {
-                m_isLocationMySelfSuccess = true;
-                m_mylatitude = float(location->coordinate.latitude);
-                m_mylongitude = float(location->coordinate.longitude);
-            }
-            m_locationManager.stopUpdatingLocation();
-            if (m_waiting && run == m_run && !seeking())
-                finish();
-        });
+    m_locationManager.requestLocationWithReGeocode(false, [this, run](const std::optional<kits::Location> &location,
+                                                                      const std::optional<kits::LocationReGeocode> &,
+                                                                      const std::optional<kits::LocationError> &error) {
+        // Code 2, locating failed: still sought until the wait ends.
+        if (!location && error && error->code == kits::kLocationErrorLocateFailed)
+            return;
+        m_isLocationMySelfing = false;
+        // An answer without a location is no position: never a route from (0, 0).
+        if (location) {
+            m_isLocationMySelfSuccess = true;
+            m_mylatitude = float(location->coordinate.latitude);
+            m_mylongitude = float(location->coordinate.longitude);
+        }
+        m_locationManager.stopUpdatingLocation();
+        if (m_waiting && run == m_run && !seeking())
+            finish();
+    });
 }
 
 void JQXBoxNavigator::seekDestination(const JQXBoxInfoModel *detail) {
@@ -123,16 +123,17 @@ void JQXBoxNavigator::seekDestination(const JQXBoxInfoModel *detail) {
     }
     m_isLocationDesting = true;
     const quint64 run = m_run;
-    m_searchAPI.geocodeSearch(detail->address, [this, run](const QString &, const kits::GeocodeSearchResponse &response) {
-        m_isLocationDesting = false;
-        m_isLocationDestSuccess = !response.geocodes.isEmpty();
-        if (m_isLocationDestSuccess) {
-            m_destlatitude = float(response.geocodes.first().location.latitude);
-            m_destlongitude = float(response.geocodes.first().location.longitude);
-        }
-        if (m_waiting && run == m_run && !seeking())
-            finish();
-    });
+    m_searchAPI.geocodeSearch(detail->address,
+                              [this, run](const QString &, const kits::GeocodeSearchResponse &response) {
+                                  m_isLocationDesting = false;
+                                  m_isLocationDestSuccess = !response.geocodes.isEmpty();
+                                  if (m_isLocationDestSuccess) {
+                                      m_destlatitude = float(response.geocodes.first().location.latitude);
+                                      m_destlongitude = float(response.geocodes.first().location.longitude);
+                                  }
+                                  if (m_waiting && run == m_run && !seeking())
+                                      finish();
+                              });
 }
 
 void JQXBoxNavigator::tick() {
@@ -199,7 +200,7 @@ void JQXBoxNavigator::closeNavigation() {
 
 void JQXBoxNavigator::naviViewControllerMoreButtonClicked(kits::NaviViewController *view) {
     view->setShowMode(view->showMode() == kits::kNaviShowModeGuidance ? kits::kNaviShowModeOverview
-                                                                       : kits::kNaviShowModeGuidance);
+                                                                      : kits::kNaviShowModeGuidance);
 }
 
 void JQXBoxNavigator::naviViewControllerTurnIndicatorViewTapped(kits::NaviViewController *) {

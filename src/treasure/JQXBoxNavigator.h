@@ -23,9 +23,7 @@ class ViewController;
 // kWaitSeconds ticks of the clock on the main thread; then a drive route between them,
 // the kit's navigation view with spoken prompts, and the close confirmation. The
 // navigation pauses the page's music while it shows and resumes what it paused.
-class JQXBoxNavigator : public QObject,
-                        public kits::NaviManagerDelegate,
-                        public kits::NaviViewControllerDelegate {
+class JQXBoxNavigator : public QObject, public kits::NaviManagerDelegate, public kits::NaviViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kWaitSeconds = 15;

@@ -42,7 +42,10 @@ QString amountText(const QString &money) {
     const qint64 value = hundredths(money);
     const qint64 whole = qAbs(value) / 100;
     const qint64 part = qAbs(value) % 100;
-    return QStringLiteral("%1%2.%3").arg(value < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(whole).arg(part, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(value < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(whole)
+        .arg(part, 2, 10, QLatin1Char('0'));
 }
 
 bool isNoAmount(const QString &money) {

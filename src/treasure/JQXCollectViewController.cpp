@@ -94,7 +94,8 @@ void JQXCollectTableViewCell::layoutSubviews() {
     m_dateLabel->setFrame(QRectF(w - 10 - dateWidth, m_iconImageView->y(), dateWidth, side / 3));
     const qreal left = m_iconImageView->frame().right() + 10;
     m_nameLabel->setFrame(QRectF(left, 10, m_dateLabel->x() - left, side / 2));
-    m_contextLabel->setFrame(QRectF(left, m_nameLabel->frame().bottom(), w - 10 - left, h - 10 - m_nameLabel->frame().bottom()));
+    m_contextLabel->setFrame(
+        QRectF(left, m_nameLabel->frame().bottom(), w - 10 - left, h - 10 - m_nameLabel->frame().bottom()));
     m_bottomLine->setFrame(QRectF(0, height() - 0.5, width(), 0.5));
     m_topLine->setFrame(QRectF(0, 0, w, 0.5));
 }
@@ -258,8 +259,9 @@ void JQXCollectViewController::deleteCollect() {
         return;
     }
     m_deleting = ids;
-    m_viewModel->requestDeleteCollect({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                       {QStringLiteral("ids"), ids.join(QLatin1Char(','))}});
+    m_viewModel->requestDeleteCollect(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("ids"), ids.join(QLatin1Char(','))}});
 }
 
 // Answers
@@ -309,7 +311,8 @@ int JQXCollectViewController::numberOfRows(ui::TableView *, int) {
 }
 
 ui::TableViewCell *JQXCollectViewController::cellForRow(ui::TableView *tableView, const ui::IndexPath &indexPath) {
-    auto *cell = qobject_cast<JQXCollectTableViewCell *>(tableView->dequeueReusableCell(JQXCollectTableViewCell::kIdentifier));
+    auto *cell =
+        qobject_cast<JQXCollectTableViewCell *>(tableView->dequeueReusableCell(JQXCollectTableViewCell::kIdentifier));
     if (!cell)
         cell = new JQXCollectTableViewCell;
     cell->setTopLineShown(indexPath.row == 0);

@@ -6,8 +6,8 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/pages/JQXWebViewController.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/JQXWebViewController.h"
 #include "platform/device/Phone.h"
 #include "platform/foundation/Resources.h"
 #include "platform/foundation/Settings.h"
@@ -137,7 +137,8 @@ void JQXNewBoxInfoViewController::viewDidLayoutSubviews() {
     const qreal w = view()->width();
     const qreal h = view()->height();
     if (m_scrollView)
-        m_scrollView->setFrame(QRectF(0, NavigatonBarView::kHeight + 0.5, w, h - NavigatonBarView::kHeight - 0.5 - kToolbarHeight));
+        m_scrollView->setFrame(
+            QRectF(0, NavigatonBarView::kHeight + 0.5, w, h - NavigatonBarView::kHeight - 0.5 - kToolbarHeight));
     if (m_toolbarView)
         m_toolbarView->setFrame(QRectF(0, h - kToolbarHeight, w, kToolbarHeight));
     layoutContent();
@@ -192,7 +193,7 @@ void JQXNewBoxInfoViewController::showNotice(const QString &message, const QStri
     auto *alert = new ui::AlertController(kNoticeTitle, message);
     for (const QString &title : buttons)
         alert->addAction(title, title == QStringLiteral("取消") ? ui::AlertController::ActionStyle::Cancel
-                                                               : ui::AlertController::ActionStyle::Default);
+                                                                : ui::AlertController::ActionStyle::Default);
     alert->present(this);
 }
 
@@ -213,8 +214,7 @@ void JQXNewBoxInfoViewController::createCompanyInfoView() {
     m_storeImageView = new ui::ImageView(m_companyView);
     m_storeImageView->setObjectName(QStringLiteral("storeImageView"));
     m_storeImageView->setCornerRadius(Design::s(3));
-    m_storeImageView->setImageUrl(Design::imageUrl(detail().storePic),
-                                  resourceImage(QStringLiteral("login_logo")));
+    m_storeImageView->setImageUrl(Design::imageUrl(detail().storePic), resourceImage(QStringLiteral("login_logo")));
     m_storeImageView->show();
     m_companyLabel = label(m_companyView, QStringLiteral("companyLabel"), 18, Qt::black);
     m_companyLabel->setText(detail().title);
@@ -275,8 +275,7 @@ void JQXNewBoxInfoViewController::createAdvImages() {
         auto *image = new ui::ImageView(m_scrollView->contentView());
         image->setObjectName(QStringLiteral("advImageView"));
         image->show();
-        auto *caption =
-            label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, Design::hex("#000000"));
+        auto *caption = label(m_scrollView->contentView(), QStringLiteral("captionLabel"), 16, Design::hex("#000000"));
         caption->setBackgroundColor(Qt::white);
         caption->setNumberOfLines(0);
         caption->setText(pictures[i].content);
@@ -291,8 +290,7 @@ void JQXNewBoxInfoViewController::createAdvImages() {
                            [self, weakImage, i, placeholder, ratioHeight](bool loaded) {
                                if (!self || !weakImage || i >= self->m_pictureHeights.size())
                                    return;
-                               self->m_pictureHeights[i] =
-                                   ratioHeight(loaded ? weakImage->image() : placeholder);
+                               self->m_pictureHeights[i] = ratioHeight(loaded ? weakImage->image() : placeholder);
                                self->layoutContent();
                            });
     }
@@ -454,11 +452,10 @@ void JQXNewBoxInfoViewController::createToolBarView() {
         v->setTapAction(std::move(tap));
         return v;
     };
-    m_collectView = part(QStringLiteral("collectView"), Design::hex("#ff9402"), "shakeCollect",
-                         QStringLiteral("收藏"), contactWidth, collectWidth, [this] { collectViewClick(); });
-    m_locationView =
-        part(QStringLiteral("locationView"), Design::hex("#ed604f"), "shakeloction",
-             QStringLiteral("到这里"), contactWidth + collectWidth, goWidth, [this] { locationClick(); });
+    m_collectView = part(QStringLiteral("collectView"), Design::hex("#ff9402"), "shakeCollect", QStringLiteral("收藏"),
+                         contactWidth, collectWidth, [this] { collectViewClick(); });
+    m_locationView = part(QStringLiteral("locationView"), Design::hex("#ed604f"), "shakeloction",
+                          QStringLiteral("到这里"), contactWidth + collectWidth, goWidth, [this] { locationClick(); });
     viewDidLayoutSubviews();
 }
 
@@ -472,7 +469,8 @@ void JQXNewBoxInfoViewController::phoneBtnClick() {
 void JQXNewBoxInfoViewController::callPhone() {
     if (!hasDetail())
         return;
-    auto *alert = new ui::AlertController(QString(), QStringLiteral("拨打电话：%1").arg(m_mobileLabel ? m_mobileLabel->text() : QString()));
+    auto *alert = new ui::AlertController(
+        QString(), QStringLiteral("拨打电话：%1").arg(m_mobileLabel ? m_mobileLabel->text() : QString()));
     alert->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
     const QString address = QStringLiteral("tel:") + detail().tel;
     alert->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default,

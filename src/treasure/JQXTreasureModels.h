@@ -52,26 +52,25 @@ struct JQXBoxInfoModel : BaseModel {
     bool isSuccess() const { return code.trimmed() == QLatin1String("10000"); }
 
     static JQXBoxInfoModel fromJson(const QJsonValue &answer) {
-        static const json::FieldMap<JQXBoxInfoModel> fields{
-            {{"aid", &JQXBoxInfoModel::aid},
-             {"mid", &JQXBoxInfoModel::mid},
-             {"storeId", &JQXBoxInfoModel::storeId},
-             {"storePic", &JQXBoxInfoModel::storePic},
-             {"title", &JQXBoxInfoModel::title},
-             {"content", &JQXBoxInfoModel::content},
-             {"link", &JQXBoxInfoModel::link},
-             {"uid", &JQXBoxInfoModel::uid},
-             {"tel", &JQXBoxInfoModel::tel},
-             {"address", &JQXBoxInfoModel::address},
-             {"latitude", &JQXBoxInfoModel::latitude},
-             {"longitude", &JQXBoxInfoModel::longitude},
-             {"couponContent", &JQXBoxInfoModel::couponContent},
-             {"bgmusic", &JQXBoxInfoModel::bgmusic},
-             {"url", &JQXBoxInfoModel::url},
-             {"num", &JQXBoxInfoModel::num},
-             {"money", &JQXBoxInfoModel::money},
-             {"name", &JQXBoxInfoModel::name},
-             {"logo", &JQXBoxInfoModel::logo}}};
+        static const json::FieldMap<JQXBoxInfoModel> fields{{{"aid", &JQXBoxInfoModel::aid},
+                                                             {"mid", &JQXBoxInfoModel::mid},
+                                                             {"storeId", &JQXBoxInfoModel::storeId},
+                                                             {"storePic", &JQXBoxInfoModel::storePic},
+                                                             {"title", &JQXBoxInfoModel::title},
+                                                             {"content", &JQXBoxInfoModel::content},
+                                                             {"link", &JQXBoxInfoModel::link},
+                                                             {"uid", &JQXBoxInfoModel::uid},
+                                                             {"tel", &JQXBoxInfoModel::tel},
+                                                             {"address", &JQXBoxInfoModel::address},
+                                                             {"latitude", &JQXBoxInfoModel::latitude},
+                                                             {"longitude", &JQXBoxInfoModel::longitude},
+                                                             {"couponContent", &JQXBoxInfoModel::couponContent},
+                                                             {"bgmusic", &JQXBoxInfoModel::bgmusic},
+                                                             {"url", &JQXBoxInfoModel::url},
+                                                             {"num", &JQXBoxInfoModel::num},
+                                                             {"money", &JQXBoxInfoModel::money},
+                                                             {"name", &JQXBoxInfoModel::name},
+                                                             {"logo", &JQXBoxInfoModel::logo}}};
         JQXBoxInfoModel m;
         if (!answer.isObject())
             return m;
@@ -112,24 +111,23 @@ struct JQXTreasureModel : SuccessBaseModel {
     QString musicUrl;
 
     static JQXTreasureModel fromJson(const QJsonValue &value) {
-        static const json::FieldMap<JQXTreasureModel> fields{
-            {{"id", &JQXTreasureModel::packetId},
-             {"add_time", &JQXTreasureModel::add_time},
-             {"address", &JQXTreasureModel::address},
-             {"advertisingId", &JQXTreasureModel::advertisingId},
-             {"latitude", &JQXTreasureModel::latitude},
-             {"longitude", &JQXTreasureModel::longitude},
-             {"mid", &JQXTreasureModel::mid},
-             {"mobile", &JQXTreasureModel::mobile},
-             {"money", &JQXTreasureModel::money},
-             {"pic", &JQXTreasureModel::pic},
-             {"status", &JQXTreasureModel::status},
-             {"storeId", &JQXTreasureModel::storeId},
-             {"title", &JQXTreasureModel::title},
-             {"uid", &JQXTreasureModel::uid},
-             {"url", &JQXTreasureModel::url},
-             {"content", &JQXTreasureModel::content},
-             {"musicUrl", &JQXTreasureModel::musicUrl}}};
+        static const json::FieldMap<JQXTreasureModel> fields{{{"id", &JQXTreasureModel::packetId},
+                                                              {"add_time", &JQXTreasureModel::add_time},
+                                                              {"address", &JQXTreasureModel::address},
+                                                              {"advertisingId", &JQXTreasureModel::advertisingId},
+                                                              {"latitude", &JQXTreasureModel::latitude},
+                                                              {"longitude", &JQXTreasureModel::longitude},
+                                                              {"mid", &JQXTreasureModel::mid},
+                                                              {"mobile", &JQXTreasureModel::mobile},
+                                                              {"money", &JQXTreasureModel::money},
+                                                              {"pic", &JQXTreasureModel::pic},
+                                                              {"status", &JQXTreasureModel::status},
+                                                              {"storeId", &JQXTreasureModel::storeId},
+                                                              {"title", &JQXTreasureModel::title},
+                                                              {"uid", &JQXTreasureModel::uid},
+                                                              {"url", &JQXTreasureModel::url},
+                                                              {"content", &JQXTreasureModel::content},
+                                                              {"musicUrl", &JQXTreasureModel::musicUrl}}};
         JQXTreasureModel m;
         m.mapEnvelope(value);
         if (value.isObject())

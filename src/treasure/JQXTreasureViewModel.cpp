@@ -7,9 +7,10 @@ JQXTreasureViewModel::JQXTreasureViewModel(QObject *parent) : PagedViewModel(kDe
 JQXTreasureViewModel::~JQXTreasureViewModel() = default;
 
 rx::Observable<QList<JQXTreasureModel>> JQXTreasureViewModel::pageStream(int pageNumber, int pageSize) {
-    return m_service.serviceRequestBoxList({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                            {QStringLiteral("pageSize"), QString::number(pageSize)},
-                                            {QStringLiteral("pageNumber"), pageNumber}});
+    return m_service.serviceRequestBoxList(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+         {QStringLiteral("pageSize"), QString::number(pageSize)},
+         {QStringLiteral("pageNumber"), pageNumber}});
 }
 
 void JQXTreasureViewModel::requestBoxInfo(const QVariantMap &params) {

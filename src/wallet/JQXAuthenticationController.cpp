@@ -2,8 +2,8 @@
 
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Makers.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -47,16 +47,18 @@ void JQXAuthenticationController::setupUI() {
     const QSizeF pictureSize = picture.deviceIndependentSize();
     auto *pictureView = new ui::ImageView(picture, view());
     pictureView->setObjectName(QStringLiteral("authenticationImageView"));
-    pictureView->setFrame(QRectF((w - pictureSize.width()) / 2, Design::s(40), pictureSize.width(), pictureSize.height()));
+    pictureView->setFrame(
+        QRectF((w - pictureSize.width()) / 2, Design::s(40), pictureSize.width(), pictureSize.height()));
 
     ui::Label *heading = Makers::label(kTitle, 18, Design::hex("#09ba07"), view());
     const QSizeF headingSize = heading->sizeThatFits(QSizeF(w, 100));
     heading->setFrame(QRectF((w - headingSize.width()) / 2, pictureView->frame().bottom() + Design::s(10),
                              headingSize.width(), headingSize.height()));
 
-    ui::Label *explanation = Makers::label(QStringLiteral("为保障资金安全，提现前需要进行身份校验，请拿出本人的身份证准备拍摄，"
-                                                     "云朵狸会依法保护你的个人信息安全"),
-                                      16, Design::hex("#888888"), view());
+    ui::Label *explanation =
+        Makers::label(QStringLiteral("为保障资金安全，提现前需要进行身份校验，请拿出本人的身份证准备拍摄，"
+                                     "云朵狸会依法保护你的个人信息安全"),
+                      16, Design::hex("#888888"), view());
     explanation->setObjectName(QStringLiteral("explanationLabel"));
     explanation->setNumberOfLines(0);
     const qreal textWidth = w - 2 * Design::s(25);

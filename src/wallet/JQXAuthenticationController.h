@@ -2,9 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 
-#include <QPointer>
 #include "platform/ui/Button.h"
-
+#include <QPointer>
 
 // Why the identity card has to be photographed before a withdrawal, and the way to
 // the photos page. Shows the navigation controller's own bar while it is on top.

@@ -3,10 +3,10 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
-#include "core/ui/kit/Makers.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -70,17 +70,15 @@ ui::Label *JQXBalanceViewController::createBaceLabel(const QString &text) {
 void JQXBalanceViewController::createUI() {
     const qreal w = ui::Screen::width();
     const qreal rowHeight = Design::s(55);
-    m_balanceMoneyView = Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_wdlq"),
-                                    QStringLiteral("我的零钱"), QRectF(0, Design::kFirstRowTop, w, rowHeight),
-                                    QStringLiteral("balanceMoneyView"));
-    m_frozenMoneyView = Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_djzj"),
-                                   QStringLiteral("冻结资金"),
-                                   QRectF(0, m_balanceMoneyView->frame().bottom(), w, rowHeight),
-                                   QStringLiteral("frozenMoneyView"));
-    m_recordView = Makers::makeRow(view(), JQXRowsView::AccountRow, QStringLiteral("myAccount_txjl"),
-                              QStringLiteral("提现记录"),
-                              QRectF(0, m_frozenMoneyView->frame().bottom() + 10, w, rowHeight),
-                              QStringLiteral("recordRowView"), true);
+    m_balanceMoneyView =
+        Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_wdlq"), QStringLiteral("我的零钱"),
+                        QRectF(0, Design::kFirstRowTop, w, rowHeight), QStringLiteral("balanceMoneyView"));
+    m_frozenMoneyView = Makers::makeRow(
+        view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_djzj"), QStringLiteral("冻结资金"),
+        QRectF(0, m_balanceMoneyView->frame().bottom(), w, rowHeight), QStringLiteral("frozenMoneyView"));
+    m_recordView = Makers::makeRow(
+        view(), JQXRowsView::AccountRow, QStringLiteral("myAccount_txjl"), QStringLiteral("提现记录"),
+        QRectF(0, m_frozenMoneyView->frame().bottom() + 10, w, rowHeight), QStringLiteral("recordRowView"), true);
     QPointer<JQXBalanceViewController> self(this);
     m_recordView->setViewClick([self](QObject *) {
         if (self)
@@ -148,7 +146,8 @@ void JQXBalanceViewController::creatView() {
 }
 
 void JQXBalanceViewController::getSurplusMoney() {
-    m_viewModel->requestSurplusMoney({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+    m_viewModel->requestSurplusMoney(
+        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
 }
 
 void JQXBalanceViewController::drawMoneyButton() {

@@ -5,13 +5,12 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
-#include <QPointer>
 #include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "wallet/JQXBalanceViewModel.h"
-
+#include <QPointer>
 
 // "我的零钱": the balance and the frozen money, the withdrawal records, and the start
 // of a withdrawal: the withdrawal page once the payout channel is bound, else the

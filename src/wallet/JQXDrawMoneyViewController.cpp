@@ -4,10 +4,10 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
-#include "core/ui/kit/Makers.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -37,7 +37,8 @@ void JQXDrawMoneyViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     configNavigationBar();
     createUI();
-    m_viewModel.bind(this, m_bag, &JQXDrawMoneyViewController::withdrawalAnswered, &JQXDrawMoneyViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXDrawMoneyViewController::withdrawalAnswered,
+                     &JQXDrawMoneyViewController::requestFailed);
     QPointer<JQXDrawMoneyViewController> self(this);
     m_bag.add(m_viewModel->drawing().values().subscribe([self](bool) {
         if (self)
@@ -69,9 +70,9 @@ void JQXDrawMoneyViewController::configNavigationBar() {
 void JQXDrawMoneyViewController::createUI() {
     const qreal w = ui::Screen::width();
     const qreal rowHeight = Design::s(55);
-    m_moneyView = Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_mtq"),
-                             QStringLiteral("卖桃钱"), QRectF(0, NavigatonBarView::kHeight + 15, w, rowHeight),
-                             QStringLiteral("moneyView"));
+    m_moneyView =
+        Makers::makeRow(view(), JQXRowsView::BalanceRow, QStringLiteral("myAccount_mtq"), QStringLiteral("卖桃钱"),
+                        QRectF(0, NavigatonBarView::kHeight + 15, w, rowHeight), QStringLiteral("moneyView"));
     m_moneyView->rightTitleLabel()->setText(m_surplusMoney);
 
     auto *amountRow = new ui::View(view());
@@ -120,8 +121,8 @@ void JQXDrawMoneyViewController::createUI() {
             self->drawMoney();
     });
 
-    ui::Label *notice =
-        Makers::label(QStringLiteral("温馨提示：通过微信红包通道提现\n税务部门扣20%个人所得税"), 14, Design::hex("#999999"), view());
+    ui::Label *notice = Makers::label(QStringLiteral("温馨提示：通过微信红包通道提现\n税务部门扣20%个人所得税"), 14,
+                                      Design::hex("#999999"), view());
     notice->setNumberOfLines(0);
     notice->setTextAlignment(Qt::AlignCenter);
     notice->setFrame(QRectF(0, ui::Screen::height() - Design::s(20) - Design::s(60), w, Design::s(60)));
@@ -146,22 +147,22 @@ void JQXDrawMoneyViewController::drawMoney() {
     QPointer<JQXDrawMoneyViewController> self(this);
     const QString checked = *amount;
     m_check.dispose();
-    m_check = JQXWalletRequest::directGET(
-                  platform::Settings::instance().mainHost() + kCheckPath,
-                  {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}})
-                  .subscribe(
-                      [self, checked](const QJsonValue &answer) {
-                          if (self)
-                              self->checkAnswered(answer, checked);
-                      },
-                      [self](const rx::Error &) {
-                          if (!self)
-                              return;
-                          self->m_checking = false;
-                          self->updateSureButton();
-                          JQXLoading::hideHUDAnimated(true, self->view());
-                          JQXLoading::JQXToolTipInWindow(kCheckFailureTip, self->view());
-                      });
+    m_check =
+        JQXWalletRequest::directGET(platform::Settings::instance().mainHost() + kCheckPath,
+                                    {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}})
+            .subscribe(
+                [self, checked](const QJsonValue &answer) {
+                    if (self)
+                        self->checkAnswered(answer, checked);
+                },
+                [self](const rx::Error &) {
+                    if (!self)
+                        return;
+                    self->m_checking = false;
+                    self->updateSureButton();
+                    JQXLoading::hideHUDAnimated(true, self->view());
+                    JQXLoading::JQXToolTipInWindow(kCheckFailureTip, self->view());
+                });
     m_bag.add(m_check);
 }
 

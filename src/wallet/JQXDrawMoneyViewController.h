@@ -5,13 +5,12 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
-#include <QJsonValue>
-#include <QPointer>
 #include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXDrawMoneyViewModel.h"
-
+#include <QJsonValue>
+#include <QPointer>
 
 // "我要提现": an amount of the balance, the identity check the server asks for, a
 // confirmation, then the withdrawal.

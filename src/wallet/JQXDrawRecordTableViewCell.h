@@ -2,8 +2,8 @@
 
 #include "platform/ui/TableViewCell.h"
 
-#include <QPointer>
 #include "platform/ui/Label.h"
+#include <QPointer>
 
 struct JQXDrawRecordModel;
 

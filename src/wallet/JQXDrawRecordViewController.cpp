@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The pull-down pictures, from the last one down to the first.
 QList<QPixmap> refreshFrames() {
     QList<QPixmap> frames;

@@ -5,10 +5,9 @@
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
 
-#include <QPointer>
 #include "core/ui/kit/ViewModelBinding.h"
 #include "wallet/JQXDrawRecordViewModel.h"
-
+#include <QPointer>
 
 // "提现记录": the user's withdrawals, ten to a page, pulled down to reload and up for
 // more.

@@ -3,11 +3,11 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
+#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXAccountForm.h"
-#include "core/ui/kit/JQXLoading.h"
-#include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -19,7 +19,6 @@
 #include "wallet/JQXWalletRules.h"
 
 namespace {
-
 
 constexpr qreal kGroupGap = 10;
 
@@ -85,9 +84,9 @@ void JQXMyPeachViewController::createUI() {
     QPointer<JQXMyPeachViewController> self(this);
     for (const RowEntry &entry : rows) {
         top += entry.gapAbove;
-        JQXRowsView *row = Makers::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(entry.icon),
-                                      QString::fromUtf8(entry.title), QRectF(0, top, w, rowHeight),
-                                      QLatin1String(entry.name));
+        JQXRowsView *row =
+            Makers::makeRow(view(), JQXRowsView::PeachRow, QLatin1String(entry.icon), QString::fromUtf8(entry.title),
+                            QRectF(0, top, w, rowHeight), QLatin1String(entry.name));
         row->subTitleLabel()->setText(QString::fromUtf8(entry.price));
         row->setViewClick([self](QObject *) {
             if (self)
@@ -128,10 +127,8 @@ void JQXMyPeachViewController::contentUpdated(const QVariant &tag) {
             return;
         }
         const std::pair<JQXRowsView *, QString> counts[] = {
-            {m_norPeach, answer.peachNum},
-            {m_hundredPeach, answer.hundredPeach},
-            {m_thousandPeach, answer.thousandPeach},
-            {m_tenThousandPeach, answer.tenthousandPeach},
+            {m_norPeach, answer.peachNum},           {m_hundredPeach, answer.hundredPeach},
+            {m_thousandPeach, answer.thousandPeach}, {m_tenThousandPeach, answer.tenthousandPeach},
             {m_freezePeach, answer.frozenPeach},
         };
         for (const auto &[row, count] : counts)

@@ -5,11 +5,10 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
-#include <QPointer>
 #include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "wallet/JQXMyPeachViewModel.h"
-
+#include <QPointer>
 
 // "我的蟠桃": the peaches by grade with their unit prices, the selling notice, and
 // the way to the sell page once the server's sell check passes.

@@ -12,8 +12,7 @@ void JQXSellMyPeachViewModel::requestMobileCode(const QVariantMap &params) {
     const QVariant type = params.value(QStringLiteral("type"));
     request<JQXOPhoneCodeModel, JQXSellMyPeachViewModel>(
         JQXPhoneCodeExchange::request(params.value(QStringLiteral("mobile")).toString(),
-                                      type.isValid() ? std::optional<int>(type.toInt()) : std::nullopt,
-                                      kCodePurpose),
+                                      type.isValid() ? std::optional<int>(type.toInt()) : std::nullopt, kCodePurpose),
         this, [](JQXSellMyPeachViewModel *self, const JQXOPhoneCodeModel &model) { self->phoneCodeArrived(model); });
 }
 

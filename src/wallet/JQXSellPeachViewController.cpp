@@ -2,10 +2,10 @@
 
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXAccountForm.h"
-#include "core/ui/kit/JQXLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -14,7 +14,6 @@
 #include "wallet/JQXSellMyPeachViewModel.h"
 
 namespace {
-
 
 constexpr qreal kRowHeight = 60;
 
@@ -36,7 +35,8 @@ void JQXSellPeachViewController::viewDidLoad() {
     JQXBaseViewController::viewDidLoad();
     configNavgationBar();
     createUI();
-    m_viewModel.bind(this, m_bag, &JQXSellPeachViewController::contentUpdated, &JQXSellPeachViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXSellPeachViewController::contentUpdated,
+                     &JQXSellPeachViewController::requestFailed);
     Makers::restWhileBusy(m_sellBtn, m_viewModel->selling(), m_bag);
 }
 
@@ -80,15 +80,17 @@ void JQXSellPeachViewController::createUI() {
     Makers::rule(QRectF(0, kRowHeight - 0.5, w, 0.5), grey, owned);
 
     ui::View *selling = row(owned->frame().bottom());
-    Makers::label(QStringLiteral("决定卖出/枚"), 16, Qt::black, selling)->setFrame(QRectF(10, 0, half - 10, kRowHeight));
+    Makers::label(QStringLiteral("决定卖出/枚"), 16, Qt::black, selling)
+        ->setFrame(QRectF(10, 0, half - 10, kRowHeight));
     m_sellCountField = createBaceTextField(QString(), selling);
     m_sellCountField->setObjectName(QStringLiteral("sellCountTextField"));
     m_sellCountField->setFrame(QRectF(half, 0, half - 15, kRowHeight));
 
     ui::View *phone = row(selling->frame().bottom() + 10);
-    m_phoneLabel = Makers::label(QStringLiteral("您绑定的手机号%1")
-                                .arg(CommUtls::maskedPhone(JQXUserInfoManagerShared::sharedInstance().readAmount())),
-                            16, grey, phone);
+    m_phoneLabel =
+        Makers::label(QStringLiteral("您绑定的手机号%1")
+                          .arg(CommUtls::maskedPhone(JQXUserInfoManagerShared::sharedInstance().readAmount())),
+                      16, grey, phone);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     const qreal phoneWidth = m_phoneLabel->sizeThatFits(QSizeF(w, kRowHeight)).width();
     m_phoneLabel->setFrame(QRectF(10, 0, phoneWidth, kRowHeight));

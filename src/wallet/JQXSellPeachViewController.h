@@ -6,13 +6,12 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
-#include <QPointer>
 #include "core/ui/kit/ViewModelBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXSellMyPeachViewModel.h"
-
+#include <QPointer>
 
 // "我要卖桃": how many ordinary peaches to sell, a voice code to the bound phone,
 // then the sale; a sale that goes through returns to the my-peaches page.

@@ -5,10 +5,9 @@
 
 #include <QPointer>
 
-#include <functional>
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-
+#include <functional>
 
 // "送桃": ordinary peaches as a gift to the partner of a one-to-one chat. The
 // opener sets the partner and a block that hears of an accepted gift (the count

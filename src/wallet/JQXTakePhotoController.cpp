@@ -3,10 +3,10 @@
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/views/JQXAccountForm.h"
-#include "core/ui/kit/JQXLoading.h"
 #include "kits/Kits.h"
 #include "kits/ecommerce/ECommerceKit.h"
 #include "platform/device/ImagePicker.h"
@@ -26,7 +26,6 @@
 #include <QPainter>
 
 namespace {
-
 
 constexpr int kJpegQuality = 80;
 
@@ -130,15 +129,15 @@ void JQXTakePhotoController::setupUI() {
         auto *imageView = new ui::ImageView(frame);
         imageView->setObjectName(i == Front ? QStringLiteral("frontImageView") : QStringLiteral("backImageView"));
         imageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-        imageView->setFrame(
-            QRectF(Design::s(50), Design::s(5), frame->width() - 2 * Design::s(50), frame->height() - 2 * Design::s(5)));
+        imageView->setFrame(QRectF(Design::s(50), Design::s(5), frame->width() - 2 * Design::s(50),
+                                   frame->height() - 2 * Design::s(5)));
         m_imageViews[i] = imageView;
 
         ui::Label *placeholder = Makers::label(QStringLiteral("照       片"), 16, grey, content);
         const QSizeF placeholderSize = placeholder->sizeThatFits(QSizeF(w, 100));
         const QPointF centre = frame->geometry().center() + panel->frame().topLeft();
-        placeholder->setFrame(QRectF(centre - QPointF(placeholderSize.width() / 2, placeholderSize.height() / 2),
-                                     placeholderSize));
+        placeholder->setFrame(
+            QRectF(centre - QPointF(placeholderSize.width() / 2, placeholderSize.height() / 2), placeholderSize));
         m_photos[i] = placeholder;
 
         ui::Button *camera = JQXAccountForm::greenButton(QStringLiteral("点此拍照"), 20, Design::s(5), panel);
@@ -210,10 +209,10 @@ void JQXTakePhotoController::rightButtonClick() {
         upload.data = jpeg(half);
         upload.space = kits::kMediaSpacePrivate;
         upload.directory = directory;
-        upload.fileName = QStringLiteral("ios-%1-%2.jpg")
-                              .arg(platform::Clock::current().currentDateTime().toString(
-                                  QStringLiteral("yyyyMMddHHmmss")))
-                              .arg(i);
+        upload.fileName =
+            QStringLiteral("ios-%1-%2.jpg")
+                .arg(platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+                .arg(i);
         const int attemptId = m_attempt.id;
         const Slot slot = Slot(i);
         m_uploads.add(store.upload(
@@ -249,19 +248,19 @@ void JQXTakePhotoController::submitPhotoesToserive(const QStringList &addresses)
     for (const QString &address : addresses)
         paths << kits::ECMediaStore::pathOnHost(address);
     QPointer<JQXTakePhotoController> self(this);
-    m_bag.add(JQXWalletRequest::directGET(
-                  platform::Settings::instance().testHost() + kSubmitPath,
-                  {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                   {QStringLiteral("path"), paths.join(QLatin1Char(','))}})
-                  .subscribe(
-                      [self](const QJsonValue &answer) {
-                          if (self)
-                              self->submissionAnswered(answer);
-                      },
-                      [self](const rx::Error &) {
-                          if (self)
-                              self->endAttempt(kFailureTip);
-                      }));
+    m_bag.add(
+        JQXWalletRequest::directGET(platform::Settings::instance().testHost() + kSubmitPath,
+                                    {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                                     {QStringLiteral("path"), paths.join(QLatin1Char(','))}})
+            .subscribe(
+                [self](const QJsonValue &answer) {
+                    if (self)
+                        self->submissionAnswered(answer);
+                },
+                [self](const rx::Error &) {
+                    if (self)
+                        self->endAttempt(kFailureTip);
+                }));
 }
 
 void JQXTakePhotoController::submissionAnswered(const QJsonValue &answer) {

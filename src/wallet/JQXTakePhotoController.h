@@ -4,15 +4,14 @@
 #include "platform/rx/Disposable.h"
 #include "platform/ui/ViewController.h"
 
-#include <QImage>
-#include <QJsonValue>
-#include <QPointer>
-#include <QStringList>
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-
+#include <QImage>
+#include <QJsonValue>
+#include <QPointer>
+#include <QStringList>
 
 // Photographs of both sides of the identity card, uploaded to the media store's
 // private space and handed to the service for review; an accepted submission returns

@@ -19,8 +19,7 @@ void WalletPages::install() {
         return page;
     });
     nav::addPage(pages::SendPeach,
-                 [](const QString &personId,
-                    const std::function<void(const QString &)> &sent) -> ui::ViewController * {
+                 [](const QString &personId, const std::function<void(const QString &)> &sent) -> ui::ViewController * {
                      auto *send = new JQXSendPeachViewController;
                      send->setPersonID(personId);
                      send->setSendPeach([sent](const QString &count, const QString &) {

@@ -26,16 +26,15 @@ bool gate(PageDrawingTest &t) {
 
 // The gate's link of that name, followed.
 bool fromGate(PageDrawingTest &t, const char *link) {
-    return gate(t) && t.tapThrough(test::findWidget(t.tabs()->presentedViewController()->view(),
-                                                    QString::fromLatin1(link)));
+    return gate(t) &&
+           t.tapThrough(test::findWidget(t.tabs()->presentedViewController()->view(), QString::fromLatin1(link)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AccountDrawingTest,
                          ::testing::ValuesIn(forEveryAccount({
                              {"Login", gate},
                              {"Register", [](PageDrawingTest &t) { return fromGate(t, "registerButton"); }},
-                             {"ForgotPassword",
-                              [](PageDrawingTest &t) { return fromGate(t, "forgotPasswordButton"); }},
+                             {"ForgotPassword", [](PageDrawingTest &t) { return fromGate(t, "forgotPasswordButton"); }},
                          })),
                          rowName);
 

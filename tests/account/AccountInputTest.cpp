@@ -82,8 +82,10 @@ const QString kCodeRefusal = QStringLiteral("请输入正确的验证码");
 const QString kPasswordRefusal = QStringLiteral("密码只能输入6-20个字母、数字、下划线");
 
 const SubmitCase kSubmitCases[] = {
-    {"PhoneOfTenDigits", QStringLiteral("1380013800"), QStringLiteral("123456"), QStringLiteral("abc123"), kPhoneRefusal},
-    {"PhoneWithALetter", QStringLiteral("1380013800a"), QStringLiteral("123456"), QStringLiteral("abc123"), kPhoneRefusal},
+    {"PhoneOfTenDigits", QStringLiteral("1380013800"), QStringLiteral("123456"), QStringLiteral("abc123"),
+     kPhoneRefusal},
+    {"PhoneWithALetter", QStringLiteral("1380013800a"), QStringLiteral("123456"), QStringLiteral("abc123"),
+     kPhoneRefusal},
     {"PhoneCheckedBeforeCode", QStringLiteral("138"), QString(), QString(), kPhoneRefusal},
     {"EmptyCode", kNewPhone, QString(), QStringLiteral("abc123"), kCodeRefusal},
     {"CodeWithALetter", kNewPhone, QStringLiteral("12a"), QStringLiteral("abc123"), kCodeRefusal},
@@ -92,7 +94,8 @@ const SubmitCase kSubmitCases[] = {
     {"PasswordWithAHyphen", kNewPhone, QStringLiteral("123456"), QStringLiteral("abc-123"), kPasswordRefusal},
     {"PasswordOfTwentyOne", kNewPhone, QStringLiteral("123456"), QString(21, QLatin1Char('a')), kPasswordRefusal},
     // Any code of digits, and a password at the rule's upper limit.
-    {"OneDigitCodeAndPasswordOfTwenty", kNewPhone, QStringLiteral("7"), QStringLiteral("abcdefghij_123456789"), QString()},
+    {"OneDigitCodeAndPasswordOfTwenty", kNewPhone, QStringLiteral("7"), QStringLiteral("abcdefghij_123456789"),
+     QString()},
 };
 
 class SubmitRefusalTest : public AccountFormTest,
@@ -174,11 +177,15 @@ struct LengthCase {
 };
 
 const LengthCase kLengthCases[] = {
-    {"PhoneTwelfthDigitTyped", "phoneTextField", QString(), QStringLiteral("138001380001"), false, QStringLiteral("13800138000")},
-    {"PhonePasteBeyondElevenRefusedWhole", "phoneTextField", QStringLiteral("138"), QStringLiteral("001380001"), true, QStringLiteral("138")},
-    {"PhonePasteUpToElevenTaken", "phoneTextField", QStringLiteral("138"), QStringLiteral("00138000"), true, QStringLiteral("13800138000")},
+    {"PhoneTwelfthDigitTyped", "phoneTextField", QString(), QStringLiteral("138001380001"), false,
+     QStringLiteral("13800138000")},
+    {"PhonePasteBeyondElevenRefusedWhole", "phoneTextField", QStringLiteral("138"), QStringLiteral("001380001"), true,
+     QStringLiteral("138")},
+    {"PhonePasteUpToElevenTaken", "phoneTextField", QStringLiteral("138"), QStringLiteral("00138000"), true,
+     QStringLiteral("13800138000")},
     {"CodeSeventhDigitTyped", "codeTextField", QString(), QStringLiteral("1234567"), false, QStringLiteral("123456")},
-    {"CodePasteBeyondSixRefusedWhole", "codeTextField", QStringLiteral("12"), QStringLiteral("34567"), true, QStringLiteral("12")},
+    {"CodePasteBeyondSixRefusedWhole", "codeTextField", QStringLiteral("12"), QStringLiteral("34567"), true,
+     QStringLiteral("12")},
 };
 
 class FieldLengthTest : public AccountFormTest,
@@ -197,8 +204,7 @@ TEST_P(FieldLengthTest, KeepsTheLimit) {
     EXPECT_EQ(target->text(), c.after);
 }
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<std::tuple<PageKind, Case>> &info) {
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<std::tuple<PageKind, Case>> &info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 

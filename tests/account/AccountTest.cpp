@@ -1,5 +1,6 @@
 #include "AccountTest.h"
 
+#include "Recorder.h"
 #include "account/JQXLoginService.h"
 #include "core/net/Httphelper.h"
 #include "core/net/JQXSign.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "Recorder.h"
 
 namespace account_test {
 

@@ -48,16 +48,12 @@ protected:
     ui::ViewController *presentGate();
     bool gateIsShowing() const;
     // Pushes the page onto the gate's navigation stack and loads it.
-    template <typename Page>
-    Page *pushOnGate(Page *page) {
+    template <typename Page> Page *pushOnGate(Page *page) {
         pushOnGateImpl(page);
         return page;
     }
     // The top page of what the gate presents, if it is of that kind.
-    template <typename Page>
-    Page *checkPage() const {
-        return qobject_cast<Page *>(checkPageImpl());
-    }
+    template <typename Page> Page *checkPage() const { return qobject_cast<Page *>(checkPageImpl()); }
 
     // What reached the service on that route ("main/user/login"), oldest first.
     QList<server::RecordedRequest> requestsTo(const QString &route) const;
@@ -93,7 +89,9 @@ private:
 };
 
 // Names a table row after its "name" in test output.
-#define ACCOUNT_ROW_NAME(Row)                                                                                      \
-    friend void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
+#define ACCOUNT_ROW_NAME(Row)                                                                                          \
+    friend void PrintTo(const Row &row, std::ostream *os) {                                                            \
+        *os << row.name;                                                                                               \
+    }
 
 } // namespace account_test

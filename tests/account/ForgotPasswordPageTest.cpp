@@ -121,12 +121,13 @@ TEST_P(ForgotPasswordFailureTest, SaysWhyAndStays) {
     EXPECT_EQ(gateNavigation()->topViewController(), page.data());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ForgotPasswordFailureTest,
-    ::testing::Values(ResetFailure{"NoCodeAskedFor", std::nullopt, QStringLiteral("请先获取验证码")},
-                      ResetFailure{"ServerError", server::FaultKind::Html500, QStringLiteral("请检查您的网络,稍后再试")},
-                      ResetFailure{"WrongContentType", server::FaultKind::JsonAsTextPlain,
-                                   QStringLiteral("请检查您的网络,稍后再试")}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ForgotPasswordFailureTest,
+                         ::testing::Values(ResetFailure{"NoCodeAskedFor", std::nullopt,
+                                                        QStringLiteral("请先获取验证码")},
+                                           ResetFailure{"ServerError", server::FaultKind::Html500,
+                                                        QStringLiteral("请检查您的网络,稍后再试")},
+                                           ResetFailure{"WrongContentType", server::FaultKind::JsonAsTextPlain,
+                                                        QStringLiteral("请检查您的网络,稍后再试")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

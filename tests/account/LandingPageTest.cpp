@@ -90,7 +90,8 @@ TEST_P(LandingLinkTest, EveryTapPushesANewPage) {
     EXPECT_STREQ(first->metaObject()->className(), c.pageClass);
     QPointer<QObject> firstModel = viewModelOf(first);
     EXPECT_TRUE(firstModel);
-    EXPECT_TRUE(page->navigationBarView()->isVisibleTo(page->view())) << "the page shows its own bar again as it leaves";
+    EXPECT_TRUE(page->navigationBarView()->isVisibleTo(page->view()))
+        << "the page shows its own bar again as it leaves";
 
     nav->popViewController(true);
     settle();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServerTest.h"
 #include "Recorder.h"
+#include "ServerTest.h"
 #include "UiTest.h"
 
 #include "account/JQXPendingLogin.h"
@@ -79,8 +79,7 @@ protected:
         return nav ? nav->topViewController() : nullptr;
     }
     // What the gate presents: the binding or new-device page.
-    template <typename Page>
-    Page *checkPage() const {
+    template <typename Page> Page *checkPage() const {
         if (!gate)
             return nullptr;
         auto *nav = qobject_cast<ui::NavigationController *>(gate->presentedViewController());
@@ -136,9 +135,9 @@ protected:
     }
     // Nothing of a login answer may be stored while a check is still open.
     void expectNoSessionKeys() {
-        for (QLatin1String key : {session_key::kAccessToken, session_key::kUserId, session_key::kAccountId,
-                                  session_key::kPwd, session_key::kBind, session_key::kType, session_key::kSex,
-                                  session_key::kHeaderUrl})
+        for (QLatin1String key :
+             {session_key::kAccessToken, session_key::kUserId, session_key::kAccountId, session_key::kPwd,
+              session_key::kBind, session_key::kType, session_key::kSex, session_key::kHeaderUrl})
             EXPECT_FALSE(stored(key)) << "stored before the check: " << key.data();
         EXPECT_FALSE(store().checkUserIsLogin());
         EXPECT_TRUE(messagingLogin().preLogins.isEmpty());
@@ -161,26 +160,30 @@ protected:
     // which makes that device trusted.
     void bindPartnerAccount(const QString &oauthType, const QString &partnerId, const QString &mobile,
                             const QString &deviceId) {
-        const QJsonObject login = signedPost(
-            QStringLiteral("user/oauthlogin"),
-            {{QStringLiteral("oauthType"), oauthType}, {QStringLiteral("nickName"), QStringLiteral("桃友")},
-             {QStringLiteral("accountId"), partnerId}, {QStringLiteral("pic"), QString()},
-             {QStringLiteral("parentId"), QStringLiteral("0")}, {QStringLiteral("deviceId"), deviceId},
-             {QStringLiteral("pushToken"), QString()},
-             {QStringLiteral("authCode"),
-              server().partnerCodeForTesting(server::partners::platformOfType(oauthType), partnerId)}});
+        const QJsonObject login =
+            signedPost(QStringLiteral("user/oauthlogin"),
+                       {{QStringLiteral("oauthType"), oauthType},
+                        {QStringLiteral("nickName"), QStringLiteral("桃友")},
+                        {QStringLiteral("accountId"), partnerId},
+                        {QStringLiteral("pic"), QString()},
+                        {QStringLiteral("parentId"), QStringLiteral("0")},
+                        {QStringLiteral("deviceId"), deviceId},
+                        {QStringLiteral("pushToken"), QString()},
+                        {QStringLiteral("authCode"),
+                         server().partnerCodeForTesting(server::partners::platformOfType(oauthType), partnerId)}});
         ASSERT_EQ(json::text(login, u"resultCode.bind"), QStringLiteral("0"));
-        const QJsonObject step1 =
-            call(Httphelper::AFGET(mainHost() + QStringLiteral("public/getsigncode"), {{QStringLiteral("mobile"), mobile}}));
+        const QJsonObject step1 = call(
+            Httphelper::AFGET(mainHost() + QStringLiteral("public/getsigncode"), {{QStringLiteral("mobile"), mobile}}));
         call(Httphelper::AFGET(mainHost() + QStringLiteral("public/getcode"),
                                {{QStringLiteral("mobile"), mobile},
                                 {QStringLiteral("sign"), json::text(step1, u"resultCode.sign")},
                                 {QStringLiteral("type"), 2}}));
-        const QJsonObject bound = signedPost(
-            QStringLiteral("user/bindmobile"),
-            {{QStringLiteral("uid"), json::text(login, u"resultCode.id")}, {QStringLiteral("mobile"), mobile},
-             {QStringLiteral("passwd"), kDemoPassword}, {QStringLiteral("codeStr"), server().lastSmsCode(mobile)},
-             {QStringLiteral("token"), json::text(login, u"resultCode.token")}});
+        const QJsonObject bound = signedPost(QStringLiteral("user/bindmobile"),
+                                             {{QStringLiteral("uid"), json::text(login, u"resultCode.id")},
+                                              {QStringLiteral("mobile"), mobile},
+                                              {QStringLiteral("passwd"), kDemoPassword},
+                                              {QStringLiteral("codeStr"), server().lastSmsCode(mobile)},
+                                              {QStringLiteral("token"), json::text(login, u"resultCode.token")}});
         ASSERT_TRUE(json::isSuccess(bound)) << json::text(bound, u"message").toStdString();
         server().clearRequests();
     }

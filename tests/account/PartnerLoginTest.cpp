@@ -44,7 +44,8 @@ protected:
     kits::FakeECLoginService &taobao() { return fakes.ecommerce->login; }
     // With a fresh code of Taobao's for it.
     kits::ECUser taobaoUser() {
-        return kits::ECUser{QStringLiteral("淘气桃"), QStringLiteral("tb-5521"), QStringLiteral("https://img.example/tb.png"),
+        return kits::ECUser{QStringLiteral("淘气桃"), QStringLiteral("tb-5521"),
+                            QStringLiteral("https://img.example/tb.png"),
                             server().partnerCodeForTesting(QStringLiteral("taobao"), QStringLiteral("tb-5521"))};
     }
     QString m_lastCode;
@@ -122,21 +123,22 @@ TEST_P(SocialLoginTest, NewAccountIsSentToBindAPhone) {
     expectNoSessionKeys();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Partners, SocialLoginTest,
-    ::testing::Values(SocialCase{"WeChat", QStringLiteral("weixinLoginButton"), kits::kSharePlatformWechatSession,
-                                 QStringLiteral("2")},
-                      SocialCase{"QQ", QStringLiteral("qqLoginButton"), kits::kSharePlatformQQ, QStringLiteral("4")},
-                      SocialCase{"Weibo", QStringLiteral("weiboLoginButton"), kits::kSharePlatformSina,
-                                 QStringLiteral("5")}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Partners, SocialLoginTest,
+                         ::testing::Values(SocialCase{"WeChat", QStringLiteral("weixinLoginButton"),
+                                                      kits::kSharePlatformWechatSession, QStringLiteral("2")},
+                                           SocialCase{"QQ", QStringLiteral("qqLoginButton"), kits::kSharePlatformQQ,
+                                                      QStringLiteral("4")},
+                                           SocialCase{"Weibo", QStringLiteral("weiboLoginButton"),
+                                                      kits::kSharePlatformSina, QStringLiteral("5")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Binding a phone completes the partner login: the session is the held answer with
 // the bound number, and the gate closes with the binding page.
 TEST_F(PartnerLoginTest, BindingAPhoneCompletesTheLoginAndClosesTheGate) {
     presentGate();
     ASSERT_TRUE(test::tap(partnerButton(QStringLiteral("weixinLoginButton"))));
-    answerSocialLogin(kits::kShareResponseSuccess, {QString(), QStringLiteral("阿桃"), QStringLiteral("wx-77"), QString(), {}});
+    answerSocialLogin(kits::kShareResponseSuccess,
+                      {QString(), QStringLiteral("阿桃"), QStringLiteral("wx-77"), QString(), {}});
     ASSERT_TRUE(test::waitUntil([this] { return checkPage<JQXBindingPhoneViewController>() != nullptr; }));
     settle();
     auto *binding = checkPage<JQXBindingPhoneViewController>();
@@ -146,8 +148,8 @@ TEST_F(PartnerLoginTest, BindingAPhoneCompletesTheLoginAndClosesTheGate) {
     ASSERT_TRUE(test::waitUntil([this] { return !server().lastSmsCode(kBoundMobile).isEmpty(); }));
     ASSERT_TRUE(test::typeText(test::find<ui::TextField>(root, QStringLiteral("codeTextField")),
                                server().lastSmsCode(kBoundMobile)));
-    ASSERT_TRUE(test::typeText(test::find<ui::TextField>(root, QStringLiteral("passwordTextField")),
-                               test::kDemoPassword));
+    ASSERT_TRUE(
+        test::typeText(test::find<ui::TextField>(root, QStringLiteral("passwordTextField")), test::kDemoPassword));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(root, QStringLiteral("enterButton"))));
 
     // The account keeps the id the service knows it by, as its identity folder and
@@ -166,7 +168,8 @@ TEST_F(PartnerLoginTest, CancelledPartnerLoginLeavesThePageAsItWas) {
     answerSocialLogin(kits::kShareResponseCancel, {});
     // A later successful login is the first the service hears of.
     ASSERT_TRUE(test::tap(partnerButton(QStringLiteral("weiboLoginButton"))));
-    answerSocialLogin(kits::kShareResponseSuccess, {QString(), QStringLiteral("微友"), QStringLiteral("wb-1"), QString(), {}});
+    answerSocialLogin(kits::kShareResponseSuccess,
+                      {QString(), QStringLiteral("微友"), QStringLiteral("wb-1"), QString(), {}});
     ASSERT_TRUE(awaitRequest(QStringLiteral("user/oauthlogin")));
     const auto requests = server().requests();
     ASSERT_FALSE(requests.isEmpty());

@@ -54,15 +54,18 @@ TEST_P(LoginRoadTest, StoresOnlyAFinishedLogin) {
 INSTANTIATE_TEST_SUITE_P(
     Roads, LoginRoadTest,
     ::testing::Values(
-        LoginRoad{"TrustedDevice", [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).password(kDemoPassword, true); },
-                  10000, true, false},
-        LoginRoad{"NewDevice", [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).password(kDemoPassword, false); },
-                  10000, false, true},
-        LoginRoad{"WrongPassword",
-                  [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).password(QStringLiteral("taozi2025"), true); },
-                  0, false, false},
-        LoginRoad{"PartnerWithoutPhone", [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).partner(); }, 10000,
-                  false, true}),
+        LoginRoad{"TrustedDevice",
+                  [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).password(kDemoPassword, true); }, 10000,
+                  true, false},
+        LoginRoad{"NewDevice",
+                  [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).password(kDemoPassword, false); }, 10000,
+                  false, true},
+        LoginRoad{
+            "WrongPassword",
+            [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).password(QStringLiteral("taozi2025"), true); },
+            0, false, false},
+        LoginRoad{"PartnerWithoutPhone", [](AccountTest &t) { return static_cast<LoginRoadTest &>(t).partner(); },
+                  10000, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AccountTest, PlainPartnerLoginNamesTheDeviceAndThePushToken) {
@@ -96,7 +99,8 @@ TEST_P(CheckBackOutTest, LeavesNoSessionBehind) {
     ASSERT_NE(page, nullptr);
     const int signOutsBefore = messagingSignOuts();
 
-    ASSERT_TRUE(test::tap(test::find<ui::Button>(page->navigationController()->view(), QStringLiteral("returnButton"))));
+    ASSERT_TRUE(
+        test::tap(test::find<ui::Button>(page->navigationController()->view(), QStringLiteral("returnButton"))));
     settle();
 
     EXPECT_EQ(gate->presentedViewController(), nullptr);

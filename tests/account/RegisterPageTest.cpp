@@ -112,11 +112,12 @@ TEST_P(RegisterLoginFailureTest, SaysSoAndStays) {
     EXPECT_EQ(gate->navigationController()->topViewController(), page.data());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, RegisterLoginFailureTest,
-                         ::testing::Values(LoginFailure{"Refused", server::FaultKind::Refusal, QStringLiteral("登录服务维护中")},
-                                           LoginFailure{"ServerError", server::FaultKind::Html500, kRegisterPageNetworkTip},
-                                           LoginFailure{"BrokenBody", server::FaultKind::BrokenBody, kRegisterPageNetworkTip}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RegisterLoginFailureTest,
+    ::testing::Values(LoginFailure{"Refused", server::FaultKind::Refusal, QStringLiteral("登录服务维护中")},
+                      LoginFailure{"ServerError", server::FaultKind::Html500, kRegisterPageNetworkTip},
+                      LoginFailure{"BrokenBody", server::FaultKind::BrokenBody, kRegisterPageNetworkTip}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegisterPageTest, RefusedRegistrationKeepsTheForm) {
     test::typeText(field(page, QStringLiteral("phoneTextField")), kNewPhone);
@@ -180,13 +181,14 @@ TEST_P(RegisterCodeFailureTest, SaysWhyAndEndsTheCountDown) {
     EXPECT_TRUE(server().lastSmsCode(kNewPhone).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, RegisterCodeFailureTest,
-    ::testing::Values(
-        CodeFailure{"FirstStepRefused", "main/public/getsigncode", server::FaultKind::Refusal, QStringLiteral("短信通道繁忙")},
-        CodeFailure{"FirstStepUnreachable", "main/public/getsigncode", server::FaultKind::Html500, kRegisterPageNetworkTip},
-        CodeFailure{"SecondStepUnreachable", "main/public/getcode", server::FaultKind::Html500, kRegisterPageNetworkTip}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, RegisterCodeFailureTest,
+                         ::testing::Values(CodeFailure{"FirstStepRefused", "main/public/getsigncode",
+                                                       server::FaultKind::Refusal, QStringLiteral("短信通道繁忙")},
+                                           CodeFailure{"FirstStepUnreachable", "main/public/getsigncode",
+                                                       server::FaultKind::Html500, kRegisterPageNetworkTip},
+                                           CodeFailure{"SecondStepUnreachable", "main/public/getcode",
+                                                       server::FaultKind::Html500, kRegisterPageNetworkTip}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegisterPageTest, AgreementBoxEnablesRegistering) {
     auto *box = test::find<JQXCheckBoxButton>(page->view(), QStringLiteral("agreementCheckBox"));

@@ -173,13 +173,13 @@ TEST_P(PushTokenTest, SignedLoginCarriesTheBestPushTokenThereIs) {
     EXPECT_EQ(fields.value(QStringLiteral("pushToken")).toString(), c.sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, PushTokenTest,
-    ::testing::Values(PushTokenCase{"RunToken", QStringLiteral("tok-a1"), QStringLiteral("dev-b2"),
-                                    QStringLiteral("tok-a1")},
-                      PushTokenCase{"PushChannelDeviceId", QString(), QStringLiteral("dev-b2"), QStringLiteral("dev-b2")},
-                      PushTokenCase{"Neither", QString(), QString(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, PushTokenTest,
+                         ::testing::Values(PushTokenCase{"RunToken", QStringLiteral("tok-a1"), QStringLiteral("dev-b2"),
+                                                         QStringLiteral("tok-a1")},
+                                           PushTokenCase{"PushChannelDeviceId", QString(), QStringLiteral("dev-b2"),
+                                                         QStringLiteral("dev-b2")},
+                                           PushTokenCase{"Neither", QString(), QString(), QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Failures: the gate stays, nothing is stored, and the user is told why.
 struct FailureCase {
@@ -215,23 +215,31 @@ TEST_P(LoginFailureTest, TellsWhyAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, LoginFailureTest,
-    ::testing::Values(
-        FailureCase{"WrongPassword", kDemoMobile, QStringLiteral("wrong-pass"), QString(), {},
-                    QStringLiteral("密码错误，请重新输入")},
-        FailureCase{"UnknownAccount", QStringLiteral("13100000000"), kDemoPassword, QString(), {},
-                    QStringLiteral("账号不存在，请先注册")},
-        FailureCase{"NonceRefused", kDemoMobile, kDemoPassword, QStringLiteral("main/public/getnonce"),
-                    server::Fault{server::FaultKind::Refusal, QStringLiteral("请求过于频繁"), 20001},
-                    QStringLiteral("请求过于频繁")},
-        FailureCase{"NonceUnreachable", kDemoMobile, kDemoPassword, QStringLiteral("main/public/getnonce"),
-                    server::Fault{server::FaultKind::Html500}, kNetworkTip},
-        FailureCase{"NonceBrokenBody", kDemoMobile, kDemoPassword, QStringLiteral("main/public/getnonce"),
-                    server::Fault{server::FaultKind::BrokenBody}, kNetworkTip},
-        FailureCase{"LoginUnreachable", kDemoMobile, kDemoPassword, QStringLiteral("main/user/login"),
-                    server::Fault{server::FaultKind::Html500}, kNetworkTip},
-        FailureCase{"LoginRefused", kDemoMobile, kDemoPassword, QStringLiteral("main/user/login"),
-                    server::Fault{server::FaultKind::Refusal, QStringLiteral("账号已冻结"), 20003},
-                    QStringLiteral("账号已冻结")}),
+    ::testing::Values(FailureCase{"WrongPassword",
+                                  kDemoMobile,
+                                  QStringLiteral("wrong-pass"),
+                                  QString(),
+                                  {},
+                                  QStringLiteral("密码错误，请重新输入")},
+                      FailureCase{"UnknownAccount",
+                                  QStringLiteral("13100000000"),
+                                  kDemoPassword,
+                                  QString(),
+                                  {},
+                                  QStringLiteral("账号不存在，请先注册")},
+                      FailureCase{"NonceRefused", kDemoMobile, kDemoPassword, QStringLiteral("main/public/getnonce"),
+                                  server::Fault{server::FaultKind::Refusal, QStringLiteral("请求过于频繁"), 20001},
+                                  QStringLiteral("请求过于频繁")},
+                      FailureCase{"NonceUnreachable", kDemoMobile, kDemoPassword,
+                                  QStringLiteral("main/public/getnonce"), server::Fault{server::FaultKind::Html500},
+                                  kNetworkTip},
+                      FailureCase{"NonceBrokenBody", kDemoMobile, kDemoPassword, QStringLiteral("main/public/getnonce"),
+                                  server::Fault{server::FaultKind::BrokenBody}, kNetworkTip},
+                      FailureCase{"LoginUnreachable", kDemoMobile, kDemoPassword, QStringLiteral("main/user/login"),
+                                  server::Fault{server::FaultKind::Html500}, kNetworkTip},
+                      FailureCase{"LoginRefused", kDemoMobile, kDemoPassword, QStringLiteral("main/user/login"),
+                                  server::Fault{server::FaultKind::Refusal, QStringLiteral("账号已冻结"), 20003},
+                                  QStringLiteral("账号已冻结")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The nonce answer completes the login that asked for it, whatever the fields hold
@@ -318,10 +326,11 @@ TEST_P(LoginLinkTest, PushesANewPage) {
     EXPECT_EQ(page->navigationController()->viewControllers().value(0), page);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LoginLinkTest,
-    ::testing::Values(StartLoginLinkCase{"Register", QStringLiteral("没有账号？去注册"), "JQXRegisterViewController"},
-                      StartLoginLinkCase{"ForgotPassword", QStringLiteral("忘记密码"), "JQXForgotPassWordViewController"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, LoginLinkTest,
+                         ::testing::Values(StartLoginLinkCase{"Register", QStringLiteral("没有账号？去注册"),
+                                                              "JQXRegisterViewController"},
+                                           StartLoginLinkCase{"ForgotPassword", QStringLiteral("忘记密码"),
+                                                              "JQXForgotPassWordViewController"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

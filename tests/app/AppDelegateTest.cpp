@@ -121,21 +121,22 @@ TEST_F(AppDelegateTest, LaunchStartsTheKitsInOrderAroundTheStartPage) {
 
     launch(options);
 
-    EXPECT_EQ(j.steps, (QStringList{QStringLiteral("messaging"), QStringLiteral("e-commerce client"),
-                                    QStringLiteral("ads"), QStringLiteral("map key navigation"),
-                                    QStringLiteral("map key map"), QStringLiteral("map key location"),
-                                    QStringLiteral("map key search"), QStringLiteral("speech"),
-                                    QStringLiteral("sharing, over the start page"), QStringLiteral("push launch"),
-                                    QStringLiteral("e-commerce environment 2"), QStringLiteral("e-commerce push 1"),
-                                    QStringLiteral("e-commerce session")}));
+    EXPECT_EQ(j.steps,
+              (QStringList{QStringLiteral("messaging"), QStringLiteral("e-commerce client"), QStringLiteral("ads"),
+                           QStringLiteral("map key navigation"), QStringLiteral("map key map"),
+                           QStringLiteral("map key location"), QStringLiteral("map key search"),
+                           QStringLiteral("speech"), QStringLiteral("sharing, over the start page"),
+                           QStringLiteral("push launch"), QStringLiteral("e-commerce environment 2"),
+                           QStringLiteral("e-commerce push 1"), QStringLiteral("e-commerce session")}));
     auto &push = static_cast<JournalPush &>(kits.push());
     ASSERT_FALSE(push.launchOptions.isEmpty());
     EXPECT_EQ(push.launchOptions.first(), options);
     EXPECT_TRUE(kits.im().pushService().handlers().contains(facade->description()));
 
     auto &speech = static_cast<JournalSpeech &>(kits.speech());
-    EXPECT_EQ(speech.utilityParameters, QStringLiteral("appid=%1,timeout=20000")
-                                            .arg(platform::Settings::instance().value(QStringLiteral("kits/speechAppId"))));
+    EXPECT_EQ(speech.utilityParameters,
+              QStringLiteral("appid=%1,timeout=20000")
+                  .arg(platform::Settings::instance().value(QStringLiteral("kits/speechAppId"))));
     EXPECT_FALSE(speech.logFile);
     EXPECT_FALSE(speech.consoleLog);
     const kits::SpeechSynthesizer &voice = speech.synthesizer;
@@ -176,11 +177,10 @@ const QString kOff = QStringLiteral("off");
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, SwitchSeedTest,
-    ::testing::Values(
-        SwitchCase{"FirstLaunch", {}, {{"Voice", kOn}, {"Shock", kOff}, {"Sound", kOn}}},
-        SwitchCase{"LaterLaunchKeepsChoices",
-                   {{"Voice", kOff}, {"Shock", kOn}},
-                   {{"Voice", kOff}, {"Shock", kOn}, {"Sound", kOn}}}),
+    ::testing::Values(SwitchCase{"FirstLaunch", {}, {{"Voice", kOn}, {"Shock", kOff}, {"Sound", kOn}}},
+                      SwitchCase{"LaterLaunchKeepsChoices",
+                                 {{"Voice", kOff}, {"Shock", kOn}},
+                                 {{"Voice", kOff}, {"Shock", kOn}, {"Sound", kOn}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Forced logout.
@@ -396,8 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"LogoutWithoutSession", {{kLogoutKey, true}}, false, false},
                       PushCase{"LogoutFalse", {{kLogoutKey, false}}, true, false},
                       PushCase{"LogoutFalseAsText", {{kLogoutKey, QStringLiteral("false")}}, true, false},
-                      PushCase{"NoLogoutKey", {{QStringLiteral("imConversationId"), QStringLiteral("c1")}}, true,
-                               false}),
+                      PushCase{
+                          "NoLogoutKey", {{QStringLiteral("imConversationId"), QStringLiteral("c1")}}, true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateTest, DeviceTokenGoesToThePushChannelAndIsKeptAsHex) {

@@ -55,8 +55,7 @@ protected:
         AppTest::TearDown();
     }
 
-    template <typename Page = ProbePage>
-    Page *push() {
+    template <typename Page = ProbePage> Page *push() {
         auto *page = new Page;
         nav->pushViewController(page, true);
         advance(ui::ViewController::kTransitionMs);
@@ -167,7 +166,12 @@ TEST_F(NavigationBarBasesTest, TaskOverlayGoesEvenWhenThePageHasGone) {
     std::atomic<bool> release{false};
     bool finished = false;
     page->showMsg(
-        QStringLiteral("正在导航"), [&] { while (!release) QThread::yieldCurrentThread(); }, [&] { finished = true; });
+        QStringLiteral("正在导航"),
+        [&] {
+            while (!release)
+                QThread::yieldCurrentThread();
+        },
+        [&] { finished = true; });
     nav->popViewController(false);
     processEvents();
     release = true;
@@ -204,11 +208,11 @@ TEST_P(BackToTop, ShowsBeyondTwoScreensAndReturnsToTheTop) {
     EXPECT_TRUE(button->isHidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bases, BackToTop,
-    ::testing::Values(ScrollRow{"top", 0, false}, ScrollRow{"exactlyTwoScreens", 2.0 * 568, false},
-                      ScrollRow{"justBeyond", 2.0 * 568 + 1, true}, ScrollRow{"far", 6.0 * 568, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bases, BackToTop,
+                         ::testing::Values(ScrollRow{"top", 0, false}, ScrollRow{"exactlyTwoScreens", 2.0 * 568, false},
+                                           ScrollRow{"justBeyond", 2.0 * 568 + 1, true},
+                                           ScrollRow{"far", 6.0 * 568, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A long list: the ranking and treasure pages hand theirs over as the scroll view.
 class ManyRows : public ui::TableViewDataSource {

@@ -54,10 +54,10 @@ std::string rowName(const ::testing::TestParamInfo<DrawnRow> &info);
 class PageDrawingTest : public address_test::AddressTest, public ::testing::WithParamInterface<DrawnRow> {
 public:
     using AddressTest::advance;
+    using AddressTest::server;
     using AddressTest::settle;
     using AddressTest::tabs;
     using AddressTest::tipGone;
-    using AddressTest::server;
 
     // The tab shown, its page answered.
     bool showTab(int tab);
@@ -75,10 +75,7 @@ public:
     // The tab's stack.
     ui::NavigationController *navOf(int tab) const;
     // The first page of that type on the tab's stack.
-    template <typename Page>
-    Page *pageOn(int tab) const {
-        return qobject_cast<Page *>(topOf(tab));
-    }
+    template <typename Page> Page *pageOn(int tab) const { return qobject_cast<Page *>(topOf(tab)); }
 
     // Lets what the page asked for settle: its answers, its pictures, its overlays.
     bool answered();

@@ -18,9 +18,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerResponse>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -62,10 +62,10 @@ protected:
         facade = std::make_unique<SPKitFacade>();
         KeyboardManager::sharedManager().setEnableAutoToolbar(true);
         UrlOpener::setHandlerForTesting([this](const QUrl &url) { openedUrls << url; });
-        answerVersionCheckWith(QJsonObject{{QStringLiteral("code"), 10000},
-                                           {QStringLiteral("message"), QStringLiteral("成功")},
-                                           {QStringLiteral("resultCode"),
-                                            QJsonObject{{QStringLiteral("update"), QStringLiteral("no")}}}});
+        answerVersionCheckWith(
+            QJsonObject{{QStringLiteral("code"), 10000},
+                        {QStringLiteral("message"), QStringLiteral("成功")},
+                        {QStringLiteral("resultCode"), QJsonObject{{QStringLiteral("update"), QStringLiteral("no")}}}});
     }
 
     void TearDown() override {
@@ -84,9 +84,8 @@ protected:
         cannedBody = QJsonDocument(body).toJson(QJsonDocument::Compact);
         if (!canned) {
             canned = std::make_unique<QHttpServer>();
-            canned->route(QStringLiteral("/main/version/checkversion"), [this] {
-                return QHttpServerResponse(QByteArrayLiteral("application/json"), cannedBody);
-            });
+            canned->route(QStringLiteral("/main/version/checkversion"),
+                          [this] { return QHttpServerResponse(QByteArrayLiteral("application/json"), cannedBody); });
             const quint16 port = canned->listen(QHostAddress::LocalHost, 0);
             ASSERT_NE(port, 0);
             cannedHost = QStringLiteral("http://127.0.0.1:%1/main/").arg(port);
@@ -94,9 +93,7 @@ protected:
         platform::Settings::instance().setOverride(QStringLiteral("hosts/main"), cannedHost);
     }
     // The stand-in service answers every call, the version check included.
-    void useStandIn() {
-        platform::Settings::instance().setOverride(QStringLiteral("hosts/main"), mainHost());
-    }
+    void useStandIn() { platform::Settings::instance().setOverride(QStringLiteral("hosts/main"), mainHost()); }
 
     // The guide counts as seen for this version, so the tab bar comes at once.
     void guideAlreadySeen() {

@@ -13,11 +13,13 @@ namespace {
 
 const QString kNetworkTip = QStringLiteral("请检查您的网络,稍后再试");
 
-QJsonObject answerWith(const QJsonValue &update, const QString &path = QStringLiteral("https://dl.example.com/yd.ipa")) {
+QJsonObject answerWith(const QJsonValue &update,
+                       const QString &path = QStringLiteral("https://dl.example.com/yd.ipa")) {
     QJsonObject result{{QStringLiteral("update_log"), QStringLiteral("1. 新功能")}, {QStringLiteral("path"), path}};
     if (!update.isUndefined())
         result.insert(QStringLiteral("update"), update);
-    return QJsonObject{{QStringLiteral("code"), 10000}, {QStringLiteral("message"), QStringLiteral("成功")},
+    return QJsonObject{{QStringLiteral("code"), 10000},
+                       {QStringLiteral("message"), QStringLiteral("成功")},
                        {QStringLiteral("resultCode"), result}};
 }
 
@@ -69,22 +71,22 @@ TEST_P(VersionAnswerTest, OffersTheUpdateOnlyOnYes) {
 }
 
 QJsonObject refusal(const QString &message) {
-    return QJsonObject{{QStringLiteral("code"), 20001}, {QStringLiteral("message"), message},
+    return QJsonObject{{QStringLiteral("code"), 20001},
+                       {QStringLiteral("message"), message},
                        {QStringLiteral("resultCode"), QString()}};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, VersionAnswerTest,
-    ::testing::Values(VersionCase{"Yes", answerWith(QStringLiteral("yes")), true, {}},
-                      VersionCase{"YesInCapitals", answerWith(QStringLiteral("YES")), true, {}},
-                      VersionCase{"YesMixedCase", answerWith(QStringLiteral("yEs")), true, {}},
-                      VersionCase{"No", answerWith(QStringLiteral("no")), false, {}},
-                      VersionCase{"YesWithMore", answerWith(QStringLiteral("yes!")), false, {}},
-                      VersionCase{"Empty", answerWith(QString()), false, {}},
-                      VersionCase{"Missing", answerWith(QJsonValue::Undefined), false, {}},
-                      VersionCase{"Refused", refusal(QStringLiteral("版本服务维护中")), false,
-                                  QStringLiteral("版本服务维护中")}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, VersionAnswerTest,
+                         ::testing::Values(VersionCase{"Yes", answerWith(QStringLiteral("yes")), true, {}},
+                                           VersionCase{"YesInCapitals", answerWith(QStringLiteral("YES")), true, {}},
+                                           VersionCase{"YesMixedCase", answerWith(QStringLiteral("yEs")), true, {}},
+                                           VersionCase{"No", answerWith(QStringLiteral("no")), false, {}},
+                                           VersionCase{"YesWithMore", answerWith(QStringLiteral("yes!")), false, {}},
+                                           VersionCase{"Empty", answerWith(QString()), false, {}},
+                                           VersionCase{"Missing", answerWith(QJsonValue::Undefined), false, {}},
+                                           VersionCase{"Refused", refusal(QStringLiteral("版本服务维护中")), false,
+                                                       QStringLiteral("版本服务维护中")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartPageTest, StandInOffersItsNewerVersionAndUpdateOpensItsAddress) {
     guideAlreadySeen();
@@ -97,7 +99,8 @@ TEST_F(StartPageTest, StandInOffersItsNewerVersionAndUpdateOpensItsAddress) {
     EXPECT_EQ(alert->title, QStringLiteral("发现新版本"));
     EXPECT_TRUE(alert->message.contains(QStringLiteral("拼团"))) << alert->message.toStdString();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("现在更新")));
-    EXPECT_EQ(openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.yunduoli.com/download/ios/yunduoli-1.1.0.ipa"))});
+    EXPECT_EQ(openedUrls,
+              QList<QUrl>{QUrl(QStringLiteral("https://www.yunduoli.com/download/ios/yunduoli-1.1.0.ipa"))});
     EXPECT_EQ(lastMainRoute(), QStringLiteral("main/version/checkversion"));
 }
 
@@ -136,17 +139,17 @@ TEST_P(UpdateAddressTest, OpensOnlyWebAddresses) {
     EXPECT_EQ(openedUrls, GetParam().opens ? QList<QUrl>{QUrl(GetParam().path)} : QList<QUrl>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, UpdateAddressTest,
-    ::testing::Values(AddressCase{"Https", QStringLiteral("https://dl.example.com/a.ipa"), true},
-                      AddressCase{"Http", QStringLiteral("http://dl.example.com/a.ipa"), true},
-                      AddressCase{"Empty", QString(), false},
-                      AddressCase{"LocalFile", QStringLiteral("file:///etc/passwd"), false},
-                      AddressCase{"Script", QStringLiteral("javascript:alert(1)"), false},
-                      AddressCase{"OtherScheme", QStringLiteral("itms-services://?action=download"), false},
-                      AddressCase{"NoHost", QStringLiteral("https://"), false},
-                      AddressCase{"ShellText", QStringLiteral("; rm -rf ~"), false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, UpdateAddressTest,
+                         ::testing::Values(AddressCase{"Https", QStringLiteral("https://dl.example.com/a.ipa"), true},
+                                           AddressCase{"Http", QStringLiteral("http://dl.example.com/a.ipa"), true},
+                                           AddressCase{"Empty", QString(), false},
+                                           AddressCase{"LocalFile", QStringLiteral("file:///etc/passwd"), false},
+                                           AddressCase{"Script", QStringLiteral("javascript:alert(1)"), false},
+                                           AddressCase{"OtherScheme",
+                                                       QStringLiteral("itms-services://?action=download"), false},
+                                           AddressCase{"NoHost", QStringLiteral("https://"), false},
+                                           AddressCase{"ShellText", QStringLiteral("; rm -rf ~"), false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartPageTest, TransportFailureWhileTheGuideShowsEntersOnce) {
     failVersionCheckInTransport();
@@ -207,7 +210,8 @@ TEST_P(GuideOncePerVersionTest, ShowsTheGuideOnlyOnAVersionsFirstRun) {
 INSTANTIATE_TEST_SUITE_P(Runs, GuideOncePerVersionTest,
                          ::testing::Values(GuideCase{"FirstRunEver", QVariant(), true},
                                            GuideCase{"FirstRunOfANewVersion", QStringLiteral("0.9.0"), true},
-                                           GuideCase{"LaterRunOfTheSameVersion", NewFeatureGuide::currentVersion(), false}),
+                                           GuideCase{"LaterRunOfTheSameVersion", NewFeatureGuide::currentVersion(),
+                                                     false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartPageTest, GuidePagesThroughToTheEnterButton) {

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "account/JQXStartLoginViewController.h"
-#include "core/net/NetworkCall.h"
 #include "app/JQXTableBarController.h"
 #include "core/Notifications.h"
+#include "core/net/NetworkCall.h"
 #include "kits/im/FakeIMService.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/foundation/NotificationCenter.h"

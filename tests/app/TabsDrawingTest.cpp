@@ -28,9 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"CityGroup",
          [](PageDrawingTest &t) { return openTab(t, JQXTableBarController::kZodTab); },
          {QStringLiteral("JQXSeekWorkCell/addressLabel")}},
-        {"Mine",
-         [](PageDrawingTest &t) { return openTab(t, JQXTableBarController::kMineTab); },
-         elidedNicknames()},
+        {"Mine", [](PageDrawingTest &t) { return openTab(t, JQXTableBarController::kMineTab); }, elidedNicknames()},
     })),
     rowName);
 

@@ -4,8 +4,8 @@
 
 #include "UiTest.h"
 #include "app/JQXTableBarController.h"
-#include "core/nav/Pages.h"
 #include "circle/JQXSearchViewController.h"
+#include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/views/JQXSearchBar.h"
 #include "platform/ui/NavigationBar.h"
@@ -47,14 +47,14 @@ bool search(PageDrawingTest &t) {
     return t.tapThrough(test::find<QWidget>(t.navOf(kFriends)->navigationBar(), QStringLiteral("searchButton")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, CircleDrawingTest,
-    ::testing::ValuesIn(forEveryAccount({
-        {"Circle", [](PageDrawingTest &t) { return t.push(kFriends, nav::makePage(pages::Circle)); },
-         elidedNicknames()},
-        {"Search", search, elidedNicknames()},
-        {"OwnSpace", ownSpace, elidedNicknames()},
-    })),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Pages, CircleDrawingTest,
+                         ::testing::ValuesIn(forEveryAccount({
+                             {"Circle",
+                              [](PageDrawingTest &t) { return t.push(kFriends, nav::makePage(pages::Circle)); },
+                              elidedNicknames()},
+                             {"Search", search, elidedNicknames()},
+                             {"OwnSpace", ownSpace, elidedNicknames()},
+                         })),
+                         rowName);
 
 } // namespace

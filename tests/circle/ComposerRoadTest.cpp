@@ -49,8 +49,7 @@ protected:
             ASSERT_TRUE(test::pressAlertButton(QStringLiteral("本地相册")));
         }
         test::processEvents();
-        ASSERT_TRUE(
-            test::waitUntil([&] { return page->imageArray().size() != before || test::currentAlert(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return page->imageArray().size() != before || test::currentAlert(); }));
     }
     QJsonArray circleOf(const char *phone) {
         return askService(QStringLiteral("community/topic/friendTopics"),
@@ -69,8 +68,8 @@ TEST_F(ComposerRoad, ATextOnlyPostGoesWithoutUrlsAndLandsAtTheTopOfAFriendsCircl
     EXPECT_EQ(page->title(), QStringLiteral("人脉圈说说"));
     ASSERT_TRUE(test::typeText(page->contentTextView(), QStringLiteral("只有字")));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(page->view(), QStringLiteral("locationButton"))));
-    fakes.location->answerLast(kits::FakeLocationKit::success(
-        30.66, 104.06, QStringLiteral("四川省"), QStringLiteral("成都市"), QStringLiteral("锦江区")));
+    fakes.location->answerLast(kits::FakeLocationKit::success(30.66, 104.06, QStringLiteral("四川省"),
+                                                              QStringLiteral("成都市"), QStringLiteral("锦江区")));
     test::processEvents();
     EXPECT_EQ(page->locationLabel()->text(), QStringLiteral("成都锦江区"));
     tipGone();

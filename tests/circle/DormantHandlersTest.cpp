@@ -77,9 +77,8 @@ TEST_F(Dormant, ThePersonSheetGivesPeachesReportsAfterAQuestionAndAddsTheAuthor)
     EXPECT_EQ(test::currentTipText(), QStringLiteral("举报成功!"));
     tipGone();
 
-    contacts().setAddContactHandler([](const QString &, const QString &, kits::IMContactService::AddReply answer) {
-        answer(2, QString());
-    });
+    contacts().setAddContactHandler(
+        [](const QString &, const QString &, kits::IMContactService::AddReply answer) { answer(2, QString()); });
     m_circle->reportInfo();
     m_circle->personSheetChose(0);
     test::processEvents();

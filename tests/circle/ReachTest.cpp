@@ -94,86 +94,87 @@ TEST_P(CircleReach, FromTheTabBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, CircleReach,
-    ::testing::Values(
-        Road{"circle", [](CircleReach &r) { r.circle(); }, "JQXFriendCircleViewController"},
-        Road{"composer",
-             [](CircleReach &r) {
-                 r.circle();
-                 r.tap(r.m_circle->postedBarButton());
-             },
-             "JQXPostedViewController"},
-        Road{"rules",
-             [](CircleReach &r) {
-                 r.circle();
-                 r.tap(r.m_circle->postedBarButton());
-                 r.tapNamed(QStringLiteral("rulesButton"));
-             },
-             "JQXFRuleViewController"},
-        Road{"detail",
-             [](CircleReach &r) {
-                 r.circle();
-                 r.tap(r.firstRow());
-             },
-             "JQXCommunityDetailsViewController"},
-        Road{"peaches", [](CircleReach &r) {
-                 r.circle();
-                 r.tool(JQXCommunityInfoCell::kFlowerTag);
-             },
-             "JQXSendFlowerViewController"},
-        Road{"forward",
-             [](CircleReach &r) {
-                 r.circle();
-                 r.tool(JQXCommunityInfoCell::kShareTag);
-                 ASSERT_TRUE(r.m_circle->bottomView());
-                 r.tap(r.m_circle->bottomView()->itemButtons().value(JQXPostShare::kForward));
-             },
-             "JQXCommunityDetailViewController"},
-        Road{"spaceFromAPostsAuthor",
-             [](CircleReach &r) {
-                 r.circle();
-                 JQXCommunityInfoCell *row = r.firstRow();
-                 ASSERT_TRUE(row);
-                 r.tap(row->personBtn());
-                 auto *person = r.topAs<JQXPersonMaterialViewController>();
-                 ASSERT_TRUE(person);
-                 ASSERT_TRUE(test::waitUntil([person] { return !person->uid().isEmpty(); }));
-                 r.settle();
-                 r.tapNamed(QStringLiteral("spaceRowView"));
-             },
-             "JQXPersonalCommunityViewController"},
-        Road{"search",
-             [](CircleReach &r) {
-                 r.communityPage();
-                 r.tapNamed(QStringLiteral("searchCoverButton"));
-             },
-             "JQXSearchViewController"},
-        Road{"spaceFromSearch", [](CircleReach &r) { r.searchAndOpen(); }, "JQXPersonalCommunityViewController"},
-        Road{"receivedRecords",
-             [](CircleReach &r) {
-                 r.searchAndOpen();
-                 // From the search the space has no header: the records open from a
-                 // space with one, the profile's own.
-                 r.tab(JQXTableBarController::kMineTab);
-                 auto *me = qobject_cast<JQXMyAccountViewController *>(r.nav->viewControllers().value(0));
-                 ASSERT_TRUE(me);
-                 me->headerViewClick();
-                 r.settle();
-                 r.awaitAnswers();
-                 r.tapNamed(QStringLiteral("spaceRowView"));
-                 r.tapNamed(QStringLiteral("peachRecordsButton"));
-             },
-             "JQXFlowerDetailViewcontroller"},
-        Road{"ownSpace",
-             [](CircleReach &r) {
-                 r.tab(JQXTableBarController::kMineTab);
-                 auto *me = qobject_cast<JQXMyAccountViewController *>(r.nav->viewControllers().value(0));
-                 ASSERT_TRUE(me);
-                 me->headerViewClick();
-                 r.settle();
-                 r.awaitAnswers();
-                 r.tapNamed(QStringLiteral("spaceRowView"));
-             },
-             "JQXPersonalCommunityViewController"}),
+    ::testing::Values(Road{"circle", [](CircleReach &r) { r.circle(); }, "JQXFriendCircleViewController"},
+                      Road{"composer",
+                           [](CircleReach &r) {
+                               r.circle();
+                               r.tap(r.m_circle->postedBarButton());
+                           },
+                           "JQXPostedViewController"},
+                      Road{"rules",
+                           [](CircleReach &r) {
+                               r.circle();
+                               r.tap(r.m_circle->postedBarButton());
+                               r.tapNamed(QStringLiteral("rulesButton"));
+                           },
+                           "JQXFRuleViewController"},
+                      Road{"detail",
+                           [](CircleReach &r) {
+                               r.circle();
+                               r.tap(r.firstRow());
+                           },
+                           "JQXCommunityDetailsViewController"},
+                      Road{"peaches",
+                           [](CircleReach &r) {
+                               r.circle();
+                               r.tool(JQXCommunityInfoCell::kFlowerTag);
+                           },
+                           "JQXSendFlowerViewController"},
+                      Road{"forward",
+                           [](CircleReach &r) {
+                               r.circle();
+                               r.tool(JQXCommunityInfoCell::kShareTag);
+                               ASSERT_TRUE(r.m_circle->bottomView());
+                               r.tap(r.m_circle->bottomView()->itemButtons().value(JQXPostShare::kForward));
+                           },
+                           "JQXCommunityDetailViewController"},
+                      Road{"spaceFromAPostsAuthor",
+                           [](CircleReach &r) {
+                               r.circle();
+                               JQXCommunityInfoCell *row = r.firstRow();
+                               ASSERT_TRUE(row);
+                               r.tap(row->personBtn());
+                               auto *person = r.topAs<JQXPersonMaterialViewController>();
+                               ASSERT_TRUE(person);
+                               ASSERT_TRUE(test::waitUntil([person] { return !person->uid().isEmpty(); }));
+                               r.settle();
+                               r.tapNamed(QStringLiteral("spaceRowView"));
+                           },
+                           "JQXPersonalCommunityViewController"},
+                      Road{"search",
+                           [](CircleReach &r) {
+                               r.communityPage();
+                               r.tapNamed(QStringLiteral("searchCoverButton"));
+                           },
+                           "JQXSearchViewController"},
+                      Road{"spaceFromSearch", [](CircleReach &r) { r.searchAndOpen(); },
+                           "JQXPersonalCommunityViewController"},
+                      Road{"receivedRecords",
+                           [](CircleReach &r) {
+                               r.searchAndOpen();
+                               // From the search the space has no header: the records open from a
+                               // space with one, the profile's own.
+                               r.tab(JQXTableBarController::kMineTab);
+                               auto *me = qobject_cast<JQXMyAccountViewController *>(r.nav->viewControllers().value(0));
+                               ASSERT_TRUE(me);
+                               me->headerViewClick();
+                               r.settle();
+                               r.awaitAnswers();
+                               r.tapNamed(QStringLiteral("spaceRowView"));
+                               r.tapNamed(QStringLiteral("peachRecordsButton"));
+                           },
+                           "JQXFlowerDetailViewcontroller"},
+                      Road{"ownSpace",
+                           [](CircleReach &r) {
+                               r.tab(JQXTableBarController::kMineTab);
+                               auto *me = qobject_cast<JQXMyAccountViewController *>(r.nav->viewControllers().value(0));
+                               ASSERT_TRUE(me);
+                               me->headerViewClick();
+                               r.settle();
+                               r.awaitAnswers();
+                               r.tapNamed(QStringLiteral("spaceRowView"));
+                           },
+                           "JQXPersonalCommunityViewController"}),
     [](const auto &info) { return info.param.name; });
 
 } // namespace

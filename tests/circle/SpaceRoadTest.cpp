@@ -1,11 +1,11 @@
 // A person's space: whose posts it lists, its header, and when it reloads.
 #include "CircleUiTest.h"
 
+#include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
 #include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
-#include "community/JQXCommunityInfoCell.h"
 #include "posts/JQXCommunityDetailsViewController.h"
 #include "posts/JQXFlowerDetailViewcontroller.h"
 #include "posts/JQXSendFlowerViewController.h"
@@ -58,10 +58,8 @@ TEST_P(Masking, HidesTheFourthToSeventhCharactersWhereThereAreAny) {
 
 INSTANTIATE_TEST_SUITE_P(Space, Masking,
                          ::testing::Values(Mask{"Eleven", "13800138000", "138****8000"},
-                                           Mask{"Seven", "ydl2024", "ydl****"},
-                                           Mask{"Five", "cd881", "cd8**"},
-                                           Mask{"Three", "abc", "abc"},
-                                           Mask{"Empty", "", ""}),
+                                           Mask{"Seven", "ydl2024", "ydl****"}, Mask{"Five", "cd881", "cd8**"},
+                                           Mask{"Three", "abc", "abc"}, Mask{"Empty", "", ""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SpaceRoad, TheHeaderShowsWhatTheOpenerPassedAndPeachesOpenTheReceivedRecords) {

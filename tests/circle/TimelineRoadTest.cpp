@@ -364,7 +364,6 @@ TEST_F(CircleRoad, CreditFoldAndForwardOpenTheirPages) {
     EXPECT_TRUE(post(1).isOpen);
     EXPECT_FALSE(post(0).isOpen);
 
-
     tapTool(0, JQXCommunityInfoCell::kShareTag);
     JQXShareBottomView *sheet = m_circle->bottomView();
     ASSERT_TRUE(sheet);

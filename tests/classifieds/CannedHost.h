@@ -15,8 +15,7 @@ namespace classifieds_test {
 class CannedHost {
 public:
     CannedHost();
-    void answer(const QString &path, const QByteArray &body,
-                const QByteArray &contentType = "application/json");
+    void answer(const QString &path, const QByteArray &body, const QByteArray &contentType = "application/json");
     void point();
     QString base() const;
     int hits(const QString &path) const { return m_hits.value(path); }

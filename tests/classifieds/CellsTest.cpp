@@ -89,10 +89,8 @@ TEST_P(CompanyLines, PutTheAddressFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, CompanyLines,
-                         ::testing::Values(CompanyRow{"both", "A", "B", "A-B"},
-                                           CompanyRow{"noAddress", "", "B", "B"},
-                                           CompanyRow{"noCompany", "A", "", "A"},
-                                           CompanyRow{"neither", "", "", ""}),
+                         ::testing::Values(CompanyRow{"both", "A", "B", "A-B"}, CompanyRow{"noAddress", "", "B", "B"},
+                                           CompanyRow{"noCompany", "A", "", "A"}, CompanyRow{"neither", "", "", ""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ClassifiedsCells, AReusedJobRowShowsOnlyItsNewJob) {

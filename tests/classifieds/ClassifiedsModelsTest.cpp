@@ -39,10 +39,9 @@ TEST_P(NumberTexts, AreKeptByEveryModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NumberTexts,
-                         ::testing::Values(TextRow{"wholeNumber", "12", "12"},
-                                           TextRow{"fraction", "12.5", "12.5"}, TextRow{"id", "211", "211"},
-                                           TextRow{"text", "\"30\"", "30"}, TextRow{"nullValue", "null", ""},
-                                           TextRow{"object", "{}", ""}),
+                         ::testing::Values(TextRow{"wholeNumber", "12", "12"}, TextRow{"fraction", "12.5", "12.5"},
+                                           TextRow{"id", "211", "211"}, TextRow{"text", "\"30\"", "30"},
+                                           TextRow{"nullValue", "null", ""}, TextRow{"object", "{}", ""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct PicturesRow {
@@ -59,21 +58,17 @@ TEST_P(Pictures, ComeAsAListOrAsOneJoinedText) {
     EXPECT_EQ(JQXJobDetail::getjobDetailmodelWithdictionary(o).picUrls, GetParam().pictures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Pictures,
-                         ::testing::Values(PicturesRow{"absent", "{}", {}},
-                                           PicturesRow{"emptyList", R"({"picUrls": []})", {}},
-                                           PicturesRow{"list",
-                                                       R"({"picUrls": ["http://h/a.jpg", "http://h/b.jpg"]})",
-                                                       {"http://h/a.jpg", "http://h/b.jpg"}},
-                                           PicturesRow{"joinedText",
-                                                       R"({"picUrls": "http://h/a.jpg, http://h/b.jpg,"})",
-                                                       {"http://h/a.jpg", "http://h/b.jpg"}},
-                                           PicturesRow{"emptyText", R"({"picUrls": ""})", {}},
-                                           PicturesRow{"number", R"({"picUrls": 5})", {}},
-                                           PicturesRow{"mixedList",
-                                                       R"({"picUrls": ["http://h/a.jpg", 7, null, " "]})",
-                                                       {"http://h/a.jpg"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, Pictures,
+    ::testing::Values(
+        PicturesRow{"absent", "{}", {}}, PicturesRow{"emptyList", R"({"picUrls": []})", {}},
+        PicturesRow{
+            "list", R"({"picUrls": ["http://h/a.jpg", "http://h/b.jpg"]})", {"http://h/a.jpg", "http://h/b.jpg"}},
+        PicturesRow{
+            "joinedText", R"({"picUrls": "http://h/a.jpg, http://h/b.jpg,"})", {"http://h/a.jpg", "http://h/b.jpg"}},
+        PicturesRow{"emptyText", R"({"picUrls": ""})", {}}, PicturesRow{"number", R"({"picUrls": 5})", {}},
+        PicturesRow{"mixedList", R"({"picUrls": ["http://h/a.jpg", 7, null, " "]})", {"http://h/a.jpg"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A refusal's payload is the empty text; other payloads must not break the models.
 TEST(ClassifiedsModels, AnythingButADictionaryGivesAnEmptyModel) {
@@ -94,10 +89,9 @@ TEST(ClassifiedsModels, EveryFieldComesFromItsOwnKey) {
         "id": 7, "compAddress": "A", "contactEmail": "e@x.cn", "compName": "B", "compDesc": "D",
         "jobSalary": "3000元", "logoUrl": "http://h/l.png", "jobDesc": "J", "contactTel": "029-1",
         "jobName": "N", "releasedRegion": "R"})"));
-    EXPECT_EQ(
-        QStringList({job.aid, job.compAddress, job.contactEmail, job.compName, job.compDesc, job.jobSalary,
-                     job.logoUrl, job.jobDesc, job.contactTel, job.jobName, job.releasedRegion}),
-        QStringList({"7", "A", "e@x.cn", "B", "D", "3000元", "http://h/l.png", "J", "029-1", "N", "R"}));
+    EXPECT_EQ(QStringList({job.aid, job.compAddress, job.contactEmail, job.compName, job.compDesc, job.jobSalary,
+                           job.logoUrl, job.jobDesc, job.contactTel, job.jobName, job.releasedRegion}),
+              QStringList({"7", "A", "e@x.cn", "B", "D", "3000元", "http://h/l.png", "J", "029-1", "N", "R"}));
 
     const auto record = JQXSecondDetail::getsecondDetailmodelWithdictionary(parse(R"({
         "id": 3, "areaName": "陕西", "cityName": "西安", "contactName": "王", "identity": "个人",
@@ -113,9 +107,8 @@ TEST(ClassifiedsModels, EveryFieldComesFromItsOwnKey) {
 
     const auto work = JQXSeekWorkModel::getSeekWorkmodelWithdictionary(parse(
         R"({"logoUrl": "http://h/l.png", "jobName": "N", "compAddress": "A", "jobSalary": "S", "compName": "B", "id": 9})"));
-    EXPECT_EQ(
-        QStringList({work.logoUrl, work.jobName, work.compAddress, work.jobSalary, work.compName, work.aid}),
-        QStringList({"http://h/l.png", "N", "A", "S", "B", "9"}));
+    EXPECT_EQ(QStringList({work.logoUrl, work.jobName, work.compAddress, work.jobSalary, work.compName, work.aid}),
+              QStringList({"http://h/l.png", "N", "A", "S", "B", "9"}));
 }
 
 } // namespace

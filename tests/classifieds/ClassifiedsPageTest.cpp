@@ -76,17 +76,16 @@ bool ClassifiedsPageTest::awaitAnswers() {
 }
 
 ui::NavigationController *ClassifiedsPageTest::shakeNav() const {
-    return tabs ? qobject_cast<ui::NavigationController *>(
-                      tabs->viewControllers().value(JQXTableBarController::kZodTab))
-                : nullptr;
+    return tabs
+               ? qobject_cast<ui::NavigationController *>(tabs->viewControllers().value(JQXTableBarController::kZodTab))
+               : nullptr;
 }
 
 JQXCityGroupViewController *ClassifiedsPageTest::openShakeTab() {
     EXPECT_TRUE(test::tap(tabs->tabBar()->itemView(JQXTableBarController::kZodTab)));
     settle();
     awaitAnswers();
-    return shakeNav() ? qobject_cast<JQXCityGroupViewController *>(shakeNav()->viewControllers().value(0))
-                      : nullptr;
+    return shakeNav() ? qobject_cast<JQXCityGroupViewController *>(shakeNav()->viewControllers().value(0)) : nullptr;
 }
 
 void ClassifiedsPageTest::chooseSegment(int index) {

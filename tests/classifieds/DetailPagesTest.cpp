@@ -170,15 +170,14 @@ TEST_P(CallNumbers, TakeOnlyDigitsPlusMinusAndBlanks) {
     EXPECT_EQ(classifieds::dialableNumber(GetParam().text), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CallNumbers,
-    ::testing::Values(NumberRow{"landline", "029-80010660", "029-80010660"},
-                      NumberRow{"mobileWithCountry", " +86 138 0013 8000 ", "+86 138 0013 8000"},
-                      NumberRow{"empty", "", ""}, NumberRow{"blank", "  ", ""},
-                      NumberRow{"signsOnly", "+- ", ""}, NumberRow{"shell", "10086;rm -rf ~", ""},
-                      NumberRow{"url", "tel://10086", ""}, NumberRow{"letters", "call me", ""},
-                      NumberRow{"hash", "*100#", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CallNumbers,
+                         ::testing::Values(NumberRow{"landline", "029-80010660", "029-80010660"},
+                                           NumberRow{"mobileWithCountry", " +86 138 0013 8000 ", "+86 138 0013 8000"},
+                                           NumberRow{"empty", "", ""}, NumberRow{"blank", "  ", ""},
+                                           NumberRow{"signsOnly", "+- ", ""}, NumberRow{"shell", "10086;rm -rf ~", ""},
+                                           NumberRow{"url", "tel://10086", ""}, NumberRow{"letters", "call me", ""},
+                                           NumberRow{"hash", "*100#", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct DetailFaultRow {
     const char *name;
@@ -207,16 +206,14 @@ TEST_P(DetailFaults, ShowATipAndStayEmpty) {
     EXPECT_EQ(test::currentTipText(), GetParam().tip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DetailFaults,
-                         ::testing::Values(DetailFaultRow{"jobRefused", "main/companyJob/findCompJobDetail",
-                                                          server::FaultKind::Refusal, "操作失败"},
-                                           DetailFaultRow{"jobFails", "main/companyJob/findCompJobDetail",
-                                                          server::FaultKind::Html500, kNetworkTip},
-                                           DetailFaultRow{"offerRefused", "test/shopUsed/findShopUsedDetail",
-                                                          server::FaultKind::Refusal, "操作失败"},
-                                           DetailFaultRow{"offerFails", "test/shopUsed/findShopUsedDetail",
-                                                          server::FaultKind::BrokenBody, kNetworkTip}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DetailFaults,
+    ::testing::Values(
+        DetailFaultRow{"jobRefused", "main/companyJob/findCompJobDetail", server::FaultKind::Refusal, "操作失败"},
+        DetailFaultRow{"jobFails", "main/companyJob/findCompJobDetail", server::FaultKind::Html500, kNetworkTip},
+        DetailFaultRow{"offerRefused", "test/shopUsed/findShopUsedDetail", server::FaultKind::Refusal, "操作失败"},
+        DetailFaultRow{"offerFails", "test/shopUsed/findShopUsedDetail", server::FaultKind::BrokenBody, kNetworkTip}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DetailPagesTest, TheOfferPagerMovesEveryTwoSecondsWithItsDots) {
     JQXSecondHandDetailViewController *detail = openOffer(9);

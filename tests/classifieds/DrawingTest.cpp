@@ -65,14 +65,11 @@ const DrawnPage kPages[] = {
     {"SecondHand", [](ClassifiedsDrawingTest &t) { return t.segment(2); }},
     {"Rent", [](ClassifiedsDrawingTest &t) { return t.segment(3); }},
     {"JobDetail", [](ClassifiedsDrawingTest &t) { return t.detail(1, &ClassifiedsDrawingTest::jobs, 0); }},
-    {"SecondHandDetail",
-     [](ClassifiedsDrawingTest &t) { return t.detail(2, &ClassifiedsDrawingTest::offers, 0); }},
+    {"SecondHandDetail", [](ClassifiedsDrawingTest &t) { return t.detail(2, &ClassifiedsDrawingTest::offers, 0); }},
     {"RentDetail", [](ClassifiedsDrawingTest &t) { return t.detail(3, &ClassifiedsDrawingTest::houses, 0); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, ClassifiedsDrawingTest, ::testing::ValuesIn(kPages),
-                         [](const ::testing::TestParamInfo<DrawnPage> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<DrawnPage> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -139,8 +139,7 @@ TEST_F(FlowTest, TheOffersOfAChosenCityOpenTheirDetailAndCallTheSeller) {
     EXPECT_EQ(detail->titleLabel()->text(), title);
     EXPECT_EQ(detail->seconddetail()->cityName, "成都");
     ASSERT_EQ(detail->imageDataArray().size(), 2);
-    advance(JQXSecondHandDetailViewController::kPagerMs + ui::ScrollView::kSettleMs +
-            ui::Animation::kFrameMs);
+    advance(JQXSecondHandDetailViewController::kPagerMs + ui::ScrollView::kSettleMs + ui::Animation::kFrameMs);
     EXPECT_EQ(detail->PageControl()->currentPage(), 1);
     ASSERT_TRUE(test::tap(detail->callButton()));
     EXPECT_EQ(test::currentAlert()->title, "卖家电话");
@@ -238,8 +237,7 @@ TEST_F(FlowTest, AHouseIsPreviewedSentAndListedWithItsParagraphs) {
     ASSERT_TRUE(detail->tableView());
     ASSERT_EQ(detail->tableView()->numberOfRows(0), 2);
     auto *first = static_cast<JQXRentHouseDetailCell *>(detail->tableView()->cellForRow(ui::IndexPath(0, 0)));
-    auto *second =
-        static_cast<JQXRentHouseDetailCell *>(detail->tableView()->cellForRow(ui::IndexPath(0, 1)));
+    auto *second = static_cast<JQXRentHouseDetailCell *>(detail->tableView()->cellForRow(ui::IndexPath(0, 1)));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->contentLabel()->text(), "家电齐全");
     EXPECT_EQ(second->contentLabel()->text(), "近地铁二号线");

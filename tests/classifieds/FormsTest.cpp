@@ -9,8 +9,8 @@
 #include "classifieds/JQXSecondHandPublishViewController.h"
 #include "classifieds/JQXSecondhandViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/PhotoBrowserViewController.h"
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "platform/device/FileChooser.h"
 #include "platform/foundation/Settings.h"
@@ -32,8 +32,7 @@ protected:
         if (!openShakeTab())
             return nullptr;
         chooseSegment(kind == Kind::SecondHand ? 2 : 3);
-        ui::Button *publish =
-            kind == Kind::SecondHand ? secondhandPage()->publishBtn() : rentPage()->publishBtn();
+        ui::Button *publish = kind == Kind::SecondHand ? secondhandPage()->publishBtn() : rentPage()->publishBtn();
         if (!test::tap(publish))
             return nullptr;
         settle();
@@ -49,9 +48,7 @@ protected:
     static bool shows(ui::ImageView *mark, const QString &name) {
         return mark->image().toImage() == resourceImage(name).toImage();
     }
-    static QColor colourOf(const QImage &image) {
-        return image.pixelColor(image.width() / 2, image.height() / 2);
-    }
+    static QColor colourOf(const QImage &image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
     static QList<QColor> colours(ClassifiedsPublishForm *form) {
         QList<QColor> out;
         for (const QImage &thumb : form->thumArray())
@@ -116,8 +113,7 @@ TEST_P(BothForms, ANewFormHasOneAddTileNoIdentityAndTheGreyHint) {
     EXPECT_EQ(form->contactField()->placeholder(), "至少2字");
     EXPECT_EQ(form->phoneField()->placeholder(), "请输入手机号");
     // The price or rent is the only right-aligned field.
-    EXPECT_TRUE(form->rowField(GetParam() == Kind::SecondHand ? 1 : 2)->lineEdit()->alignment() &
-                Qt::AlignRight);
+    EXPECT_TRUE(form->rowField(GetParam() == Kind::SecondHand ? 1 : 2)->lineEdit()->alignment() & Qt::AlignRight);
     EXPECT_TRUE(form->rowField(0)->lineEdit()->alignment() & Qt::AlignLeft);
 }
 
@@ -140,12 +136,10 @@ TEST_P(Identities, ToggleAsTheTableSays) {
     using Identity = ClassifiedsPublishForm::Identity;
     EXPECT_EQ(form->identity(), row.identity);
     EXPECT_EQ(form->publisherIdentity(), row.identity == Identity::Individual ? 1 : 0);
-    EXPECT_TRUE(shows(form->leftMark(), row.identity == Identity::Individual
-                                            ? ClassifiedsPublishForm::kSelected
-                                            : ClassifiedsPublishForm::kUnselected));
-    EXPECT_TRUE(shows(form->rightMark(), row.identity == Identity::Other
-                                             ? ClassifiedsPublishForm::kSelected
-                                             : ClassifiedsPublishForm::kUnselected));
+    EXPECT_TRUE(shows(form->leftMark(), row.identity == Identity::Individual ? ClassifiedsPublishForm::kSelected
+                                                                             : ClassifiedsPublishForm::kUnselected));
+    EXPECT_TRUE(shows(form->rightMark(), row.identity == Identity::Other ? ClassifiedsPublishForm::kSelected
+                                                                         : ClassifiedsPublishForm::kUnselected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                           IdentityRow{"otherAfterIndividual", "LR", ClassifiedsPublishForm::Identity::Other},
                           IdentityRow{"other", "R", ClassifiedsPublishForm::Identity::Other},
                           IdentityRow{"otherTwice", "RR", ClassifiedsPublishForm::Identity::None},
-                          IdentityRow{"individualAfterOther", "RL",
-                                      ClassifiedsPublishForm::Identity::Individual})),
+                          IdentityRow{"individualAfterOther", "RL", ClassifiedsPublishForm::Identity::Individual})),
     [](const auto &info) {
         return std::string(std::get<0>(info.param) == Kind::SecondHand ? "secondHand_" : "house_") +
                std::get<1>(info.param).name;
@@ -232,14 +225,13 @@ TEST_P(AlbumLimits, RefuseAPickPastTheLimitAndKeepWhatIsHeld) {
     EXPECT_EQ(form->thumArray().size(), GetParam().held);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, AlbumLimits,
-                         ::testing::Values(LimitRow{"houseThreeOnThree", Kind::House, 3, 3,
-                                                    "最多只能选择5张图片,已选择3张,请重新选择!"},
-                                           LimitRow{"houseTwoOnThree", Kind::House, 3, 2, ""},
-                                           LimitRow{"offerThreeOnFour", Kind::SecondHand, 4, 3,
-                                                    "最多只能选择6张图片,已选择4张,请重新选择!"},
-                                           LimitRow{"offerTwoOnFour", Kind::SecondHand, 4, 2, ""}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AlbumLimits,
+    ::testing::Values(LimitRow{"houseThreeOnThree", Kind::House, 3, 3, "最多只能选择5张图片,已选择3张,请重新选择!"},
+                      LimitRow{"houseTwoOnThree", Kind::House, 3, 2, ""},
+                      LimitRow{"offerThreeOnFour", Kind::SecondHand, 4, 3, "最多只能选择6张图片,已选择4张,请重新选择!"},
+                      LimitRow{"offerTwoOnFour", Kind::SecondHand, 4, 2, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_P(BothForms, AFullFormOffersNoAddTileUntilAPhotoGoes) {
     ClassifiedsPublishForm *form = openForm(GetParam());
@@ -299,8 +291,7 @@ TEST_P(BothForms, DeletingAPhotoKeepsTheOthersInOrder) {
     QWidget *first = form->photoTile(0);
     ASSERT_TRUE(test::tapAt(form->deleteButton(0), QPointF(first->width() - 35, 45)));
     EXPECT_EQ(colours(form), QList<QColor>({Qt::green, Qt::blue}));
-    EXPECT_EQ(colourOf(static_cast<ui::ImageView *>(form->photoTile(0))->image().toImage()),
-              QColor(Qt::green));
+    EXPECT_EQ(colourOf(static_cast<ui::ImageView *>(form->photoTile(0))->image().toImage()), QColor(Qt::green));
     EXPECT_EQ(form->preview()->objectName(), "addTileButton");
 }
 
@@ -490,8 +481,7 @@ TEST_F(FormsTest, PhotosKeepTheirPlacesWhateverOrderTheUploadsFinishIn) {
         const QImage sent = QImage::fromData(upload.data, "JPG");
         EXPECT_EQ(sent.size(), QSize(400, 300)) << "half of 800 × 600";
     }
-    EXPECT_NE(store().pending.at(0).upload.fileName.mid(19, 12),
-              store().pending.at(1).upload.fileName.mid(19, 12))
+    EXPECT_NE(store().pending.at(0).upload.fileName.mid(19, 12), store().pending.at(1).upload.fileName.mid(19, 12))
         << "two photos of one second never share a name";
     store().succeed(1, imageHost() + "resource/t/blue.jpg");
     EXPECT_TRUE(requestsTo("test/shopUsed/add").isEmpty()) << "waits for every photo";

@@ -33,8 +33,7 @@ protected:
     static QStringList paragraphs(JQXRentHouseDetailViewController *page) {
         QStringList out;
         for (int row = 0; row < page->tableView()->numberOfRows(0); ++row) {
-            auto *cell =
-                static_cast<JQXRentHouseDetailCell *>(page->tableView()->cellForRow(ui::IndexPath(0, row)));
+            auto *cell = static_cast<JQXRentHouseDetailCell *>(page->tableView()->cellForRow(ui::IndexPath(0, row)));
             out << (cell ? cell->contentLabel()->text() : QString());
         }
         return out;
@@ -61,9 +60,8 @@ TEST_F(HousePagesTest, AHousesDescriptionShowsItsParagraphsUnderTheHeading) {
     JQXRentHouseDetailViewController *detail = openHouse("1");
     ASSERT_TRUE(detail && detail->tableView());
     EXPECT_EQ(requestsTo("main/renthouse/detail").last().query.size(), 1) << "the id alone";
-    EXPECT_EQ(paragraphs(detail),
-              QStringList({"南北通透，采光好，家具家电齐全。", "小区绿化好，楼下就是公交站和菜市场。",
-                           "押一付三，可短租。"}));
+    EXPECT_EQ(paragraphs(detail), QStringList({"南北通透，采光好，家具家电齐全。",
+                                               "小区绿化好，楼下就是公交站和菜市场。", "押一付三，可短租。"}));
     EXPECT_EQ(detail->heightForRow(detail->tableView(), ui::IndexPath(0, 0)), 90);
     EXPECT_EQ(detail->heightForHeader(detail->tableView(), 0), 30);
     QWidget *header = detail->tableView()->headerViewForSection(0);
@@ -76,10 +74,9 @@ TEST_F(HousePagesTest, AHousesDescriptionShowsItsParagraphsUnderTheHeading) {
 TEST_F(HousePagesTest, ALongParagraphMakesItsRowTaller) {
     CannedHost canned;
     const QString longText(400, QChar(u'房'));
-    canned.answer("/main/renthouse/detail",
-                  QStringLiteral(R"({"code":10000,"resultCode":[{"content":"%1"},{"content":17}]})")
-                      .arg(longText)
-                      .toUtf8());
+    canned.answer(
+        "/main/renthouse/detail",
+        QStringLiteral(R"({"code":10000,"resultCode":[{"content":"%1"},{"content":17}]})").arg(longText).toUtf8());
     JQXRentHouseDetailViewController *detail = openHouse("17", &canned);
     ASSERT_TRUE(detail && detail->tableView());
     EXPECT_EQ(paragraphs(detail), QStringList({longText, "17"})) << "a number shows its digits";
@@ -108,10 +105,9 @@ TEST_P(HouseDetailPayloads, ShowNoParagraphsAndTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, HouseDetailPayloads,
-    ::testing::Values(
-        PayloadRow{"refusal", R"({"code":20001,"message":"房源不存在","resultCode":""})", "房源不存在"},
-        PayloadRow{"nullPayload", R"({"code":10000,"message":"没有描述","resultCode":null})", "没有描述"},
-        PayloadRow{"numberPayload", R"({"code":10000,"message":"","resultCode":5})", kNetworkTip}),
+    ::testing::Values(PayloadRow{"refusal", R"({"code":20001,"message":"房源不存在","resultCode":""})", "房源不存在"},
+                      PayloadRow{"nullPayload", R"({"code":10000,"message":"没有描述","resultCode":null})", "没有描述"},
+                      PayloadRow{"numberPayload", R"({"code":10000,"message":"","resultCode":5})", kNetworkTip}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HousePagesTest, AFailedDescriptionShowsTheNetworkTip) {

@@ -30,9 +30,7 @@ protected:
             out << job.jobName;
         return out;
     }
-    static void chooseCity(const QString &city) {
-        platform::UserDefaults::standard().setString(city, "city");
-    }
+    static void chooseCity(const QString &city) { platform::UserDefaults::standard().setString(city, "city"); }
 };
 
 TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndShowsNoCity) {
@@ -162,8 +160,7 @@ TEST_P(ListTables, EndAboveTheTabBarSoTheLastRowCanBeReached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListTables,
-                         ::testing::Values(ListRow{"jobs", 1}, ListRow{"secondhand", 2},
-                                           ListRow{"houses", 3}),
+                         ::testing::Values(ListRow{"jobs", 1}, ListRow{"secondhand", 2}, ListRow{"houses", 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ListsTest, AJobRowOpensItsDetailWithoutTheTabBar) {
@@ -281,16 +278,15 @@ TEST_P(ListAnswers, ShowTheirTipAndNoRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListAnswers,
-    ::testing::Values(
-        AnswerRow{"jobsRefused", "main/companyJob/list", refused("城市未开通"), "城市未开通"},
-        AnswerRow{"jobsFail", "main/companyJob/list", {server::FaultKind::Html500}, kNetworkTip},
-        AnswerRow{"offersRefused", "test/shopUsed/list", refused("暂无货源"), "暂无货源"},
-        AnswerRow{"offersFail", "test/shopUsed/list", {server::FaultKind::BrokenBody}, kNetworkTip},
-        AnswerRow{"housesRefused", "main/renthouse/gethouses", refused("房源维护中"), "房源维护中"},
-        AnswerRow{"housesFail", "main/renthouse/gethouses", {server::FaultKind::Html500}, kNetworkTip},
-        AnswerRow{"jobsUnreadable", "main/companyJob/list", unreadableList(), kNetworkTip},
-        AnswerRow{"offersUnreadable", "test/shopUsed/list", unreadableList(), kNetworkTip},
-        AnswerRow{"housesUnreadable", "main/renthouse/gethouses", unreadableList(), kNetworkTip}),
+    ::testing::Values(AnswerRow{"jobsRefused", "main/companyJob/list", refused("城市未开通"), "城市未开通"},
+                      AnswerRow{"jobsFail", "main/companyJob/list", {server::FaultKind::Html500}, kNetworkTip},
+                      AnswerRow{"offersRefused", "test/shopUsed/list", refused("暂无货源"), "暂无货源"},
+                      AnswerRow{"offersFail", "test/shopUsed/list", {server::FaultKind::BrokenBody}, kNetworkTip},
+                      AnswerRow{"housesRefused", "main/renthouse/gethouses", refused("房源维护中"), "房源维护中"},
+                      AnswerRow{"housesFail", "main/renthouse/gethouses", {server::FaultKind::Html500}, kNetworkTip},
+                      AnswerRow{"jobsUnreadable", "main/companyJob/list", unreadableList(), kNetworkTip},
+                      AnswerRow{"offersUnreadable", "test/shopUsed/list", unreadableList(), kNetworkTip},
+                      AnswerRow{"housesUnreadable", "main/renthouse/gethouses", unreadableList(), kNetworkTip}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // After a failure a list is not left empty for good: pulled down, it asks again.

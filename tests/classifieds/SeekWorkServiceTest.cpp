@@ -64,8 +64,7 @@ protected:
 
 TEST_F(SeekWorkService, TheJobListGoesOutAsGivenAndKeepsTheAnswersOrder) {
     Outcome<QList<JQXSeekWorkModel>> out;
-    JQXSeekWorkService::seekworkpostWithparam({{"token", ""}, {"cityName", "西安"}}, out.success(),
-                                              out.failure());
+    JQXSeekWorkService::seekworkpostWithparam({{"token", ""}, {"cityName", "西安"}}, out.success(), out.failure());
     ASSERT_TRUE(settled());
     ASSERT_TRUE(out.value);
     QStringList ids;
@@ -76,17 +75,16 @@ TEST_F(SeekWorkService, TheJobListGoesOutAsGivenAndKeepsTheAnswersOrder) {
     const auto sent = requestsTo("main/companyJob/list");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().method, "POST");
-    EXPECT_EQ(names(sent.first().form), QStringList({"cityName=西安", "token="}))
-        << "nothing added, no source";
+    EXPECT_EQ(names(sent.first().form), QStringList({"cityName=西安", "token="})) << "nothing added, no source";
 }
 
 TEST_F(SeekWorkService, DetailsAreAskedWithGetAndMapTheirPayload) {
     Outcome<JQXJobDetail> job;
-    JQXSeekWorkService::seekworkdatelsWithparam({{"token", ""}, {"compId", "2"}, {"source", "ios"}},
-                                                job.success(), job.failure());
+    JQXSeekWorkService::seekworkdatelsWithparam({{"token", ""}, {"compId", "2"}, {"source", "ios"}}, job.success(),
+                                                job.failure());
     Outcome<JQXSecondDetail> offer;
-    JQXSeekWorkService::secondhanddatelsWithparam({{"token", ""}, {"suId", 3}, {"source", "ios"}},
-                                                  offer.success(), offer.failure());
+    JQXSeekWorkService::secondhanddatelsWithparam({{"token", ""}, {"suId", 3}, {"source", "ios"}}, offer.success(),
+                                                  offer.failure());
     ASSERT_TRUE(settled());
     ASSERT_TRUE(job.value && offer.value);
     EXPECT_EQ(job.value->aid, "2");
@@ -105,8 +103,7 @@ TEST_F(SeekWorkService, ARefusalReachesTheCallerWithItsMessageAndLogsNobodyOut) 
         notifications::kLogout, [&](const platform::Notification &) { ++logouts; });
     std::optional<SecondHandPublishModel> published;
     JQXSeekWorkService::secondhandpublishWithpara(
-        {{"token", "expired"}, {"title", "x"}}, [&](const SecondHandPublishModel &m) { published = m; },
-        nullptr);
+        {{"token", "expired"}, {"title", "x"}}, [&](const SecondHandPublishModel &m) { published = m; }, nullptr);
     Outcome<JQXSecondDetail> missing;
     JQXSeekWorkService::secondhanddatelsWithparam({{"suId", 999}}, missing.success(), missing.failure());
     ASSERT_TRUE(settled());
@@ -148,12 +145,12 @@ TEST_P(Failures, ReachTheFailureBlockOnly) {
     EXPECT_TRUE(out.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, Failures,
-    ::testing::Values(FailureRow{"jsonAsHtml", R"({"code":10000,"resultCode":[]})", "text/html"},
-                      FailureRow{"notJson", "<html>busy</html>", "text/plain"},
-                      FailureRow{"brokenJson", R"({"code":10000,"resultCode":[)", "application/json"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, Failures,
+                         ::testing::Values(FailureRow{"jsonAsHtml", R"({"code":10000,"resultCode":[]})", "text/html"},
+                                           FailureRow{"notJson", "<html>busy</html>", "text/plain"},
+                                           FailureRow{"brokenJson", R"({"code":10000,"resultCode":[)",
+                                                      "application/json"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SeekWorkService, AnUnreachableServerReachesTheFailureBlock) {
     platform::Settings::instance().setOverride("hosts/test", "http://127.0.0.1:1/test/");
@@ -202,8 +199,8 @@ TEST_P(HostilePayloads, MapToEmptyModels) {
     CannedHost canned;
     canned.point();
     const QByteArray body = R"({"code":"10000","message":"ok","resultCode":)" + GetParam().result + "}";
-    for (const char *path : {"/main/companyJob/list", "/main/companyJob/findCompJobDetail",
-                             "/test/shopUsed/list", "/test/shopUsed/findShopUsedDetail"})
+    for (const char *path : {"/main/companyJob/list", "/main/companyJob/findCompJobDetail", "/test/shopUsed/list",
+                             "/test/shopUsed/findShopUsedDetail"})
         canned.answer(path, body);
     Outcome<QList<JQXSeekWorkModel>> jobs;
     Outcome<JQXJobDetail> job;
@@ -231,13 +228,11 @@ INSTANTIATE_TEST_SUITE_P(Payloads, HostilePayloads,
 TEST_F(SeekWorkService, NumericIdsPricesAndJoinedPicturesAreRead) {
     CannedHost canned;
     canned.point();
-    canned.answer(
-        "/test/shopUsed/list",
-        R"({"code":10000,"resultCode":[{"id":17,"price":12.5,"title":"T","identity":1,"titlePic":""},
+    canned.answer("/test/shopUsed/list",
+                  R"({"code":10000,"resultCode":[{"id":17,"price":12.5,"title":"T","identity":1,"titlePic":""},
                                                   "stray", {"id":"18","price":"30"}]})");
-    canned.answer(
-        "/test/shopUsed/findShopUsedDetail",
-        R"({"code":10000,"resultCode":{"id":17,"price":100,"picUrls":"http://h/a.jpg,http://h/b.jpg"}})");
+    canned.answer("/test/shopUsed/findShopUsedDetail",
+                  R"({"code":10000,"resultCode":{"id":17,"price":100,"picUrls":"http://h/a.jpg,http://h/b.jpg"}})");
     Outcome<QList<JQXSecondHandModel>> offers;
     Outcome<JQXSecondDetail> offer;
     JQXSeekWorkService::secondhandpostWithparam({}, offers.success(), offers.failure());

@@ -22,8 +22,8 @@ struct CannedHost::Held {
 CannedHost::CannedHost() : m_http(new QHttpServer) {
     m_http->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         Seen seen;
-        seen.method = request.method() == QHttpServerRequest::Method::Post ? QStringLiteral("POST")
-                                                                           : QStringLiteral("GET");
+        seen.method =
+            request.method() == QHttpServerRequest::Method::Post ? QStringLiteral("POST") : QStringLiteral("GET");
         seen.path = request.url().path().section(QLatin1Char('/'), 2);
         seen.params = seen.method == QLatin1String("POST")
                           ? server::parseUrlEncoded(request.body())

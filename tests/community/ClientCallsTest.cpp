@@ -30,8 +30,7 @@ template <typename T> void await(const rx::Observable<T> &stream) {
 
 TEST_P(ClientCalls, ReachTheirPathWithTheCallersParameters) {
     JQXCommunitService service;
-    const QVariantMap params{
-        {"token", "t-1"}, {"topicId", "9007199254740993"}, {"pageNumber", 2}, {"source", "ios"}};
+    const QVariantMap params{{"token", "t-1"}, {"topicId", "9007199254740993"}, {"pageNumber", 2}, {"source", "ios"}};
     server().clearRequests();
     GetParam().call(service, params);
     const auto requests = server().requests();
@@ -51,34 +50,31 @@ TEST_P(ClientCalls, ReachTheirPathWithTheCallersParameters) {
 }
 
 #define CALL(fn) [](JQXCommunitService &s, const QVariantMap &p) { await(s.fn(p)); }
-#define POSTING(fn)                                                                                          \
-    [](JQXCommunitService &s, const QVariantMap &p) {                                                        \
-        await(s.fn(p, {QImage(8, 8, QImage::Format_RGB32)}, "images"));                                      \
-    }
+#define POSTING(fn)                                                                                                    \
+    [](JQXCommunitService &s, const QVariantMap &p) { await(s.fn(p, {QImage(8, 8, QImage::Format_RGB32)}, "images")); }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, ClientCalls,
-    ::testing::Values(
-        CallRow{"attention_list", CALL(serviceRequestAttentionList), "GET", "community/myattentions"},
-        CallRow{"regions", CALL(serviceRequestInterestList), "GET", "community/regioncommunity"},
-        CallRow{"popular", CALL(serviceRequestRecommendList), "GET", "community/getcommunities"},
-        CallRow{"follow", CALL(serviceRequestAttention), "POST", "attention/add"},
-        CallRow{"community_posts", CALL(serviceRequestCommunitInfoList), "GET", "community/detail"},
-        CallRow{"circle", CALL(serviceRequestCircleInfoList), "GET", "topic/friendTopics"},
-        CallRow{"space", CALL(serviceRequestPersonalCommunitInfoList), "GET", "community/usercommunity"},
-        CallRow{"figures", CALL(serviceRequestPersonalInfo), "GET", "community/usercommunityinfo"},
-        CallRow{"post", POSTING(serviceRequestSendPosts), "POST", "topic/add"},
-        CallRow{"circle_post", POSTING(serviceRequestPosted), "POST", "friends/publishtopic"},
-        CallRow{"praise", CALL(serviceRequestPraise), "POST", "topic/praise"},
-        CallRow{"report", CALL(serviceRequestReportPosts), "POST", "report/add"},
-        CallRow{"delete_post", CALL(serviceRequestDeletePosts), "POST", "topic/deltopic"},
-        CallRow{"replies", CALL(serviceRequestCommentList), "GET", "reply/getreplies"},
-        CallRow{"reply", CALL(serviceRequestComment), "POST", "reply/add"},
-        CallRow{"delete_reply", CALL(serviceRequestDeleteComment), "POST", "reply/delreply"},
-        CallRow{"give_peaches", CALL(serviceRequestSendFlower), "POST", "flowers/add"},
-        CallRow{"gifts_of_a_user", CALL(serviceRequestUserFlowerDetailList), "GET", "flowers/flowerlist"},
-        CallRow{"gifts_of_a_post", CALL(serviceRequestFlowerDetailList), "GET", "flowers/getflowers"},
-        CallRow{"forward", CALL(serviceOtherComment), "POST", "topic/saveshare"}),
+    ::testing::Values(CallRow{"attention_list", CALL(serviceRequestAttentionList), "GET", "community/myattentions"},
+                      CallRow{"regions", CALL(serviceRequestInterestList), "GET", "community/regioncommunity"},
+                      CallRow{"popular", CALL(serviceRequestRecommendList), "GET", "community/getcommunities"},
+                      CallRow{"follow", CALL(serviceRequestAttention), "POST", "attention/add"},
+                      CallRow{"community_posts", CALL(serviceRequestCommunitInfoList), "GET", "community/detail"},
+                      CallRow{"circle", CALL(serviceRequestCircleInfoList), "GET", "topic/friendTopics"},
+                      CallRow{"space", CALL(serviceRequestPersonalCommunitInfoList), "GET", "community/usercommunity"},
+                      CallRow{"figures", CALL(serviceRequestPersonalInfo), "GET", "community/usercommunityinfo"},
+                      CallRow{"post", POSTING(serviceRequestSendPosts), "POST", "topic/add"},
+                      CallRow{"circle_post", POSTING(serviceRequestPosted), "POST", "friends/publishtopic"},
+                      CallRow{"praise", CALL(serviceRequestPraise), "POST", "topic/praise"},
+                      CallRow{"report", CALL(serviceRequestReportPosts), "POST", "report/add"},
+                      CallRow{"delete_post", CALL(serviceRequestDeletePosts), "POST", "topic/deltopic"},
+                      CallRow{"replies", CALL(serviceRequestCommentList), "GET", "reply/getreplies"},
+                      CallRow{"reply", CALL(serviceRequestComment), "POST", "reply/add"},
+                      CallRow{"delete_reply", CALL(serviceRequestDeleteComment), "POST", "reply/delreply"},
+                      CallRow{"give_peaches", CALL(serviceRequestSendFlower), "POST", "flowers/add"},
+                      CallRow{"gifts_of_a_user", CALL(serviceRequestUserFlowerDetailList), "GET", "flowers/flowerlist"},
+                      CallRow{"gifts_of_a_post", CALL(serviceRequestFlowerDetailList), "GET", "flowers/getflowers"},
+                      CallRow{"forward", CALL(serviceOtherComment), "POST", "topic/saveshare"}),
     test::RowName());
 
 #undef CALL

@@ -67,7 +67,6 @@ TEST_P(CommunityNameTest, ALongNameEndsBeforeTheBadge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, CommunityNameTest,
-                         ::testing::Values(DrawnRow{{"Community", {}}, DrawnAccount::LongValues}),
-                         rowName);
+                         ::testing::Values(DrawnRow{{"Community", {}}, DrawnAccount::LongValues}), rowName);
 
 } // namespace

@@ -45,8 +45,7 @@ TEST_F(CommunityListRoad, RegionsLoadWithoutATokenAndTheFirstIsChosen) {
                                         QStringLiteral("火锅爱好者"), QStringLiteral("川菜馆子")}));
 
     // A visitor's follow asks for a login and sends nothing.
-    ASSERT_TRUE(
-        test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
+    ASSERT_TRUE(test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
     settle();
     EXPECT_TRUE(qobject_cast<JQXStartLoginViewController *>(presentedTop()));
     EXPECT_TRUE(requestsTo(QStringLiteral("community/attention/add")).isEmpty());
@@ -74,8 +73,7 @@ TEST_F(CommunityListRoad, AFollowRemovesItsRowAndAnotherRegionShowsItsOwn) {
     auto *page = open();
     EXPECT_EQ(shown(page), (QStringList{QStringLiteral("火锅爱好者"), QStringLiteral("川菜馆子")}))
         << "what the user follows is left out";
-    ASSERT_TRUE(
-        test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
+    ASSERT_TRUE(test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
     ASSERT_TRUE(waitForTip(QStringLiteral("关注成功")));
     EXPECT_EQ(shown(page), QStringList{QStringLiteral("川菜馆子")});
     EXPECT_EQ(page->communityTableView()->numberOfRows(0), 1);
@@ -100,8 +98,7 @@ TEST_F(CommunityListRoad, ARefusedFollowShowsTheServicesWordsAndKeepsTheRow) {
     auto *page = open();
     server().setFault(QStringLiteral("community/attention/add"),
                       server::Fault{server::FaultKind::Refusal, QStringLiteral("您已关注过该社区"), 20001});
-    ASSERT_TRUE(
-        test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
+    ASSERT_TRUE(test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
     ASSERT_TRUE(waitForTip(QStringLiteral("您已关注过该社区")));
     EXPECT_EQ(page->dataSource().size(), 2);
 }

@@ -53,16 +53,15 @@ TEST_P(ListMapping, OnlyCode10000WithAListIsAPage) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ListMapping,
     ::testing::Values(
-        ListRow{"two_communities", R"({"code":10000,"message":"成功","resultCode":[{"id":1},{"id":2}]})",
-                true, 2, 10000, "成功"},
-        ListRow{"code_as_text", R"({"code":"10000","message":"","resultCode":[{"id":1}]})", true, 1, 10000,
-                ""},
+        ListRow{"two_communities", R"({"code":10000,"message":"成功","resultCode":[{"id":1},{"id":2}]})", true, 2,
+                10000, "成功"},
+        ListRow{"code_as_text", R"({"code":"10000","message":"","resultCode":[{"id":1}]})", true, 1, 10000, ""},
         ListRow{"empty_page", R"({"code":10000,"message":"","resultCode":[]})", true, 0, 10000, ""},
         ListRow{"result_null", R"({"code":10000,"message":"","resultCode":null})", false, 0, 10000, ""},
         ListRow{"result_object", R"({"code":10000,"message":"","resultCode":{"id":1}})", false, 0, 10000, ""},
         ListRow{"result_text", R"({"code":10000,"message":"","resultCode":""})", false, 0, 10000, ""},
-        ListRow{"refused_with_list", R"({"code":20001,"message":"社区不存在","resultCode":[{"id":1}]})",
-                false, 0, 20001, "社区不存在"},
+        ListRow{"refused_with_list", R"({"code":20001,"message":"社区不存在","resultCode":[{"id":1}]})", false, 0,
+                20001, "社区不存在"},
         ListRow{"logged_out", R"({"code":40000,"message":"请重新登录","resultCode":""})", false, 0, 40000,
                 "请重新登录"},
         ListRow{"not_an_object", R"([{"id":1}])", false, 0, 0, ""}),
@@ -92,10 +91,9 @@ TEST_P(PostPageMapping, HeaderFirstThenPosts) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, PostPageMapping,
     ::testing::Values(
-        PostPageRow{"posts", R"({"code":10000,"resultCode":{"memberType":"1","topics":[{"id":5},{"id":4}]}})",
-                    true, true, 2},
-        PostPageRow{"topics_null", R"({"code":10000,"resultCode":{"memberType":"0","topics":null}})", true,
-                    true, 0},
+        PostPageRow{"posts", R"({"code":10000,"resultCode":{"memberType":"1","topics":[{"id":5},{"id":4}]}})", true,
+                    true, 2},
+        PostPageRow{"topics_null", R"({"code":10000,"resultCode":{"memberType":"0","topics":null}})", true, true, 0},
         PostPageRow{"topics_missing", R"({"code":"10000","resultCode":{"authStr":""}})", true, true, 0},
         PostPageRow{"refused", R"({"code":20001,"message":"社区不存在","resultCode":""})", false, false, 0},
         PostPageRow{"result_a_list", R"({"code":10000,"resultCode":[{"id":5}]})", false, false, 0},
@@ -103,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName());
 
 TEST(PostPageMapping, ARefusalCarriesTheServicesWords) {
-    const JQXPostPage page =
-        JQXPostPage::fromJson(parse(R"({"code":20001,"message":"社区不存在","resultCode":""})"));
+    const JQXPostPage page = JQXPostPage::fromJson(parse(R"({"code":20001,"message":"社区不存在","resultCode":""})"));
     EXPECT_EQ(page.code, 20001);
     EXPECT_EQ(page.message, QStringLiteral("社区不存在"));
 }
@@ -127,11 +124,11 @@ TEST_P(PostPictures, OnlyAListGivesPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posts, PostPictures,
-    ::testing::Values(
-        PicsRow{"pics_null", R"({"id":1,"pics":null})", 0}, PicsRow{"pics_missing", R"({"id":1})", 0},
-        PicsRow{"pics_empty", R"({"id":1,"pics":[]})", 0},
-        PicsRow{"pics_text", R"({"id":1,"pics":"a.jpg"})", 0},
-        PicsRow{"two_pics", R"({"id":1,"pics":[{"pic":"a.jpg","small_pic":"a_s.jpg"},{"pic":"b.jpg"}]})", 2}),
+    ::testing::Values(PicsRow{"pics_null", R"({"id":1,"pics":null})", 0}, PicsRow{"pics_missing", R"({"id":1})", 0},
+                      PicsRow{"pics_empty", R"({"id":1,"pics":[]})", 0},
+                      PicsRow{"pics_text", R"({"id":1,"pics":"a.jpg"})", 0},
+                      PicsRow{"two_pics", R"({"id":1,"pics":[{"pic":"a.jpg","small_pic":"a_s.jpg"},{"pic":"b.jpg"}]})",
+                              2}),
     test::RowName());
 
 TEST(PostModel, NumbersBecomeTextAndIdBecomesAid) {
@@ -150,8 +147,7 @@ TEST(PostModel, NumbersBecomeTextAndIdBecomesAid) {
 }
 
 TEST(ToppicsModel, RightsComeInTheirOrderOnce) {
-    const auto header =
-        JQXToppicsModel::fromJson(parse(R"({"memberType":"1","communityId":7,"authStr":"3, 1,3,,9"})"));
+    const auto header = JQXToppicsModel::fromJson(parse(R"({"memberType":"1","communityId":7,"authStr":"3, 1,3,,9"})"));
     EXPECT_EQ(header.rights(), (QStringList{"3", "1", "9"}));
     EXPECT_TRUE(header.hasRight(JQXToppicsModel::kRightEssence));
     EXPECT_FALSE(header.hasRight(JQXToppicsModel::kRightDelete));
@@ -163,8 +159,7 @@ TEST(ToppicsModel, RightsComeInTheirOrderOnce) {
 // --- object answers ---------------------------------------------------------------
 
 TEST(ObjectAnswers, ARefusalIsStillAModelAndNonObjectsAreNone) {
-    const auto refused =
-        JQXPraiseModel::fromJson(parse(R"({"code":20001,"message":"您已点过赞","resultCode":""})"));
+    const auto refused = JQXPraiseModel::fromJson(parse(R"({"code":20001,"message":"您已点过赞","resultCode":""})"));
     EXPECT_TRUE(refused.mapped);
     EXPECT_EQ(refused.code, 20001);
     EXPECT_EQ(refused.message, QStringLiteral("您已点过赞"));
@@ -177,8 +172,7 @@ TEST(ObjectAnswers, ARefusalIsStillAModelAndNonObjectsAreNone) {
 
     EXPECT_FALSE(JQXAttentionSuccessModel::fromJson(parse("null")).mapped);
     EXPECT_FALSE(JQXSendCommunity::fromJson(parse(R"([1])")).mapped);
-    const auto gift =
-        JQXSendFlowerSuccessModel::fromJson(parse(R"({"code":10000,"resultCode":{"num":"15"}})"));
+    const auto gift = JQXSendFlowerSuccessModel::fromJson(parse(R"({"code":10000,"resultCode":{"num":"15"}})"));
     EXPECT_EQ(gift.num, QStringLiteral("15"));
     const auto figures =
         JQXPersonalModel::fromJson(parse(R"({"code":10000,"resultCode":{"topicCount":3,"level":"2"}})"));
@@ -247,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, PictureUrls,
     ::testing::Values(
         UrlRow{"path", "http://img/images/", "community/1.jpg", "http://img/images/community/1.jpg"},
-        UrlRow{"leading_slash", "http://img/images/", "/community/1.jpg",
-               "http://img/images/community/1.jpg"},
+        UrlRow{"leading_slash", "http://img/images/", "/community/1.jpg", "http://img/images/community/1.jpg"},
         UrlRow{"host_without_slash", "http://img/images", "a.jpg", "http://img/images/a.jpg"},
         UrlRow{"http_kept", "http://img/images/", "http://cdn.example/a.jpg", "http://cdn.example/a.jpg"},
         UrlRow{"https_kept", "http://img/images/", "HTTPS://cdn.example/a.jpg", "HTTPS://cdn.example/a.jpg"},

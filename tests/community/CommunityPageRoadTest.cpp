@@ -67,9 +67,7 @@ protected:
         test::processEvents();
         awaitAnswers();
     }
-    QList<server::RecordedRequest> pageRequests() {
-        return requestsTo(QStringLiteral("community/community/detail"));
-    }
+    QList<server::RecordedRequest> pageRequests() { return requestsTo(QStringLiteral("community/community/detail")); }
 
     JQXCommunityInfoViewController *page = nullptr;
 };
@@ -106,8 +104,7 @@ TEST_F(CommunityPageRoad, PullUpAsksForTheNextPageAfterTheLastPostPullDownForThe
 TEST_F(CommunityPageRoad, AFailedNextPageKeepsTheListAndThePage) {
     logIn();
     open();
-    server().setFault(QStringLiteral("community/community/detail"),
-                      server::Fault{server::FaultKind::Html500});
+    server().setFault(QStringLiteral("community/community/detail"), server::Fault{server::FaultKind::Html500});
     page->tableView()->refreshFooter()->beginLoadingMore();
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), kNetworkTip);
@@ -128,8 +125,7 @@ TEST_F(CommunityPageRoad, PraiseUpdatesTheCountAndASecondPraiseShowsTheServicesW
     ASSERT_TRUE(test::tap(cell("27")->toolButton(JQXCommunityInfoCell::kPraiseTag)));
     awaitAnswers();
     EXPECT_EQ(posts().at(rowOf("27")).praise_num, "1");
-    EXPECT_EQ(cell("27")->toolButton(JQXCommunityInfoCell::kPraiseTag)->currentTitle(),
-              QStringLiteral("   1"));
+    EXPECT_EQ(cell("27")->toolButton(JQXCommunityInfoCell::kPraiseTag)->currentTitle(), QStringLiteral("   1"));
     EXPECT_EQ(field(requestsTo(QStringLiteral("community/topic/praise")).last(), "type"), "1");
 
     ASSERT_TRUE(test::tap(cell("27")->toolButton(JQXCommunityInfoCell::kPraiseTag)));
@@ -186,8 +182,7 @@ TEST_F(CommunityPageRoad, TopDeleteAndEssenceChangeTheListOnlyOnSuccess) {
     EXPECT_FALSE(cell("27")->addLabel()->isHidden());
     tipGone();
 
-    server().setFault(QStringLiteral("community/op/topic/deltopic"),
-                      server::Fault{server::FaultKind::Html500});
+    server().setFault(QStringLiteral("community/op/topic/deltopic"), server::Fault{server::FaultKind::Html500});
     more("28");
     choose(QStringLiteral("删贴"));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("失败"));

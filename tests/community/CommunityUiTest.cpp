@@ -36,8 +36,7 @@ void CommunityUiTest::TearDown() {
 }
 
 void CommunityUiTest::logIn() {
-    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
-                                             server().issueTokenForTesting(kDemoPhone));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(kDemoPhone));
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kDemoAccount);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, kDemoUid);
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAmount, kDemoPhone);
@@ -60,8 +59,7 @@ ui::ViewController *CommunityUiTest::top() const {
 }
 
 ui::ViewController *CommunityUiTest::presentedTop() const {
-    auto *presented =
-        qobject_cast<ui::NavigationController *>(tabs ? tabs->presentedViewController() : nullptr);
+    auto *presented = qobject_cast<ui::NavigationController *>(tabs ? tabs->presentedViewController() : nullptr);
     return presented ? presented->topViewController() : nullptr;
 }
 

@@ -55,8 +55,7 @@ protected:
 
     // The cell of that row, scrolled into view.
     ui::TableViewCell *cellAt(ui::TableView *table, int section, int row);
-    template <typename T = QWidget>
-    T *inCell(ui::TableView *table, int section, int row, const QString &name) {
+    template <typename T = QWidget> T *inCell(ui::TableView *table, int section, int row, const QString &name) {
         ui::TableViewCell *cell = cellAt(table, section, row);
         return cell ? test::find<T>(cell, name) : nullptr;
     }

@@ -41,8 +41,7 @@ namespace {
 class RezTab : public CommunityUiTest {
 protected:
     JQXHomeFeelHappyViewController *container() const {
-        return nav ? qobject_cast<JQXHomeFeelHappyViewController *>(nav->viewControllers().value(0))
-                   : nullptr;
+        return nav ? qobject_cast<JQXHomeFeelHappyViewController *>(nav->viewControllers().value(0)) : nullptr;
     }
     JQXHomeFeelingViewController *home() const { return container() ? container()->homefeel() : nullptr; }
 };
@@ -75,8 +74,7 @@ TEST_F(RezTab, TheTitleButtonsSwitchThePagesAndASwipeDoesNot) {
     EXPECT_EQ(rez->happy()->urlString(), communityHost() + QStringLiteral("public/happymoment"));
 
     ASSERT_TRUE(test::tap(rez->happytime()));
-    EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width())
-        << "the chosen title changes nothing";
+    EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width()) << "the chosen title changes nothing";
 
     drag(rez->tableScroll(), rez->view()->width() * 0.8);
     EXPECT_EQ(rez->tableScroll()->contentOffset().x(), rez->view()->width()) << "a swipe does not switch";
@@ -156,91 +154,90 @@ TEST_P(Reachable, FromTheFirstTab) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, Reachable,
-    ::testing::Values(
-        Road{"carousel_detail",
-             [](Reachable &r) {
-                 ASSERT_TRUE(test::tap(r.homePage()->scrollView()));
-                 r.wait();
-             },
-             "JQXCarouselDetailViewController"},
-        Road{"popular_community", [](Reachable &r) { r.tapRow(r.homePage()->tableView(), 1, 0); },
-             "JQXCommunityInfoViewController"},
-        Road{"community_list_and_its_community",
-             [](Reachable &r) {
-                 r.homePage()->tableView()->scrollToSection(1);
-                 test::processEvents();
-                 r.homePage()->tableView()->setContentOffset(QPointF(0, 1e6));
-                 test::processEvents();
-                 auto *footer =
-                     test::find<ui::View>(r.homePage()->tableView(), QStringLiteral("moreCommunitiesView"));
-                 ASSERT_TRUE(footer && test::tap(footer));
-                 r.wait();
-                 auto *list = qobject_cast<JQXCommunityListViewController *>(r.topPage());
-                 ASSERT_TRUE(list);
-                 r.tapRow(list->communityTableView(), 0, 0);
-             },
-             "JQXCommunityInfoViewController"},
-        Road{"introduction",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.community()->view(), QStringLiteral("enterButton"));
-             },
-             "JQXCommunityIntroduceViewController"},
-        Road{"post_detail",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapRow(r.community()->tableView(), 0, 1);
-             },
-             "JQXCommunityDetailsViewController"},
-        Road{"user_search",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.navigation()->navigationBar(), QStringLiteral("searchCoverButton"));
-             },
-             "JQXSearchViewController"},
-        Road{"compose",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.community()->view(), QStringLiteral("postedButton"));
-             },
-             "JQXSendPostViewController"},
-        Road{"give_peaches",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.post(0), QStringLiteral("flowerButton"));
-             },
-             "JQXSendFlowerViewController"},
-        Road{"forward",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.post(0), QStringLiteral("transmitButton"));
-                 ASSERT_TRUE(r.community()->bottomView());
-                 ASSERT_TRUE(test::tap(r.community()->bottomView()->itemButtons().value(0)));
-                 r.wait();
-             },
-             "JQXCommunityDetailViewController"},
-        Road{"credit_page",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.post(0), QStringLiteral("creditButton"));
-             },
-             "JQXRPViewController"},
-        Road{"person_page",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.post(0), QStringLiteral("personButton"));
-             },
-             "JQXPersonMaterialViewController"},
-        Road{"add_fellow",
-             [](Reachable &r) {
-                 r.openFollowed();
-                 r.tapButton(r.navigation()->navigationBar(), QStringLiteral("plusButton"));
-                 ASSERT_TRUE(r.community()->popView());
-                 ASSERT_TRUE(test::tap(
-                     test::find<ui::Label>(r.community()->popView(), QStringLiteral("addFellowLabel"))));
-                 r.wait();
-             },
-             "SPSearchContactViewController"}),
+    ::testing::Values(Road{"carousel_detail",
+                           [](Reachable &r) {
+                               ASSERT_TRUE(test::tap(r.homePage()->scrollView()));
+                               r.wait();
+                           },
+                           "JQXCarouselDetailViewController"},
+                      Road{"popular_community", [](Reachable &r) { r.tapRow(r.homePage()->tableView(), 1, 0); },
+                           "JQXCommunityInfoViewController"},
+                      Road{"community_list_and_its_community",
+                           [](Reachable &r) {
+                               r.homePage()->tableView()->scrollToSection(1);
+                               test::processEvents();
+                               r.homePage()->tableView()->setContentOffset(QPointF(0, 1e6));
+                               test::processEvents();
+                               auto *footer = test::find<ui::View>(r.homePage()->tableView(),
+                                                                   QStringLiteral("moreCommunitiesView"));
+                               ASSERT_TRUE(footer && test::tap(footer));
+                               r.wait();
+                               auto *list = qobject_cast<JQXCommunityListViewController *>(r.topPage());
+                               ASSERT_TRUE(list);
+                               r.tapRow(list->communityTableView(), 0, 0);
+                           },
+                           "JQXCommunityInfoViewController"},
+                      Road{"introduction",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.community()->view(), QStringLiteral("enterButton"));
+                           },
+                           "JQXCommunityIntroduceViewController"},
+                      Road{"post_detail",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapRow(r.community()->tableView(), 0, 1);
+                           },
+                           "JQXCommunityDetailsViewController"},
+                      Road{"user_search",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.navigation()->navigationBar(), QStringLiteral("searchCoverButton"));
+                           },
+                           "JQXSearchViewController"},
+                      Road{"compose",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.community()->view(), QStringLiteral("postedButton"));
+                           },
+                           "JQXSendPostViewController"},
+                      Road{"give_peaches",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.post(0), QStringLiteral("flowerButton"));
+                           },
+                           "JQXSendFlowerViewController"},
+                      Road{"forward",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.post(0), QStringLiteral("transmitButton"));
+                               ASSERT_TRUE(r.community()->bottomView());
+                               ASSERT_TRUE(test::tap(r.community()->bottomView()->itemButtons().value(0)));
+                               r.wait();
+                           },
+                           "JQXCommunityDetailViewController"},
+                      Road{"credit_page",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.post(0), QStringLiteral("creditButton"));
+                           },
+                           "JQXRPViewController"},
+                      Road{"person_page",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.post(0), QStringLiteral("personButton"));
+                           },
+                           "JQXPersonMaterialViewController"},
+                      Road{"add_fellow",
+                           [](Reachable &r) {
+                               r.openFollowed();
+                               r.tapButton(r.navigation()->navigationBar(), QStringLiteral("plusButton"));
+                               ASSERT_TRUE(r.community()->popView());
+                               ASSERT_TRUE(test::tap(
+                                   test::find<ui::Label>(r.community()->popView(), QStringLiteral("addFellowLabel"))));
+                               r.wait();
+                           },
+                           "SPSearchContactViewController"}),
     test::RowName());
 
 // --- the two-segment page no page opens -----------------------------------------------------

@@ -54,8 +54,7 @@ TEST_F(HomeFeelingRoad, TheCarouselStepsEveryThreeSecondsWrapsWithoutAJumpAndADr
     const qreal w = page->scrollView()->width();
     EXPECT_EQ(page->pageControl()->numberOfPages(), 3);
     // The fourth page shows the first picture again, so sliding onto it looks like the first.
-    const auto pictures =
-        page->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("carouselImageView"));
+    const auto pictures = page->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("carouselImageView"));
     ASSERT_EQ(pictures.size(), 4);
     EXPECT_EQ(pictures.at(3)->imageUrl(), pictures.at(0)->imageUrl());
     EXPECT_TRUE(pictures.at(0)->imageUrl().toString().endsWith(QStringLiteral("carousel/1.jpg")));
@@ -74,8 +73,7 @@ TEST_F(HomeFeelingRoad, TheCarouselStepsEveryThreeSecondsWrapsWithoutAJumpAndADr
     // Halfway to the next step the user drags: the next step comes a full interval after
     // the strip came to rest.
     advance(kStepMs / 2);
-    drag(page->scrollView(), -w * 0.6,
-         [&] { EXPECT_FALSE(page->isCarouselPlaying()) << "a drag holds the carousel"; });
+    drag(page->scrollView(), -w * 0.6, [&] { EXPECT_FALSE(page->isCarouselPlaying()) << "a drag holds the carousel"; });
     EXPECT_EQ(dot(), 1);
     EXPECT_EQ(offset(), w);
     EXPECT_TRUE(page->isCarouselPlaying());

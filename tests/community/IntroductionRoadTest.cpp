@@ -26,9 +26,7 @@ protected:
         page->setAid(QStringLiteral("1"));
         push(page);
     }
-    JQXInteoduceCell *item(int row) {
-        return qobject_cast<JQXInteoduceCell *>(cellAt(page->tableView(), 0, row));
-    }
+    JQXInteoduceCell *item(int row) { return qobject_cast<JQXInteoduceCell *>(cellAt(page->tableView(), 0, row)); }
     int shownPictures(JQXInteoduceCell *cell) {
         int n = 0;
         for (auto *p : cell->imageBtns())

@@ -10,8 +10,7 @@ void CommunityUiTest::showProgramTabBar() {
     auto *bar = new JQXTableBarController;
     window->setRootViewController(bar);
     tabs = bar;
-    nav = qobject_cast<ui::NavigationController *>(
-        bar->viewControllers().value(JQXTableBarController::kRezTab));
+    nav = qobject_cast<ui::NavigationController *>(bar->viewControllers().value(JQXTableBarController::kRezTab));
     settle();
     awaitAnswers();
 }

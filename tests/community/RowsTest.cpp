@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoreRow{"manager_own_post", kViewer, "7", QString("1"), "7", 1001},
                       MoreRow{"manager_other_post", "yunduo10002", "7", QString("1"), "7", 1001},
                       MoreRow{"manager_of_another_community_own", kViewer, "7", QString("1"), "8", 1002},
-                      MoreRow{"manager_of_another_community_other", "yunduo10002", "7", QString("1"), "8",
-                              1003},
+                      MoreRow{"manager_of_another_community_other", "yunduo10002", "7", QString("1"), "8", 1003},
                       MoreRow{"member_own", kViewer, "7", QString("0"), "7", 1002},
                       MoreRow{"circle_own", kViewer, "7", std::nullopt, "", 1002},
                       MoreRow{"circle_other", "yunduo10002", "7", std::nullopt, "", 1003},
@@ -237,7 +236,8 @@ TEST_F(PostRow, AForwardQuotesItsSourceUnderTheComment) {
 TEST_F(PostRow, AForwardsQuoteIsAsTallAsTheLinesItDraws) {
     for (const QString &content :
          {QStringLiteral("西湖断桥边拍的日落，分享给老乡们。"),
-          QStringLiteral("西湖断桥边拍的日落，分享给老乡们。湖面上的船慢慢划过，远处的雷峰塔亮起了灯，想起小时候在河边等爸爸下班的日子。"),
+          QStringLiteral("西湖断桥边拍的日落，分享给老乡们。湖面上的船慢慢划过，远处的雷峰塔亮起了灯，想起小时候在河边"
+                         "等爸爸下班的日子。"),
           QStringLiteral("Sunset at the Broken Bridge 西湖 with friends from home, 2026 spring trip")}) {
         auto p = post(content);
         p.isshare = QStringLiteral("1");
@@ -383,8 +383,7 @@ TEST_F(PostRow, ToolButtonsShowCountsAndReportTheirTags) {
     EXPECT_EQ(cell->toolButton(JQXCommunityInfoCell::kShareTag)->currentTitle(), QStringLiteral("  转发"));
 
     QList<int> tags;
-    cell->setClickToolBtnBlock(
-        [&](int tag, const ui::IndexPath &, const JQXCommunityInfoModel &) { tags << tag; });
+    cell->setClickToolBtnBlock([&](int tag, const ui::IndexPath &, const JQXCommunityInfoModel &) { tags << tag; });
     for (int tag : {1001, 1002, 1003, 1004})
         cell->toolButton(tag)->sendActions(ui::Control::Event::TouchUpInside);
     EXPECT_EQ(tags, (QList<int>{1001, 1002, 1003, 1004}));

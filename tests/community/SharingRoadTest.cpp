@@ -36,8 +36,7 @@ protected:
         push(page);
     }
     JQXCommunityInfoCell *cell(const QString &aid) {
-        return qobject_cast<JQXCommunityInfoCell *>(
-            cellAt(page->tableView(), 0, page->viewModel()->indexOfPost(aid)));
+        return qobject_cast<JQXCommunityInfoCell *>(cellAt(page->tableView(), 0, page->viewModel()->indexOfPost(aid)));
     }
     JQXShareBottomView *sharePost(const QString &aid) {
         EXPECT_TRUE(test::tap(cell(aid)->toolButton(JQXCommunityInfoCell::kShareTag)));
@@ -54,8 +53,8 @@ protected:
     }
     void choose(JQXShareBottomView *sheet, int index) {
         ASSERT_TRUE(sheet);
-        ui::Button *button = index == JQXShareBottomView::kCancelIndex ? sheet->cancelButton()
-                                                                       : sheet->itemButtons().value(index);
+        ui::Button *button =
+            index == JQXShareBottomView::kCancelIndex ? sheet->cancelButton() : sheet->itemButtons().value(index);
         ASSERT_TRUE(test::tap(button));
         test::processEvents();
     }
@@ -104,8 +103,7 @@ TEST_P(ShareChannels, ReachTheKitWithTheirChannelTextPictureLinkAndTitles) {
         EXPECT_EQ(fakes.share->platformData[platform].url, data.url) << platform.toStdString();
         EXPECT_EQ(fakes.share->platformData[platform].title, data.title) << platform.toStdString();
     }
-    EXPECT_TRUE(row.invitation ? bool(page->shareView()) : bool(page->bottomView()))
-        << "choosing keeps the sheet";
+    EXPECT_TRUE(row.invitation ? bool(page->shareView()) : bool(page->bottomView())) << "choosing keeps the sheet";
 
     fakes.share->answerPost(0, kits::kShareResponseSuccess);
     test::processEvents();
@@ -120,12 +118,8 @@ const QString kZone = kits::kSharePlatformQzone;
 INSTANTIATE_TEST_SUITE_P(
     Sheets, ShareChannels,
     ::testing::Values(
-        ShareRow{"post_wechat",
-                 false,
-                 1,
-                 kSession,
-                 true,
-                 {{kSession, "<link>", "rez社区"}, {kMoments, "<link>", "云朵狸"}}},
+        ShareRow{
+            "post_wechat", false, 1, kSession, true, {{kSession, "<link>", "rez社区"}, {kMoments, "<link>", "云朵狸"}}},
         ShareRow{"post_moments",
                  false,
                  2,
@@ -135,12 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShareRow{"post_weibo", false, 3, kits::kSharePlatformSina, true, {}},
         ShareRow{"post_qq", false, 4, kQQ, true, {{kQQ, "<link>", "rez社区"}, {kZone, "", "云朵狸"}}},
         ShareRow{"post_sms", false, 5, kits::kSharePlatformSms, false, {}},
-        ShareRow{"invite_wechat",
-                 true,
-                 0,
-                 kSession,
-                 true,
-                 {{kSession, "<link>", "云朵狸"}, {kMoments, "<link>", "云朵狸"}}},
+        ShareRow{
+            "invite_wechat", true, 0, kSession, true, {{kSession, "<link>", "云朵狸"}, {kMoments, "<link>", "云朵狸"}}},
         ShareRow{"invite_moments",
                  true,
                  1,
@@ -269,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FriendRow{"added", "27", false, 0, QStringLiteral("添加好友成功!")},
                       FriendRow{"failed", "27", false, 2, QStringLiteral("添加失败!")},
                       FriendRow{"sent", "27", false, 1, QStringLiteral("请求发送成功，等待对方验证")},
-                      FriendRow{"already_friends", "27", true, std::nullopt,
-                                QStringLiteral("你们已经是好友")},
+                      FriendRow{"already_friends", "27", true, std::nullopt, QStringLiteral("你们已经是好友")},
                       FriendRow{"no_account", "26", false, std::nullopt, QStringLiteral("添加失败!")}),
     test::RowName());
 

@@ -38,11 +38,10 @@ QJsonArray posts(int first, int count) {
 }
 
 QJsonObject postPage(const QJsonArray &topics) {
-    return {
-        {"code", 10000},
-        {"message", ""},
-        {"resultCode",
-         QJsonObject{{"memberType", "1"}, {"communityId", "7"}, {"authStr", "1,2,3"}, {"topics", topics}}}};
+    return {{"code", 10000},
+            {"message", ""},
+            {"resultCode",
+             QJsonObject{{"memberType", "1"}, {"communityId", "7"}, {"authStr", "1,2,3"}, {"topics", topics}}}};
 }
 
 QStringList ids(const QList<JQXHomeFeelAttentionModel> &list) {
@@ -240,16 +239,15 @@ TEST_P(PostPaging, AdvanceOnlyOnAnAcceptedPage) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PostPaging,
     ::testing::Values(PagingRow{"next_page_appends", 10, 2, postPage(posts(90, 10)), 20, 2, false, false},
-                      PagingRow{"short_page_ends_the_list", 10, 2, postPage(posts(90, 4)), 14, 2, false,
-                                true},
+                      PagingRow{"short_page_ends_the_list", 10, 2, postPage(posts(90, 4)), 14, 2, false, true},
                       PagingRow{"refresh_replaces", 10, 1, postPage(posts(200, 3)), 3, 1, false, true},
                       PagingRow{"empty_first_page_empties", 10, 1, postPage({}), 0, 1, false, true},
                       PagingRow{"refusal_keeps_and_stays", 10, 2,
-                                QJsonObject{{"code", 20001}, {"message", "社区不存在"}, {"resultCode", ""}},
-                                10, 1, true, false},
+                                QJsonObject{{"code", 20001}, {"message", "社区不存在"}, {"resultCode", ""}}, 10, 1,
+                                true, false},
                       PagingRow{"refused_first_page_keeps", 10, 1,
-                                QJsonObject{{"code", 40000}, {"message", "请重新登录"}, {"resultCode", ""}},
-                                10, 1, true, false}),
+                                QJsonObject{{"code", 40000}, {"message", "请重新登录"}, {"resultCode", ""}}, 10, 1,
+                                true, false}),
     test::RowName());
 
 TEST_F(ViewModels, AFailedPageDoesNotAdvance) {
@@ -309,8 +307,7 @@ TEST_F(ViewModels, PostActionsKeepTheirAnswersAndNameThePraisedPost) {
     EXPECT_EQ(updates.last().toString(), JQXCommunityInfoViewModel::kReport);
     EXPECT_TRUE(model.reportSuccessModel().isSuccess());
 
-    host.answer("community/usercommunityinfo",
-                {{"code", 10000}, {"resultCode", QJsonObject{{"topicCount", 3}}}});
+    host.answer("community/usercommunityinfo", {{"code", 10000}, {"resultCode", QJsonObject{{"topicCount", 3}}}});
     model.requestPersonalInfo({{"uid", "1"}});
     settleRequests();
     EXPECT_EQ(updates.last().toString(), JQXCommunityInfoViewModel::kPersonal);

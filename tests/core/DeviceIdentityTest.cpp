@@ -64,8 +64,7 @@ TEST_P(KeychainItemData, ReadableTextOrANewIdentity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, KeychainItemData,
-                         ::testing::Values(ItemCase{"identityText", "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE",
-                                                    true},
+                         ::testing::Values(ItemCase{"identityText", "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE", true},
                                            ItemCase{"emptyText", "", true},
                                            ItemCase{"notUtf8", QByteArray("\xFF\xFE\x00\x01", 4), false},
                                            ItemCase{"cutUtf8Sequence", "ABC\xE4\xB8", false}),

@@ -47,15 +47,14 @@ TEST_P(StoredValueCipher, StandardToolReadsWhatWeWriteAndWeReadWhatItWrites) {
     EXPECT_EQ(JQXAESCryptTool::decrypt(*byTool), std::optional<QString>(text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StoredValueCipher,
-    ::testing::Values(RoundTripCase{"emptyIsOneBlock", "", 24},
-                      RoundTripCase{"fifteenBytes", "138000000001234", 24},
-                      RoundTripCase{"sixteenBytesAddPaddingBlock", "1380000000012345", 44},
-                      RoundTripCase{"chinese", "云朵狸的用户", 44},
-                      RoundTripCase{"emojiAndSymbols", "\xF0\x9F\x8D\x91 +/= \"x\"\n", 24},
-                      RoundTripCase{"byteOrderMarkKept", "\xEF\xBB\xBFtoken", 24}),
-    test::RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, StoredValueCipher,
+                         ::testing::Values(RoundTripCase{"emptyIsOneBlock", "", 24},
+                                           RoundTripCase{"fifteenBytes", "138000000001234", 24},
+                                           RoundTripCase{"sixteenBytesAddPaddingBlock", "1380000000012345", 44},
+                                           RoundTripCase{"chinese", "云朵狸的用户", 44},
+                                           RoundTripCase{"emojiAndSymbols", "\xF0\x9F\x8D\x91 +/= \"x\"\n", 24},
+                                           RoundTripCase{"byteOrderMarkKept", "\xEF\xBB\xBFtoken", 24}),
+                         test::RowName());
 
 struct RejectCase {
     const char *name;
@@ -79,8 +78,7 @@ TEST_P(StoredValueRejects, AnswersNoText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, StoredValueRejects,
-                         ::testing::Values(RejectCase{"empty", "", nullptr},
-                                           RejectCase{"onlyPadding", "====", nullptr},
+                         ::testing::Values(RejectCase{"empty", "", nullptr}, RejectCase{"onlyPadding", "====", nullptr},
                                            RejectCase{"notBase64", "!!!! ???? ****", nullptr},
                                            RejectCase{"notWholeBlocks", "QUJDRA==", nullptr},
                                            RejectCase{"plainTextStoredByMistake", "13800000000", nullptr},
@@ -101,8 +99,7 @@ TEST_F(StoredValueReading, SkipsStrayCharactersAndStopsAtFirstPadding) {
     for (qsizetype i = 0; i < stored.size(); i += 4)
         wrapped += stored.mid(i, 4) + QStringLiteral("\r\n ");
     EXPECT_EQ(JQXAESCryptTool::decrypt(wrapped), std::optional<QString>(text));
-    EXPECT_EQ(JQXAESCryptTool::decrypt(stored + QStringLiteral("QUJD=garbage")),
-              std::optional<QString>(text));
+    EXPECT_EQ(JQXAESCryptTool::decrypt(stored + QStringLiteral("QUJD=garbage")), std::optional<QString>(text));
 }
 
 TEST_F(StoredValueReading, KeyFollowsThePassPhraseSetting) {
@@ -129,8 +126,7 @@ TEST_P(Sha1Digest, LowerCaseHexOfUtf8Bytes) {
 INSTANTIATE_TEST_SUITE_P(Vectors, Sha1Digest,
                          ::testing::Values(Sha1Case{"empty", "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
                                            Sha1Case{"abc", "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-                                           Sha1Case{"chinese", "中文",
-                                                    "7be2d2d20c106eee0836c9bc2b939890a78e8fb3"}),
+                                           Sha1Case{"chinese", "中文", "7be2d2d20c106eee0836c9bc2b939890a78e8fb3"}),
                          test::RowName());
 
 } // namespace

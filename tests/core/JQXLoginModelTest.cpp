@@ -60,30 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"code":true,"resultCode":{"bind":true,"loginStatue":false}})",
                    1,
                    {{"bind", "1"}, {"loginStatue", "0"}}},
-        AnswerCase{
-            "nulls", R"({"code":null,"message":null,"resultCode":{"token":null,"imgUrl":null}})", 0, {}},
+        AnswerCase{"nulls", R"({"code":null,"message":null,"resultCode":{"token":null,"imgUrl":null}})", 0, {}},
         AnswerCase{"nestedWhereTextExpected",
                    R"({"code":{"a":1},"resultCode":{"token":{"v":"t"},"nickName":["x"],"id":"42"}})",
                    0,
                    {{"id", "42"}}},
         AnswerCase{"codeAsJunkText", R"({"code":"abc","resultCode":{"token":""}})", 0, {{"token", ""}}},
-        AnswerCase{
-            "textsKeptAsGiven",
-            R"({"code":10000,"resultCode":{"token":" a/b+c= ","nickName":"小明\u0000x","mobile":"0138"}})",
-            10000,
-            {{"token", " a/b+c= "}, {"nickName", QString::fromUtf8("小明\0x", 8)}, {"mobile", "0138"}}}),
+        AnswerCase{"textsKeptAsGiven",
+                   R"({"code":10000,"resultCode":{"token":" a/b+c= ","nickName":"小明\u0000x","mobile":"0138"}})",
+                   10000,
+                   {{"token", " a/b+c= "}, {"nickName", QString::fromUtf8("小明\0x", 8)}, {"mobile", "0138"}}}),
     test::RowName());
 
 // Numbers beyond what a double holds exactly still give texts that read back as the
 // number the answer carried, never "inf", "nan" or nothing.
 TEST(LoginModel, HugeNumbersGiveTextsOfTheirValue) {
-    const QJsonValue answer = parse(
-        R"({"code":1e300,"resultCode":{"id":12345678901234567890,"money":-1e300,"score":9007199254740993}})");
+    const QJsonValue answer =
+        parse(R"({"code":1e300,"resultCode":{"id":12345678901234567890,"money":-1e300,"score":9007199254740993}})");
     const JQXLoginModel m = JQXLoginModel::fromJson(answer);
     EXPECT_EQ(m.code, std::numeric_limits<qint64>::max());
-    for (const auto &[field, key] :
-         {std::pair{&JQXLoginModel::userId, "id"}, std::pair{&JQXLoginModel::money, "money"},
-          std::pair{&JQXLoginModel::score, "score"}}) {
+    for (const auto &[field, key] : {std::pair{&JQXLoginModel::userId, "id"}, std::pair{&JQXLoginModel::money, "money"},
+                                     std::pair{&JQXLoginModel::score, "score"}}) {
         bool ok = false;
         const double read = (m.*field).toDouble(&ok);
         EXPECT_TRUE(ok) << key << ": " << (m.*field).toStdString();

@@ -43,16 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"numericText", R"({"v":" 42 "})", " 42 ", 42},
                       ReadCase{"decimalText", R"({"v":"12.9"})", "12.9", 12},
                       ReadCase{"integer", R"({"v":10000})", "10000", 10000},
-                      ReadCase{"fraction", R"({"v":0.5})", "0.5", 0},
-                      ReadCase{"negative", R"({"v":-3})", "-3", -3},
-                      ReadCase{"hugeNumber", R"({"v":1e300})", "1e+300",
-                               std::numeric_limits<qint64>::max()},
-                      ReadCase{"hugeNegative", R"({"v":-1e300})", "-1e+300",
-                               std::numeric_limits<qint64>::min()},
-                      ReadCase{"boolean", R"({"v":true})", "1", 1},
-                      ReadCase{"null", R"({"v":null})", "", 0},
-                      ReadCase{"absent", R"({"w":1})", "", 0},
-                      ReadCase{"object", R"({"v":{"x":1}})", "", 0},
+                      ReadCase{"fraction", R"({"v":0.5})", "0.5", 0}, ReadCase{"negative", R"({"v":-3})", "-3", -3},
+                      ReadCase{"hugeNumber", R"({"v":1e300})", "1e+300", std::numeric_limits<qint64>::max()},
+                      ReadCase{"hugeNegative", R"({"v":-1e300})", "-1e+300", std::numeric_limits<qint64>::min()},
+                      ReadCase{"boolean", R"({"v":true})", "1", 1}, ReadCase{"null", R"({"v":null})", "", 0},
+                      ReadCase{"absent", R"({"w":1})", "", 0}, ReadCase{"object", R"({"v":{"x":1}})", "", 0},
                       ReadCase{"array", R"({"v":[1,2]})", "", 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -95,8 +90,8 @@ TEST(HostileAnswers, MapToEmptyFieldsWithoutCrashing) {
 }
 
 TEST(ModelMapping, IdGoesToItsOwnFieldAndNumbersBecomeText) {
-    const auto list = mapping::listOf<JQXCollectModel>(
-        parseForJsonMapping(R"({"code":20001,"resultCode":[{"id":17,"title":"鲜花店","latitude":30.25,"packetId":"9"}]})"));
+    const auto list = mapping::listOf<JQXCollectModel>(parseForJsonMapping(
+        R"({"code":20001,"resultCode":[{"id":17,"title":"鲜花店","latitude":30.25,"packetId":"9"}]})"));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].collectId, "17");
     EXPECT_EQ(list[0].title, "鲜花店");
@@ -170,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoListCase{"noList", R"({"code":10000,"message":"成功"})", true, "请检查您的网络,稍后再试"},
         NoListCase{"nullList", R"({"code":10000,"message":"成功","resultCode":null})", true, "请检查您的网络,稍后再试"},
-        NoListCase{"objectList", R"({"code":10000,"message":"成功","resultCode":{"a":1}})", true, "请检查您的网络,稍后再试"},
+        NoListCase{"objectList", R"({"code":10000,"message":"成功","resultCode":{"a":1}})", true,
+                   "请检查您的网络,稍后再试"},
         NoListCase{"notAnObject", R"([{"regionId":"1"}])", true, "请检查您的网络,稍后再试"},
         NoListCase{"refusal", R"({"code":20001,"message":"没有权限","resultCode":""})", false, "没有权限"},
         NoListCase{"refusalWithoutWords", R"({"code":20001,"resultCode":""})", false, "请检查您的网络,稍后再试"}),
@@ -203,8 +199,8 @@ TEST(ObjectAnswers, AnythingButAnObjectGivesAnEmptyModel) {
         mapping::object<JQXMyAccountModel>(rx::Observable<QJsonValue>::just(QJsonArray{1, 2})));
     test::Recorder<JQXMyAccountModel> fromNull(
         mapping::object<JQXMyAccountModel>(rx::Observable<QJsonValue>::just(QJsonValue::Null)));
-    test::Recorder<JQXMyAccountModel> refusal(mapping::object<JQXMyAccountModel>(
-        rx::Observable<QJsonValue>::just(parseForJsonMapping(R"({"code":20001,"message":"不行","resultCode":{"nickName":"桃"}})"))));
+    test::Recorder<JQXMyAccountModel> refusal(mapping::object<JQXMyAccountModel>(rx::Observable<QJsonValue>::just(
+        parseForJsonMapping(R"({"code":20001,"message":"不行","resultCode":{"nickName":"桃"}})"))));
     EXPECT_FALSE(fromArray.last().mapped);
     EXPECT_FALSE(fromNull.last().mapped);
     EXPECT_EQ(refusal.last().code, 20001);

@@ -24,8 +24,7 @@ protected:
     }
     void logIn() { JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, m_token); }
 
-    template <typename T>
-    T wait(const rx::Observable<T> &stream) {
+    template <typename T> T wait(const rx::Observable<T> &stream) {
         test::Recorder<T> rec(stream);
         EXPECT_TRUE(test::waitUntil([&] { return rec.finished(); }));
         EXPECT_TRUE(rec.errors.empty());
@@ -58,11 +57,9 @@ TEST_F(MyInfoClient, CallsReachTheirPathsWithTheirParameters) {
         {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestRecordList(p))); }, "GET", "main", "advance/record"},
         {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestPersonalPics(p))); }, "GET", "community",
          "topic/usertopicpics"},
-        {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestPersonalInfo(p))); }, "GET", "main",
-         "user/getuserinfo"},
+        {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestPersonalInfo(p))); }, "GET", "main", "user/getuserinfo"},
         {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestMyPeach(p))); }, "GET", "main", "user/mypeach"},
-        {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestSellPeach(p))); }, "GET", "main",
-         "trade/peach/sellcheck"},
+        {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestSellPeach(p))); }, "GET", "main", "trade/peach/sellcheck"},
         {[&](auto &s, auto &p) { ignore(wait(s.serviceRequestUpdateInfo(p, {QImage(4, 4, QImage::Format_RGB32)}))); },
          "POST", "main", "user/update"},
     };
@@ -90,7 +87,8 @@ TEST_F(MyInfoClient, AnswersMapIntoTheFeatureModels) {
     EXPECT_FALSE(money.money.isEmpty());
     const auto peach = wait(m_service.serviceRequestMyPeach(token));
     EXPECT_FALSE(peach.peachNum.isEmpty());
-    const auto collect = wait(m_service.serviceRequestCollectList({{"token", m_token}, {"pageSize", "10"}, {"pageNumber", 1}}));
+    const auto collect =
+        wait(m_service.serviceRequestCollectList({{"token", m_token}, {"pageSize", "10"}, {"pageNumber", 1}}));
     ASSERT_FALSE(collect.isEmpty());
     EXPECT_FALSE(collect[0].collectId.isEmpty());
     const auto provinces = wait(m_service.serviceRequestAllAreaData());

@@ -39,8 +39,8 @@ inline QStringList opensslCipherArgs(const char *cipher, const QByteArray &key, 
 
 } // namespace test
 
-#define YD_REQUIRE_OPENSSL()                                                                                 \
-    do {                                                                                                     \
-        if (!test::opensslAvailable())                                                                       \
-            GTEST_SKIP() << "openssl tool missing (scripts/install-deps.sh installs it)";                    \
+#define YD_REQUIRE_OPENSSL()                                                                                           \
+    do {                                                                                                               \
+        if (!test::opensslAvailable())                                                                                 \
+            GTEST_SKIP() << "openssl tool missing (scripts/install-deps.sh installs it)";                              \
     } while (0)

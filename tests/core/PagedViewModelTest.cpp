@@ -83,11 +83,21 @@ struct Step {
     int rows = 0;
     bool sent = true; // for LoadMore: whether a request went out
 };
-Step refresh() { return {Step::Refresh}; }
-Step more(bool sent = true) { return {Step::LoadMore, 0, 0, sent}; }
-Step answer(int request, int rows) { return {Step::Answer, request, rows}; }
-Step fail(int request) { return {Step::Fail, request}; }
-Step reset() { return {Step::Reset}; }
+Step refresh() {
+    return {Step::Refresh};
+}
+Step more(bool sent = true) {
+    return {Step::LoadMore, 0, 0, sent};
+}
+Step answer(int request, int rows) {
+    return {Step::Answer, request, rows};
+}
+Step fail(int request) {
+    return {Step::Fail, request};
+}
+Step reset() {
+    return {Step::Reset};
+}
 
 struct PagingRow {
     const char *name;
@@ -142,67 +152,118 @@ TEST_P(PagingRules, Hold) {
 
 INSTANTIATE_TEST_SUITE_P(
     PagedViewModel, PagingRules,
-    ::testing::Values(
-        PagingRow{"firstPageFills", {refresh(), answer(0, 3)}, {1}, {0, 1, 2}, 1, false, 1, 0, {}},
-        PagingRow{"laterPagesAppend",
-                  {refresh(), answer(0, 3), more(), answer(1, 3)},
-                  {1, 2},
-                  {0, 1, 2, 100, 101, 102},
-                  2, false, 2, 0, {}},
-        PagingRow{"pageOneReplaces",
-                  {refresh(), answer(0, 3), more(), answer(1, 3), refresh(), answer(2, 3)},
-                  {1, 2, 1},
-                  {200, 201, 202},
-                  1, false, 3, 0, {}},
-        PagingRow{"emptyFirstPageEmptiesTheList",
-                  {refresh(), answer(0, 3), refresh(), answer(1, 0), more(false)},
-                  {1, 1},
-                  {},
-                  1, true, 2, 0, {}},
-        PagingRow{"shortPageIsTheEnd", {refresh(), answer(0, 2), more(false)}, {1}, {0, 1}, 1, true, 1, 0, {}},
-        PagingRow{"emptyPageIsTheEnd",
-                  {refresh(), answer(0, 3), more(), answer(1, 0), more(false)},
-                  {1, 2},
-                  {0, 1, 2},
-                  1, true, 2, 0, {}},
-        PagingRow{"failureKeepsThePage",
-                  {refresh(), answer(0, 3), more(), fail(1), more(), answer(2, 3)},
-                  {1, 2, 2},
-                  {0, 1, 2, 200, 201, 202},
-                  2, false, 2, 1, {}},
-        PagingRow{"failedFirstPageLeavesTheListEmpty", {refresh(), fail(0)}, {1}, {}, 1, false, 0, 1, {}},
-        PagingRow{"failedRefreshKeepsWhatIsShown",
-                  {refresh(), answer(0, 3), more(), answer(1, 1), refresh(), fail(2)},
-                  {1, 2, 1},
-                  {0, 1, 2, 100},
-                  2, true, 2, 1, {}},
-        PagingRow{"loadMoreWaitsForThePageOnItsWay", {refresh(), more(false), answer(0, 3)}, {1}, {0, 1, 2}, 1,
-                  false, 1, 0, {}},
-        PagingRow{"nextPageAfterNewerRefreshIsDropped",
-                  {refresh(), answer(0, 3), more(), refresh(), answer(1, 3), answer(2, 3)},
-                  {1, 2, 1},
-                  {200, 201, 202},
-                  1, false, 2, 0, {1}},
-        PagingRow{"olderRefreshIsDropped",
-                  {refresh(), refresh(), answer(1, 2), answer(0, 3)},
-                  {1, 1},
-                  {100, 101},
-                  1, true, 1, 0, {0}},
-        PagingRow{"failureOfADroppedRequestIsNotReported",
-                  {refresh(), answer(0, 3), more(), refresh(), fail(1), answer(2, 3)},
-                  {1, 2, 1},
-                  {200, 201, 202},
-                  1, false, 2, 0, {1}},
-        PagingRow{"refreshLiftsTheEnd",
-                  {refresh(), answer(0, 1), more(false), refresh(), answer(1, 3), more(), answer(2, 3)},
-                  {1, 1, 2},
-                  {100, 101, 102, 200, 201, 202},
-                  2, false, 3, 0, {}},
-        PagingRow{"resetEmptiesAndDropsWhatIsOnItsWay",
-                  {refresh(), answer(0, 2), refresh(), reset(), answer(1, 3)},
-                  {1, 1},
-                  {},
-                  1, false, 1, 0, {1}}),
+    ::testing::Values(PagingRow{"firstPageFills", {refresh(), answer(0, 3)}, {1}, {0, 1, 2}, 1, false, 1, 0, {}},
+                      PagingRow{"laterPagesAppend",
+                                {refresh(), answer(0, 3), more(), answer(1, 3)},
+                                {1, 2},
+                                {0, 1, 2, 100, 101, 102},
+                                2,
+                                false,
+                                2,
+                                0,
+                                {}},
+                      PagingRow{"pageOneReplaces",
+                                {refresh(), answer(0, 3), more(), answer(1, 3), refresh(), answer(2, 3)},
+                                {1, 2, 1},
+                                {200, 201, 202},
+                                1,
+                                false,
+                                3,
+                                0,
+                                {}},
+                      PagingRow{"emptyFirstPageEmptiesTheList",
+                                {refresh(), answer(0, 3), refresh(), answer(1, 0), more(false)},
+                                {1, 1},
+                                {},
+                                1,
+                                true,
+                                2,
+                                0,
+                                {}},
+                      PagingRow{
+                          "shortPageIsTheEnd", {refresh(), answer(0, 2), more(false)}, {1}, {0, 1}, 1, true, 1, 0, {}},
+                      PagingRow{"emptyPageIsTheEnd",
+                                {refresh(), answer(0, 3), more(), answer(1, 0), more(false)},
+                                {1, 2},
+                                {0, 1, 2},
+                                1,
+                                true,
+                                2,
+                                0,
+                                {}},
+                      PagingRow{"failureKeepsThePage",
+                                {refresh(), answer(0, 3), more(), fail(1), more(), answer(2, 3)},
+                                {1, 2, 2},
+                                {0, 1, 2, 200, 201, 202},
+                                2,
+                                false,
+                                2,
+                                1,
+                                {}},
+                      PagingRow{"failedFirstPageLeavesTheListEmpty", {refresh(), fail(0)}, {1}, {}, 1, false, 0, 1, {}},
+                      PagingRow{"failedRefreshKeepsWhatIsShown",
+                                {refresh(), answer(0, 3), more(), answer(1, 1), refresh(), fail(2)},
+                                {1, 2, 1},
+                                {0, 1, 2, 100},
+                                2,
+                                true,
+                                2,
+                                1,
+                                {}},
+                      PagingRow{"loadMoreWaitsForThePageOnItsWay",
+                                {refresh(), more(false), answer(0, 3)},
+                                {1},
+                                {0, 1, 2},
+                                1,
+                                false,
+                                1,
+                                0,
+                                {}},
+                      PagingRow{"nextPageAfterNewerRefreshIsDropped",
+                                {refresh(), answer(0, 3), more(), refresh(), answer(1, 3), answer(2, 3)},
+                                {1, 2, 1},
+                                {200, 201, 202},
+                                1,
+                                false,
+                                2,
+                                0,
+                                {1}},
+                      PagingRow{"olderRefreshIsDropped",
+                                {refresh(), refresh(), answer(1, 2), answer(0, 3)},
+                                {1, 1},
+                                {100, 101},
+                                1,
+                                true,
+                                1,
+                                0,
+                                {0}},
+                      PagingRow{"failureOfADroppedRequestIsNotReported",
+                                {refresh(), answer(0, 3), more(), refresh(), fail(1), answer(2, 3)},
+                                {1, 2, 1},
+                                {200, 201, 202},
+                                1,
+                                false,
+                                2,
+                                0,
+                                {1}},
+                      PagingRow{"refreshLiftsTheEnd",
+                                {refresh(), answer(0, 1), more(false), refresh(), answer(1, 3), more(), answer(2, 3)},
+                                {1, 1, 2},
+                                {100, 101, 102, 200, 201, 202},
+                                2,
+                                false,
+                                3,
+                                0,
+                                {}},
+                      PagingRow{"resetEmptiesAndDropsWhatIsOnItsWay",
+                                {refresh(), answer(0, 2), refresh(), reset(), answer(1, 3)},
+                                {1, 1},
+                                {},
+                                1,
+                                false,
+                                1,
+                                0,
+                                {1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PagedViewModel, DisposingEndsThePageOnItsWaySoLoadMoreCanAskAgain) {
@@ -339,8 +400,8 @@ TEST_F(PagedListBindingTest, APullThatMayNotLoadStopsAtOnce) {
 // Over the wire: the saved offers of the seeded account (12 of them) in pages of 5.
 class SavedOffers : public PagedViewModel<JQXCollectModel> {
     Q_OBJECT // as the feature view models have it: their streams carry their own name
-public:
-    explicit SavedOffers(QString token) : PagedViewModel(5), m_token(std::move(token)) {}
+        public : explicit SavedOffers(QString token)
+        : PagedViewModel(5), m_token(std::move(token)) {}
 
 protected:
     rx::Observable<QList<JQXCollectModel>> pageStream(int pageNumber, int pageSize) override {

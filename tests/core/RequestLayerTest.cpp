@@ -31,8 +31,7 @@ protected:
     QString echoUrl() const { return mainHost() + QStringLiteral("debug/echo"); }
 
     // Waits until the stream has finished (value and completion, or an error).
-    template <typename T>
-    void finish(test::Recorder<T> &rec) {
+    template <typename T> void finish(test::Recorder<T> &rec) {
         ASSERT_TRUE(test::waitUntil([&] { return rec.finished(); }));
     }
 };
@@ -107,9 +106,12 @@ TEST(ForcedLogoutCheck, ReadsTheCodeAsNumberOrText) {
         int posts;
     };
     const Row rows[] = {
-        {QJsonObject{{"code", 40000}}, 1},          {QJsonObject{{"code", "40000"}}, 1},
-        {QJsonObject{{"code", 10000}}, 0},          {QJsonObject{{"message", "40000"}}, 0},
-        {QJsonArray{QJsonObject{{"code", 40000}}}, 0}, {QJsonValue(40000), 0},
+        {QJsonObject{{"code", 40000}}, 1},
+        {QJsonObject{{"code", "40000"}}, 1},
+        {QJsonObject{{"code", 10000}}, 0},
+        {QJsonObject{{"message", "40000"}}, 0},
+        {QJsonArray{QJsonObject{{"code", 40000}}}, 0},
+        {QJsonValue(40000), 0},
     };
     for (const Row &row : rows) {
         int posts = 0;

@@ -155,7 +155,8 @@ class AvatarFromLogin : public test::AppTest, public ::testing::WithParamInterfa
 
 TEST_P(AvatarFromLogin, KeepsAPathOrRemovesTheKey) {
     store().saveHeaderUrl(QStringLiteral("old.png"));
-    login(answerForSessionStore((QByteArray(R"({"code":10000,"resultCode":)") + GetParam().resultCode + "}").constData()));
+    login(answerForSessionStore(
+        (QByteArray(R"({"code":10000,"resultCode":)") + GetParam().resultCode + "}").constData()));
     EXPECT_EQ(defaults().contains(session_key::kHeaderUrl), GetParam().expected != nullptr);
     EXPECT_EQ(store().readHeaderUrl(), QString::fromUtf8(GetParam().expected));
 }
@@ -253,8 +254,7 @@ TEST_P(BindCheck, AnyNonEmptyValueCountsAsBound) {
 
 INSTANTIATE_TEST_SUITE_P(Values, BindCheck,
                          ::testing::Values(BindCase{"zero", "0", true}, BindCase{"one", "1", true},
-                                           BindCase{"emptyText", "", false},
-                                           BindCase{"nothingSaved", nullptr, false}),
+                                           BindCase{"emptyText", "", false}, BindCase{"nothingSaved", nullptr, false}),
                          test::RowName());
 
 // Each saver, reader and remover must meet at the same key.
@@ -289,11 +289,9 @@ TEST_P(FieldSaverReader, SaveReplacesAndRemoveForgets) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, FieldSaverReader,
     ::testing::Values(
-        FieldAccess{"amount", session_key::kAmount, &Store::loginSaveAmount, &Store::readAmount,
-                    &Store::removeAmount},
+        FieldAccess{"amount", session_key::kAmount, &Store::loginSaveAmount, &Store::readAmount, &Store::removeAmount},
         FieldAccess{"nickName", session_key::kNickName, &Store::saveNickName, &Store::readNickName, nullptr},
-        FieldAccess{"headerUrl", session_key::kHeaderUrl, &Store::saveHeaderUrl, &Store::readHeaderUrl,
-                    nullptr},
+        FieldAccess{"headerUrl", session_key::kHeaderUrl, &Store::saveHeaderUrl, &Store::readHeaderUrl, nullptr},
         FieldAccess{"grade", session_key::kGrade, &Store::saveGrade, &Store::readGrade, nullptr},
         FieldAccess{"score", session_key::kScore, &Store::saveScore, &Store::readScore, nullptr},
         FieldAccess{"province", session_key::kProvince, &Store::saveProvince, &Store::readProvince,
@@ -301,15 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
         FieldAccess{"provinceId", session_key::kProvinceId, &Store::saveProvinceId, &Store::readProvinceId,
                     &Store::removeProvinceId},
         FieldAccess{"city", session_key::kCity, &Store::saveCity, &Store::readCity, &Store::removeCity},
-        FieldAccess{"cityId", session_key::kCityId, &Store::saveCityId, &Store::readCityId,
-                    &Store::removeCityId},
-        FieldAccess{"country", session_key::kCountry, &Store::saveCountry, &Store::readCountry,
-                    &Store::removeCountry},
+        FieldAccess{"cityId", session_key::kCityId, &Store::saveCityId, &Store::readCityId, &Store::removeCityId},
+        FieldAccess{"country", session_key::kCountry, &Store::saveCountry, &Store::readCountry, &Store::removeCountry},
         FieldAccess{"countryId", session_key::kCountryId, &Store::saveCountryId, &Store::readCountryId,
                     &Store::removeCountryId},
         FieldAccess{"bind", session_key::kBind, &Store::saveBind, &Store::readBind, nullptr},
-        FieldAccess{"deviceToken", session_key::kDeviceToken, &Store::saveDeviceToken,
-                    &Store::readDeviceToken, nullptr}),
+        FieldAccess{"deviceToken", session_key::kDeviceToken, &Store::saveDeviceToken, &Store::readDeviceToken,
+                    nullptr}),
     test::RowName());
 
 TEST_F(SessionStore, RemovingSexForgetsIt) {

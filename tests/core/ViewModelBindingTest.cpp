@@ -1,5 +1,5 @@
-#include "core/net/BaseViewModel.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/net/BaseViewModel.h"
 #include "platform/ui/ViewController.h"
 
 #include "AppTest.h"

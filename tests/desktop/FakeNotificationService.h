@@ -49,7 +49,9 @@ public slots:
         emit notified();
         return m_lastId;
     }
-    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions"), QStringLiteral("sound")}; }
+    QStringList GetCapabilities() {
+        return {QStringLiteral("body"), QStringLiteral("actions"), QStringLiteral("sound")};
+    }
     void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
 
 signals:

@@ -32,7 +32,8 @@ QJsonObject messageEvent(const QString &id, const QString &kind, const QString &
     return {{QStringLiteral("event"), QStringLiteral("message")},
             {QStringLiteral("message"),
              QJsonObject{{QStringLiteral("id"), id},
-                         {QStringLiteral("conversation"), QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("target"), target}}},
+                         {QStringLiteral("conversation"),
+                          QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("target"), target}}},
                          {QStringLiteral("sender"), kFriend},
                          {QStringLiteral("time"), 5},
                          {QStringLiteral("body"), body}}}};
@@ -46,7 +47,8 @@ class NotifierTest : public test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "run under tests/desktop/session-bus.sh";
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            << "run under tests/desktop/session-bus.sh";
         DesktopNotifier::instance().resetForTesting();
     }
     void TearDown() override {
@@ -69,17 +71,20 @@ TEST_F(NotifierTest, WithoutAServiceOrATrayNothingShows) {
 struct SoundCase {
     const char *name;
     bool sound;
-    const char *hint;     // the hint that must be there
-    const char *notHint;  // the one that must not
+    const char *hint;    // the hint that must be there
+    const char *notHint; // the one that must not
 };
-void PrintTo(const SoundCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SoundCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class NotifierSoundTest : public NotifierTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(NotifierSoundTest, SaysTitleAndTextAndAsksForSoundOnlyWhenOn) {
     FakeNotificationService service;
     ASSERT_TRUE(service.start());
-    EXPECT_EQ(DesktopNotifier::instance().show({QStringLiteral("蓉城阿妹"), QStringLiteral("<b>你好</b>"), GetParam().sound, {}}),
+    EXPECT_EQ(DesktopNotifier::instance().show(
+                  {QStringLiteral("蓉城阿妹"), QStringLiteral("<b>你好</b>"), GetParam().sound, {}}),
               DesktopNotifier::Channel::Service);
     ASSERT_TRUE(waitForNotices(service, 1));
     const auto &n = service.received.first();
@@ -188,7 +193,9 @@ struct ArrivalCase {
     const char *title;
     const char *body;
 };
-void PrintTo(const ArrivalCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ArrivalCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ArrivalNoticeTest : public MessagingNoticesTest, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -203,11 +210,14 @@ TEST_P(ArrivalNoticeTest, NamesTheSenderAndSaysWhatTheListSays) {
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, ArrivalNoticeTest,
     ::testing::Values(
-        ArrivalCase{"Text", messageEvent(QStringLiteral("m1"), QStringLiteral("p2p"), kFriend, text(QStringLiteral("晚上吃火锅"))),
-                    "蓉城阿妹", "晚上吃火锅"},
+        ArrivalCase{
+            "Text",
+            messageEvent(QStringLiteral("m1"), QStringLiteral("p2p"), kFriend, text(QStringLiteral("晚上吃火锅"))),
+            "蓉城阿妹", "晚上吃火锅"},
         ArrivalCase{"Picture",
                     messageEvent(QStringLiteral("m2"), QStringLiteral("p2p"), kFriend,
-                                 {{QStringLiteral("type"), QStringLiteral("image")}, {QStringLiteral("data"), QStringLiteral("AAAA")}}),
+                                 {{QStringLiteral("type"), QStringLiteral("image")},
+                                  {QStringLiteral("data"), QStringLiteral("AAAA")}}),
                     "蓉城阿妹", "[图片]"},
         ArrivalCase{"Peaches",
                     messageEvent(QStringLiteral("m3"), QStringLiteral("p2p"), kFriend,
@@ -215,26 +225,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   {QStringLiteral("summary"), QStringLiteral("[蟠桃]送你10个蟠桃")},
                                   {QStringLiteral("content"), QStringLiteral("{}")}}),
                     "蓉城阿妹", "[蟠桃]送你10个蟠桃"},
-        ArrivalCase{"Tribe", messageEvent(QStringLiteral("m4"), QStringLiteral("tribe"), QStringLiteral("t1"), text(QStringLiteral("大家好"))),
+        ArrivalCase{"Tribe",
+                    messageEvent(QStringLiteral("m4"), QStringLiteral("tribe"), QStringLiteral("t1"),
+                                 text(QStringLiteral("大家好"))),
                     "蓉城阿妹（老乡群）", "大家好"},
-        ArrivalCase{"FriendRequest",
-                    {{QStringLiteral("event"), QStringLiteral("contacts.request")},
-                     {QStringLiteral("request"),
-                      QJsonObject{{QStringLiteral("id"), QStringLiteral("9")},
-                                  {QStringLiteral("from"), QJsonObject{{QStringLiteral("id"), kFriend}, {QStringLiteral("nick"), QStringLiteral("蓉城阿妹")}}},
-                                  {QStringLiteral("intro"), QStringLiteral("我是阿妹")},
-                                  {QStringLiteral("status"), 0}}}},
-                    "蓉城阿妹", "请求添加为亲友"},
+        ArrivalCase{
+            "FriendRequest",
+            {{QStringLiteral("event"), QStringLiteral("contacts.request")},
+             {QStringLiteral("request"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("9")},
+                          {QStringLiteral("from"), QJsonObject{{QStringLiteral("id"), kFriend},
+                                                               {QStringLiteral("nick"), QStringLiteral("蓉城阿妹")}}},
+                          {QStringLiteral("intro"), QStringLiteral("我是阿妹")},
+                          {QStringLiteral("status"), 0}}}},
+            "蓉城阿妹",
+            "请求添加为亲友"},
         ArrivalCase{"TribeInvitation",
                     {{QStringLiteral("event"), QStringLiteral("notice")},
-                     {QStringLiteral("notice"),
-                      QJsonObject{{QStringLiteral("id"), QStringLiteral("8")},
-                                  {QStringLiteral("sender"), kFriend},
-                                  {QStringLiteral("status"), 3},
-                                  {QStringLiteral("tribeId"), QStringLiteral("t2")},
-                                  {QStringLiteral("tribeName"), QStringLiteral("江北老乡群")},
-                                  {QStringLiteral("description"), kFriend + QStringLiteral("邀请你加入群“江北老乡群”")}}}},
-                    "蓉城阿妹", "蓉城阿妹邀请你加入群“江北老乡群”"}),
+                     {QStringLiteral("notice"), QJsonObject{{QStringLiteral("id"), QStringLiteral("8")},
+                                                            {QStringLiteral("sender"), kFriend},
+                                                            {QStringLiteral("status"), 3},
+                                                            {QStringLiteral("tribeId"), QStringLiteral("t2")},
+                                                            {QStringLiteral("tribeName"), QStringLiteral("江北老乡群")},
+                                                            {QStringLiteral("description"),
+                                                             kFriend + QStringLiteral("邀请你加入群“江北老乡群”")}}}},
+                    "蓉城阿妹",
+                    "蓉城阿妹邀请你加入群“江北老乡群”"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MessagingNoticesTest, NothingShowsWhileTheWindowIsActiveNorForAnOldNotice) {
@@ -271,7 +287,9 @@ struct OpenCase {
     const char *target;
     const char *conversation;
 };
-void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OpenCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ActivationOpensTest : public MessagingNoticesTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -279,7 +297,8 @@ TEST_P(ActivationOpensTest, ActivatingTheNoticeRaisesTheWindowAndOpensItsConvers
     // The user was on the second tab; the push road opens conversations in the first.
     tabs->setSelectedIndex(1);
     leaveTheWindow();
-    hear(messageEvent(QStringLiteral("m1"), QLatin1String(GetParam().kind), QLatin1String(GetParam().target), text(QStringLiteral("来"))));
+    hear(messageEvent(QStringLiteral("m1"), QLatin1String(GetParam().kind), QLatin1String(GetParam().target),
+                      text(QStringLiteral("来"))));
     ASSERT_TRUE(waitForNotices(service, 1));
     EXPECT_TRUE(openedConversation().isEmpty());
 

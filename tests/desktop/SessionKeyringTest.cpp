@@ -32,7 +32,8 @@ class SessionKeyringTest : public test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "run under tests/desktop/session-bus.sh";
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            << "run under tests/desktop/session-bus.sh";
         platform::Settings::instance().setOverride(QStringLiteral("keyring/use"), QStringLiteral("auto"));
         SessionSecrets::instance().resetForTesting();
     }
@@ -46,7 +47,8 @@ protected:
     void startKeyring() {
         const QString home = dataRoot() + QStringLiteral("/keyring-home");
         QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(home + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -56,8 +58,9 @@ protected:
         QDBusServiceWatcher watcher(QString::fromLatin1(Keyring::kSecretService), QDBusConnection::sessionBus(),
                                     QDBusServiceWatcher::WatchForRegistration);
         QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
-        m_daemon->start(QStringLiteral("gnome-keyring-daemon"),
-                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        m_daemon->start(
+            QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         ASSERT_TRUE(m_daemon->waitForStarted(10000)) << "gnome-keyring-daemon is missing";
         m_daemon->write("test-password");
         m_daemon->closeWriteChannel();
@@ -114,7 +117,8 @@ TEST_F(SessionKeyringTest, WithoutASecretServiceTheSessionStaysInTheFile) {
 
 TEST_F(SessionKeyringTest, AFileSessionMovesIntoTheKeyringOnceOneRunsAndTheFileKeepsNoSecret) {
     logIn();
-    const QByteArray tokenCipher = platform::UserDefaults::standard().stringForKey(session_key::kAccessToken).toLatin1();
+    const QByteArray tokenCipher =
+        platform::UserDefaults::standard().stringForKey(session_key::kAccessToken).toLatin1();
     const QByteArray passwordCipher = platform::UserDefaults::standard().stringForKey(session_key::kPwd).toLatin1();
     relaunch();
     startKeyring();

@@ -5,8 +5,8 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "friends/JQXAddressBookViewController.h"
 #include "friends/JQXInitiateTribeViewController.h"
-#include "messaging/SPSearchContactViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
+#include "messaging/SPSearchContactViewController.h"
 
 namespace friends_test {
 namespace {

@@ -41,16 +41,15 @@ TEST_P(Grouping, LettersInCodeOrderThenTheRest) {
     EXPECT_EQ(JQXAddressBookViewModel::getFriendListSectionBy(groups), GetParam().titles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Friends, Grouping,
-    ::testing::Values(GroupRow{"mixed",
-                               {"li", "Wang", "zhao", "9527", "An"},
-                               {{"An"}, {"Wang"}, {"li"}, {"zhao"}, {"9527"}},
-                               {"A", "W", "L", "Z", "#"}},
-                      GroupRow{"caseapart", {"a", "A"}, {{"A"}, {"a"}}, {"A", "A"}},
-                      GroupRow{"emptyPinyin", {"", "bo", "ba"}, {{"ba", "bo"}, {""}}, {"B", "#"}},
-                      GroupRow{"none", {}, {}, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Friends, Grouping,
+                         ::testing::Values(GroupRow{"mixed",
+                                                    {"li", "Wang", "zhao", "9527", "An"},
+                                                    {{"An"}, {"Wang"}, {"li"}, {"zhao"}, {"9527"}},
+                                                    {"A", "W", "L", "Z", "#"}},
+                                           GroupRow{"caseapart", {"a", "A"}, {{"A"}, {"a"}}, {"A", "A"}},
+                                           GroupRow{"emptyPinyin", {"", "bo", "ba"}, {{"ba", "bo"}, {""}}, {"B", "#"}},
+                                           GroupRow{"none", {}, {}, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 class AddressBookCalls : public test::ServerTest {
 protected:

@@ -8,9 +8,9 @@
 #include "core/nav/Pages.h"
 #include "core/ui/views/HMPopMenu.h"
 #include "friends/JQXFriendCircleViewController.h"
-#include "me/JQXSettingViewController.h"
 #include "kits/im/FakeIMService.h"
 #include "kits/im/ui/IMConversationListViewController.h"
+#include "me/JQXSettingViewController.h"
 #include "messaging/MessagingPages.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPSearchContactViewController.h"
@@ -115,9 +115,7 @@ TEST_F(FriendCircleTab, EveryPageEndsWhereTheTabBarBegins) {
         ASSERT_TRUE(hosted) << tab;
         const QWidget *v = hosted->view();
         EXPECT_EQ(v->mapTo(window.get(), QPoint(0, v->height())).y(), barTop) << tab;
-        EXPECT_EQ(page->scrollView()->mapTo(window.get(), QPoint(0, page->scrollView()->height())).y(),
-                  barTop)
-            << tab;
+        EXPECT_EQ(page->scrollView()->mapTo(window.get(), QPoint(0, page->scrollView()->height())).y(), barTop) << tab;
     }
 }
 
@@ -171,8 +169,7 @@ TEST_F(FriendCircleTab, PlusMenuOpensWithoutASessionAndOnlyInvitingAsksForOne) {
     // Below the navigation bar, leaving its title and buttons uncovered.
     const QWidget *panel = test::find(page->popView(), "popMenuContainerView");
     ASSERT_TRUE(panel);
-    const int barBottom =
-        nav->navigationBar()->mapTo(window.get(), QPoint(0, nav->navigationBar()->height())).y();
+    const int barBottom = nav->navigationBar()->mapTo(window.get(), QPoint(0, nav->navigationBar()->height())).y();
     EXPECT_GE(panel->mapTo(window.get(), QPoint(0, 0)).y(), barBottom);
     ASSERT_TRUE(test::tap(test::find(page->popView(), "inviteLabel")));
     settle();

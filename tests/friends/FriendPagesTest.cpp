@@ -57,17 +57,16 @@ protected:
         test::processEvents();
     }
     void message(const QString &from, const QString &id) {
-        channel().inject({{QStringLiteral("event"), QStringLiteral("message")},
-                          {QStringLiteral("message"),
-                           QJsonObject{{QStringLiteral("id"), id},
-                                       {QStringLiteral("conversation"),
-                                        QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
-                                                    {QStringLiteral("target"), from}}},
-                                       {QStringLiteral("sender"), from},
-                                       {QStringLiteral("time"), 5},
-                                       {QStringLiteral("body"),
-                                        QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                    {QStringLiteral("text"), QStringLiteral("在吗")}}}}}});
+        channel().inject(
+            {{QStringLiteral("event"), QStringLiteral("message")},
+             {QStringLiteral("message"),
+              QJsonObject{{QStringLiteral("id"), id},
+                          {QStringLiteral("conversation"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
+                                                                       {QStringLiteral("target"), from}}},
+                          {QStringLiteral("sender"), from},
+                          {QStringLiteral("time"), 5},
+                          {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                               {QStringLiteral("text"), QStringLiteral("在吗")}}}}}});
         test::processEvents();
     }
     int localMessages(const QString &person) {
@@ -107,8 +106,7 @@ TEST(AddressBookRow, TheCheckButtonReportsEachTapWithItsNewState) {
     JQXAddressBookCell cell;
     cell.stupSelectBtn();
     QList<bool> states;
-    cell.setClickSelectBtnBlock(
-        [&](const JQXAddressBookModel &, ui::Button *b) { states << b->isSelected(); });
+    cell.setClickSelectBtnBlock([&](const JQXAddressBookModel &, ui::Button *b) { states << b->isSelected(); });
     cell.clickSelectBtn();
     cell.clickSelectBtn();
     EXPECT_EQ(states, (QList<bool>{true, false}));
@@ -126,15 +124,12 @@ TEST_P(SexRows, Shown) {
     EXPECT_EQ(person_format::sexText(GetParam().sex), GetParam().shown);
 }
 INSTANTIATE_TEST_SUITE_P(Values, SexRows,
-                         ::testing::Values(SexRow{"notGiven", 0, QString()},
-                                           SexRow{"male", 1, QStringLiteral("男")},
-                                           SexRow{"female", 2, QStringLiteral("女")},
-                                           SexRow{"other", 3, QString()}),
+                         ::testing::Values(SexRow{"notGiven", 0, QString()}, SexRow{"male", 1, QStringLiteral("男")},
+                                           SexRow{"female", 2, QStringLiteral("女")}, SexRow{"other", 3, QString()}),
                          [](const auto &info) { return info.param.name; });
 
 TEST(RegionRow, ProvinceCityCountryBySingleSpaces) {
-    EXPECT_EQ(person_format::regionText(QStringLiteral("四川省"), QStringLiteral("成都市"),
-                                        QStringLiteral("锦江区")),
+    EXPECT_EQ(person_format::regionText(QStringLiteral("四川省"), QStringLiteral("成都市"), QStringLiteral("锦江区")),
               QStringLiteral("四川省 成都市 锦江区"));
 }
 
@@ -145,8 +140,7 @@ TEST_F(KitPages, ChatSettingsShowTheOppositeOfPushesAndSendOnlyTheUsersChange) {
     channel().answer(QStringLiteral("settings.personPush"));
     test::processEvents();
     const int sentBefore = channel().count(QStringLiteral("settings.personPush"));
-    auto *page =
-        new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
+    auto *page = new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
     showRoot(page);
     ASSERT_TRUE(page->pushSwitch());
     EXPECT_TRUE(page->pushSwitch()->isOn());
@@ -154,8 +148,7 @@ TEST_F(KitPages, ChatSettingsShowTheOppositeOfPushesAndSendOnlyTheUsersChange) {
     ASSERT_TRUE(test::tap(page->pushSwitch()));
     EXPECT_FALSE(page->pushSwitch()->isOn());
     ASSERT_EQ(channel().count(QStringLiteral("settings.personPush")), sentBefore + 1);
-    EXPECT_TRUE(
-        channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
+    EXPECT_TRUE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
 }
 
 TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
@@ -164,8 +157,7 @@ TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
     showRoot(first);
     ASSERT_FALSE(first->pushSwitch()->isOn());
     ASSERT_TRUE(test::tap(first->pushSwitch()));
-    EXPECT_FALSE(
-        channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
+    EXPECT_FALSE(channel().lastArgs(QStringLiteral("settings.personPush")).value(QStringLiteral("on")).toBool());
     channel().answer(QStringLiteral("settings.personPush"));
     test::processEvents();
     auto *again = new JQXChatInfoViewController(amei, fakes.im->kitForApp());
@@ -177,8 +169,7 @@ TEST_F(KitPages, AChosenDoNotDisturbShowsOnTheNextOpening) {
 TEST_F(KitPages, ClearingAsksAndRemovesOnlyThisPartnersLocalMessages) {
     message(QStringLiteral("yunduo10002"), QStringLiteral("m1"));
     message(QStringLiteral("yunduo10003"), QStringLiteral("m2"));
-    auto *page =
-        new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
+    auto *page = new JQXChatInfoViewController(kits::IMPerson(QStringLiteral("yunduo10002")), fakes.im->kitForApp());
     showRoot(page);
     page->didSelectRow(page->tableView(), ui::IndexPath(0, 1));
     ASSERT_TRUE(test::currentAlert());
@@ -214,9 +205,8 @@ TEST_F(KitPages, RoarFriendsShowTheirMarkAndAcceptingMarksTheRowAdded) {
     page->buttonClic(0);
     ASSERT_TRUE(channel().answer(QStringLiteral("contacts.answer")));
     test::processEvents();
-    EXPECT_EQ(
-        channel().lastArgs(QStringLiteral("contacts.answer")).value(QStringLiteral("person")).toString(),
-        "yunduo10007");
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("contacts.answer")).value(QStringLiteral("person")).toString(),
+              "yunduo10007");
     ASSERT_TRUE(test::currentAlert());
     EXPECT_EQ(test::currentAlert()->message, "请求已发送");
     test::pressAlertButton(QStringLiteral("确定"));
@@ -298,13 +288,11 @@ protected:
 };
 
 TEST_F(InviteShare, TheLinkAndTextAreExactAndOnlySmsGoesWithoutThePicture) {
-    const QString link =
-        platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=10001");
+    const QString link = platform::Settings::instance().mainHost() + QStringLiteral("share/register?fromId=10001");
     choose(0);
     choose(5);
     ASSERT_EQ(fakes.share->posts.size(), 2);
-    EXPECT_EQ(fakes.share->posts.at(0).content.text,
-              QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！") + link);
+    EXPECT_EQ(fakes.share->posts.at(0).content.text, QStringLiteral("rez，家乡味，亲友团，同城抢蟠桃！") + link);
     EXPECT_FALSE(fakes.share->posts.at(0).content.image.isNull());
     EXPECT_TRUE(fakes.share->posts.at(1).content.image.isNull());
     EXPECT_EQ(fakes.share->platformData[kits::kSharePlatformWechatTimeline].url, link);
@@ -422,8 +410,7 @@ struct HostDown {
 };
 class PersonPagesOffline : public KitPages, public ::testing::WithParamInterface<HostDown> {};
 TEST_P(PersonPagesOffline, EndTheOverlayAndSaySo) {
-    platform::Settings::instance().setOverride(QLatin1String(GetParam().host),
-                                               QStringLiteral("http://127.0.0.1:1/"));
+    platform::Settings::instance().setOverride(QLatin1String(GetParam().host), QStringLiteral("http://127.0.0.1:1/"));
     ui::ViewController *p = GetParam().page();
     showRoot(new ui::ViewController);
     nav->pushViewController(p, false);
@@ -448,8 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, PersonPagesOffline,
                          ::testing::Values(HostDown{"profileInfo", "hosts/main", profilePage},
                                            HostDown{"profilePictures", "hosts/community", profilePage},
                                            HostDown{"searchDetailInfo", "hosts/main", searchDetailPage},
-                                           HostDown{"searchDetailPictures", "hosts/community",
-                                                    searchDetailPage}),
+                                           HostDown{"searchDetailPictures", "hosts/community", searchDetailPage}),
                          [](const auto &info) { return info.param.name; });
 
 // --- the dark bar with its white title, back on each appearance
@@ -507,10 +493,8 @@ std::vector<BarPage> friendsPages() {
                     p->setViewModel(new JQXRoarFriendViewModel);
                     return static_cast<ui::ViewController *>(p);
                 }},
-        BarPage{"newFriends",
-                [] { return static_cast<ui::ViewController *>(new JQXNewFriendViewController); }},
-        BarPage{"tribeCreation",
-                [] { return static_cast<ui::ViewController *>(new JQXInitiateTribeViewController); }}};
+        BarPage{"newFriends", [] { return static_cast<ui::ViewController *>(new JQXNewFriendViewController); }},
+        BarPage{"tribeCreation", [] { return static_cast<ui::ViewController *>(new JQXInitiateTribeViewController); }}};
 }
 INSTANTIATE_TEST_SUITE_P(Pages, PagesOnTheDarkBar, ::testing::ValuesIn(friendsPages()),
                          [](const auto &info) { return info.param.name; });
@@ -570,17 +554,14 @@ TEST_P(PersonPageAdding, TipsByTheKitsAnswer) {
     EXPECT_FALSE(test::isHudShowing(p->view()));
     EXPECT_EQ(top(), p);
 }
-INSTANTIATE_TEST_SUITE_P(Answers, PersonPageAdding,
-                         ::testing::Values(AddOutcome{"added", kits::IMContactService::kAddContactAdded,
-                                                      QStringLiteral("添加好友成功!")},
-                                           AddOutcome{"failed", kits::IMContactService::kAddContactFailed,
-                                                      QStringLiteral("添加失败!")},
-                                           AddOutcome{"refused", kits::IMContactService::kAddContactFailed,
-                                                      QStringLiteral("对方拒绝了你的好友申请"),
-                                                      QStringLiteral("对方拒绝了你的好友申请")},
-                                           AddOutcome{"sent", 1,
-                                                      QStringLiteral("请求发送成功，等待对方验证")}),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PersonPageAdding,
+    ::testing::Values(AddOutcome{"added", kits::IMContactService::kAddContactAdded, QStringLiteral("添加好友成功!")},
+                      AddOutcome{"failed", kits::IMContactService::kAddContactFailed, QStringLiteral("添加失败!")},
+                      AddOutcome{"refused", kits::IMContactService::kAddContactFailed,
+                                 QStringLiteral("对方拒绝了你的好友申请"), QStringLiteral("对方拒绝了你的好友申请")},
+                      AddOutcome{"sent", 1, QStringLiteral("请求发送成功，等待对方验证")}),
+    [](const auto &info) { return info.param.name; });
 
 // --- tribe creation
 
@@ -632,8 +613,7 @@ TEST_F(TribeCreation, MembersAreTheUserThenTheFriendsInTheOrderChecked) {
     page->rightButtonClick();
     EXPECT_TRUE(SPUtil::sharedInstance().isWaitingIndicatorShown());
     EXPECT_EQ(sentMembers(), (QStringList{kDemoAccount, "yunduo10103", "yunduo10102", "yunduo10101"}));
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("name")).toString(),
-              "群聊");
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("name")).toString(), "群聊");
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.create")).value(QStringLiteral("type")).toInt(), 1);
 }
 
@@ -672,11 +652,11 @@ TEST_F(TribeCreation, AFailureKeepsTheMarksAndASuccessOpensTheTribe) {
     EXPECT_EQ(top(), page);
     page->rightButtonClick();
     EXPECT_EQ(sentMembers(), (QStringList{kDemoAccount, "yunduo10101"}));
-    ASSERT_TRUE(channel().answer(
-        QStringLiteral("tribe.create"),
-        {{QStringLiteral("tribe"), QJsonObject{{QStringLiteral("id"), QStringLiteral("2001")},
-                                               {QStringLiteral("name"), QStringLiteral("群聊")},
-                                               {QStringLiteral("type"), 1}}}}));
+    ASSERT_TRUE(
+        channel().answer(QStringLiteral("tribe.create"),
+                         {{QStringLiteral("tribe"), QJsonObject{{QStringLiteral("id"), QStringLiteral("2001")},
+                                                                {QStringLiteral("name"), QStringLiteral("群聊")},
+                                                                {QStringLiteral("type"), 1}}}}));
     test::processEvents();
     settle();
     EXPECT_NE(top(), page);

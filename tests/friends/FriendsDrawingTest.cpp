@@ -17,20 +17,21 @@ TEST_P(FriendsDrawingTest, DrawsWithoutFaults) {
     expectDrawnWell();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, FriendsDrawingTest,
-    ::testing::ValuesIn(forEveryAccount({
-        {"PersonOfFriend",
-         [](PageDrawingTest &t) {
-             return t.push(kFriends, nav::makePage(pages::PersonMaterial, QStringLiteral("yunduo10002"), true,
-                                                   QStringLiteral("2")));
-         }},
-        {"PersonOfStranger",
-         [](PageDrawingTest &t) {
-             return t.push(kFriends, nav::makePage(pages::PersonMaterial, QStringLiteral("yunduo10003"), false,
-                                                   QStringLiteral("1")));
-         }},
-    })),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Pages, FriendsDrawingTest,
+                         ::testing::ValuesIn(forEveryAccount({
+                             {"PersonOfFriend",
+                              [](PageDrawingTest &t) {
+                                  return t.push(kFriends,
+                                                nav::makePage(pages::PersonMaterial, QStringLiteral("yunduo10002"),
+                                                              true, QStringLiteral("2")));
+                              }},
+                             {"PersonOfStranger",
+                              [](PageDrawingTest &t) {
+                                  return t.push(kFriends,
+                                                nav::makePage(pages::PersonMaterial, QStringLiteral("yunduo10003"),
+                                                              false, QStringLiteral("1")));
+                              }},
+                         })),
+                         rowName);
 
 } // namespace

@@ -22,8 +22,8 @@
 namespace friends_test {
 namespace {
 
-const QString kAmei = QStringLiteral("yunduo10002");   // the program's user here
-const QString kYehang = QStringLiteral("yunduo10007"); // a stranger to her
+const QString kAmei = QStringLiteral("yunduo10002");    // the program's user here
+const QString kYehang = QStringLiteral("yunduo10007");  // a stranger to her
 const QString kXiaotao = QStringLiteral("yunduo10001"); // her friend
 
 class FriendsRoad : public FriendsUiTest {
@@ -33,7 +33,7 @@ protected:
         FriendsUiTest::SetUp();
         bool done = false;
         SPKitFacade::sharedInstance().callThisAfterISVAccountLoginSuccessWithIMLoginId(kAmei, password(kAmei), {},
-                                                                                      [&] { done = true; });
+                                                                                       [&] { done = true; });
         ASSERT_TRUE(test::waitUntil([&] { return done; }));
         JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
                                                  server().issueTokenForTesting(QStringLiteral("13900139000")));
@@ -41,8 +41,9 @@ protected:
         other = std::make_unique<kits::LocalIMService>();
         other->syncInit(QStringLiteral("23245218"));
         otherKit = other->kitForApp();
-        otherKit->loginService().setLoginInfoProvider(
-            [pw = password(kYehang)] { return kits::IMLoginInfo{true, kYehang, pw, {}, {}}; });
+        otherKit->loginService().setLoginInfoProvider([pw = password(kYehang)] {
+            return kits::IMLoginInfo{true, kYehang, pw, {}, {}};
+        });
         std::optional<rx::Error> signedIn;
         otherKit->loginService().asyncLogin([&](const rx::Error &e) { signedIn = e; });
         ASSERT_TRUE(test::waitUntil([&] { return signedIn.has_value(); }));
@@ -61,9 +62,8 @@ protected:
         otherKit->contactService().addContact(kAmei, QString(), [&](int r) { added = r; });
         ASSERT_TRUE(test::waitUntil([&] { return added.has_value(); }));
         mine().contactService().answerRequest(kits::IMPerson(kYehang), true, QString(), [](const rx::Error &) {});
-        ASSERT_TRUE(test::waitUntil([&] {
-            return otherKit->contactService().isFriend(kAmei) && mine().contactService().isFriend(kYehang);
-        }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return otherKit->contactService().isFriend(kAmei) && mine().contactService().isFriend(kYehang); }));
     }
     QString password(const QString &account) {
         server::Database &db = server().databaseForTesting();
@@ -97,11 +97,13 @@ TEST_F(FriendsRoad, AddingReachesTheOtherAndAfterAcceptingAMessageOpensTheConver
     const int before = otherKit->contactService().contactSystemConversation()->count();
     ASSERT_EQ(button(page, "secondActionButton")->title(), "加为好友");
     ASSERT_TRUE(test::tap(button(page, "secondActionButton")));
-    ASSERT_TRUE(test::waitUntil([&] { return otherKit->contactService().contactSystemConversation()->count() > before; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return otherKit->contactService().contactSystemConversation()->count() > before; }));
     EXPECT_EQ(test::currentTipText(), "请求发送成功，等待对方验证");
 
     std::optional<rx::Error> accepted;
-    otherKit->contactService().answerRequest(kits::IMPerson(kAmei), true, QString(), [&](const rx::Error &e) { accepted = e; });
+    otherKit->contactService().answerRequest(kits::IMPerson(kAmei), true, QString(),
+                                             [&](const rx::Error &e) { accepted = e; });
     ASSERT_TRUE(test::waitUntil([&] { return accepted.has_value() && mine().contactService().isFriend(kYehang); }));
     EXPECT_EQ(accepted->code, 0);
 
@@ -120,7 +122,8 @@ TEST_F(FriendsRoad, AddingReachesTheOtherAndAfterAcceptingAMessageOpensTheConver
     }));
     ASSERT_EQ(button(page, "firstActionButton")->title(), "发送消息");
     ASSERT_TRUE(test::tap(button(page, "firstActionButton")));
-    ASSERT_TRUE(test::waitUntil([&] { return nav->viewControllers().size() == 2 && nav->topViewController() != page; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return nav->viewControllers().size() == 2 && nav->topViewController() != page; }));
     settle();
     EXPECT_EQ(nav->viewControllers().size(), 2);
 }
@@ -130,13 +133,15 @@ TEST_F(FriendsRoad, BlackListingStopsTheirMessagesAndRemovingEndsTheFriendshipOn
     otherKit->contactService().addContact(kAmei, QString(), [&](int r) { added = r; });
     ASSERT_TRUE(test::waitUntil([&] { return added.has_value(); }));
     std::optional<rx::Error> accepted;
-    mine().contactService().answerRequest(kits::IMPerson(kYehang), true, QString(), [&](const rx::Error &e) { accepted = e; });
+    mine().contactService().answerRequest(kits::IMPerson(kYehang), true, QString(),
+                                          [&](const rx::Error &e) { accepted = e; });
     ASSERT_TRUE(test::waitUntil([&] { return otherKit->contactService().isFriend(kAmei); }));
 
     auto *page = open(QStringLiteral("2"), true);
     ASSERT_EQ(button(page, "secondActionButton")->title(), "删除好友");
     ASSERT_TRUE(test::tap(button(page, "secondActionButton")));
-    ASSERT_TRUE(test::waitUntil([&] { return !mine().contactService().isFriend(kYehang) && !otherKit->contactService().isFriend(kAmei); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !mine().contactService().isFriend(kYehang) && !otherKit->contactService().isFriend(kAmei); }));
     settle();
     EXPECT_EQ(nav->viewControllers().size(), 1);
 
@@ -146,9 +151,10 @@ TEST_F(FriendsRoad, BlackListingStopsTheirMessagesAndRemovingEndsTheFriendshipOn
     ASSERT_TRUE(test::waitUntil([&] { return mine().contactService().isBlackContact(kYehang); }));
     EXPECT_EQ(test::currentTipText(), "成功拉入黑名单");
     std::optional<rx::Error> sent;
-    otherKit->conversationService().conversationForPerson(kits::IMPerson(kAmei))->sendMessage(
-        kits::IMMessageBody::makeText(QStringLiteral("在吗")), {}, nullptr,
-        [&](const rx::Error &e, const kits::IMMessagePtr &) { sent = e; });
+    otherKit->conversationService()
+        .conversationForPerson(kits::IMPerson(kAmei))
+        ->sendMessage(kits::IMMessageBody::makeText(QStringLiteral("在吗")), {}, nullptr,
+                      [&](const rx::Error &e, const kits::IMMessagePtr &) { sent = e; });
     ASSERT_TRUE(test::waitUntil([&] { return sent.has_value(); }));
     EXPECT_NE(sent->code, 0);
     test::processEvents();
@@ -176,7 +182,8 @@ TEST_F(FriendsRoad, FromTheContactListThePersonPageLeadsToRemarkSpaceAndConversa
     auto *page = qobject_cast<JQXPersonMaterialViewController *>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->type(), "2");
-    ASSERT_TRUE(test::waitUntil([page] { return test::find(page->view(), QStringLiteral("sectionsView")) != nullptr; }));
+    ASSERT_TRUE(
+        test::waitUntil([page] { return test::find(page->view(), QStringLiteral("sectionsView")) != nullptr; }));
     auto text = [page](const char *name) {
         auto *l = test::find<ui::Label>(page->view(), QLatin1String(name));
         if (!l)
@@ -250,10 +257,12 @@ TEST_F(FriendsRoad, ThePartnerCallsReachBothKits) {
     adding.requestAddFriend({{QStringLiteral("token"), token}, {QStringLiteral("memberId"), kYehang}});
     ASSERT_TRUE(test::waitUntil([&] { return added == 1; }));
     EXPECT_EQ(adding.successModel().code, 10000);
-    ASSERT_TRUE(test::waitUntil([&] { return otherKit->contactService().contactSystemConversation()->count() > before; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return otherKit->contactService().contactSystemConversation()->count() > before; }));
 
     std::optional<rx::Error> accepted;
-    otherKit->contactService().answerRequest(kits::IMPerson(kAmei), true, QString(), [&](const rx::Error &e) { accepted = e; });
+    otherKit->contactService().answerRequest(kits::IMPerson(kAmei), true, QString(),
+                                             [&](const rx::Error &e) { accepted = e; });
     ASSERT_TRUE(test::waitUntil([&] { return accepted.has_value() && mine().contactService().isFriend(kYehang); }));
 
     JQXAddressBookViewModel book;

@@ -45,7 +45,9 @@ void FriendsUiTest::showRoot(ui::ViewController *page) {
     awaitAnswers();
 }
 
-void FriendsUiTest::settle() { advance(ui::ViewController::kTransitionMs + 50); }
+void FriendsUiTest::settle() {
+    advance(ui::ViewController::kTransitionMs + 50);
+}
 
 void FriendsUiTest::awaitAnswers() {
     EXPECT_TRUE(test::waitUntil([] { return net::requestsInFlight() == 0; }));

@@ -14,11 +14,13 @@ struct MaskRow {
     QString shown;
 };
 class Masking : public ::testing::TestWithParam<MaskRow> {};
-TEST_P(Masking, HidesOnlyTheFourthToSeventhCharacters) { EXPECT_EQ(maskedAccount(GetParam().id), GetParam().shown); }
+TEST_P(Masking, HidesOnlyTheFourthToSeventhCharacters) {
+    EXPECT_EQ(maskedAccount(GetParam().id), GetParam().shown);
+}
 INSTANTIATE_TEST_SUITE_P(Ids, Masking,
                          ::testing::Values(MaskRow{"eleven", "13800138000", "138****8000"},
-                                           MaskRow{"seven", "yunduo1", "yun****"},
-                                           MaskRow{"five", "abcde", "abc**"}, MaskRow{"empty", "", ""}),
+                                           MaskRow{"seven", "yunduo1", "yun****"}, MaskRow{"five", "abcde", "abc**"},
+                                           MaskRow{"empty", "", ""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct CreditRow {
@@ -38,10 +40,12 @@ const QString kGood = QStringLiteral("一个好人"), kAstray = QStringLiteral("
 INSTANTIATE_TEST_SUITE_P(
     Values, Credit,
     ::testing::Values(CreditRow{"hundred", "100", kGood, "#09ba07"}, CreditRow{"ninetyNine", "99", kAstray, "#ff9402"},
-                      CreditRow{"eighty", "80", kAstray, "#ff9402"}, CreditRow{"seventyNine", "79", kPossessed, "#ed604f"},
-                      CreditRow{"fifty", "50", kPossessed, "#ed604f"}, CreditRow{"fortyNine", "49", kHopeless, "#515151"},
-                      CreditRow{"zero", "0", kHopeless, "#515151"}, CreditRow{"hundredOne", "101", kHopeless, "#515151"},
-                      CreditRow{"none", "", kHopeless, "#515151"}, CreditRow{"leadingDigits", "85分", kAstray, "#ff9402"},
+                      CreditRow{"eighty", "80", kAstray, "#ff9402"},
+                      CreditRow{"seventyNine", "79", kPossessed, "#ed604f"},
+                      CreditRow{"fifty", "50", kPossessed, "#ed604f"},
+                      CreditRow{"fortyNine", "49", kHopeless, "#515151"}, CreditRow{"zero", "0", kHopeless, "#515151"},
+                      CreditRow{"hundredOne", "101", kHopeless, "#515151"}, CreditRow{"none", "", kHopeless, "#515151"},
+                      CreditRow{"leadingDigits", "85分", kAstray, "#ff9402"},
                       CreditRow{"huge", "100000000000000000000", kHopeless, "#515151"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -18,7 +18,7 @@ QJsonValue parsed(const char *json) {
 struct ListRow {
     const char *name;
     const char *answer;
-    int count;      // -1: a refusal
+    int count;       // -1: a refusal
     QString message; // of the refusal
 };
 class ListAnswers : public ::testing::TestWithParam<ListRow> {};
@@ -81,8 +81,8 @@ protected:
 };
 
 TEST_F(PartnerCalls, PartnerListAndItsRefusal) {
-    const auto people = await(service.serviceRequestIMPartnerList(
-        {{"token", m_token}, {"pageNumber", 1}, {"pageSize", "10"}}));
+    const auto people =
+        await(service.serviceRequestIMPartnerList({{"token", m_token}, {"pageNumber", 1}, {"pageSize", "10"}}));
     ASSERT_TRUE(people);
     ASSERT_EQ(people->size(), 10);
     EXPECT_EQ(people->at(6).accountId, "yunduo10005");

@@ -83,11 +83,11 @@ TEST_F(PersonPage, AppearingAgainBuildsTheSectionsOnce) {
 
 TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {
     QString stored;
-    JQXPersonMaterialViewController::contacts().changeNickname =
-        [&](const QString &, const QString &text, std::function<void(QString)> done) {
-            stored = text;
-            done(QString());
-        };
+    JQXPersonMaterialViewController::contacts().changeNickname = [&](const QString &, const QString &text,
+                                                                     std::function<void(QString)> done) {
+        stored = text;
+        done(QString());
+    };
     JQXPersonMaterialViewController::contacts().cachedDisplayName = [&](const QString &) { return stored; };
     auto *p = open("yunduo10002", "2", true);
     ASSERT_TRUE(test::tap(in(p, "remarkRowView")));
@@ -107,11 +107,11 @@ TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {
 
 TEST_F(PersonPage, ReturnKeepsTheRemarkAndOnlySavingSendsItEvenEmpty) {
     QStringList sent;
-    JQXPersonMaterialViewController::contacts().changeNickname =
-        [&sent](const QString &, const QString &text, std::function<void(QString)> done) {
-            sent << text;
-            done(QString());
-        };
+    JQXPersonMaterialViewController::contacts().changeNickname = [&sent](const QString &, const QString &text,
+                                                                         std::function<void(QString)> done) {
+        sent << text;
+        done(QString());
+    };
     auto *edit = new JQXEditRemarkViewController;
     edit->setAccountId("yunduo10002");
     edit->setMarkName("阿妹");
@@ -145,9 +145,9 @@ TEST_F(PersonPage, ARefusedRemarkSaysSoAndStillReturns) {
 
 TEST_F(PersonPage, EmptyPiecesOfThePicturesNameNoPicture) {
     auto *p = open("yunduo10002", "2", true);
-    p->getDataAndUrl(QJsonObject{{"code", 10000},
-                                 {"resultCode", QJsonObject{{"pics", "a.jpg,,b.jpg,"}, {"friendCount", "3"}}}},
-                     p->picturesUrl());
+    p->getDataAndUrl(
+        QJsonObject{{"code", 10000}, {"resultCode", QJsonObject{{"pics", "a.jpg,,b.jpg,"}, {"friendCount", "3"}}}},
+        p->picturesUrl());
     EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
     EXPECT_TRUE(in(p, "spacePicture1ImageView"));
     EXPECT_FALSE(in(p, "spacePicture2ImageView"));
@@ -156,9 +156,8 @@ TEST_F(PersonPage, EmptyPiecesOfThePicturesNameNoPicture) {
 
 TEST_F(PersonPage, BlackListingTellsTheKitsAnswerAndStays) {
     QString error = "kit error";
-    JQXPersonMaterialViewController::contacts().blackList = [&error](const QString &, std::function<void(QString)> done) {
-        done(error);
-    };
+    JQXPersonMaterialViewController::contacts().blackList =
+        [&error](const QString &, std::function<void(QString)> done) { done(error); };
     auto *p = open("yunduo10007", "4", false);
     ASSERT_TRUE(test::tap(in(p, "secondActionButton")));
     EXPECT_EQ(test::currentTipText(), "拉入黑名单失败");

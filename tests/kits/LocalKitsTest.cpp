@@ -8,11 +8,11 @@
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/PaymentWindow.h"
 
-#include <QLabel>
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
 #include "platform/foundation/Settings.h"
+#include <QLabel>
 
 #include <QPushButton>
 #include <QUrlQuery>
@@ -49,7 +49,9 @@ TEST_F(LocalKitsTest, ASignInAnsweredAfterTheKitWasSwappedOutRunsNothing) {
     IMService &service = Kits::instance().im();
     service.syncInit(QStringLiteral("23245218"));
     auto kit = service.kitForApp();
-    kit->loginService().setLoginInfoProvider([] { return IMLoginInfo{true, QStringLiteral("a"), QStringLiteral("b"), {}, {}}; });
+    kit->loginService().setLoginInfoProvider([] {
+        return IMLoginInfo{true, QStringLiteral("a"), QStringLiteral("b"), {}, {}};
+    });
     bool answered = false;
     kit->loginService().asyncLogin([&](const rx::Error &) { answered = true; });
     kit.reset();
@@ -85,8 +87,9 @@ TEST_F(LocalKitsTest, APushThatNamesAConversationReachesTheMessagingPushHandlers
          {IMPushService::conversationTypeKey(), QStringLiteral("tribe")}});
     Kits::instance().push().handleReceiveRemoteNotification({{QStringLiteral("logout"), true}});
     Kits::instance().push().handleLaunching(
-        {{kLaunchOptionsRemoteNotificationKey, QVariantMap{{IMPushService::conversationIdKey(), QStringLiteral("u1")},
-                                                           {IMPushService::conversationTypeKey(), QStringLiteral("p2p")}}}});
+        {{kLaunchOptionsRemoteNotificationKey,
+          QVariantMap{{IMPushService::conversationIdKey(), QStringLiteral("u1")},
+                      {IMPushService::conversationTypeKey(), QStringLiteral("p2p")}}}});
 
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].conversationId, QStringLiteral("tribe-42"));
@@ -104,7 +107,7 @@ TEST_F(LocalKitsTest, TheUnreadTotalReachesItsListenersWhenItChanges) {
     conversations.totalUnreadChangedHandlers().add(QStringLiteral("tabBar"), 1, [&](int n) { tabBadge << n; });
     conversations.totalUnreadChangedHandlers().add(QStringLiteral("home"), 1, [&](int n) { other << n; });
     conversations.setTotalUnreadCount(3);
-    conversations.setTotalUnreadCount(3); // no change, no report
+    conversations.setTotalUnreadCount(3);  // no change, no report
     conversations.setTotalUnreadCount(-2); // a kit's miscount reads as none
     EXPECT_EQ(tabBadge, (QList<int>{3, 0}));
     EXPECT_EQ(other, tabBadge);
@@ -150,17 +153,17 @@ TEST_P(ShareReturnTest, TakesOnlyTheConfiguredPartnersReturns) {
     EXPECT_EQ(Kits::instance().share().handleOpenURL(QUrl(QLatin1String(GetParam().url))), GetParam().taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Urls, ShareReturnTest,
-    ::testing::Values(ReturnUrlCase{"WeChat", "wx7d3c9a1e5b2f8046://oauth?code=1", true},
-                      ReturnUrlCase{"WeChatOtherCase", "WX7D3C9A1E5B2F8046://oauth?code=1", true},
-                      ReturnUrlCase{"QQ", "tencent1104832716://qzapp/mqzone/0", true},
-                      ReturnUrlCase{"Weibo", "wb5d1f3a9c7e2b4806c1a9f0e3://response", true},
-                      ReturnUrlCase{"WeChatPayIsThePayments", "wx7d3c9a1e5b2f8046://pay/?ret=0", false},
-                      ReturnUrlCase{"OtherWeChatApp", "wx0000000000000000://oauth", false},
-                      ReturnUrlCase{"Alipay", "yunduoli://safepay/?resultStatus=9000", false},
-                      ReturnUrlCase{"Web", "https://www.yunduoli.com/", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Urls, ShareReturnTest,
+                         ::testing::Values(ReturnUrlCase{"WeChat", "wx7d3c9a1e5b2f8046://oauth?code=1", true},
+                                           ReturnUrlCase{"WeChatOtherCase", "WX7D3C9A1E5B2F8046://oauth?code=1", true},
+                                           ReturnUrlCase{"QQ", "tencent1104832716://qzapp/mqzone/0", true},
+                                           ReturnUrlCase{"Weibo", "wb5d1f3a9c7e2b4806c1a9f0e3://response", true},
+                                           ReturnUrlCase{"WeChatPayIsThePayments", "wx7d3c9a1e5b2f8046://pay/?ret=0",
+                                                         false},
+                                           ReturnUrlCase{"OtherWeChatApp", "wx0000000000000000://oauth", false},
+                                           ReturnUrlCase{"Alipay", "yunduoli://safepay/?resultStatus=9000", false},
+                                           ReturnUrlCase{"Web", "https://www.yunduoli.com/", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LocalKitsTest, QQCountsAsInstalledOnlyWhenTheSettingSaysSo) {
     LocalShareKit share;
@@ -201,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
     Urls, AlipayDecodeTest,
     ::testing::Values(
         AlipayDecodeCase{"Paid", "yunduoli://safepay/?resultStatus=9000&memo=&result=ok", true, "9000", ""},
-        AlipayDecodeCase{"CancelledWithMemo", "yunduoli://safepay/?resultStatus=6001&memo=%E7%94%A8%E6%88%B7%E5%8F%96%E6%B6%88",
-                         true, "6001", "用户取消"},
+        AlipayDecodeCase{"CancelledWithMemo",
+                         "yunduoli://safepay/?resultStatus=6001&memo=%E7%94%A8%E6%88%B7%E5%8F%96%E6%B6%88", true,
+                         "6001", "用户取消"},
         AlipayDecodeCase{"NoResult", "yunduoli://safepay/", false, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -301,14 +305,17 @@ TEST_F(LocalKitsTest, ThePaymentWindowLiesInTheMiddleOfTheProgramsWindow) {
 
 TEST_F(LocalKitsTest, WeChatTakesNoUrlOfAnotherSchemeAndNeedsRegistrationToPay) {
     WeChatPayKit &wx = Kits::instance().weChatPay();
-    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("pp"), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QStringLiteral("pp"), QStringLiteral("n"), 1,
+                                     QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
     wx.registerApp(QStringLiteral("wx7d3c9a1e5b2f8046"));
     bool called = false;
-    EXPECT_FALSE(wx.handleOpenURL(QUrl(QStringLiteral("yunduoli://pay/?ret=0")), [&](const WXBaseResp &) { called = true; }));
+    EXPECT_FALSE(
+        wx.handleOpenURL(QUrl(QStringLiteral("yunduoli://pay/?ret=0")), [&](const WXBaseResp &) { called = true; }));
     EXPECT_FALSE(called);
 
     // Without a prepay id there is nothing to pay.
-    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QString(), QStringLiteral("n"), 1, QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
+    EXPECT_FALSE(wx.sendReq(WXPayReq{QStringLiteral("p"), QString(), QStringLiteral("n"), 1,
+                                     QStringLiteral("Sign=WXPay"), QStringLiteral("s")}));
     EXPECT_FALSE(PaymentWindow::current());
 }
 

@@ -80,13 +80,13 @@ TEST_P(LocalLocationTest, AnswersOnceAfterTheKitsLatency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalLocationTest,
-    ::testing::Values(LocalCase{"WithNames", {}, true, true, true, std::nullopt},
-                      LocalCase{"WithoutNames", {}, false, true, false, std::nullopt},
-                      LocalCase{"DeviceFails", {{"location/fail", "true"}}, true, false, false, kLocationErrorLocateFailed},
-                      LocalCase{"ServicesOff", {{"location/enabled", "false"}}, false, false, false,
-                                kLocationErrorLocateFailed},
-                      LocalCase{"PlaceHasNoNames", kNoNames, true, true, false, kLocationErrorReGeocodeFailed},
-                      LocalCase{"PlaceHasNoNamesNoneAsked", kNoNames, false, true, false, std::nullopt}),
+    ::testing::Values(
+        LocalCase{"WithNames", {}, true, true, true, std::nullopt},
+        LocalCase{"WithoutNames", {}, false, true, false, std::nullopt},
+        LocalCase{"DeviceFails", {{"location/fail", "true"}}, true, false, false, kLocationErrorLocateFailed},
+        LocalCase{"ServicesOff", {{"location/enabled", "false"}}, false, false, false, kLocationErrorLocateFailed},
+        LocalCase{"PlaceHasNoNames", kNoNames, true, true, false, kLocationErrorReGeocodeFailed},
+        LocalCase{"PlaceHasNoNamesNoneAsked", kNoNames, false, true, false, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LocationKitTest, APlaceWithoutItsProvinceIsStillNamed) {

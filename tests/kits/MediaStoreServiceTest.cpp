@@ -73,31 +73,33 @@ protected:
 
 TEST_F(MediaStoreServiceTest, APublicPictureComesBackFromItsImageAddress) {
     const QByteArray jpeg = picture("JPG", Qt::darkCyan);
-    const Answer answer = upload(
-        MediaUpload{jpeg, kMediaSpacePublic, QStringLiteral("resource/community/topic/pic/2026-01-02"),
-                    QStringLiteral("ios-20260102101500-0.jpg")});
+    const Answer answer =
+        upload(MediaUpload{jpeg, kMediaSpacePublic, QStringLiteral("resource/community/topic/pic/2026-01-02"),
+                           QStringLiteral("ios-20260102101500-0.jpg")});
     ASSERT_TRUE(answer.url) << answer.describe();
-    EXPECT_EQ(*answer.url, imageHost() + QStringLiteral("resource/community/topic/pic/2026-01-02/ios-20260102101500-0.jpg"));
-    EXPECT_EQ(ECMediaStore::pathOnHost(*answer.url), "/resource/community/topic/pic/2026-01-02/ios-20260102101500-0.jpg");
+    EXPECT_EQ(*answer.url,
+              imageHost() + QStringLiteral("resource/community/topic/pic/2026-01-02/ios-20260102101500-0.jpg"));
+    EXPECT_EQ(ECMediaStore::pathOnHost(*answer.url),
+              "/resource/community/topic/pic/2026-01-02/ios-20260102101500-0.jpg");
     EXPECT_EQ(fetch(*answer.url), jpeg);
 
     const QByteArray png = picture("PNG", Qt::darkRed);
-    const Answer second = upload(MediaUpload{png, kMediaSpacePublic, QStringLiteral("resource/guest/members/headpic/2026-01-02"),
-                                                       QStringLiteral("me.png")});
+    const Answer second = upload(MediaUpload{
+        png, kMediaSpacePublic, QStringLiteral("resource/guest/members/headpic/2026-01-02"), QStringLiteral("me.png")});
     ASSERT_TRUE(second.url);
     EXPECT_EQ(fetch(*second.url), png);
 }
 
 TEST_F(MediaStoreServiceTest, APrivatePictureIsKeptButNeverServed) {
     const QByteArray jpeg = picture("JPG", Qt::darkGreen);
-    const Answer answer = upload(
-        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("member/idcard/yunduo10001"), QStringLiteral("ios-1-0.jpg")});
+    const Answer answer = upload(MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("member/idcard/yunduo10001"),
+                                             QStringLiteral("ios-1-0.jpg")});
     ASSERT_TRUE(answer.url) << answer.describe();
     EXPECT_EQ(ECMediaStore::pathOnHost(*answer.url), "/member/idcard/yunduo10001/ios-1-0.jpg");
     EXPECT_NE(fetch(imageHost() + QStringLiteral("member/idcard/yunduo10001/ios-1-0.jpg")), jpeg);
     // Kept: the same name is taken.
-    const Answer again = upload(
-        MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("member/idcard/yunduo10001"), QStringLiteral("ios-1-0.jpg")});
+    const Answer again = upload(MediaUpload{jpeg, kMediaSpacePrivate, QStringLiteral("member/idcard/yunduo10001"),
+                                            QStringLiteral("ios-1-0.jpg")});
     ASSERT_TRUE(again.error);
     EXPECT_EQ(again.error->code, kMediaRefused);
 }
@@ -105,17 +107,18 @@ TEST_F(MediaStoreServiceTest, APrivatePictureIsKeptButNeverServed) {
 TEST_F(MediaStoreServiceTest, WithoutASessionNothingIsSentAndTheUploadFails) {
     JQXUserInfoManagerShared::sharedInstance().removeAllLoginData();
     server().clearRequests();
-    const Answer answer = upload(MediaUpload{picture("JPG", Qt::darkYellow), kMediaSpacePublic,
-                                             QStringLiteral("resource/community/topic/pic/2026-01-02"),
-                                             QStringLiteral("ios-anon.jpg")});
+    const Answer answer =
+        upload(MediaUpload{picture("JPG", Qt::darkYellow), kMediaSpacePublic,
+                           QStringLiteral("resource/community/topic/pic/2026-01-02"), QStringLiteral("ios-anon.jpg")});
     ASSERT_TRUE(answer.error) << answer.describe();
     EXPECT_EQ(answer.error->code, kMediaNoSession);
     EXPECT_TRUE(server().requests().isEmpty());
 }
 
 TEST_F(MediaStoreServiceTest, AnotherAccountsIdentityFolderIsRefused) {
-    const Answer answer = upload(MediaUpload{picture("JPG", Qt::darkGreen), kMediaSpacePrivate,
-                                             QStringLiteral("member/idcard/yunduo10002"), QStringLiteral("ios-1-0.jpg")});
+    const Answer answer =
+        upload(MediaUpload{picture("JPG", Qt::darkGreen), kMediaSpacePrivate,
+                           QStringLiteral("member/idcard/yunduo10002"), QStringLiteral("ios-1-0.jpg")});
     ASSERT_TRUE(answer.error) << answer.describe();
     EXPECT_EQ(answer.error->code, kMediaRefused);
 }
@@ -148,8 +151,9 @@ TEST_P(MediaStoreRefusalTest, ReachesTheFailureCallbackWithTheStoresReason) {
     EXPECT_EQ(answer.error->code, kMediaRefused);
     EXPECT_FALSE(answer.error->message.isEmpty());
     if (c.takenBefore) {
-        EXPECT_EQ(fetch(imageHost() + QString::fromUtf8(c.directory) + QLatin1Char('/') + QString::fromUtf8(c.fileName)),
-                  jpeg)
+        EXPECT_EQ(
+            fetch(imageHost() + QString::fromUtf8(c.directory) + QLatin1Char('/') + QString::fromUtf8(c.fileName)),
+            jpeg)
             << "the first picture stays";
     }
 }

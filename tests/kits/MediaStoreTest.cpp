@@ -72,7 +72,9 @@ protected:
     }
 
     rx::Disposable upload(Outcome &out, const MediaUpload &what) {
-        auto mainThread = [&out] { out.onMainThread = out.onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread(); };
+        auto mainThread = [&out] {
+            out.onMainThread = out.onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        };
         return Kits::instance().ecommerce().mediaStore().upload(
             what,
             [&out, mainThread](qint64 sent, qint64 total) {
@@ -151,16 +153,16 @@ TEST_P(MediaStoreAnswerTest, EveryOtherAnswerReachesTheFailureCallbackOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MediaStoreAnswerTest,
-    ::testing::Values(
-        AnswerCase{"NameTaken", Status::Ok, R"({"code":10001,"message":"文件已存在"})", "application/json", kMediaRefused,
-                   "文件已存在"},
-        AnswerCase{"RefusedWithErrorStatus", Status::BadRequest, R"({"code":10002,"message":"不是图片"})",
-                   "application/json", kMediaRefused, "不是图片"},
-        AnswerCase{"OkWithoutAddress", Status::Ok, R"({"code":10000,"resultCode":{}})", "application/json",
-                   kMediaTransport, nullptr},
-        AnswerCase{"HtmlErrorPage", Status::InternalServerError, "<html>500</html>", "text/html", kMediaTransport,
-                   nullptr},
-        AnswerCase{"BrokenBody", Status::Ok, R"({"code":100)", "application/json", kMediaTransport, nullptr}),
+    ::testing::Values(AnswerCase{"NameTaken", Status::Ok, R"({"code":10001,"message":"文件已存在"})",
+                                 "application/json", kMediaRefused, "文件已存在"},
+                      AnswerCase{"RefusedWithErrorStatus", Status::BadRequest, R"({"code":10002,"message":"不是图片"})",
+                                 "application/json", kMediaRefused, "不是图片"},
+                      AnswerCase{"OkWithoutAddress", Status::Ok, R"({"code":10000,"resultCode":{}})",
+                                 "application/json", kMediaTransport, nullptr},
+                      AnswerCase{"HtmlErrorPage", Status::InternalServerError, "<html>500</html>", "text/html",
+                                 kMediaTransport, nullptr},
+                      AnswerCase{"BrokenBody", Status::Ok, R"({"code":100)", "application/json", kMediaTransport,
+                                 nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MediaStoreTest, AnUnknownSpaceOrNoDataIsRefusedWithoutARequest) {
@@ -213,7 +215,8 @@ TEST_F(MediaStoreTest, AStoreThatNeverAnswersTimesOutOnTheClock) {
     QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
         while (QTcpSocket *socket = silent.nextPendingConnection()) {
             held << socket;
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] { bytesIn += socket->readAll().size(); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [&, socket] { bytesIn += socket->readAll().size(); });
         }
     });
     platform::Settings::instance().setOverride(QStringLiteral("hosts/image"),
@@ -245,7 +248,8 @@ TEST_F(MediaStoreTest, APrivatePictureKeptWithoutAnAddressIsNamedByItsSpaceAndPa
 
 TEST_F(MediaStoreTest, APublicAddressIsItsPathAfterTheImageHost) {
     const QString host = platform::Settings::instance().imageHost();
-    EXPECT_EQ(ECMediaStore::pathOnHost(host + QStringLiteral("resource/idcard/1/ios-0.jpg")), "/resource/idcard/1/ios-0.jpg");
+    EXPECT_EQ(ECMediaStore::pathOnHost(host + QStringLiteral("resource/idcard/1/ios-0.jpg")),
+              "/resource/idcard/1/ios-0.jpg");
 }
 
 } // namespace

@@ -24,7 +24,9 @@ struct LookUpCase {
     int found;
     double latitude;
 };
-void PrintTo(const LookUpCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LookUpCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LookUpTest : public SearchKitTest, public ::testing::WithParamInterface<LookUpCase> {};
 
@@ -38,17 +40,16 @@ TEST_P(LookUpTest, FindsOnlyWholeAddressesOfTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, LookUpTest,
-    ::testing::Values(LookUpCase{"Listed", "甲街1号|38.5|114.5;乙街2号|39|115", "乙街2号", 1, 39},
-                      LookUpCase{"Trimmed", "甲街1号|38.5|114.5", "  甲街1号 ", 1, 38.5},
-                      LookUpCase{"Unknown", "甲街1号|38.5|114.5", "丙街3号", 0, 0},
-                      LookUpCase{"PartOfAnAddress", "甲街1号|38.5|114.5", "甲街", 0, 0},
-                      LookUpCase{"Empty", "甲街1号|38.5|114.5", "", 0, 0},
-                      LookUpCase{"NotANumber", "甲街1号|x|114.5", "甲街1号", 0, 0},
-                      LookUpCase{"OutOfRange", "甲街1号|91|114.5", "甲街1号", 0, 0},
-                      LookUpCase{"MissingPart", "甲街1号|38.5", "甲街1号", 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, LookUpTest,
+                         ::testing::Values(LookUpCase{"Listed", "甲街1号|38.5|114.5;乙街2号|39|115", "乙街2号", 1, 39},
+                                           LookUpCase{"Trimmed", "甲街1号|38.5|114.5", "  甲街1号 ", 1, 38.5},
+                                           LookUpCase{"Unknown", "甲街1号|38.5|114.5", "丙街3号", 0, 0},
+                                           LookUpCase{"PartOfAnAddress", "甲街1号|38.5|114.5", "甲街", 0, 0},
+                                           LookUpCase{"Empty", "甲街1号|38.5|114.5", "", 0, 0},
+                                           LookUpCase{"NotANumber", "甲街1号|x|114.5", "甲街1号", 0, 0},
+                                           LookUpCase{"OutOfRange", "甲街1号|91|114.5", "甲街1号", 0, 0},
+                                           LookUpCase{"MissingPart", "甲街1号|38.5", "甲街1号", 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SearchKitTest, TheBuiltInTableKnowsTheSeededAddressAndAnswersLater) {
     SearchAPI search;
@@ -85,9 +86,7 @@ public:
     void naviManagerPlayNaviSoundString(NaviManager *, const QString &text, int) override { prompts << text; }
     void naviViewControllerCloseButtonClicked(NaviViewController *) override { events << QStringLiteral("close"); }
     void naviViewControllerMoreButtonClicked(NaviViewController *) override { events << QStringLiteral("more"); }
-    void naviViewControllerTurnIndicatorViewTapped(NaviViewController *) override {
-        events << QStringLiteral("turn");
-    }
+    void naviViewControllerTurnIndicatorViewTapped(NaviViewController *) override { events << QStringLiteral("turn"); }
     QStringList events;
     QStringList prompts;
 };

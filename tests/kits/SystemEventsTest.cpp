@@ -28,13 +28,15 @@ protected:
 
 TEST_F(SystemEventsTest, EventsBeforeTheDelegateWaitForItAndArriveInOrder) {
     SystemEvents &events = SystemEvents::instance();
-    EXPECT_FALSE(events.openURL(QUrl(QStringLiteral("yunduoli://safepay/?resultStatus=9000")), QStringLiteral("alipay")));
+    EXPECT_FALSE(
+        events.openURL(QUrl(QStringLiteral("yunduoli://safepay/?resultStatus=9000")), QStringLiteral("alipay")));
     events.receiveRemoteNotification({{QStringLiteral("logout"), true}});
     events.enterForeground();
     EXPECT_TRUE(app.events.isEmpty());
 
     events.setDelegate(&app);
-    EXPECT_EQ(app.events, (QStringList{QStringLiteral("openURL"), QStringLiteral("push"), QStringLiteral("foreground")}));
+    EXPECT_EQ(app.events,
+              (QStringList{QStringLiteral("openURL"), QStringLiteral("push"), QStringLiteral("foreground")}));
     EXPECT_EQ(app.payloads.first().value(QStringLiteral("logout")), QVariant(true));
 
     // With the delegate in place the answer is its own.
@@ -84,18 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, ArgumentsTest,
     ::testing::Values(
         ArgumentsCase{"Nothing", {kProgram}, {}, false},
-        ArgumentsCase{"Url", {kProgram, QStringLiteral("--open-url"), QStringLiteral("yunduoli://safepay/?resultStatus=9000")},
-                      {urlEvent("yunduoli://safepay/?resultStatus=9000")}, false},
+        ArgumentsCase{"Url",
+                      {kProgram, QStringLiteral("--open-url"), QStringLiteral("yunduoli://safepay/?resultStatus=9000")},
+                      {urlEvent("yunduoli://safepay/?resultStatus=9000")},
+                      false},
         ArgumentsCase{"PushAndUrlInOrder",
-                      {kProgram, QStringLiteral("--push"), QStringLiteral(R"({"logout":true})"), QStringLiteral("--open-url"),
-                       QStringLiteral("wx1://pay/?ret=-2")},
-                      {pushEvent({{QStringLiteral("logout"), true}}), urlEvent("wx1://pay/?ret=-2")}, false},
+                      {kProgram, QStringLiteral("--push"), QStringLiteral(R"({"logout":true})"),
+                       QStringLiteral("--open-url"), QStringLiteral("wx1://pay/?ret=-2")},
+                      {pushEvent({{QStringLiteral("logout"), true}}), urlEvent("wx1://pay/?ret=-2")},
+                      false},
         ArgumentsCase{"OtherOptionsAreLeftAlone",
                       {kProgram, QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--open-url"),
                        QStringLiteral("yunduoli://x")},
-                      {urlEvent("yunduoli://x")}, false},
+                      {urlEvent("yunduoli://x")},
+                      false},
         ArgumentsCase{"MissingValue", {kProgram, QStringLiteral("--open-url")}, {}, true},
-        ArgumentsCase{"UrlWithoutScheme", {kProgram, QStringLiteral("--open-url"), QStringLiteral("safepay")}, {}, true},
+        ArgumentsCase{
+            "UrlWithoutScheme", {kProgram, QStringLiteral("--open-url"), QStringLiteral("safepay")}, {}, true},
         ArgumentsCase{"PushNotAnObject", {kProgram, QStringLiteral("--push"), QStringLiteral("[1,2]")}, {}, true},
         ArgumentsCase{"PushBroken", {kProgram, QStringLiteral("--push"), QStringLiteral("{\"logout\":")}, {}, true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -125,8 +132,8 @@ TEST_F(SystemEventsTest, ASecondLaunchHandsItsEventsToTheRunningProgram) {
 
     EventBridge second(name);
     EXPECT_TRUE(second.handOverOrListen({kProgram, QStringLiteral("--open-url"),
-                                         QStringLiteral("yunduoli://safepay/?resultStatus=9000"), QStringLiteral("--push"),
-                                         QStringLiteral(R"({"logout":true})")}));
+                                         QStringLiteral("yunduoli://safepay/?resultStatus=9000"),
+                                         QStringLiteral("--push"), QStringLiteral(R"({"logout":true})")}));
     EXPECT_FALSE(second.isListening());
     ASSERT_TRUE(test::waitUntil([&] { return app.events.size() >= 2; }));
     EXPECT_EQ(app.events, (QStringList{QStringLiteral("openURL"), QStringLiteral("push")}));
@@ -137,12 +144,16 @@ TEST_F(SystemEventsTest, ASecondLaunchHandsItsEventsToTheRunningProgram) {
 TEST_F(SystemEventsTest, AFirstLaunchKeepsItsOwnEvents) {
     const QString name = uniqueServerName();
     EventBridge first(name);
-    EXPECT_FALSE(first.handOverOrListen({kProgram, QStringLiteral("--open-url"), QStringLiteral("tencent1104832716://qzapp"),
-                                         QStringLiteral("--push"), QStringLiteral(R"({"imConversationId":"u1"})")}));
+    EXPECT_FALSE(
+        first.handOverOrListen({kProgram, QStringLiteral("--open-url"), QStringLiteral("tencent1104832716://qzapp"),
+                                QStringLiteral("--push"), QStringLiteral(R"({"imConversationId":"u1"})")}));
     EXPECT_TRUE(first.isListening());
     // The notification is a launch option; the URL waits for the delegate.
-    EXPECT_EQ(SystemEvents::instance().launchOptions().value(kLaunchOptionsRemoteNotificationKey).toMap().value(
-                  QStringLiteral("imConversationId")),
+    EXPECT_EQ(SystemEvents::instance()
+                  .launchOptions()
+                  .value(kLaunchOptionsRemoteNotificationKey)
+                  .toMap()
+                  .value(QStringLiteral("imConversationId")),
               QVariant(QStringLiteral("u1")));
     SystemEvents::instance().setDelegate(&app);
     EXPECT_EQ(app.events, QStringList{QStringLiteral("openURL")});

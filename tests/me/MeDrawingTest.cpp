@@ -46,21 +46,26 @@ bool accountPage(PageDrawingTest &t) {
     return t.tapThrough(test::cellAt(info->tableView(), 0, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, MeDrawingTest,
-    ::testing::ValuesIn(forEveryAccount({
-        {"MyInfo", myInfo},
-        {"Account", accountPage},
-        {"About", [](PageDrawingTest &t) { return tapMineRow(t, 2, 1); }},
-        {"ShakeSettings",
-         [](PageDrawingTest &t) {
-             return t.push(JQXTableBarController::kZodTab, nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Shake}));
-         }},
-        {"MessagingSettings",
-         [](PageDrawingTest &t) {
-             return t.push(JQXTableBarController::kDizTab, nav::makePage(pages::Settings, pages::SettingsArgs{.from = pages::SettingsArgs::From::Messaging}));
-         }},
-    })),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Pages, MeDrawingTest,
+                         ::testing::ValuesIn(forEveryAccount({
+                             {"MyInfo", myInfo},
+                             {"Account", accountPage},
+                             {"About", [](PageDrawingTest &t) { return tapMineRow(t, 2, 1); }},
+                             {"ShakeSettings",
+                              [](PageDrawingTest &t) {
+                                  return t.push(
+                                      JQXTableBarController::kZodTab,
+                                      nav::makePage(pages::Settings,
+                                                    pages::SettingsArgs{.from = pages::SettingsArgs::From::Shake}));
+                              }},
+                             {"MessagingSettings",
+                              [](PageDrawingTest &t) {
+                                  return t.push(
+                                      JQXTableBarController::kDizTab,
+                                      nav::makePage(pages::Settings,
+                                                    pages::SettingsArgs{.from = pages::SettingsArgs::From::Messaging}));
+                              }},
+                         })),
+                         rowName);
 
 } // namespace

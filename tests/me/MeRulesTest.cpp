@@ -33,21 +33,21 @@ const QString kAstray = QStringLiteral("误入歧途");
 const QString kPossessed = QStringLiteral("走火入魔");
 const QString kHopeless = QStringLiteral("无药可救");
 
-INSTANTIATE_TEST_SUITE_P(
-    Credits, CreditVerdictTest,
-    ::testing::Values(VerdictCase{"hundred", QStringLiteral("100"), kGood, "#09ba07"},
-                      VerdictCase{"ninetyNine", QStringLiteral("99"), kAstray, "#ff9402"},
-                      VerdictCase{"eighty", QStringLiteral("80"), kAstray, "#ff9402"},
-                      VerdictCase{"seventyNine", QStringLiteral("79"), kPossessed, "#ed604f"},
-                      VerdictCase{"fifty", QStringLiteral("50"), kPossessed, "#ed604f"},
-                      VerdictCase{"fortyNine", QStringLiteral("49"), kHopeless, "#515151"},
-                      VerdictCase{"zero", QStringLiteral("0"), kHopeless, "#515151"},
-                      VerdictCase{"hundredAndOne", QStringLiteral("101"), kHopeless, "#515151"},
-                      VerdictCase{"letters", QStringLiteral("abc"), kHopeless, "#515151"},
-                      VerdictCase{"missing", QString(), kHopeless, "#515151"},
-                      VerdictCase{"fraction", QStringLiteral("85.9"), kAstray, "#ff9402"},
-                      VerdictCase{"hugeNumber", QStringLiteral("99999999999999999999100"), kHopeless, "#515151"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Credits, CreditVerdictTest,
+                         ::testing::Values(VerdictCase{"hundred", QStringLiteral("100"), kGood, "#09ba07"},
+                                           VerdictCase{"ninetyNine", QStringLiteral("99"), kAstray, "#ff9402"},
+                                           VerdictCase{"eighty", QStringLiteral("80"), kAstray, "#ff9402"},
+                                           VerdictCase{"seventyNine", QStringLiteral("79"), kPossessed, "#ed604f"},
+                                           VerdictCase{"fifty", QStringLiteral("50"), kPossessed, "#ed604f"},
+                                           VerdictCase{"fortyNine", QStringLiteral("49"), kHopeless, "#515151"},
+                                           VerdictCase{"zero", QStringLiteral("0"), kHopeless, "#515151"},
+                                           VerdictCase{"hundredAndOne", QStringLiteral("101"), kHopeless, "#515151"},
+                                           VerdictCase{"letters", QStringLiteral("abc"), kHopeless, "#515151"},
+                                           VerdictCase{"missing", QString(), kHopeless, "#515151"},
+                                           VerdictCase{"fraction", QStringLiteral("85.9"), kAstray, "#ff9402"},
+                                           VerdictCase{"hugeNumber", QStringLiteral("99999999999999999999100"),
+                                                       kHopeless, "#515151"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct MaskCase {
     const char *name;
@@ -62,7 +62,8 @@ TEST_P(AccountMaskTest, HidesFourthToSeventh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, AccountMaskTest,
-                         ::testing::Values(MaskCase{"long", QStringLiteral("yunduo10001"), QStringLiteral("yun****0001")},
+                         ::testing::Values(MaskCase{"long", QStringLiteral("yunduo10001"),
+                                                    QStringLiteral("yun****0001")},
                                            MaskCase{"seven", QStringLiteral("1234567"), QStringLiteral("123****")},
                                            MaskCase{"five", QStringLiteral("12345"), QStringLiteral("123**")},
                                            MaskCase{"three", QStringLiteral("123"), QStringLiteral("123")},
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NickCase{"ninthTyped", QStringLiteral("123456789"), QStringLiteral("12345678")},
                       // Five pasted into the middle of six: the edit stands where the cursor was.
                       NickCase{"pasteInMiddle", QStringLiteral("123abcde456"), QStringLiteral("123abcde")},
-                      NickCase{"emojiAtLimit", QStringLiteral("1234567\U0001F600"), QStringLiteral("1234567\U0001F600")},
+                      NickCase{"emojiAtLimit", QStringLiteral("1234567\U0001F600"),
+                               QStringLiteral("1234567\U0001F600")},
                       NickCase{"emojiPastLimit", QStringLiteral("12345678\U0001F600"), QStringLiteral("12345678")},
                       NickCase{"familyEmojiWhole", QStringLiteral("1234567\U0001F468\u200D\U0001F469\u200D\U0001F467x"),
                                QStringLiteral("1234567\U0001F468\u200D\U0001F469\u200D\U0001F467")}),
@@ -98,17 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The answer models read their fields under "resultCode", numbers as text; anything but
 // an object leaves them empty.
 TEST(MeAnswerModels, ReadTheirFieldsUnderTheResultCode) {
-    const QJsonValue info = QJsonDocument::fromJson(
-        R"({"code":10000,"message":"ok","resultCode":{"uid":10001,"accountId":"yunduo10001","sayState":"0"}})")
-                                .object();
+    const QJsonValue info =
+        QJsonDocument::fromJson(
+            R"({"code":10000,"message":"ok","resultCode":{"uid":10001,"accountId":"yunduo10001","sayState":"0"}})")
+            .object();
     const JQXMyAccountModel account = JQXMyAccountModel::fromJson(info);
     EXPECT_EQ(account.uid, QStringLiteral("10001"));
     EXPECT_EQ(account.accountId, QStringLiteral("yunduo10001"));
     EXPECT_EQ(account.code, 10000);
 
-    const QJsonValue person = QJsonDocument::fromJson(
-        R"({"code":10000,"message":"ok","resultCode":{"id":7,"nickname":"桃","accountId":"a7","pic":"p.jpg","url":"u"}})")
-                                  .object();
+    const QJsonValue person =
+        QJsonDocument::fromJson(
+            R"({"code":10000,"message":"ok","resultCode":{"id":7,"nickname":"桃","accountId":"a7","pic":"p.jpg","url":"u"}})")
+            .object();
     const JQXPersonModel m = JQXPersonModel::fromJson(person);
     EXPECT_TRUE(m.mapped);
     EXPECT_EQ(m.code, 10000);

@@ -118,9 +118,7 @@ protected:
         test::processEvents();
         return page;
     }
-    bool loginPresented() {
-        return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr;
-    }
+    bool loginPresented() { return qobject_cast<ui::NavigationController *>(me->presentedViewController()) != nullptr; }
     template <typename T> T *top() { return qobject_cast<T *>(nav->topViewController()); }
 
     kits::FakeKits fakes;
@@ -134,8 +132,7 @@ TEST_F(MeTabTest, WithoutASessionNothingIsAskedAndEntriesGateToLogin) {
     ASSERT_TRUE(idle());
     EXPECT_EQ(requestsTo(kInfoRoute), 0);
     // Beside the avatar: the grade and verdict buttons inside the header keep their own taps.
-    ASSERT_TRUE(
-        test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)));
+    ASSERT_TRUE(test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)));
     settle();
     EXPECT_TRUE(loginPresented());
     EXPECT_EQ(nav->viewControllers().size(), 1);
@@ -170,12 +167,9 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     auto *nick = test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"));
     ASSERT_TRUE(nick);
     EXPECT_EQ(nick->text(), QStringLiteral("山城小桃"));
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"))->text(),
-              QStringLiteral("人品值：98"));
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(),
-              QStringLiteral("家乡豆：320"));
-    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(),
-              QStringLiteral("误入歧途"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("rpLabel"))->text(), QStringLiteral("人品值：98"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：320"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
     // The header's texts show whole.
     for (const QString &name : {QStringLiteral("gradeButton"), QStringLiteral("integralButton")}) {
         auto *button = test::find<ui::Button>(me->view(), name);
@@ -185,8 +179,7 @@ TEST_F(MeTabTest, HeaderShowsTheSeededUserAndVerdict) {
     }
     EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("integralButton"))->title(),
               QStringLiteral("贡献值：1260"));
-    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")),
-              QStringLiteral("0"));
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("sayState")), QStringLiteral("0"));
 }
 
 // A new account starts with the character value 100; it shows whole beside the grade.
@@ -215,8 +208,8 @@ class VerdictPlaceTest : public MeTabTest, public ::testing::WithParamInterface<
 
 // The verdict follows the nickname's text and never covers it, however long the name.
 TEST_P(VerdictPlaceTest, SitsTenPointsAfterTheNickname) {
-    ASSERT_EQ(server().databaseForTesting().exec(
-                  QStringLiteral("UPDATE users SET nick_name = ? WHERE id = 10001"), {GetParam().nickName}),
+    ASSERT_EQ(server().databaseForTesting().exec(QStringLiteral("UPDATE users SET nick_name = ? WHERE id = 10001"),
+                                                 {GetParam().nickName}),
               1);
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
     reappear();
@@ -258,8 +251,7 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
     reappear();
     ASSERT_TRUE(idle());
     test::processEvents();
-    ASSERT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(),
-              QStringLiteral("山城小桃"));
+    ASSERT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
     advance(3000); // the first tips go
     server::Fault fault{GetParam().kind};
     fault.message = QStringLiteral("用户信息维护中");
@@ -270,10 +262,8 @@ TEST_P(InfoFaultTest, TipsAndKeepsTheHeader) {
     test::processEvents();
     EXPECT_EQ(requestsTo(kInfoRoute), 2);
     EXPECT_EQ(test::currentTipText(), GetParam().tip);
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(),
-              QStringLiteral("山城小桃"));
-    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(),
-              QStringLiteral("误入歧途"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("山城小桃"));
+    EXPECT_EQ(test::find<ui::Button>(me->view(), QStringLiteral("rpButton"))->title(), QStringLiteral("误入歧途"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,8 +330,7 @@ TEST_F(MeTabTest, LiftingTheBanChargesOnceThenSaysNotBanned) {
     settle();
     ASSERT_TRUE(idle());
     test::processEvents();
-    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(),
-              QStringLiteral("家乡豆：120"));
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("accountLabel"))->text(), QStringLiteral("家乡豆：120"));
     EXPECT_EQ(me->viewModel()->accountModel()->sayState, QStringLiteral("1"));
     auto *again = new JQXAccountIDViewController;
     again->setSayState(me->viewModel()->accountModel()->sayState);
@@ -394,8 +383,7 @@ INSTANTIATE_TEST_SUITE_P(States, SayStateTest,
 
 TEST_F(MeTabTest, AccountRequestsSayWhenTheNetworkFailsAndUnlockLockedAccounts) {
     logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
-    server().setFault(QStringLiteral("community/credit/solvetosay"),
-                      server::Fault{server::FaultKind::Html500});
+    server().setFault(QStringLiteral("community/credit/solvetosay"), server::Fault{server::FaultKind::Html500});
     auto *page = new JQXAccountIDViewController;
     page->setSayState(QStringLiteral("0"));
     nav->pushViewController(page, false);
@@ -439,9 +427,7 @@ TEST_F(MeTabTest, EntriesOpenTheirPages) {
         {"orders", [&] { test::tap(test::find<ui::View>(me->view(), QStringLiteral("orderRowView"))); },
          QStringLiteral("全部订单")},
         {"profile",
-         [&] {
-             test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5));
-         },
+         [&] { test::tapAt(test::find<ui::Button>(me->view(), QStringLiteral("headerButton")), QPointF(5, 5)); },
          QStringLiteral("信息设置")},
         {"about",
          [&] {
@@ -540,8 +526,7 @@ TEST_F(MeTabTest, SettingsAndAgreementOpenFromTheirEntries) {
     registration->setViewModel(new JQXRegisterViewModel);
     nav->pushViewController(registration, false);
     settle();
-    ASSERT_TRUE(
-        test::tap(test::find<ui::Button>(registration->view(), QStringLiteral("userAgreementButton"))));
+    ASSERT_TRUE(test::tap(test::find<ui::Button>(registration->view(), QStringLiteral("userAgreementButton"))));
     settle();
     EXPECT_TRUE(top<JQXUserAgreementViewController>());
 }
@@ -607,8 +592,7 @@ TEST_F(MeTabTest, OrderCountsAreAskedOfGroupAllnum) {
     JQXMyAccountViewModel *model = me->viewModel();
     int announced = 0;
     rx::Disposable watch = model->updatedContentSignal().subscribe([&](const QVariant &) { ++announced; });
-    model->requestOrderNum(
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
+    model->requestOrderNum({{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
     ASSERT_TRUE(idle());
     test::processEvents();
     watch.dispose();
@@ -638,8 +622,7 @@ TEST_P(GateTest, MenuRowsGateOnlyWhereTheyNeedAUser) {
 INSTANTIATE_TEST_SUITE_P(Rows, GateTest,
                          ::testing::Values(GateCase{"change", 0, 0, true}, GateCase{"peaches", 0, 1, true},
                                            GateCase{"invite", 1, 0, true}, GateCase{"collected", 1, 1, false},
-                                           GateCase{"clearCache", 2, 0, false},
-                                           GateCase{"about", 2, 1, false}),
+                                           GateCase{"clearCache", 2, 0, false}, GateCase{"about", 2, 1, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
@@ -650,9 +633,8 @@ TEST_F(MeTabTest, ClearingTheCacheEmptiesTheImageStores) {
     ASSERT_TRUE(me->viewModel()->accountModel());
     const QUrl avatar = ui::ImageLoader::urlFromString(me->viewModel()->accountModel()->imgUrl);
     auto &loader = ui::ImageLoader::shared();
-    ASSERT_TRUE(test::waitUntil([&] {
-        return !loader.cachedImage(avatar).isNull() && loader.isOnDisk(avatar);
-    })) << avatar.toString().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !loader.cachedImage(avatar).isNull() && loader.isOnDisk(avatar); }))
+        << avatar.toString().toStdString();
     // Cancelling clears nothing.
     me->didSelectRow(me->tableView(), ui::IndexPath{2, 0});
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("取消")));
@@ -735,16 +717,15 @@ TEST_F(ProfileTest, SexAndRegionAreSavedAndStored) {
     page->didSelectRow(page->tableView(), ui::IndexPath{1, 0});
     ASSERT_TRUE(test::find<ui::View>(page->view(), QStringLiteral("sexBoxView")));
     page->selectSexBtn(444);
-    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京市"), QStringLiteral("110000"),
-                                          QStringLiteral("北京市"), QStringLiteral("110100"),
-                                          QStringLiteral("朝阳区"), QStringLiteral("110105")});
+    JQXMyInfoViewModel::saveChosenRegion({QStringLiteral("北京市"), QStringLiteral("110000"), QStringLiteral("北京市"),
+                                          QStringLiteral("110100"), QStringLiteral("朝阳区"),
+                                          QStringLiteral("110105")});
     page->rightButtonClick();
     ASSERT_TRUE(idle());
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("保存成功!"));
     EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("sex")), QStringLiteral("2"));
-    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("countryId")),
-              QStringLiteral("110105"));
+    EXPECT_EQ(lastField(QStringLiteral("main/user/update"), QStringLiteral("countryId")), QStringLiteral("110105"));
     const auto &store = JQXUserInfoManagerShared::sharedInstance();
     EXPECT_EQ(store.readSex(), QStringLiteral("女"));
     EXPECT_EQ(store.readCountry(), QStringLiteral("朝阳区"));
@@ -808,8 +789,7 @@ TEST_F(ProfileTest, TheSpaceRowShowsOnlyWholePictures) {
     EXPECT_LT(pictures.size(), 6);
     EXPECT_EQ(pictures.first()->imageUrl(), QUrl(imageHost() + QStringLiteral("topic/10001/1.jpg")));
     for (const ui::ImageView *picture : pictures)
-        EXPECT_TRUE(strip->rect().contains(picture->geometry()))
-            << picture->imageUrl().toString().toStdString();
+        EXPECT_TRUE(strip->rect().contains(picture->geometry())) << picture->imageUrl().toString().toStdString();
 }
 
 // A back-out of the region chooser does not hide a region confirmed on a later visit.
@@ -908,8 +888,7 @@ TEST_F(ProfileTest, OpensTheAccountPagePersonalSpaceAndAreaChooser) {
         entry.open();
         settle();
         ASSERT_EQ(nav->viewControllers().size(), 3) << entry.name;
-        EXPECT_EQ(QString::fromLatin1(nav->topViewController()->metaObject()->className()), entry.kind)
-            << entry.name;
+        EXPECT_EQ(QString::fromLatin1(nav->topViewController()->metaObject()->className()), entry.kind) << entry.name;
         nav->popViewController(false);
         settle();
         ASSERT_EQ(nav->topViewController(), page) << entry.name;
@@ -969,8 +948,7 @@ TEST_F(ProfileTest, AvatarNamesDifferWithinOneSecond) {
     page->takeAvatar(picture);
     page->takeAvatar(picture);
     ASSERT_EQ(fakes.ecommerce->media.pending.size(), 2);
-    EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName,
-              fakes.ecommerce->media.pending[1].upload.fileName);
+    EXPECT_NE(fakes.ecommerce->media.pending[0].upload.fileName, fakes.ecommerce->media.pending[1].upload.fileName);
 }
 
 TEST_F(ProfileTest, TheChosenRegionBelongsToOneVisit) {
@@ -1059,15 +1037,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, RefusedLogoutTest,
                                            RefusedLogoutCase{"serverError", server::FaultKind::Html500}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, LogoutTest,
-    ::testing::Values(LogoutCase{"password", QStringLiteral("1"), 200, QString()},
-                      LogoutCase{"wechat", QStringLiteral("2"), 200, QStringLiteral("wxsession")},
-                      LogoutCase{"wechatRefused", QStringLiteral("2"), 500, QStringLiteral("wxsession")},
-                      LogoutCase{"taobao", QStringLiteral("3"), 200, QString()},
-                      LogoutCase{"qq", QStringLiteral("4"), 200, QStringLiteral("qq")},
-                      LogoutCase{"weiboRefused", QStringLiteral("5"), 401, QStringLiteral("sina")},
-                      LogoutCase{"unknown", QStringLiteral("9"), 200, QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, LogoutTest,
+                         ::testing::Values(LogoutCase{"password", QStringLiteral("1"), 200, QString()},
+                                           LogoutCase{"wechat", QStringLiteral("2"), 200, QStringLiteral("wxsession")},
+                                           LogoutCase{"wechatRefused", QStringLiteral("2"), 500,
+                                                      QStringLiteral("wxsession")},
+                                           LogoutCase{"taobao", QStringLiteral("3"), 200, QString()},
+                                           LogoutCase{"qq", QStringLiteral("4"), 200, QStringLiteral("qq")},
+                                           LogoutCase{"weiboRefused", QStringLiteral("5"), 401, QStringLiteral("sina")},
+                                           LogoutCase{"unknown", QStringLiteral("9"), 200, QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

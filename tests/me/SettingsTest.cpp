@@ -33,7 +33,9 @@ protected:
         window->makeKeyAndVisible();
         test::processEvents();
     }
-    ui::Switch *toggle(const QString &key) { return test::find<ui::Switch>(page->view(), key + QStringLiteral("Switch")); }
+    ui::Switch *toggle(const QString &key) {
+        return test::find<ui::Switch>(page->view(), key + QStringLiteral("Switch"));
+    }
 
     std::unique_ptr<ui::Window> window;
     JQXSettingViewController *page = nullptr;
@@ -74,7 +76,8 @@ TEST_P(SettingsTest, EachFlipWritesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Types, SettingsTest,
     ::testing::Values(SettingsCase{"shake", QStringLiteral("1"), {QStringLiteral("Sound")}},
-                      SettingsCase{"messaging", QStringLiteral("2"), {QStringLiteral("Voice"), QStringLiteral("Shock")}},
+                      SettingsCase{
+                          "messaging", QStringLiteral("2"), {QStringLiteral("Voice"), QStringLiteral("Shock")}},
                       SettingsCase{"unset", QString(), {QStringLiteral("Voice"), QStringLiteral("Shock")}},
                       SettingsCase{"other", QStringLiteral("x"), {QStringLiteral("Voice"), QStringLiteral("Shock")}}),
     [](const auto &info) { return std::string(info.param.name); });

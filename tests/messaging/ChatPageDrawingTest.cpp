@@ -26,7 +26,8 @@ protected:
         return kit().conversationService().conversationForId(QStringLiteral("tribe:1003"));
     }
     // A message that arrived from the service, by 蓉城阿妹 unless told.
-    IMMessagePtr arrive(const IMConversationPtr &c, const IMMessageBody &body, const QString &id, const QString &from = kChatPeer) {
+    IMMessagePtr arrive(const IMConversationPtr &c, const IMMessageBody &body, const QString &id,
+                        const QString &from = kChatPeer) {
         auto m = std::make_shared<IMMessage>();
         m->messageId = id;
         m->author = IMPerson(from);
@@ -119,11 +120,12 @@ TEST_F(ChatPageDrawing, AChatThatGotMessagesWhileClosedOpensOnItsEarlierHistoryT
     channel().requests.clear();
     IMConversationViewController *page = open(c);
     ASSERT_TRUE(page);
-    const QJsonObject older{{QStringLiteral("id"), QStringLiteral("40")},
-                            {QStringLiteral("sender"), kChatPeer},
-                            {QStringLiteral("time"), 40},
-                            {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                                 {QStringLiteral("text"), QStringLiteral("昨天的话")}}}};
+    const QJsonObject older{
+        {QStringLiteral("id"), QStringLiteral("40")},
+        {QStringLiteral("sender"), kChatPeer},
+        {QStringLiteral("time"), 40},
+        {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                             {QStringLiteral("text"), QStringLiteral("昨天的话")}}}};
     ASSERT_TRUE(channel().answer(QStringLiteral("messages.history"), {{QStringLiteral("messages"), QJsonArray{older}}}))
         << "the page asked for what came before";
     settle();
@@ -160,9 +162,10 @@ TEST_F(ChatPageDrawing, TheListCallsANoticesSenderByName) {
     const QString unknown = QStringLiteral("yunduo10005邀请你加入群“珠江夜航群”");
     EXPECT_EQ(list->previewFor(notices), unknown) << "the id until the name comes";
     EXPECT_EQ(list->previewFor(entry), unknown);
-    while (channel().answer(QStringLiteral("profile"),
-                            {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
-                                                                    {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
+    while (channel().answer(
+        QStringLiteral("profile"),
+        {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
+                                                {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
     }
     test::processEvents();
     const QString named = QStringLiteral("老街坊邀请你加入群“珠江夜航群”");

@@ -135,7 +135,8 @@ TEST_F(ContactPages, TheListShowsNewFriendsFirstThenFriendsUnderTheirLetters) {
     ui::TableView *table = page->tableView();
     ASSERT_EQ(page->numberOfSections(table), 4);
     EXPECT_EQ(titleOf(test::cellAt(table, 0, 0)), QStringLiteral("新的老乡"));
-    EXPECT_EQ(page->sectionIndexTitles(table), QStringList({QStringLiteral("R"), QStringLiteral("X"), QStringLiteral("Z")}));
+    EXPECT_EQ(page->sectionIndexTitles(table),
+              QStringList({QStringLiteral("R"), QStringLiteral("X"), QStringLiteral("Z")}));
     EXPECT_EQ(page->titleForHeader(table, 1), QStringLiteral("R"));
     auto *letter = test::find<ui::Label>(table->headerViewForSection(1), QStringLiteral("contactSectionTitleLabel"));
     ASSERT_TRUE(letter);
@@ -198,7 +199,8 @@ TEST_P(ContactDeletes, DeletingAFriendAsksTheServiceAndToastsTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ContactDeletes,
-                         ::testing::Values(DeleteCase{"Done", true, "删除好友成功", 2}, DeleteCase{"Refused", false, "删除好友失败", 3}),
+                         ::testing::Values(DeleteCase{"Done", true, "删除好友成功", 2},
+                                           DeleteCase{"Refused", false, "删除好友失败", 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct PickCase {
@@ -237,7 +239,10 @@ TEST_P(ContactPicks, ThePickerLeavesOutTheExcludedAndHandsOverWhatIsChosen) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ContactPicks,
                          ::testing::Values(PickCase{"OneKeepsTheLast", 1, {0, 1}, {QStringLiteral("yunduo10003")}},
-                                           PickCase{"SeveralKeepAll", 2, {0, 1}, {QStringLiteral("yunduo10002"), QStringLiteral("yunduo10003")}},
+                                           PickCase{"SeveralKeepAll",
+                                                    2,
+                                                    {0, 1},
+                                                    {QStringLiteral("yunduo10002"), QStringLiteral("yunduo10003")}},
                                            PickCase{"NoneHandsOverNothing", 2, {}, {}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -259,16 +264,18 @@ TEST_F(ContactPages, CancelClosesThePickerWithoutAnswer) {
 // --- friend requests ---
 
 TEST_F(ContactPages, RequestsShowTheirStateAndAnOpenOneCanBeAccepted) {
-    kit().contactService().readRequests({request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0),
-                                         request(QStringLiteral("2"), QStringLiteral("yunduo10006"), QStringLiteral("洪崖洞"), 2),
-                                         request(QStringLiteral("1"), QStringLiteral("yunduo10007"), QStringLiteral("朝天门"), 3)});
+    kit().contactService().readRequests(
+        {request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0),
+         request(QStringLiteral("2"), QStringLiteral("yunduo10006"), QStringLiteral("洪崖洞"), 2),
+         request(QStringLiteral("1"), QStringLiteral("yunduo10007"), QStringLiteral("朝天门"), 3)});
     auto *page = new SPContactRequestListController;
     show(page);
     ui::TableView *table = page->tableView();
     ASSERT_EQ(page->numberOfRows(table, 0), 3);
     EXPECT_EQ(page->numberOfSections(table), 1) << "no phone contacts asked for yet";
     EXPECT_EQ(titleOf(test::cellAt(table, 0, 0)), QStringLiteral("锦江春色"));
-    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->subtitleLabel()->text(), QStringLiteral("请求添加为亲友"));
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->subtitleLabel()->text(),
+              QStringLiteral("请求添加为亲友"));
     EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("接受"));
     EXPECT_EQ(accessoryText(test::cellAt(table, 0, 1)), QStringLiteral("已接受"));
     EXPECT_EQ(accessoryText(test::cellAt(table, 0, 2)), QStringLiteral("拒绝"));
@@ -279,14 +286,16 @@ TEST_F(ContactPages, RequestsShowTheirStateAndAnOpenOneCanBeAccepted) {
     EXPECT_EQ(args.value(QStringLiteral("person")).toString(), QStringLiteral("yunduo10005"));
     EXPECT_TRUE(args.value(QStringLiteral("accept")).toBool());
     channel().answer(QStringLiteral("contacts.answer"),
-                     {{QStringLiteral("request"), request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 2)}});
+                     {{QStringLiteral("request"),
+                       request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 2)}});
     test::processEvents();
     EXPECT_EQ(accessoryText(test::cellAt(table, 0, 0)), QStringLiteral("已接受"));
     EXPECT_EQ(page->numberOfRows(table, 0), 3);
 }
 
 TEST_F(ContactPages, ARefusedAcceptanceSaysSoAndKeepsTheButton) {
-    kit().contactService().readRequests({request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0)});
+    kit().contactService().readRequests(
+        {request(QStringLiteral("3"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0)});
     auto *page = new SPContactRequestListController;
     show(page);
     ui::TableView *table = page->tableView();
@@ -301,7 +310,8 @@ TEST_F(ContactPages, ANewRequestShowsOnTopWhileThePageIsOpen) {
     auto *page = new SPContactRequestListController;
     show(page);
     EXPECT_EQ(page->numberOfRows(page->tableView(), 0), 0);
-    kit().contactService().readRequest(request(QStringLiteral("9"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0));
+    kit().contactService().readRequest(
+        request(QStringLiteral("9"), QStringLiteral("yunduo10005"), QStringLiteral("锦江春色"), 0));
     test::processEvents();
     ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
     EXPECT_EQ(accessoryText(test::cellAt(page->tableView(), 0, 0)), QStringLiteral("接受"));
@@ -341,14 +351,17 @@ TEST_P(PhoneContactAdds, AddingAPhoneContactSendsARequestToItsAccount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PhoneContactAdds,
-                         ::testing::Values(PhoneCase{"Sent", 1, "已添加", ""}, PhoneCase{"Added", IMContactService::kAddContactAdded, "已添加", ""},
-                                           PhoneCase{"Failed", IMContactService::kAddContactFailed, "添加", "添加失败!"}),
+                         ::testing::Values(PhoneCase{"Sent", 1, "已添加", ""},
+                                           PhoneCase{"Added", IMContactService::kAddContactAdded, "已添加", ""},
+                                           PhoneCase{"Failed", IMContactService::kAddContactFailed, "添加",
+                                                     "添加失败!"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ContactPages, ThePhoneBookIsReadLaterAndItsNumbersLoseOnlyTheirHyphens) {
     QFile book(dataRoot() + QStringLiteral("/book.vcf"));
     ASSERT_TRUE(book.open(QIODevice::WriteOnly));
-    book.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:阿妹\r\nTEL:139-0013-9000\r\nTEL:+86 (158) 0015 8000\r\nEND:VCARD\r\n");
+    book.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:阿妹\r\nTEL:139-0013-9000\r\nTEL:+86 (158) 0015 8000\r\nEND:VCARD\r\n");
     book.close();
     platform::Settings::instance().setOverride(QStringLiteral("device/addressBook"), book.fileName());
     auto *page = new SPContactRequestListController;
@@ -357,7 +370,8 @@ TEST_F(ContactPages, ThePhoneBookIsReadLaterAndItsNumbersLoseOnlyTheirHyphens) {
     page->getAddressBook([&] { done = true; });
     EXPECT_FALSE(done) << "the book is read without holding up the page";
     ASSERT_TRUE(test::waitUntil([&] { return done; }));
-    EXPECT_EQ(page->addressBookArray(), (QStringList{QStringLiteral("13900139000"), QStringLiteral("+86 (158) 0015 8000")}));
+    EXPECT_EQ(page->addressBookArray(),
+              (QStringList{QStringLiteral("13900139000"), QStringLiteral("+86 (158) 0015 8000")}));
     EXPECT_EQ(page->allPhoneNumber(), QStringLiteral("13900139000,+86 (158) 0015 8000"));
 }
 
@@ -391,7 +405,8 @@ TEST_F(ContactSearch, TheStripLooksUpWhatItShowsOneLookupAtATime) {
     ASSERT_TRUE(test::tap(page->searchStrip()));
     ASSERT_TRUE(test::tap(page->searchStrip()));
     EXPECT_EQ(channel().pendingCount(QStringLiteral("profile")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("profile")).value(QStringLiteral("person")).toString(), QStringLiteral("yunduo10003"));
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("profile")).value(QStringLiteral("person")).toString(),
+              QStringLiteral("yunduo10003"));
     EXPECT_TRUE(page->isLookingUp());
 }
 
@@ -409,14 +424,16 @@ TEST_P(ContactFinds, AFoundPersonOpensOnThePersonPage) {
     search(page, account);
     ASSERT_TRUE(test::tap(page->searchStrip()));
     channel().answer(QStringLiteral("profile"),
-                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), account}, {QStringLiteral("nick"), QStringLiteral("老乡")}}}});
+                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), account},
+                                                             {QStringLiteral("nick"), QStringLiteral("老乡")}}}});
     settle();
     expectPersonPage(account, QStringLiteral("3"), GetParam().isFriend);
     EXPECT_FALSE(page->isLookingUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Persons, ContactFinds,
-                         ::testing::Values(FoundCase{"AFriend", "yunduo10003", true}, FoundCase{"AStranger", "yunduo10006", false}),
+                         ::testing::Values(FoundCase{"AFriend", "yunduo10003", true},
+                                           FoundCase{"AStranger", "yunduo10006", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ContactSearch, AnUnknownAccountTipsAndStaysOnThePage) {
@@ -494,7 +511,8 @@ TEST_F(PhoneContactsRoad, TheBooksOtherAccountsShowAndAddingOneReachesTheService
     ASSERT_TRUE(settle([&] { return read; }));
     page->requestAddressBookFriend();
     ui::TableView *table = page->tableView();
-    ASSERT_TRUE(settle([&] { return page->numberOfSections(table) == 2; })) << "the service's answer fills the second section";
+    ASSERT_TRUE(settle([&] { return page->numberOfSections(table) == 2; }))
+        << "the service's answer fills the second section";
     // Only other accounts: oneself and a number nobody has are left out.
     ASSERT_EQ(page->numberOfRows(table, 1), 2);
     auto title = [&](int row) {
@@ -511,7 +529,8 @@ TEST_F(PhoneContactsRoad, TheBooksOtherAccountsShowAndAddingOneReachesTheService
     ASSERT_FALSE(yehang->kit().contactService().isFriend(kXiaotao));
     ASSERT_TRUE(test::tap(test::cellAt(table, 1, 1)->accessoryView()));
     ASSERT_TRUE(settle([&] { return accessoryText(test::cellAt(table, 1, 1)) == QStringLiteral("已添加"); }));
-    ASSERT_TRUE(settle([&] { return yehang->kit().contactService().isFriend(kXiaotao); })) << "the service made the friendship";
+    ASSERT_TRUE(settle([&] { return yehang->kit().contactService().isFriend(kXiaotao); }))
+        << "the service made the friendship";
 }
 
 } // namespace

@@ -35,7 +35,9 @@ IMConversationViewController *chatPage(ui::ViewController *vc) {
 class ConversationPages : public MessagingUiTest {
 protected:
     SPKitFacade &facade() { return SPKitFacade::sharedInstance(); }
-    IMConversationPtr withPerson(const QString &id) { return kit().conversationService().conversationForPerson(IMPerson(id)); }
+    IMConversationPtr withPerson(const QString &id) {
+        return kit().conversationService().conversationForPerson(IMPerson(id));
+    }
     IMConversationPtr withTribe(const QString &id) {
         seedTribes({tribe(id, QStringLiteral("山城老乡群"), 0)});
         return kit().conversationService().conversationForId(QStringLiteral("tribe:") + id);
@@ -47,7 +49,8 @@ protected:
         return out;
     }
     // A message that arrived from the service.
-    IMMessagePtr arrive(const IMConversationPtr &c, const IMMessageBody &body, const QString &id = QStringLiteral("41")) {
+    IMMessagePtr arrive(const IMConversationPtr &c, const IMMessageBody &body,
+                        const QString &id = QStringLiteral("41")) {
         auto m = std::make_shared<IMMessage>();
         m->messageId = id;
         m->author = IMPerson(QStringLiteral("yunduo10002"));
@@ -58,23 +61,25 @@ protected:
     }
     // A text of 蓉城阿妹 as the service delivers it.
     void hear(const QString &id, const QString &text) {
-        channel().inject({{QStringLiteral("event"), QStringLiteral("message")},
-                          {QStringLiteral("message"),
-                           QJsonObject{{QStringLiteral("id"), id},
-                                       {QStringLiteral("conversation"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
-                                                                                    {QStringLiteral("target"), QStringLiteral("yunduo10002")}}},
-                                       {QStringLiteral("sender"), QStringLiteral("yunduo10002")},
-                                       {QStringLiteral("time"), 5},
-                                       {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                                            {QStringLiteral("text"), text}}}}}});
+        channel().inject(
+            {{QStringLiteral("event"), QStringLiteral("message")},
+             {QStringLiteral("message"),
+              QJsonObject{{QStringLiteral("id"), id},
+                          {QStringLiteral("conversation"),
+                           QJsonObject{{QStringLiteral("kind"), QStringLiteral("p2p")},
+                                       {QStringLiteral("target"), QStringLiteral("yunduo10002")}}},
+                          {QStringLiteral("sender"), QStringLiteral("yunduo10002")},
+                          {QStringLiteral("time"), 5},
+                          {QStringLiteral("body"), QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                               {QStringLiteral("text"), text}}}}}});
         test::processEvents();
     }
 };
 
 struct StackRow {
     std::string name;
-    int pagesBefore;     // plain pages under the tab's root
-    int conversationAt;  // where an open page of the conversation stands, -1 none
+    int pagesBefore;    // plain pages under the tab's root
+    int conversationAt; // where an open page of the conversation stands, -1 none
     int expectedSize;
 };
 
@@ -153,7 +158,8 @@ TEST_F(ConversationPages, AHeldRecordButtonSendsTheVoiceWithItsLengthOnTheClock)
     recorder->finish();
     test::processEvents();
     ASSERT_EQ(channel().pendingCount(QStringLiteral("message.send")), 1);
-    const QJsonObject body = channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
+    const QJsonObject body =
+        channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
     EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("voice"));
     EXPECT_EQ(body.value(QStringLiteral("duration")).toInt(), 3);
     EXPECT_EQ(QByteArray::fromBase64(body.value(QStringLiteral("data")).toString().toLatin1()), QByteArray("voice"));
@@ -195,20 +201,24 @@ TEST_P(LocationPlugIn, SendsWhereThePhoneIsOrTellsWhyNot) {
         return;
     }
     ASSERT_EQ(channel().count(QStringLiteral("message.send")), 1);
-    const QJsonObject body = channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
+    const QJsonObject body =
+        channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject();
     EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("location"));
     EXPECT_DOUBLE_EQ(body.value(QStringLiteral("lat")).toDouble(), 29.56301);
     EXPECT_DOUBLE_EQ(body.value(QStringLiteral("lon")).toDouble(), 106.55156);
     EXPECT_EQ(body.value(QStringLiteral("text")).toString(), GetParam().sentText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, LocationPlugIn,
-    ::testing::Values(PlaceRow{"Named", FakeLocationKit::success(29.56301, 106.55156, QStringLiteral("重庆市"), QString(), QStringLiteral("渝中区")),
-                               QStringLiteral("重庆市渝中区")},
-                      PlaceRow{"Unnamed", FakeLocationKit::noGeocode(29.56301, 106.55156), QStringLiteral("29.56301, 106.55156")},
-                      PlaceRow{"Failed", FakeLocationKit::failed(), QString()}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Answers, LocationPlugIn,
+                         ::testing::Values(PlaceRow{"Named",
+                                                    FakeLocationKit::success(29.56301, 106.55156,
+                                                                             QStringLiteral("重庆市"), QString(),
+                                                                             QStringLiteral("渝中区")),
+                                                    QStringLiteral("重庆市渝中区")},
+                                           PlaceRow{"Unnamed", FakeLocationKit::noGeocode(29.56301, 106.55156),
+                                                    QStringLiteral("29.56301, 106.55156")},
+                                           PlaceRow{"Failed", FakeLocationKit::failed(), QString()}),
+                         [](const auto &info) { return info.param.name; });
 
 TEST_F(ConversationPages, ATribePageHasItsProfileButtonAndNoPeachPlugIn) {
     facade().exampleOpenConversationViewControllerWithConversation(withTribe(QStringLiteral("1001")), nav());
@@ -224,7 +234,8 @@ TEST_F(ConversationPages, ATribePageHasItsProfileButtonAndNoPeachPlugIn) {
 
 TEST_F(ConversationPages, AFeedbackPageHasNoneOfTheAdditions) {
     IMConversationPtr feedback;
-    kit().feedbackService().makeFeedbackConversation([&](const IMConversationPtr &c, const rx::Error &) { feedback = c; });
+    kit().feedbackService().makeFeedbackConversation(
+        [&](const IMConversationPtr &c, const rx::Error &) { feedback = c; });
     test::processEvents();
     ASSERT_TRUE(feedback);
     auto *page = facade().exampleMakeConversationViewControllerWithConversation(feedback);
@@ -248,7 +259,8 @@ class TribePageCloses : public ConversationPages, public ::testing::WithParamInt
 
 TEST_P(TribePageCloses, OnlyWhenTheUserLeavesOrTheTribeEnds) {
     const TribeExitRow &row = GetParam();
-    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1)});
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0),
+                tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1)});
     nav()->pushViewController(new ui::ViewController, false);
     auto *page = facade().exampleMakeConversationViewControllerWithConversation(
         kit().conversationService().conversationForId(QStringLiteral("tribe:1001")));
@@ -260,13 +272,16 @@ TEST_P(TribePageCloses, OnlyWhenTheUserLeavesOrTheTribeEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, TribePageCloses,
-    ::testing::Values(TribeExitRow{"IExpelled", QStringLiteral("tribe.expelled"), QStringLiteral("1001"), kMe, true},
-                      TribeExitRow{"AnotherExpelled", QStringLiteral("tribe.expelled"), QStringLiteral("1001"), QStringLiteral("yunduo10003"), false},
-                      TribeExitRow{"IExpelledElsewhere", QStringLiteral("tribe.expelled"), QStringLiteral("1002"), kMe, false},
-                      TribeExitRow{"ILeft", QStringLiteral("tribe.left"), QStringLiteral("1001"), kMe, true},
-                      TribeExitRow{"AnotherLeft", QStringLiteral("tribe.left"), QStringLiteral("1001"), QStringLiteral("yunduo10003"), false},
-                      TribeExitRow{"Dissolved", QStringLiteral("tribe.dissolved"), QStringLiteral("1001"), QString(), true},
-                      TribeExitRow{"AnotherDissolved", QStringLiteral("tribe.dissolved"), QStringLiteral("1002"), QString(), false}),
+    ::testing::Values(
+        TribeExitRow{"IExpelled", QStringLiteral("tribe.expelled"), QStringLiteral("1001"), kMe, true},
+        TribeExitRow{"AnotherExpelled", QStringLiteral("tribe.expelled"), QStringLiteral("1001"),
+                     QStringLiteral("yunduo10003"), false},
+        TribeExitRow{"IExpelledElsewhere", QStringLiteral("tribe.expelled"), QStringLiteral("1002"), kMe, false},
+        TribeExitRow{"ILeft", QStringLiteral("tribe.left"), QStringLiteral("1001"), kMe, true},
+        TribeExitRow{"AnotherLeft", QStringLiteral("tribe.left"), QStringLiteral("1001"), QStringLiteral("yunduo10003"),
+                     false},
+        TribeExitRow{"Dissolved", QStringLiteral("tribe.dissolved"), QStringLiteral("1001"), QString(), true},
+        TribeExitRow{"AnotherDissolved", QStringLiteral("tribe.dissolved"), QStringLiteral("1002"), QString(), false}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(ConversationPages, ATribePageAtTheBottomOfItsStackStaysOpen) {
@@ -347,9 +362,12 @@ TEST_P(LinkTaps, OnlyWebPagesOpenAndCallsAreConfirmed) {
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkTaps,
     ::testing::Values(LinkRow{"Telephone", QStringLiteral("tel:13800138000"), QString(), QStringLiteral("13800138000")},
-                      LinkRow{"BareHost", QStringLiteral("www.yunduoli.com/hotpot"), QStringLiteral("http://www.yunduoli.com/hotpot"), QString()},
-                      LinkRow{"HostWithoutWww", QStringLiteral("yunduoli.com"), QStringLiteral("http://yunduoli.com"), QString()},
-                      LinkRow{"Https", QStringLiteral("https://www.yunduoli.com/a?b=1"), QStringLiteral("https://www.yunduoli.com/a?b=1"), QString()},
+                      LinkRow{"BareHost", QStringLiteral("www.yunduoli.com/hotpot"),
+                              QStringLiteral("http://www.yunduoli.com/hotpot"), QString()},
+                      LinkRow{"HostWithoutWww", QStringLiteral("yunduoli.com"), QStringLiteral("http://yunduoli.com"),
+                              QString()},
+                      LinkRow{"Https", QStringLiteral("https://www.yunduoli.com/a?b=1"),
+                              QStringLiteral("https://www.yunduoli.com/a?b=1"), QString()},
                       LinkRow{"OtherScheme", QStringLiteral("ftp://files.yunduoli.com/x"), QString(), QString()},
                       LinkRow{"FileScheme", QStringLiteral("file:///etc/passwd"), QString(), QString()}),
     [](const auto &info) { return info.param.name; });
@@ -377,7 +395,8 @@ TEST_F(ConversationPages, AMessageArrivingWhileItsPageShowsIsReadEvenAfterAnothe
 
 TEST_F(ConversationPages, TheCustomConversationHeadsTheListWithACountAndItsText) {
     // A chat newer than the custom conversation will be.
-    withPerson(QStringLiteral("yunduo10002"))->setLatestTime(platform::Clock::current().currentDateTime().toMSecsSinceEpoch() + 60'000);
+    withPerson(QStringLiteral("yunduo10002"))
+        ->setLatestTime(platform::Clock::current().currentDateTime().toMSecsSinceEpoch() + 60'000);
     facade().exampleAddOrUpdateCustomConversation();
     test::processEvents();
     const IMConversationPtr c = kit().conversationService().fetchConversation(SPKitFacade::customConversationId());
@@ -387,7 +406,8 @@ TEST_F(ConversationPages, TheCustomConversationHeadsTheListWithACountAndItsText)
     ASSERT_GE(n, 0);
     ASSERT_LT(n, 100);
     // The count picks the text: a welcome line, then three fixed ones.
-    const QStringList fixed{QString(), QStringLiteral("新的开始"), QStringLiteral("完美的APP"), QStringLiteral("请点击我")};
+    const QStringList fixed{QString(), QStringLiteral("新的开始"), QStringLiteral("完美的APP"),
+                            QStringLiteral("请点击我")};
     if (n % 4)
         EXPECT_EQ(c->latestContent(), fixed.at(n % 4));
     else
@@ -425,7 +445,8 @@ TEST_P(FeedbackOpening, ThePageComesWhereTheAskerIsOrTheFailureIsTold) {
         EXPECT_EQ(nav()->topViewController(), row.inStack ? from : nav()->viewControllers().first());
         return;
     }
-    EXPECT_EQ(kit().feedbackService().extraInfo().value(QStringLiteral("visitPath")).toString(), QStringLiteral("登陆->关于->反馈"));
+    EXPECT_EQ(kit().feedbackService().extraInfo().value(QStringLiteral("visitPath")).toString(),
+              QStringLiteral("登陆->关于->反馈"));
     if (row.inStack) {
         EXPECT_TRUE(top<IMFeedbackViewController>());
         return;
@@ -450,7 +471,8 @@ INSTANTIATE_TEST_SUITE_P(Askers, FeedbackOpening,
 TEST_F(ConversationPages, PinningThatFailsShowsTheBanner) {
     // A conversation whose kit has ended cannot be pinned.
     auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
-    const IMConversationPtr c = ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    const IMConversationPtr c =
+        ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
     ended.reset();
     facade().exampleMarkConversationOnTop(c, true);
     test::processEvents();
@@ -530,9 +552,13 @@ TEST_P(NewMessageSounds, FollowTheSwitchesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, NewMessageSounds,
-    ::testing::Values(SoundRow{"VoiceAndShock", QStringLiteral("on"), QStringLiteral("on"),
-                               {SPKitFacade::kMessageSound, SPKitFacade::kVibrationSound}, 1},
-                      SoundRow{"VoiceOnly", QStringLiteral("on"), QStringLiteral("off"), {SPKitFacade::kMessageSound}, 0},
+    ::testing::Values(SoundRow{"VoiceAndShock",
+                               QStringLiteral("on"),
+                               QStringLiteral("on"),
+                               {SPKitFacade::kMessageSound, SPKitFacade::kVibrationSound},
+                               1},
+                      SoundRow{
+                          "VoiceOnly", QStringLiteral("on"), QStringLiteral("off"), {SPKitFacade::kMessageSound}, 0},
                       SoundRow{"CapitalOn", QStringLiteral("ON"), QStringLiteral("On"), {}, 0},
                       SoundRow{"Empty", QString(), QString(), {}, 0}),
     [](const auto &info) { return info.param.name; });
@@ -561,8 +587,12 @@ TEST_F(ConversationPages, ForwardingAPictureAsksWhichFriendAndTellsTheOutcome) {
     picker->doneBarButtonItemPressed();
     settle();
     ASSERT_EQ(channel().pendingCount(QStringLiteral("message.send")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("conversation")).toObject()
-                  .value(QStringLiteral("target")).toString(),
+    EXPECT_EQ(channel()
+                  .lastArgs(QStringLiteral("message.send"))
+                  .value(QStringLiteral("conversation"))
+                  .toObject()
+                  .value(QStringLiteral("target"))
+                  .toString(),
               QStringLiteral("yunduo10003"));
     channel().answer(QStringLiteral("message.send"), {{QStringLiteral("id"), QStringLiteral("88")}});
     test::processEvents();

@@ -53,17 +53,21 @@ TEST_P(ModelChoice, TheTypeOfTheContentPicksTheBubble) {
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ModelChoice,
     ::testing::Values(
-        ChoiceRow{"Peach", SPCustomMessage::peach(QStringLiteral("5")), QStringLiteral("SPCallingCardBubbleViewModel"), QStringLiteral("5")},
+        ChoiceRow{"Peach", SPCustomMessage::peach(QStringLiteral("5")), QStringLiteral("SPCallingCardBubbleViewModel"),
+                  QStringLiteral("5")},
         ChoiceRow{"PeachKeysInAnotherOrder",
-                  IMMessageBody::makeCustom(QStringLiteral("{\"personId\":\"7\",\"customizeMessageType\":\"CallingCard\"}"), QString()),
+                  IMMessageBody::makeCustom(
+                      QStringLiteral("{\"personId\":\"7\",\"customizeMessageType\":\"CallingCard\"}"), QString()),
                   QStringLiteral("SPCallingCardBubbleViewModel"), QStringLiteral("7")},
         ChoiceRow{"PeachCountAsANumber",
-                  IMMessageBody::makeCustom(QStringLiteral("{\"customizeMessageType\":\"CallingCard\",\"personId\":3}"), QString()),
+                  IMMessageBody::makeCustom(QStringLiteral("{\"customizeMessageType\":\"CallingCard\",\"personId\":3}"),
+                                            QString()),
                   QStringLiteral("SPCallingCardBubbleViewModel"), QStringLiteral("3")},
         ChoiceRow{"Greeting", SPCustomMessage::greeting(QStringLiteral("小桃"), QStringLiteral("9")),
                   QStringLiteral("SPGreetingBubbleViewModel"), QString()},
         ChoiceRow{"BurnAfterReading",
-                  IMMessageBody::makeCustom(SPCustomMessage::burnAfterReadingContent(QStringLiteral("看完就删")), QString(), true),
+                  IMMessageBody::makeCustom(SPCustomMessage::burnAfterReadingContent(QStringLiteral("看完就删")),
+                                            QString(), true),
                   QStringLiteral("SPBubbleViewModelCustomize"), QString()},
         ChoiceRow{"NoType", IMMessageBody::makeCustom(QStringLiteral("{\"personId\":\"5\"}"), QString()),
                   QStringLiteral("SPBubbleViewModelCustomize"), QString()},
@@ -82,9 +86,11 @@ TEST(CustomMessageContent, APeachMessageCarriesTheCountAsTypedAndItsSummary) {
     EXPECT_FALSE(body.transparent);
     const QJsonObject content = QJsonDocument::fromJson(body.content.toUtf8()).object();
     EXPECT_EQ(content.value(QStringLiteral("customizeMessageType")).toString(), QStringLiteral("CallingCard"));
-    EXPECT_EQ(content.value(QStringLiteral("personId")), QJsonValue(QStringLiteral("05"))) << "a string, leading zero kept";
+    EXPECT_EQ(content.value(QStringLiteral("personId")), QJsonValue(QStringLiteral("05")))
+        << "a string, leading zero kept";
     EXPECT_FALSE(body.content.contains(QLatin1Char(' '))) << "compact";
-    EXPECT_EQ(SPCustomMessage::greeting(QStringLiteral("小桃"), QStringLiteral("9")).text, QStringLiteral("小桃给您送了9个蟠桃"));
+    EXPECT_EQ(SPCustomMessage::greeting(QStringLiteral("小桃"), QStringLiteral("9")).text,
+              QStringLiteral("小桃给您送了9个蟠桃"));
 }
 
 class PeachBubble : public test::AppTest {};
@@ -98,7 +104,8 @@ TEST_F(PeachBubble, ShowsTheCountOverThePeachOnTheSideOfItsSender) {
         SPCallingCardBubbleChatView view;
         view.setViewModel(&model);
         EXPECT_EQ(view.numLabel()->text(), QStringLiteral("+12"));
-        EXPECT_EQ(view.bubbleImageName(), outgoing ? QStringLiteral("IM_talk_right_tao") : QStringLiteral("IM_talk_left_tao"));
+        EXPECT_EQ(view.bubbleImageName(),
+                  outgoing ? QStringLiteral("IM_talk_right_tao") : QStringLiteral("IM_talk_left_tao"));
         EXPECT_EQ(view.contentSize(), QSize(150, 150));
         EXPECT_EQ(view.numLabel()->geometry().center(), QPoint(39, 64)) << "centred at (40, 65)";
     }

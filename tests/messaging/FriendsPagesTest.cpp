@@ -77,7 +77,9 @@ TEST_P(PersonPageActions, GoThroughTheKitAndReportItsAnswer) {
 }
 
 const auto kRemove = [](const Contacts &c, std::function<void(QString)> done) { c.remove(kAmei, std::move(done)); };
-const auto kBlackList = [](const Contacts &c, std::function<void(QString)> done) { c.blackList(kAmei, std::move(done)); };
+const auto kBlackList = [](const Contacts &c, std::function<void(QString)> done) {
+    c.blackList(kAmei, std::move(done));
+};
 const auto kRename = [](const Contacts &c, std::function<void(QString)> done) {
     c.changeNickname(kAmei, QStringLiteral("阿妹"), std::move(done));
 };

@@ -105,23 +105,28 @@ TEST_P(TextSplitting, ReturnSendsTheFirstPieceAndKeepsTheRest) {
     EXPECT_FALSE(bar->text().contains(QLatin1Char('\r')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextSplitting,
-    ::testing::Values(SplitRow{"Short", QStringLiteral("老乡好"), QStringLiteral("老乡好")},
-                      SplitRow{"Exactly140", run(140), run(140)},
-                      SplitRow{"141WithoutBreaksOrStops", run(141), run(141)},
-                      SplitRow{"CutAfterTheCrossingSentence",
-                               run(100) + QStringLiteral("\n") + run(49, QLatin1Char('b')) + QStringLiteral("。") + run(50, QLatin1Char('c')),
-                               run(100) + QStringLiteral("\n") + run(49, QLatin1Char('b')) + QStringLiteral("。")},
-                      SplitRow{"ALineWithoutStopsIsNeverCut", run(100) + QStringLiteral("\n") + run(100, QLatin1Char('b')),
-                               run(100) + QStringLiteral("\n") + run(100, QLatin1Char('b'))},
-                      SplitRow{"WholeLinesWhileTheyFit",
-                               run(60) + QStringLiteral("\n") + run(60, QLatin1Char('b')) + QStringLiteral("\n") + run(60, QLatin1Char('c')),
-                               run(60) + QStringLiteral("\n") + run(60, QLatin1Char('b')) + QStringLiteral("\n") + run(60, QLatin1Char('c'))}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextSplitting,
+                         ::testing::Values(SplitRow{"Short", QStringLiteral("老乡好"), QStringLiteral("老乡好")},
+                                           SplitRow{"Exactly140", run(140), run(140)},
+                                           SplitRow{"141WithoutBreaksOrStops", run(141), run(141)},
+                                           SplitRow{"CutAfterTheCrossingSentence",
+                                                    run(100) + QStringLiteral("\n") + run(49, QLatin1Char('b')) +
+                                                        QStringLiteral("。") + run(50, QLatin1Char('c')),
+                                                    run(100) + QStringLiteral("\n") + run(49, QLatin1Char('b')) +
+                                                        QStringLiteral("。")},
+                                           SplitRow{"ALineWithoutStopsIsNeverCut",
+                                                    run(100) + QStringLiteral("\n") + run(100, QLatin1Char('b')),
+                                                    run(100) + QStringLiteral("\n") + run(100, QLatin1Char('b'))},
+                                           SplitRow{"WholeLinesWhileTheyFit",
+                                                    run(60) + QStringLiteral("\n") + run(60, QLatin1Char('b')) +
+                                                        QStringLiteral("\n") + run(60, QLatin1Char('c')),
+                                                    run(60) + QStringLiteral("\n") + run(60, QLatin1Char('b')) +
+                                                        QStringLiteral("\n") + run(60, QLatin1Char('c'))}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(InputBar, TheRestGoesWithTheNextReturn) {
-    const QString text = run(100) + QStringLiteral("\n") + run(49, QLatin1Char('b')) + QStringLiteral("。") + run(50, QLatin1Char('c'));
+    const QString text =
+        run(100) + QStringLiteral("\n") + run(49, QLatin1Char('b')) + QStringLiteral("。") + run(50, QLatin1Char('c'));
     bar->setText(text);
     pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -292,7 +297,12 @@ TEST_F(InputBar, APastedPictureGoesOnceTheUserConfirms) {
         test::processEvents();
     }
     ASSERT_EQ(channel().count(QStringLiteral("message.send")), 1) << "only the confirmed paste is sent";
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("message.send")).value(QStringLiteral("body")).toObject().value(QStringLiteral("type")).toString(),
+    EXPECT_EQ(channel()
+                  .lastArgs(QStringLiteral("message.send"))
+                  .value(QStringLiteral("body"))
+                  .toObject()
+                  .value(QStringLiteral("type"))
+                  .toString(),
               QStringLiteral("image"));
     bar->setDelegate(&host);
 }
@@ -343,7 +353,12 @@ TEST_P(BurnAfterReading, TheTextGoesAsATransparentMessageAndTheOutcomeIsTipped) 
         const QJsonObject args = channel().lastArgs(QStringLiteral("message.send"));
         const QJsonObject body = args.value(QStringLiteral("body")).toObject();
         EXPECT_TRUE(body.value(QStringLiteral("transparent")).toBool());
-        EXPECT_EQ(args.value(QStringLiteral("push")).toObject().value(QStringLiteral("info")).toObject().value(QStringLiteral("title")).toString(),
+        EXPECT_EQ(args.value(QStringLiteral("push"))
+                      .toObject()
+                      .value(QStringLiteral("info"))
+                      .toObject()
+                      .value(QStringLiteral("title"))
+                      .toString(),
                   QStringLiteral("请务必阅后即焚"));
         const IMMessagePtr sent = conversation->objectAt(conversation->count() - 1);
         EXPECT_EQ(sent->body.text, QStringLiteral("阅后即焚"));
@@ -360,7 +375,8 @@ TEST_P(BurnAfterReading, TheTextGoesAsATransparentMessageAndTheOutcomeIsTipped) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, BurnAfterReading,
-                         ::testing::Values(BurnRow{"Sent", "看完就烧", true, "发送成功"}, BurnRow{"Failed", "看完就烧", false, "发送失败"},
+                         ::testing::Values(BurnRow{"Sent", "看完就烧", true, "发送成功"},
+                                           BurnRow{"Failed", "看完就烧", false, "发送失败"},
                                            BurnRow{"Empty", "", false, "内容为空"}),
                          [](const auto &info) { return std::string(info.param.name); });
 

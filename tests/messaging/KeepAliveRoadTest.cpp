@@ -66,7 +66,8 @@ TEST_F(KeepAliveRoad, ADroppedConnectionIsReportedAndSignedInAgainAfterABackOff)
 // A network change leaves the line open on the phone's side while nothing goes through:
 // only the keep-alive's ping finds out, and the line is back within a minute.
 TEST_F(KeepAliveRoad, ASilentlyCutLineIsFoundByThePingAndBackWithinAMinute) {
-    const IMConversationPtr chat = shared().imKit()->conversationService().conversationForId(QStringLiteral("p2p:") + kAmei);
+    const IMConversationPtr chat =
+        shared().imKit()->conversationService().conversationForId(QStringLiteral("p2p:") + kAmei);
     ASSERT_TRUE(chat);
     auto *page = new IMConversationViewController(shared().imKitObject(), chat);
     std::unique_ptr<ui::ViewController> owner(page);

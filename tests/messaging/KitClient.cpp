@@ -21,8 +21,9 @@ KitClient::~KitClient() {
 }
 
 rx::Error KitClient::signIn(const QString &account, const QString &password) {
-    m_kit->loginService().setLoginInfoProvider(
-        [account, password] { return kits::IMLoginInfo{true, account, password, {}, {}}; });
+    m_kit->loginService().setLoginInfoProvider([account, password] {
+        return kits::IMLoginInfo{true, account, password, {}, {}};
+    });
     return wait([this](auto done) { m_kit->loginService().asyncLogin(done); });
 }
 
@@ -89,7 +90,8 @@ void ProgramRoad::SetUp() {
     bool done = false;
     facade.callThisAfterISVAccountLoginSuccessWithIMLoginId(kXiaotao, passwordOf(kXiaotao), {}, [&] { done = true; });
     ASSERT_TRUE(settle([&] { return done; }));
-    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
+                                             server().issueTokenForTesting(QStringLiteral("13800138000")));
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kXiaotao);
 }
 

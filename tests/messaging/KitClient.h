@@ -34,8 +34,7 @@ public:
     // Sends and waits for the service's answer.
     rx::Error send(const kits::IMConversationPtr &c, const kits::IMMessageBody &body);
     // Waits for a request of the kit to answer.
-    template <typename Fn>
-    rx::Error wait(Fn start) {
+    template <typename Fn> rx::Error wait(Fn start) {
         std::optional<rx::Error> result;
         start([&](const rx::Error &e) { result = e; });
         test::waitUntil([&] { return result.has_value(); });

@@ -44,15 +44,14 @@ bool searchContact(PageDrawingTest &t) {
     return t.answered();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, MessagingDrawingTest,
-    ::testing::ValuesIn(forEveryAccount({
-        {"Chats", [](PageDrawingTest &t) { return stripPage(t, 0); }},
-        {"CirclePage", [](PageDrawingTest &t) { return stripPage(t, 1); }, elidedNicknames()},
-        {"Contacts", [](PageDrawingTest &t) { return stripPage(t, 2); }},
-        {"Tribes", [](PageDrawingTest &t) { return stripPage(t, 3); }},
-        {"SearchContact", searchContact},
-    })),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Pages, MessagingDrawingTest,
+                         ::testing::ValuesIn(forEveryAccount({
+                             {"Chats", [](PageDrawingTest &t) { return stripPage(t, 0); }},
+                             {"CirclePage", [](PageDrawingTest &t) { return stripPage(t, 1); }, elidedNicknames()},
+                             {"Contacts", [](PageDrawingTest &t) { return stripPage(t, 2); }},
+                             {"Tribes", [](PageDrawingTest &t) { return stripPage(t, 3); }},
+                             {"SearchContact", searchContact},
+                         })),
+                         rowName);
 
 } // namespace

@@ -85,7 +85,8 @@ TEST_F(MessagingRoad, TextAndPeachMessagesArriveWithSenderAndExactContentAndCoun
     test::processEvents();
     platform::Paths::setRootForTesting(dataRoot() + QStringLiteral("/second"));
     auto again = signedIn(kAmei);
-    const IMConversationPtr fresh = again->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    const IMConversationPtr fresh =
+        again->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
     ASSERT_TRUE(settle([&] { return fresh && fresh->latestTime() > 0; }));
     EXPECT_EQ(fresh->unreadCount(), 0);
 }
@@ -97,7 +98,8 @@ TEST_F(MessagingRoad, MessagesForAnAbsentAccountWaitAndArriveOnceInOrderCountedU
         ASSERT_EQ(xiaotao->send(mine, IMMessageBody::makeText(QString::fromUtf8(text))).code, 0);
 
     auto xihu = signedIn(kXihu);
-    const IMConversationPtr got = xihu->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    const IMConversationPtr got =
+        xihu->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
     ASSERT_TRUE(settle([&] { return got && got->count() == 3; }));
     EXPECT_EQ(texts(got), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
     EXPECT_EQ(got->unreadCount(), 3);
@@ -105,7 +107,8 @@ TEST_F(MessagingRoad, MessagesForAnAbsentAccountWaitAndArriveOnceInOrderCountedU
     // Signing in again brings nothing twice.
     xihu->signOut();
     auto later = signedIn(kXihu);
-    const IMConversationPtr again = later->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    const IMConversationPtr again =
+        later->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
     ASSERT_TRUE(settle([&] { return again && again->unreadCount() == 3; }));
     test::processEvents();
     bool more = true;
@@ -120,15 +123,18 @@ TEST_F(MessagingRoad, WhatStaysOnThePhoneIsKeptPerAccountForItsOwnerOnly) {
     {
         auto xiaotao = signedIn(kXiaotao);
         const IMConversationPtr c = xiaotao->withPerson(kAmei);
-        ASSERT_EQ(xiaotao->wait([&](auto done) {
-            c->sendMessage(IMMessageBody::makeSystemNote(note), IMControl::localOnly(), nullptr,
-                           [done](const rx::Error &e, const IMMessagePtr &) { done(e); });
-        }).code,
+        ASSERT_EQ(xiaotao
+                      ->wait([&](auto done) {
+                          c->sendMessage(IMMessageBody::makeSystemNote(note), IMControl::localOnly(), nullptr,
+                                         [done](const rx::Error &e, const IMMessagePtr &) { done(e); });
+                      })
+                      .code,
                   0);
     }
     const QString file = IMStore::fileFor(LocalIMService::storeDir(), kXiaotao);
     ASSERT_TRUE(QFile::exists(file));
-    const auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto othersMay =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFile::permissions(file) & othersMay);
     EXPECT_FALSE(QFile::permissions(LocalIMService::storeDir()) & othersMay);
     EXPECT_NE(IMStore::fileFor(LocalIMService::storeDir(), kAmei), file);
@@ -149,7 +155,8 @@ TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
     auto amei = signedIn(kAmei);
     auto xiaotao = signedIn(kXiaotao);
     auto yehang = signedIn(kYehang);
-    ASSERT_EQ(amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("开饭啦"))).code, 0);
+    ASSERT_EQ(
+        amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("开饭啦"))).code, 0);
     for (KitClient *member : {xiaotao.get(), yehang.get()}) {
         const IMConversationPtr c = member->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
         ASSERT_TRUE(settle([&] { return c && texts(c).contains(QStringLiteral("开饭啦")); }));
@@ -157,7 +164,8 @@ TEST_F(MessagingRoad, AMultiChatTribeCarriesAMessageToEveryMember) {
     }
     // 西湖边的风 is no member: the service refuses the frame.
     auto xihu = signedIn(kXihu);
-    const rx::Error refused = xihu->send(xihu->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("我也来")));
+    const rx::Error refused =
+        xihu->send(xihu->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("我也来")));
     EXPECT_EQ(refused.code, server::MessagingService::kForbidden);
     EXPECT_EQ(lastOf(xihu->withTribe(QStringLiteral("1002")))->status, IMMessage::Status::Failed);
 }
@@ -166,20 +174,31 @@ TEST_F(MessagingRoad, AMemberWhoBlocksATribeGetsNothingOfItAndTheOthersStillDo) 
     auto amei = signedIn(kAmei);
     auto xiaotao = signedIn(kXiaotao);
     auto yehang = signedIn(kYehang);
-    ASSERT_EQ(yehang->wait([&](auto done) { yehang->kit().settingService().setTribeReceiveSetting(QStringLiteral("1002"), 0, done); }).code,
+    ASSERT_EQ(yehang
+                  ->wait([&](auto done) {
+                      yehang->kit().settingService().setTribeReceiveSetting(QStringLiteral("1002"), 0, done);
+                  })
+                  .code,
               0);
     EXPECT_EQ(yehang->kit().settingService().tribeReceiveSetting(QStringLiteral("1002")), 0);
-    ASSERT_EQ(amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("谁来打麻将"))).code, 0);
-    const IMConversationPtr heard = xiaotao->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+    ASSERT_EQ(
+        amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("谁来打麻将"))).code,
+        0);
+    const IMConversationPtr heard =
+        xiaotao->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
     ASSERT_TRUE(settle([&] { return heard && texts(heard).contains(QStringLiteral("谁来打麻将")); }));
     // The service answers a connection's frames in order: after a ping, anything for
     // 珠江夜航 would be here.
-    ASSERT_EQ(yehang->wait([&](auto done) {
-                  yehang->kit().request(QStringLiteral("ping"), {}, [done](const QJsonObject &, const rx::Error &e) { done(e); });
-              }).code,
+    ASSERT_EQ(yehang
+                  ->wait([&](auto done) {
+                      yehang->kit().request(QStringLiteral("ping"), {},
+                                            [done](const QJsonObject &, const rx::Error &e) { done(e); });
+                  })
+                  .code,
               0);
     test::processEvents();
-    const IMConversationPtr blocked = yehang->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
+    const IMConversationPtr blocked =
+        yehang->kit().conversationService().fetchConversation(QStringLiteral("tribe:1002"));
     EXPECT_FALSE(blocked && texts(blocked).contains(QStringLiteral("谁来打麻将")));
 }
 
@@ -204,42 +223,49 @@ TEST_P(TribeActsReachTheOthers, EveryOtherMemberHearsIt) {
     ASSERT_EQ(row.act(*owner, *member).code, 0);
     ASSERT_TRUE(settle([&] { return !heard.isEmpty(); }));
     EXPECT_EQ(heard.first().value(QStringLiteral("tribeId")).toString(), QStringLiteral("1001"));
-    ASSERT_TRUE(settle([&] { return member->kit().tribeService().tribeById(QStringLiteral("1001")).has_value() == row.memberStays; }));
+    ASSERT_TRUE(settle(
+        [&] { return member->kit().tribeService().tribeById(QStringLiteral("1001")).has_value() == row.memberStays; }));
     // A frame on a tribe the account left is refused.
     if (!row.memberStays) {
-        const rx::Error e = member->send(member->withTribe(QStringLiteral("1001")), IMMessageBody::makeText(QStringLiteral("还在吗")));
+        const rx::Error e =
+            member->send(member->withTribe(QStringLiteral("1001")), IMMessageBody::makeText(QStringLiteral("还在吗")));
         EXPECT_EQ(e.code, server::MessagingService::kForbidden);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Acts, TribeActsReachTheOthers,
-    ::testing::Values(
-        TribeAct{"Expel", IMTribeEvent::MemberExpelled,
-                 [](KitClient &owner, KitClient &) {
-                     return owner.wait([&](auto done) {
-                         owner.kit().tribeService().expel(QStringLiteral("1001"), IMPerson(kXihu),
-                                                          [done](const rx::Error &e, const IMPerson &) { done(e); });
-                     });
-                 },
-                 false},
-        TribeAct{"Leave", IMTribeEvent::MemberLeft,
-                 [](KitClient &, KitClient &member) {
-                     return member.wait([&](auto done) { member.kit().tribeService().quit(QStringLiteral("1001"), done); });
-                 },
-                 false},
-        TribeAct{"Dissolve", IMTribeEvent::Dissolved,
-                 [](KitClient &owner, KitClient &) {
-                     return owner.wait([&](auto done) { owner.kit().tribeService().dissolve(QStringLiteral("1001"), done); });
-                 },
-                 false},
-        TribeAct{"Rename", IMTribeEvent::InfoUpdated,
-                 [](KitClient &owner, KitClient &) {
-                     return owner.wait([&](auto done) {
-                         owner.kit().tribeService().modify(QStringLiteral("1001"), QStringLiteral("山城老乡会"), std::nullopt, done);
-                     });
-                 },
-                 true}),
+    ::testing::Values(TribeAct{"Expel", IMTribeEvent::MemberExpelled,
+                               [](KitClient &owner, KitClient &) {
+                                   return owner.wait([&](auto done) {
+                                       owner.kit().tribeService().expel(
+                                           QStringLiteral("1001"), IMPerson(kXihu),
+                                           [done](const rx::Error &e, const IMPerson &) { done(e); });
+                                   });
+                               },
+                               false},
+                      TribeAct{"Leave", IMTribeEvent::MemberLeft,
+                               [](KitClient &, KitClient &member) {
+                                   return member.wait([&](auto done) {
+                                       member.kit().tribeService().quit(QStringLiteral("1001"), done);
+                                   });
+                               },
+                               false},
+                      TribeAct{"Dissolve", IMTribeEvent::Dissolved,
+                               [](KitClient &owner, KitClient &) {
+                                   return owner.wait([&](auto done) {
+                                       owner.kit().tribeService().dissolve(QStringLiteral("1001"), done);
+                                   });
+                               },
+                               false},
+                      TribeAct{"Rename", IMTribeEvent::InfoUpdated,
+                               [](KitClient &owner, KitClient &) {
+                                   return owner.wait([&](auto done) {
+                                       owner.kit().tribeService().modify(
+                                           QStringLiteral("1001"), QStringLiteral("山城老乡会"), std::nullopt, done);
+                                   });
+                               },
+                               true}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(MessagingRoad, AMultiChatGoesOnUnderItsEarliestMemberWhenTheOwnerLeaves) {
@@ -248,10 +274,10 @@ TEST_F(MessagingRoad, AMultiChatGoesOnUnderItsEarliestMemberWhenTheOwnerLeaves) 
     auto xiaotao = signedIn(kXiaotao);
     auto yehang = signedIn(kYehang);
     QList<std::pair<IMTribeEvent, QVariantMap>> heard;
-    for (auto e : {IMTribeEvent::MemberLeft, IMTribeEvent::RoleChanged, IMTribeEvent::MemberExpelled, IMTribeEvent::Dissolved})
-        xiaotao->kit().tribeService().eventHandlers(e).add(QStringLiteral("t"), 1, [&heard, e](const QVariantMap &info) {
-            heard << std::make_pair(e, info);
-        });
+    for (auto e :
+         {IMTribeEvent::MemberLeft, IMTribeEvent::RoleChanged, IMTribeEvent::MemberExpelled, IMTribeEvent::Dissolved})
+        xiaotao->kit().tribeService().eventHandlers(e).add(
+            QStringLiteral("t"), 1, [&heard, e](const QVariantMap &info) { heard << std::make_pair(e, info); });
     ASSERT_EQ(amei->wait([&](auto done) { amei->kit().tribeService().quit(QStringLiteral("1002"), done); }).code, 0);
     ASSERT_TRUE(settle([&] { return heard.size() >= 2; }));
     EXPECT_EQ(heard[0].first, IMTribeEvent::MemberLeft);
@@ -261,16 +287,21 @@ TEST_F(MessagingRoad, AMultiChatGoesOnUnderItsEarliestMemberWhenTheOwnerLeaves) 
     EXPECT_EQ(heard[1].second.value(QStringLiteral("role")).toInt(), 1);
 
     // The new owner's rights are the owner's: it expels, then dissolves what is left.
-    ASSERT_EQ(xiaotao->wait([&](auto done) {
-                  xiaotao->kit().tribeService().expel(QStringLiteral("1002"), IMPerson(kYehang),
-                                                      [done](const rx::Error &e, const IMPerson &) { done(e); });
-              }).code,
+    ASSERT_EQ(xiaotao
+                  ->wait([&](auto done) {
+                      xiaotao->kit().tribeService().expel(QStringLiteral("1002"), IMPerson(kYehang),
+                                                          [done](const rx::Error &e, const IMPerson &) { done(e); });
+                  })
+                  .code,
               0);
     ASSERT_TRUE(settle([&] { return !yehang->kit().tribeService().tribeById(QStringLiteral("1002")).has_value(); }))
         << "the expelled member's phone lets the tribe go";
-    ASSERT_EQ(xiaotao->wait([&](auto done) { xiaotao->kit().tribeService().dissolve(QStringLiteral("1002"), done); }).code, 0);
+    ASSERT_EQ(
+        xiaotao->wait([&](auto done) { xiaotao->kit().tribeService().dissolve(QStringLiteral("1002"), done); }).code,
+        0);
     ASSERT_TRUE(settle([&] { return !heard.isEmpty() && heard.last().first == IMTribeEvent::Dissolved; }));
-    const rx::Error gone = amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("还在吗")));
+    const rx::Error gone =
+        amei->send(amei->withTribe(QStringLiteral("1002")), IMMessageBody::makeText(QStringLiteral("还在吗")));
     EXPECT_EQ(gone.code, server::MessagingService::kForbidden);
 }
 
@@ -292,55 +323,66 @@ TEST_P(TribeRights, OnlyTheOwnerExpelsSetsRolesAndDissolves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, TribeRights,
-    ::testing::Values(
-        Right{"ManagerCannotExpel", kAmei,
-              [](IMTribeService &t, auto done) {
-                  t.expel(QStringLiteral("1001"), IMPerson(kXihu), [done](const rx::Error &e, const IMPerson &) { done(e); });
-              },
-              server::MessagingService::kForbidden},
-        Right{"ManagerCannotDissolve", kAmei, [](IMTribeService &t, auto done) { t.dissolve(QStringLiteral("1001"), done); },
-              server::MessagingService::kForbidden},
-        Right{"MemberCannotSetRoles", kXihu,
-              [](IMTribeService &t, auto done) {
-                  t.setRole(QStringLiteral("1001"), IMPerson(kAmei), 3, [done](const rx::Error &e, const IMPerson &, int) { done(e); });
-              },
-              server::MessagingService::kForbidden},
-        Right{"OwnerSetsARole", kXiaotao,
-              [](IMTribeService &t, auto done) {
-                  t.setRole(QStringLiteral("1001"), IMPerson(kXihu), 2, [done](const rx::Error &e, const IMPerson &, int) { done(e); });
-              },
-              0},
-        Right{"NoRolesInAMultiChat", kAmei,
-              [](IMTribeService &t, auto done) {
-                  t.setRole(QStringLiteral("1002"), IMPerson(kXiaotao), 2, [done](const rx::Error &e, const IMPerson &, int) { done(e); });
-              },
-              server::MessagingService::kForbidden},
-        Right{"OwnerOfAnOrdinaryTribeCannotQuit", kXiaotao, [](IMTribeService &t, auto done) { t.quit(QStringLiteral("1001"), done); },
-              server::MessagingService::kForbidden},
-        Right{"MemberCannotInviteToAnOrdinaryTribe", kXihu,
-              [](IMTribeService &t, auto done) {
-                  t.invite(QStringLiteral("1001"), {IMPerson(kYehang)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
-              },
-              server::MessagingService::kForbidden},
-        // 西湖边的风 is no member of the multi-chat 1002.
-        Right{"OutsiderCannotListMembers", kXihu,
-              [](IMTribeService &t, auto done) {
-                  t.requestMembers(QStringLiteral("1002"), [done](const rx::Error &e, const QList<IMTribeMember> &) { done(e); });
-              },
-              server::MessagingService::kForbidden},
-        Right{"OutsiderCannotRename", kXihu,
-              [](IMTribeService &t, auto done) { t.modify(QStringLiteral("1002"), QStringLiteral("我的群"), std::nullopt, done); },
-              server::MessagingService::kForbidden},
-        Right{"OutsiderCannotInvite", kXihu,
-              [](IMTribeService &t, auto done) {
-                  t.invite(QStringLiteral("1002"), {IMPerson(kAmei)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
-              },
-              server::MessagingService::kForbidden},
-        Right{"AnyMemberInvitesToAMultiChat", kXiaotao,
-              [](IMTribeService &t, auto done) {
-                  t.invite(QStringLiteral("1002"), {IMPerson(kXihu)}, [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
-              },
-              0}),
+    ::testing::Values(Right{"ManagerCannotExpel", kAmei,
+                            [](IMTribeService &t, auto done) {
+                                t.expel(QStringLiteral("1001"), IMPerson(kXihu),
+                                        [done](const rx::Error &e, const IMPerson &) { done(e); });
+                            },
+                            server::MessagingService::kForbidden},
+                      Right{"ManagerCannotDissolve", kAmei,
+                            [](IMTribeService &t, auto done) { t.dissolve(QStringLiteral("1001"), done); },
+                            server::MessagingService::kForbidden},
+                      Right{"MemberCannotSetRoles", kXihu,
+                            [](IMTribeService &t, auto done) {
+                                t.setRole(QStringLiteral("1001"), IMPerson(kAmei), 3,
+                                          [done](const rx::Error &e, const IMPerson &, int) { done(e); });
+                            },
+                            server::MessagingService::kForbidden},
+                      Right{"OwnerSetsARole", kXiaotao,
+                            [](IMTribeService &t, auto done) {
+                                t.setRole(QStringLiteral("1001"), IMPerson(kXihu), 2,
+                                          [done](const rx::Error &e, const IMPerson &, int) { done(e); });
+                            },
+                            0},
+                      Right{"NoRolesInAMultiChat", kAmei,
+                            [](IMTribeService &t, auto done) {
+                                t.setRole(QStringLiteral("1002"), IMPerson(kXiaotao), 2,
+                                          [done](const rx::Error &e, const IMPerson &, int) { done(e); });
+                            },
+                            server::MessagingService::kForbidden},
+                      Right{"OwnerOfAnOrdinaryTribeCannotQuit", kXiaotao,
+                            [](IMTribeService &t, auto done) { t.quit(QStringLiteral("1001"), done); },
+                            server::MessagingService::kForbidden},
+                      Right{"MemberCannotInviteToAnOrdinaryTribe", kXihu,
+                            [](IMTribeService &t, auto done) {
+                                t.invite(QStringLiteral("1001"), {IMPerson(kYehang)},
+                                         [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+                            },
+                            server::MessagingService::kForbidden},
+                      // 西湖边的风 is no member of the multi-chat 1002.
+                      Right{"OutsiderCannotListMembers", kXihu,
+                            [](IMTribeService &t, auto done) {
+                                t.requestMembers(QStringLiteral("1002"),
+                                                 [done](const rx::Error &e, const QList<IMTribeMember> &) { done(e); });
+                            },
+                            server::MessagingService::kForbidden},
+                      Right{"OutsiderCannotRename", kXihu,
+                            [](IMTribeService &t, auto done) {
+                                t.modify(QStringLiteral("1002"), QStringLiteral("我的群"), std::nullopt, done);
+                            },
+                            server::MessagingService::kForbidden},
+                      Right{"OutsiderCannotInvite", kXihu,
+                            [](IMTribeService &t, auto done) {
+                                t.invite(QStringLiteral("1002"), {IMPerson(kAmei)},
+                                         [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+                            },
+                            server::MessagingService::kForbidden},
+                      Right{"AnyMemberInvitesToAMultiChat", kXiaotao,
+                            [](IMTribeService &t, auto done) {
+                                t.invite(QStringLiteral("1002"), {IMPerson(kXihu)},
+                                         [done](const rx::Error &e, const QList<IMPerson> &) { done(e); });
+                            },
+                            0}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(MessagingRoad, AnInvitationToAnOrdinaryTribeWaitsAsAStatusThreeNoticeUntilAccepted) {
@@ -357,7 +399,10 @@ TEST_F(MessagingRoad, AnInvitationToAnOrdinaryTribeWaitsAsAStatusThreeNoticeUnti
     const IMMessagePtr invitation = lastOf(notices);
     EXPECT_EQ(invitation->body.info.value(QStringLiteral("tribeName")).toString(), QStringLiteral("山城老乡群"));
     EXPECT_TRUE(invitation->body.text.contains(kXiaotao)) << "the description names the inviter by id";
-    ASSERT_EQ(invitee->wait([&](auto done) { invitee->kit().tribeService().processSystemMessage(invitation->body, 1, done); }).code, 0);
+    ASSERT_EQ(
+        invitee->wait([&](auto done) { invitee->kit().tribeService().processSystemMessage(invitation->body, 1, done); })
+            .code,
+        0);
     EXPECT_EQ(lastOf(notices)->body.status, 1);
     ASSERT_TRUE(settle([&] { return invitee->kit().tribeService().tribeById(QStringLiteral("1001")).has_value(); }));
 }
@@ -386,7 +431,8 @@ TEST_P(BlockedInvitations, AnInviterOnTheInviteesBlackListIsRefusedAndNeverReach
     const BlockedInvitation &row = GetParam();
     auto inviter = signedIn(kXiaotao);
     auto invitee = signedIn(row.invitee);
-    ASSERT_EQ(invitee->wait([&](auto done) { invitee->kit().contactService().addBlackContact(kXiaotao, done); }).code, 0);
+    ASSERT_EQ(invitee->wait([&](auto done) { invitee->kit().contactService().addBlackContact(kXiaotao, done); }).code,
+              0);
     const IMConversationPtr notices = invitee->kit().tribeService().tribeSystemConversation();
     const int before = notices->count();
     const rx::Error e = inviter->wait([&](auto done) {
@@ -438,8 +484,9 @@ TEST_F(MessagingRoad, AnAnsweredRequestMakesBothFriends) {
     EXPECT_EQ(requests->objectAt(0)->body.text, QStringLiteral("我是珠江夜航"));
 
     ASSERT_EQ(xihu->wait([&](auto done) {
-                  xihu->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done);
-              }).code,
+                      xihu->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done);
+                  })
+                  .code,
               0);
     EXPECT_EQ(requests->objectAt(0)->body.status, 2);
     ASSERT_TRUE(settle([&] {
@@ -455,7 +502,8 @@ TEST_F(MessagingRoad, ABlackListedSenderNoLongerReachesTheLister) {
     const rx::Error e = xiaotao->send(xiaotao->withPerson(kAmei), IMMessageBody::makeText(QStringLiteral("还生气吗")));
     EXPECT_EQ(e.code, kIMErrorRejected);
     test::processEvents();
-    const IMConversationPtr theirs = amei->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    const IMConversationPtr theirs =
+        amei->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
     EXPECT_FALSE(theirs && texts(theirs).contains(QStringLiteral("还生气吗")));
     std::optional<QList<IMPerson>> listed;
     amei->kit().contactService().fetchBlackList([&](const rx::Error &, const QList<IMPerson> &p) { listed = p; });
@@ -474,11 +522,13 @@ TEST_F(MessagingRoad, FriendsSeeEachOtherComeAndGo) {
     ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().isOnline(kAmei); }));
     EXPECT_TRUE(amei->kit().contactService().isOnline(kXiaotao)) << "the friend list tells who is there";
     amei->signOut();
-    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); })) << "signing out is going away";
+    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); }))
+        << "signing out is going away";
     auto again = signedIn(kAmei);
     ASSERT_TRUE(settle([&] { return xiaotao->kit().contactService().isOnline(kAmei); }));
     server().stateForTesting().area<server::MessagingService>().dropConnections(kAmei);
-    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); })) << "so is a dropped connection";
+    ASSERT_TRUE(settle([&] { return !xiaotao->kit().contactService().isOnline(kAmei); }))
+        << "so is a dropped connection";
 }
 
 TEST_F(MessagingRoad, AWrongMessagingPasswordIsRefusedAndNothingIsServedBeforeTheSignIn) {
@@ -505,10 +555,13 @@ TEST_P(UnreachableService, ASignInEndsInAnErrorAndReportsNoConnection) {
     const quint16 port = listener.serverPort();
     if (!silent)
         listener.close();
-    platform::Settings::instance().setOverride(QStringLiteral("messaging/address"), QStringLiteral("ws://127.0.0.1:%1/im/").arg(port));
+    platform::Settings::instance().setOverride(QStringLiteral("messaging/address"),
+                                               QStringLiteral("ws://127.0.0.1:%1/im/").arg(port));
     KitClient client;
     std::optional<rx::Error> answer;
-    client.kit().loginService().setLoginInfoProvider([this] { return IMLoginInfo{true, kXiaotao, passwordOf(kXiaotao), {}, {}}; });
+    client.kit().loginService().setLoginInfoProvider([this] {
+        return IMLoginInfo{true, kXiaotao, passwordOf(kXiaotao), {}, {}};
+    });
     client.kit().loginService().asyncLogin([&](const rx::Error &e) { answer = e; });
     if (silent) {
         ASSERT_TRUE(settle([&] { return listener.hasPendingConnections(); }));
@@ -574,7 +627,8 @@ TEST_F(MessagingRoad, AConversationReadOfflineStaysReadAfterReconnectingAndWhatC
     // The service took the mark: a program with a data folder of its own counts the same.
     platform::Paths::setRootForTesting(dataRoot() + QStringLiteral("/second"));
     auto other = signedIn(kXiaotao);
-    const IMConversationPtr fresh = other->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
+    const IMConversationPtr fresh =
+        other->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->unreadCount(), 1);
 }
@@ -582,7 +636,8 @@ TEST_F(MessagingRoad, AConversationReadOfflineStaysReadAfterReconnectingAndWhatC
 TEST_F(MessagingRoad, ReadMarksMadeOfflineOutliveTheProgramUntilTheServiceHasThem) {
     {
         auto xiaotao = signedIn(kXiaotao);
-        const IMConversationPtr amei = xiaotao->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
+        const IMConversationPtr amei =
+            xiaotao->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kAmei);
         const IMConversationPtr notices = xiaotao->kit().tribeService().tribeSystemConversation();
         ASSERT_TRUE(amei);
         ASSERT_EQ(amei->unreadCount(), 1);
@@ -603,7 +658,8 @@ TEST_F(MessagingRoad, ReadMarksMadeOfflineOutliveTheProgramUntilTheServiceHasThe
 }
 
 // A call of the community host for the account of that phone.
-QJsonObject communityCall(const QString &host, const QString &token, const QString &route, const QList<std::pair<QString, QString>> &params) {
+QJsonObject communityCall(const QString &host, const QString &token, const QString &route,
+                          const QList<std::pair<QString, QString>> &params) {
     QNetworkAccessManager nam;
     QUrl url(host + route);
     QUrlQuery query;
@@ -620,14 +676,15 @@ QJsonObject communityCall(const QString &host, const QString &token, const QStri
 
 // The phone contacts that the service knows of the signed-in caller.
 QJsonArray phoneFriends(const QString &host, const QString &token, const QString &memberIds) {
-    const QJsonObject answer = communityCall(host, token, QStringLiteral("im/user/getfriends"), {{QStringLiteral("memberIds"), memberIds}});
+    const QJsonObject answer =
+        communityCall(host, token, QStringLiteral("im/user/getfriends"), {{QStringLiteral("memberIds"), memberIds}});
     EXPECT_EQ(answer.value(QStringLiteral("code")).toInt(), 10000);
     return answer.value(QStringLiteral("resultCode")).toArray();
 }
 
 TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
     const QJsonArray rows = phoneFriends(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")),
-                                          QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc"));
+                                         QStringLiteral("13800138000,13900139000,15800158000,13000000000,abc"));
     ASSERT_EQ(rows.size(), 2) << "the caller's own phone and unknown numbers give nothing";
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("accountId")).toString(), kAmei);
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("蓉城阿妹"));
@@ -639,7 +696,7 @@ TEST_F(MessagingRoad, PhoneContactsAnswerOtherAccountsOnlyWithTheirFriendship) {
 
 TEST_F(MessagingRoad, PhoneNumbersAreMatchedByTheirDigitsAsAddressBooksWriteThem) {
     const QJsonArray rows = phoneFriends(communityHost(), server().issueTokenForTesting(QStringLiteral("13800138000")),
-                                          QStringLiteral("+86 (158) 0015 8000,139 0013 9000,+44 20 7946 0958"));
+                                         QStringLiteral("+86 (158) 0015 8000,139 0013 9000,+44 20 7946 0958"));
     ASSERT_EQ(rows.size(), 2) << "a number of another country matches nobody";
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("accountId")).toString(), kAmei);
     EXPECT_EQ(rows[1].toObject().value(QStringLiteral("accountId")).toString(), kYehang);
@@ -652,14 +709,18 @@ TEST_F(MessagingRoad, FriendshipsAreOneStoreWithTheFriendsPages) {
     std::optional<int> result;
     yehang->kit().contactService().addContact(kAmei, QString(), [&](int r) { result = r; });
     ASSERT_TRUE(settle([&] { return result.has_value(); }));
-    ASSERT_EQ(amei->wait([&](auto done) { amei->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done); }).code,
+    ASSERT_EQ(amei->wait([&](auto done) {
+                      amei->kit().contactService().answerRequest(IMPerson(kYehang), true, QString(), done);
+                  })
+                  .code,
               0);
 
     // The friends pages' partner list holds the friendship the messaging service made.
     const auto partnersOf = [this](const QString &phone) {
         QStringList accounts;
-        const QJsonObject answer = communityCall(communityHost(), server().issueTokenForTesting(phone), QStringLiteral("im/user/partner"),
-                                                 {{QStringLiteral("pageNumber"), QStringLiteral("1")}, {QStringLiteral("pageSize"), QStringLiteral("50")}});
+        const QJsonObject answer = communityCall(
+            communityHost(), server().issueTokenForTesting(phone), QStringLiteral("im/user/partner"),
+            {{QStringLiteral("pageNumber"), QStringLiteral("1")}, {QStringLiteral("pageSize"), QStringLiteral("50")}});
         for (const QJsonValue &v : answer.value(QStringLiteral("resultCode")).toArray())
             accounts << v.toObject().value(QStringLiteral("accountId")).toString();
         return accounts;
@@ -668,8 +729,9 @@ TEST_F(MessagingRoad, FriendshipsAreOneStoreWithTheFriendsPages) {
     EXPECT_TRUE(partnersOf(QStringLiteral("15800158000")).contains(kAmei));
 
     // Ended there, the friendship is gone for the messaging service too.
-    const QJsonObject ended = communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("15800158000")),
-                                            QStringLiteral("im/user/delfriend"), {{QStringLiteral("memberId"), kAmei}});
+    const QJsonObject ended =
+        communityCall(communityHost(), server().issueTokenForTesting(QStringLiteral("15800158000")),
+                      QStringLiteral("im/user/delfriend"), {{QStringLiteral("memberId"), kAmei}});
     ASSERT_EQ(ended.value(QStringLiteral("code")).toInt(), 10000) << QJsonDocument(ended).toJson().toStdString();
     amei->kit().contactService().refresh();
     ASSERT_TRUE(settle([&] { return !amei->kit().contactService().isFriend(kYehang); }));
@@ -694,7 +756,8 @@ protected:
         return lastOf(c);
     }
     int receivedCount(KitClient &client, const QString &text) {
-        const IMConversationPtr got = client.kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+        const IMConversationPtr got =
+            client.kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
         return got ? int(texts(got).count(text)) : 0;
     }
 };

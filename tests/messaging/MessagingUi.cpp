@@ -72,11 +72,17 @@ void MessagingUiTest::seedMembers(const QString &tribeId, const QJsonArray &memb
 }
 
 QJsonObject MessagingUiTest::tribe(const QString &id, const QString &name, int type, const QString &notice) {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("type"), type}, {QStringLiteral("notice"), notice}};
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("type"), type},
+            {QStringLiteral("notice"), notice}};
 }
 
 QJsonObject MessagingUiTest::member(const QString &id, int role, const QString &nickname, const QString &nick) {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("role"), role}, {QStringLiteral("nickname"), nickname}, {QStringLiteral("nick"), nick}};
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("role"), role},
+            {QStringLiteral("nickname"), nickname},
+            {QStringLiteral("nick"), nick}};
 }
 
 void MessagingUiTest::tribeEvent(const QString &name, const QString &tribeId, const QString &person) {

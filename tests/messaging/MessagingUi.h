@@ -35,10 +35,7 @@ protected:
     void show(ui::ViewController *page);
     // Lets animations end and queued work run.
     void settle() { advance(ui::ViewController::kTransitionMs + 10); }
-    template <typename T>
-    T *top() {
-        return qobject_cast<T *>(m_nav ? m_nav->topViewController() : nullptr);
-    }
+    template <typename T> T *top() { return qobject_cast<T *>(m_nav ? m_nav->topViewController() : nullptr); }
     // What the presented controller (or its navigation controller's root) is.
     ui::ViewController *presented() const;
 
@@ -50,7 +47,8 @@ protected:
     void seedTribes(const QJsonArray &tribes);
     void seedMembers(const QString &tribeId, const QJsonArray &members);
     static QJsonObject tribe(const QString &id, const QString &name, int type, const QString &notice = QString());
-    static QJsonObject member(const QString &id, int role, const QString &nickname = QString(), const QString &nick = QString());
+    static QJsonObject member(const QString &id, int role, const QString &nickname = QString(),
+                              const QString &nick = QString());
     // A tribe event from the service.
     void tribeEvent(const QString &name, const QString &tribeId, const QString &person = QString());
 

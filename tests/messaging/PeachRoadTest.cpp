@@ -20,8 +20,8 @@
 #include "server/areas/messaging/MessagingService.h"
 #include "wallet/JQXSendPeachViewController.h"
 
-#include <algorithm>
 #include <QJsonDocument>
+#include <algorithm>
 
 using namespace kits;
 
@@ -86,12 +86,16 @@ TEST_F(PeachRoad, AnAcceptedGiftSendsThePeachMessageThatBothSidesShowAsPlusTheCo
     EXPECT_EQ(gift->path, QStringLiteral("flowers/add"));
 
     // Both sides hold the peach message, content as sent.
-    const IMConversationPtr theirs = amei->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
-    ASSERT_TRUE(settle([&] { return theirs && theirs->count() > 0 && theirs->objectAt(theirs->count() - 1)->body.type == IMBodyType::Custom; }));
+    const IMConversationPtr theirs =
+        amei->kit().conversationService().fetchConversation(QStringLiteral("p2p:") + kXiaotao);
+    ASSERT_TRUE(settle([&] {
+        return theirs && theirs->count() > 0 && theirs->objectAt(theirs->count() - 1)->body.type == IMBodyType::Custom;
+    }));
     const IMMessagePtr received = theirs->objectAt(theirs->count() - 1);
     EXPECT_EQ(received->author.personId, kXiaotao);
     EXPECT_EQ(QJsonDocument::fromJson(received->body.content.toUtf8()).object(),
-              QJsonObject({{QStringLiteral("customizeMessageType"), QStringLiteral("CallingCard")}, {QStringLiteral("personId"), QStringLiteral("5")}}));
+              QJsonObject({{QStringLiteral("customizeMessageType"), QStringLiteral("CallingCard")},
+                           {QStringLiteral("personId"), QStringLiteral("5")}}));
     EXPECT_EQ(received->body.text, QStringLiteral("[送桃]"));
 
     ASSERT_TRUE(settle([&] {
@@ -145,7 +149,8 @@ TEST_F(PeachRoad, AMessageThatFailsAfterAnAcceptedGiftLeavesALocalNote) {
     ASSERT_TRUE(test::typeText(send->textField(), QStringLiteral("5")));
     ASSERT_TRUE(test::tap(send->btn()));
     server().stateForTesting().area<server::MessagingService>().dropConnections(kXiaotao);
-    ASSERT_TRUE(settle([&] { return net::requestsInFlight() == 0 && newestText(page) == SPInputViewPluginCallingCard::kFailedNote; }));
+    ASSERT_TRUE(settle(
+        [&] { return net::requestsInFlight() == 0 && newestText(page) == SPInputViewPluginCallingCard::kFailedNote; }));
     const IMMessagePtr peach = page->conversation()->objectAt(page->conversation()->count() - 2);
     EXPECT_EQ(peach->body.type, IMBodyType::Custom);
     EXPECT_EQ(peach->status, IMMessage::Status::Failed);

@@ -108,9 +108,9 @@ TEST_P(FacadeEnvironmentTest, TheStoredEnvironmentPicksTheApplicationKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, FacadeEnvironmentTest,
-                         ::testing::Values(EnvironmentCase{"Absent", std::nullopt, true}, EnvironmentCase{"Two", 2, true},
-                                           EnvironmentCase{"Zero", 0, false}, EnvironmentCase{"Three", 3, false},
-                                           EnvironmentCase{"Five", 5, false}),
+                         ::testing::Values(EnvironmentCase{"Absent", std::nullopt, true},
+                                           EnvironmentCase{"Two", 2, true}, EnvironmentCase{"Zero", 0, false},
+                                           EnvironmentCase{"Three", 3, false}, EnvironmentCase{"Five", 5, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct StartCase {
@@ -175,7 +175,8 @@ struct EmptyCredentialsCase {
     const char *password;
 };
 
-class FacadeEmptyCredentialsTest : public SPKitFacadeTest, public ::testing::WithParamInterface<EmptyCredentialsCase> {};
+class FacadeEmptyCredentialsTest : public SPKitFacadeTest,
+                                   public ::testing::WithParamInterface<EmptyCredentialsCase> {};
 
 TEST_P(FacadeEmptyCredentialsTest, FailsAtOnceWithCodeTwoWithoutAskingTheKit) {
     start();
@@ -285,9 +286,12 @@ TEST_F(SPKitFacadeTest, TheCustomConversationProviderAnswersOnlyForTheTribeSyste
     const auto &providers = facade->imKit()->profileProviders();
     ASSERT_TRUE(providers.customConversation);
     std::optional<kits::IMProfileItem> entry, other;
-    providers.customConversation(QStringLiteral("imcustomSPTribeSystem"),
-                                 [&](bool ok, const kits::IMProfileItem &i) { if (ok) entry = i; });
-    providers.customConversation(QStringLiteral("imcustomOther"), [&](bool, const kits::IMProfileItem &i) { other = i; });
+    providers.customConversation(QStringLiteral("imcustomSPTribeSystem"), [&](bool ok, const kits::IMProfileItem &i) {
+        if (ok)
+            entry = i;
+    });
+    providers.customConversation(QStringLiteral("imcustomOther"),
+                                 [&](bool, const kits::IMProfileItem &i) { other = i; });
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->displayName, QStringLiteral("群系统信息"));
     EXPECT_EQ(entry->avatarName, QStringLiteral("demo_group_120"));
@@ -335,7 +339,8 @@ TEST_P(FacadePushTest, OpensThePushedConversationInTheFirstTab) {
     }
     start();
     auto opened = [&]() -> QString {
-        auto *page = firstTab ? qobject_cast<kits::IMConversationViewController *>(firstTab->topViewController()) : nullptr;
+        auto *page =
+            firstTab ? qobject_cast<kits::IMConversationViewController *>(firstTab->topViewController()) : nullptr;
         return page ? page->conversationId() : QString();
     };
     fakes.im->pushService().deliver(
@@ -392,13 +397,13 @@ TEST_P(FacadeDeskTest, TheDesksAnswerOpensOneFeedbackPageInTheFirstTabUnlessTheP
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FacadeDeskTest,
-                         ::testing::Values(DeskCase{"Active", 0, 1, 0}, DeskCase{"Inactive", 1, 1, 1}, DeskCase{"Background", 2, 1, 1},
-                                           DeskCase{"AgainWhileItShows", 2, 2, 1}),
+                         ::testing::Values(DeskCase{"Active", 0, 1, 0}, DeskCase{"Inactive", 1, 1, 1},
+                                           DeskCase{"Background", 2, 1, 1}, DeskCase{"AgainWhileItShows", 2, 2, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SPKitFacadeTest, RegisteringThePushHandlerAgainReplacesIt) {
     ui::NavigationController *firstTab = showTabFrame();
-    start();                        // registers it once
+    start();                         // registers it once
     facade->exampleHandleAPNSPush(); // and the launch registers it again
     fakes.im->pushService().deliver(kits::IMPushResult{false, 2, QStringLiteral("u1"), IMConversationClass::P2P});
     EXPECT_EQ(firstTab->viewControllers().size(), 2) << "opened once";

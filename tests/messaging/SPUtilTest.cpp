@@ -46,18 +46,20 @@ TEST_P(WaitingIndicator, KeysAreASetAndTheLastOneHidingTakesItDown) {
 const QString kA = QStringLiteral("A");
 const QString kB = QStringLiteral("B");
 
-INSTANTIATE_TEST_SUITE_P(Steps, WaitingIndicator,
-                         ::testing::Values(WaitingRow{"TwiceShownOnceHidden", {{true, kA}, {true, kA}, {false, kA}}, false},
-                                           WaitingRow{"AnotherKeyKeepsIt", {{true, kA}, {true, kB}, {false, kA}}, true},
-                                           WaitingRow{"BothHidden", {{true, kA}, {true, kB}, {false, kA}, {false, kB}}, false},
-                                           WaitingRow{"HidingAnUnknownKey", {{true, kA}, {false, kB}}, true},
-                                           WaitingRow{"NoKeyNoIndicator", {{true, QString()}}, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WaitingIndicator,
+    ::testing::Values(WaitingRow{"TwiceShownOnceHidden", {{true, kA}, {true, kA}, {false, kA}}, false},
+                      WaitingRow{"AnotherKeyKeepsIt", {{true, kA}, {true, kB}, {false, kA}}, true},
+                      WaitingRow{"BothHidden", {{true, kA}, {true, kB}, {false, kA}, {false, kB}}, false},
+                      WaitingRow{"HidingAnUnknownKey", {{true, kA}, {false, kB}}, true},
+                      WaitingRow{"NoKeyNoIndicator", {{true, QString()}}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MessagingUiTest, APersonNeverFetchedIsNotFoundInTheCache) {
     bool called = false;
     SPUtil::sharedInstance().syncGetCachedProfileIfExists(
-        IMPerson(QStringLiteral("yunduo19999")), [&](bool found, const IMPerson &person, const QString &name, const SPAvatar &avatar) {
+        IMPerson(QStringLiteral("yunduo19999")),
+        [&](bool found, const IMPerson &person, const QString &name, const SPAvatar &avatar) {
             called = true;
             EXPECT_FALSE(found);
             EXPECT_EQ(person.personId, QStringLiteral("yunduo19999"));
@@ -69,21 +71,23 @@ TEST_F(MessagingUiTest, APersonNeverFetchedIsNotFoundInTheCache) {
 
 TEST_F(MessagingUiTest, AFetchedProfileIsAskedOnceAndThenComesFromTheCache) {
     QString fetched;
-    SPUtil::sharedInstance().asyncGetProfileWithPerson(IMPerson(QStringLiteral("yunduo10003")), nullptr,
-                                                       [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) {
-                                                           EXPECT_TRUE(ok);
-                                                           fetched = name;
-                                                       });
+    SPUtil::sharedInstance().asyncGetProfileWithPerson(
+        IMPerson(QStringLiteral("yunduo10003")), nullptr,
+        [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) {
+            EXPECT_TRUE(ok);
+            fetched = name;
+        });
     ASSERT_EQ(channel().pendingCount(QStringLiteral("profile")), 1);
-    channel().answer(QStringLiteral("profile"), {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
-                                                                                         {QStringLiteral("nick"), QStringLiteral("西湖边的风")}}}});
+    channel().answer(QStringLiteral("profile"),
+                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
+                                                             {QStringLiteral("nick"), QStringLiteral("西湖边的风")}}}});
     test::processEvents();
     EXPECT_EQ(fetched, QStringLiteral("西湖边的风"));
     bool found = false;
-    SPUtil::sharedInstance().syncGetCachedProfileIfExists(IMPerson(QStringLiteral("yunduo10003")),
-                                                          [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) {
-                                                              found = ok && name == QStringLiteral("西湖边的风");
-                                                          });
+    SPUtil::sharedInstance().syncGetCachedProfileIfExists(
+        IMPerson(QStringLiteral("yunduo10003")), [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) {
+            found = ok && name == QStringLiteral("西湖边的风");
+        });
     EXPECT_TRUE(found);
     // Within the day's expiry a second lookup asks nothing.
     SPUtil::sharedInstance().asyncGetProfileWithPerson(IMPerson(QStringLiteral("yunduo10003")), nullptr, nullptr);
@@ -96,11 +100,14 @@ TEST_F(MessagingUiTest, AFetchedProfileIsAskedOnceAndThenComesFromTheCache) {
     SPUtil::sharedInstance().asyncGetProfileWithPerson(
         IMPerson(QStringLiteral("yunduo10003")),
         [&](const IMPerson &, const QString &name, const SPAvatar &) { heard << QStringLiteral("progress ") + name; },
-        [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) { heard << QStringLiteral("done %1 ").arg(ok) + name; });
+        [&](bool ok, const IMPerson &, const QString &name, const SPAvatar &) {
+            heard << QStringLiteral("done %1 ").arg(ok) + name;
+        });
     test::processEvents();
     ASSERT_EQ(channel().pendingCount(QStringLiteral("profile")), 1);
-    channel().answer(QStringLiteral("profile"), {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
-                                                                                         {QStringLiteral("nick"), QStringLiteral("西湖的风")}}}});
+    channel().answer(QStringLiteral("profile"),
+                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")},
+                                                             {QStringLiteral("nick"), QStringLiteral("西湖的风")}}}});
     test::processEvents();
     EXPECT_EQ(heard, (QStringList{QStringLiteral("progress 西湖边的风"), QStringLiteral("done 1 西湖的风")}));
 }
@@ -135,18 +142,20 @@ TEST_P(SampleIndex, TheLastDigitGroupPicksTheRow) {
     SPUtil &util = SPUtil::sharedInstance();
     const int rows = int(util.arrayProfileDictionaries().size());
     ASSERT_GT(rows, 0);
-    EXPECT_EQ(util._profileIndexOfPerson(IMPerson(QString::fromUtf8(GetParam().id))), int(GetParam().number % quint64(rows)));
+    EXPECT_EQ(util._profileIndexOfPerson(IMPerson(QString::fromUtf8(GetParam().id))),
+              int(GetParam().number % quint64(rows)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, SampleIndex,
-                         ::testing::Values(IndexRow{"a12b7", 7}, IndexRow{"x0102", 102}, IndexRow{"abc000", 0}, IndexRow{"visitor", 0},
-                                           IndexRow{"u9", 9}),
+                         ::testing::Values(IndexRow{"a12b7", 7}, IndexRow{"x0102", 102}, IndexRow{"abc000", 0},
+                                           IndexRow{"visitor", 0}, IndexRow{"u9", 9}),
                          [](const auto &info) { return std::string(info.param.id); });
 
 TEST_F(MessagingUiTest, ASamplePersonsNameEndsWithTwoHexDigitsAndItsId) {
     QString name, avatar;
     SPUtil::sharedInstance()._getPersonDisplayName(&name, &avatar, IMPerson(QStringLiteral("visitor77")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+_[0-9A-F]{2}_visitor77$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+_[0-9A-F]{2}_visitor77$")).match(name).hasMatch())
+        << name.toStdString();
     EXPECT_FALSE(avatar.isEmpty());
     EXPECT_EQ(SPUtil::_md5OfString(QStringLiteral("visitor77")).right(2), name.section(QLatin1Char('_'), -2, -2));
     SPUtil::sharedInstance()._getPersonDisplayName(&name, &avatar, IMPerson(SPUtil::customerServicePersonId()));
@@ -177,7 +186,8 @@ class OwnLeftButtonPage : public JQXIMRootViewController {
 protected:
     void viewDidLoad() override {
         JQXIMRootViewController::viewDidLoad();
-        navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(QStringLiteral("自己的"), [] {}, QStringLiteral("ownButton")));
+        navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
+            QStringLiteral("自己的"), [] {}, QStringLiteral("ownButton")));
     }
 };
 
@@ -209,7 +219,8 @@ TEST_F(MessagingUiTest, TheBackButtonOfARootPageDoesNothing) {
 
 TEST_F(MessagingUiTest, AConversationOutlivingItsKitStillAnswersEveryRequest) {
     auto ended = std::make_shared<IMKit>(std::make_unique<FakeIMLoginService>(), std::make_unique<FakeIMChannel>());
-    const IMConversationPtr c = ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+    const IMConversationPtr c =
+        ended->conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
     ended.reset();
     std::optional<bool> more;
     std::optional<int> onTop, sent;
@@ -227,12 +238,14 @@ TEST_F(MessagingUiTest, AConversationOutlivingItsKitStillAnswersEveryRequest) {
 TEST_F(MessagingUiTest, LoadingMoreOfAConversationRemovedMeanwhileStillEnds) {
     std::optional<bool> more;
     {
-        IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
+        IMConversationPtr c =
+            kit().conversationService().conversationForPerson(IMPerson(QStringLiteral("yunduo10002")));
         c->loadMoreMessages(10, [&](bool m) { more = m; });
         ASSERT_EQ(channel().pendingCount(QStringLiteral("messages.history")), 1);
         kit().conversationService().removeConversation(c->conversationId());
     }
-    channel().answer(QStringLiteral("messages.history"), {{QStringLiteral("messages"), QJsonArray{}}, {QStringLiteral("more"), true}});
+    channel().answer(QStringLiteral("messages.history"),
+                     {{QStringLiteral("messages"), QJsonArray{}}, {QStringLiteral("more"), true}});
     test::processEvents();
     EXPECT_EQ(more, std::optional<bool>(false));
 }

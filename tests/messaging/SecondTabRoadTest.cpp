@@ -45,8 +45,8 @@ protected:
         ASSERT_TRUE(shared.imKit());
         shared.callThisAfterISVAccountLoginSuccessWithIMLoginId(kMe, QStringLiteral("messaging-secret"));
         // The program's own session: the home page's tabs ask for one.
-        JQXUserInfoManagerShared::writeEncrypted(
-            session_key::kAccessToken, server().issueTokenForTesting(QStringLiteral("13800138000")));
+        JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken,
+                                                 server().issueTokenForTesting(QStringLiteral("13800138000")));
         JQXUserInfoManagerShared::writeEncrypted(session_key::kAccountId, kMe);
         fakes.im->login().completeLogin();
         fakes.im->login().reportStatus(kIMStatusLoginCompleted); // as the kit's connection reports it
@@ -72,8 +72,7 @@ protected:
     IMKit &kit() { return *SPKitFacade::sharedInstance().imKit(); }
     FakeIMChannel &channel() { return fakes.im->channel(); }
     ui::NavigationController *nav() {
-        return qobject_cast<ui::NavigationController *>(
-            tabs->viewControllers().value(JQXTableBarController::kDizTab));
+        return qobject_cast<ui::NavigationController *>(tabs->viewControllers().value(JQXTableBarController::kDizTab));
     }
     void settle() { advance(ui::ViewController::kTransitionMs + 10); }
     template <typename T> T *top() { return qobject_cast<T *>(nav()->topViewController()); }
@@ -171,9 +170,8 @@ TEST_F(SecondTab, TheSearchLeadsToThePersonPage) {
     ASSERT_TRUE(page);
     search(page->searchTextField(), QStringLiteral("yunduo10003"));
     ASSERT_TRUE(test::tap(page->searchStrip()));
-    channel().answer(
-        QStringLiteral("profile"),
-        {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")}}}});
+    channel().answer(QStringLiteral("profile"),
+                     {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10003")}}}});
     settle();
     auto *person = top<JQXPersonMaterialViewController>();
     ASSERT_TRUE(person);

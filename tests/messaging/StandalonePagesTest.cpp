@@ -7,11 +7,11 @@
 #include "kits/im/ui/IMConversationViewController.h"
 #include "kits/im/ui/IMTopToast.h"
 #include "kits/im/ui/IMWebViewController.h"
+#include "messaging/SPSectionTitleView.h"
+#include "messaging/SPUtil.h"
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/standalone/SPBlackListViewController.h"
 #include "messaging/standalone/SPContactProfileController.h"
-#include "messaging/SPSectionTitleView.h"
-#include "messaging/SPUtil.h"
 #include "messaging/standalone/SPLoginController.h"
 #include "messaging/standalone/SPSettingController.h"
 #include "messaging/standalone/SPTabBarViewController.h"
@@ -78,10 +78,18 @@ TEST_P(ContactProfile, TheSectionsFollowFriendshipAndConversation) {
 INSTANTIATE_TEST_SUITE_P(
     Persons, ContactProfile,
     ::testing::Values(
-        ProfileRow{"FriendWithAConversation", true, true,
-                   {QStringLiteral("加入黑名单"), QStringLiteral("接收后台推送"), QStringLiteral("备注名:无"), QStringLiteral("清空聊天记录")}},
-        ProfileRow{"Friend", true, false, {QStringLiteral("加入黑名单"), QStringLiteral("接收后台推送"), QStringLiteral("备注名:无")}},
-        ProfileRow{"StrangerWithAConversation", false, true,
+        ProfileRow{"FriendWithAConversation",
+                   true,
+                   true,
+                   {QStringLiteral("加入黑名单"), QStringLiteral("接收后台推送"), QStringLiteral("备注名:无"),
+                    QStringLiteral("清空聊天记录")}},
+        ProfileRow{"Friend",
+                   true,
+                   false,
+                   {QStringLiteral("加入黑名单"), QStringLiteral("接收后台推送"), QStringLiteral("备注名:无")}},
+        ProfileRow{"StrangerWithAConversation",
+                   false,
+                   true,
                    {QStringLiteral("加入黑名单"), QStringLiteral("接收后台推送"), QStringLiteral("清空聊天记录")}},
         ProfileRow{"Stranger", false, false, {QStringLiteral("加入黑名单"), QStringLiteral("接收后台推送")}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -95,7 +103,8 @@ TEST_F(ContactProfile, TheBlackListRowTogglesAndARefusalChangesNothing) {
     ASSERT_TRUE(IMTopToast::current());
     EXPECT_EQ(IMTopToast::current()->content(), QStringLiteral("操作失败"));
     page->selectSection(1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.add")).value(QStringLiteral("person")).toString(), kStandalonePagesAmei);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.add")).value(QStringLiteral("person")).toString(),
+              kStandalonePagesAmei);
     channel().answer(QStringLiteral("blacklist.add"));
     test::processEvents();
     EXPECT_EQ(page->textAt(1), QStringLiteral("移出黑名单"));
@@ -155,13 +164,16 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
     auto *page = new SPBlackListViewController;
     show(page);
     ASSERT_EQ(channel().pendingCount(QStringLiteral("blacklist.list")), 1);
-    channel().answer(QStringLiteral("blacklist.list"),
-                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kStandalonePagesAmei}, {QStringLiteral("nick"), QStringLiteral("蓉城阿妹")}}}}});
+    channel().answer(
+        QStringLiteral("blacklist.list"),
+        {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kStandalonePagesAmei},
+                                                            {QStringLiteral("nick"), QStringLiteral("蓉城阿妹")}}}}});
     test::processEvents();
     ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
     EXPECT_TRUE(!page->tipLabel() || !page->tipLabel()->isVisible());
     page->commitDelete(page->tableView(), ui::IndexPath(0, 0));
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.remove")).value(QStringLiteral("person")).toString(), kStandalonePagesAmei);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("blacklist.remove")).value(QStringLiteral("person")).toString(),
+              kStandalonePagesAmei);
     channel().answer(QStringLiteral("blacklist.remove"));
     test::processEvents();
     ASSERT_TRUE(IMTopToast::current());
@@ -179,8 +191,9 @@ TEST_F(MessagingUiTest, TheBlackListShowsItsPersonsOrTheHintAndASwipeTakesOneOff
 TEST_F(MessagingUiTest, ARefusedBlackListSaysSoAndKeepsItsRows) {
     auto *page = new SPBlackListViewController;
     show(page);
-    channel().answer(QStringLiteral("blacklist.list"),
-                     {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kStandalonePagesAmei}}}}});
+    channel().answer(
+        QStringLiteral("blacklist.list"),
+        {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), kStandalonePagesAmei}}}}});
     test::processEvents();
     ASSERT_EQ(page->numberOfRows(page->tableView(), 0), 1);
     page->updateBlackList();
@@ -306,7 +319,8 @@ TEST_P(LoginFailures, RefusedCredentialsOfferAGuestAndOtherFailuresAreTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LoginFailures,
-                         ::testing::Values(FailedSignIn{"KitRefusal", 1, true}, FailedSignIn{"NoCredentials", kIMLoginErrorEmptyCredentials, true},
+                         ::testing::Values(FailedSignIn{"KitRefusal", 1, true},
+                                           FailedSignIn{"NoCredentials", kIMLoginErrorEmptyCredentials, true},
                                            FailedSignIn{"KitRefusal41", 41, true},
                                            FailedSignIn{"ServiceRefusal", kIMLoginErrorRefused, true},
                                            FailedSignIn{"CutOff", kIMErrorCutOff, false},
@@ -354,7 +368,8 @@ TEST_F(SettingsPage, TheRowsComeInThreeGroupsWithTheVersionUnderTheSecond) {
         titles << row;
     }
     EXPECT_EQ(titles, (QList<QStringList>{{QStringLiteral("黑名单")},
-                                          {QStringLiteral("联系我们"), QStringLiteral("功能介绍"), QStringLiteral("反馈"), QStringLiteral("关于")},
+                                          {QStringLiteral("联系我们"), QStringLiteral("功能介绍"),
+                                           QStringLiteral("反馈"), QStringLiteral("关于")},
                                           {QStringLiteral("注销")}}));
     const QString footer = page->titleForFooter(page->tableView(), 1);
     EXPECT_TRUE(footer.startsWith(QStringLiteral("Demo:")));
@@ -436,7 +451,8 @@ TEST_F(TabBarPage, FourTabsAndTheFirstCarriesTheUnreadCount) {
     QStringList titles;
     for (ui::ViewController *vc : tabs->viewControllers())
         titles << vc->tabBarItem()->title();
-    EXPECT_EQ(titles, QStringList({QStringLiteral("消息"), QStringLiteral("联系人"), QStringLiteral("群列表"), QStringLiteral("更多")}));
+    EXPECT_EQ(titles, QStringList({QStringLiteral("消息"), QStringLiteral("联系人"), QStringLiteral("群列表"),
+                                   QStringLiteral("更多")}));
     EXPECT_TRUE(tabAt(tabs, 0)->tabBarItem()->badgeValue().isEmpty());
     const IMConversationPtr c = kit().conversationService().conversationForPerson(IMPerson(kStandalonePagesAmei));
     c->setLatestTime(1000); // a conversation with something in it
@@ -456,7 +472,8 @@ TEST_F(TabBarPage, AnEmptyListShowsTheLogo) {
 
 TEST_F(TabBarPage, CustomConversationsOpenTheirWebPagesAndTheTribeNotices) {
     SPTabBarViewController *tabs = open();
-    tabs->selectConversation(kit().conversationService().customConversation(SPTabBarViewController::kQuestionsConversationId));
+    tabs->selectConversation(
+        kit().conversationService().customConversation(SPTabBarViewController::kQuestionsConversationId));
     settle();
     auto *web = qobject_cast<IMWebViewController *>(tabAt(tabs, 0)->topViewController());
     ASSERT_TRUE(web);
@@ -499,7 +516,8 @@ protected:
         if (!cell)
             return nullptr;
         const QPointF centre = QRectF(cell->rect()).center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, cell->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, cell->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(cell, &press);
         advance(499);
         EXPECT_FALSE(list->previewedViewController()) << "not before half a second";
@@ -562,7 +580,8 @@ TEST_F(Previews, ATribeGetsItsOwnPageAndNothingIsPreviewedWhileSearching) {
 }
 
 TEST_F(Previews, CustomConversationsHaveNoPreview) {
-    const IMConversationPtr custom = kit().conversationService().customConversation(SPTabBarViewController::kQuestionsConversationId);
+    const IMConversationPtr custom =
+        kit().conversationService().customConversation(SPTabBarViewController::kQuestionsConversationId);
     custom->setLatestTime(3000);
     test::processEvents();
     ASSERT_GE(rowOf(custom), 0);

@@ -41,8 +41,9 @@ protected:
     // other members: the owner or an ordinary member 10002, and 10003.
     void joinAs(int role, int type = 0) {
         seedTribes({tribe(kOurs, QStringLiteral("山城老乡群"), type, QStringLiteral("周六洪崖洞集合"))});
-        QJsonArray members{member(QStringLiteral("yunduo10002"), role == 1 ? 3 : 1, QString(), QStringLiteral("蓉城阿妹")),
-                           member(QStringLiteral("yunduo10003"), 3, QString(), QStringLiteral("西湖边的风"))};
+        QJsonArray members{
+            member(QStringLiteral("yunduo10002"), role == 1 ? 3 : 1, QString(), QStringLiteral("蓉城阿妹")),
+            member(QStringLiteral("yunduo10003"), 3, QString(), QStringLiteral("西湖边的风"))};
         if (role != 0)
             members.prepend(member(kMe, role, QStringLiteral("小桃")));
         seedMembers(kOurs, members);
@@ -55,15 +56,16 @@ protected:
         show(page);
         return page;
     }
-    IMTribe ours() { return kit().tribeService().tribeById(kOurs).value_or(IMTribe{kOurs, QStringLiteral("山城老乡群"), {}, 0, 0}); }
+    IMTribe ours() {
+        return kit().tribeService().tribeById(kOurs).value_or(IMTribe{kOurs, QStringLiteral("山城老乡群"), {}, 0, 0});
+    }
     QStringList texts(SPTribeProfileViewController *page, int section) {
         QStringList out;
         for (auto row : page->rows(section))
             out << page->textOf(row);
         return out;
     }
-    template <typename Page>
-    Page *presentInNav(Page *page) {
+    template <typename Page> Page *presentInNav(Page *page) {
         nav()->presentViewController(new ui::NavigationController(page), false);
         test::processEvents();
         return page;
@@ -82,15 +84,18 @@ protected:
 // --- the list ---
 
 TEST_F(TribePages, TheListGroupsOrdinaryAndMultiChatTribesUnderTwoFixedRows) {
-    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1),
-                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0), tribe(QStringLiteral("1004"), QStringLiteral("别的群"), 2)});
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0),
+                tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1),
+                tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0),
+                tribe(QStringLiteral("1004"), QStringLiteral("别的群"), 2)});
     auto *page = new SPTribeListViewController;
     show(page);
     ui::TableView *table = page->tableView();
     ASSERT_EQ(page->numberOfSections(table), 3) << "a tribe of another type is never listed";
     EXPECT_EQ(page->numberOfRows(table, 0), 2);
     EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 0))->titleLabel()->text(), QStringLiteral("创建群"));
-    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 1))->titleLabel()->text(), QStringLiteral("搜索加入群"));
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 0, 1))->titleLabel()->text(),
+              QStringLiteral("搜索加入群"));
     EXPECT_EQ(page->titleForHeader(table, 1), QStringLiteral("群"));
     auto *header = qobject_cast<SPSectionTitleView *>(table->headerViewForSection(1));
     ASSERT_TRUE(header) << "the group's header is drawn in the lists' own grey";
@@ -101,7 +106,8 @@ TEST_F(TribePages, TheListGroupsOrdinaryAndMultiChatTribesUnderTwoFixedRows) {
     EXPECT_FALSE(table->headerViewForSection(2)) << "the multi-chat group has no header";
     EXPECT_EQ(page->numberOfRows(table, 1), 2);
     EXPECT_EQ(page->numberOfRows(table, 2), 1);
-    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 2, 0))->titleLabel()->text(), QStringLiteral("周末火锅局"));
+    EXPECT_EQ(qobject_cast<SPContactCell *>(test::cellAt(table, 2, 0))->titleLabel()->text(),
+              QStringLiteral("周末火锅局"));
 
     ASSERT_TRUE(test::tap(test::cellAt(table, 1, 1)));
     settle();
@@ -118,7 +124,8 @@ TEST_F(TribePages, CreatingGoesThroughTheSheetToAMultiChatForm) {
     EXPECT_TRUE(sheet->actionSheet);
     EXPECT_EQ(sheet->buttons, QStringList({QStringLiteral("创建群"), QStringLiteral("取消")}));
     for (const QString &title : sheet->buttons)
-        EXPECT_EQ(ui::AlertController::current()->buttonForAction(title)->titleColor(), QColor(Qt::black)) << title.toStdString();
+        EXPECT_EQ(ui::AlertController::current()->buttonForAction(title)->titleColor(), QColor(Qt::black))
+            << title.toStdString();
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("创建群")));
     settle();
     auto *form = top<SPTribeInfoEditViewController>();
@@ -143,7 +150,8 @@ struct ListEventRow {
 class TribeListEvents : public TribePages, public ::testing::WithParamInterface<ListEventRow> {};
 
 TEST_P(TribeListEvents, TheListFollowsTheUsersOwnComingsAndGoings) {
-    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0), tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1)});
+    seedTribes({tribe(QStringLiteral("1001"), QStringLiteral("山城老乡群"), 0),
+                tribe(QStringLiteral("1002"), QStringLiteral("周末火锅局"), 1)});
     auto *page = new SPTribeListViewController;
     show(page);
     settle();
@@ -167,13 +175,17 @@ QJsonObject joined(const QString &person) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, TribeListEvents,
-    ::testing::Values(ListEventRow{"IWasExpelled", event(QStringLiteral("tribe.expelled"), QStringLiteral("1001"), kMe), 0, 1},
-                      ListEventRow{"AnotherWasExpelled", event(QStringLiteral("tribe.expelled"), QStringLiteral("1001"), QStringLiteral("yunduo10003")), 1, 1},
-                      ListEventRow{"ILeft", event(QStringLiteral("tribe.left"), QStringLiteral("1002"), kMe), 1, 0},
-                      ListEventRow{"AnotherLeft", event(QStringLiteral("tribe.left"), QStringLiteral("1002"), QStringLiteral("yunduo10003")), 1, 1},
-                      ListEventRow{"Dissolved", event(QStringLiteral("tribe.dissolved"), QStringLiteral("1001")), 0, 1},
-                      ListEventRow{"IJoined", joined(kMe), 1, 2},
-                      ListEventRow{"AnotherJoined", joined(QStringLiteral("yunduo10003")), 1, 1}),
+    ::testing::Values(
+        ListEventRow{"IWasExpelled", event(QStringLiteral("tribe.expelled"), QStringLiteral("1001"), kMe), 0, 1},
+        ListEventRow{"AnotherWasExpelled",
+                     event(QStringLiteral("tribe.expelled"), QStringLiteral("1001"), QStringLiteral("yunduo10003")), 1,
+                     1},
+        ListEventRow{"ILeft", event(QStringLiteral("tribe.left"), QStringLiteral("1002"), kMe), 1, 0},
+        ListEventRow{"AnotherLeft",
+                     event(QStringLiteral("tribe.left"), QStringLiteral("1002"), QStringLiteral("yunduo10003")), 1, 1},
+        ListEventRow{"Dissolved", event(QStringLiteral("tribe.dissolved"), QStringLiteral("1001")), 0, 1},
+        ListEventRow{"IJoined", joined(kMe), 1, 2},
+        ListEventRow{"AnotherJoined", joined(QStringLiteral("yunduo10003")), 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TribePages, APullWithoutASignInEndsAtOnceAskingNothing) {
@@ -226,7 +238,8 @@ TEST_P(ProfileStanding, TheRowsAndTheActionFollowTheUsersStanding) {
         EXPECT_LT(membersHeight, 1) << "an outsider's empty member section closes up";
     else
         EXPECT_GT(membersHeight, 44 * row.middle.size());
-    EXPECT_EQ(texts(page, 2), QStringList({QStringLiteral("群消息状态"), QStringLiteral("接收@消息"), QStringLiteral("我的昵称")}));
+    EXPECT_EQ(texts(page, 2),
+              QStringList({QStringLiteral("群消息状态"), QStringLiteral("接收@消息"), QStringLiteral("我的昵称")}));
     EXPECT_EQ(texts(page, 3), QStringList({QString::fromUtf8(row.action)}));
     EXPECT_EQ(page->tribeNameLabel()->text(), QStringLiteral("山城老乡群"));
     EXPECT_EQ(page->tribeIDLabel()->text(), QStringLiteral("群号 1001"));
@@ -267,7 +280,8 @@ TEST_P(ProfileActions, TheActionAsksTheServiceTipsTheOutcomeAndClosesAPresentedP
     ASSERT_EQ(channel().pendingCount(QString::fromUtf8(row.op)), 1);
     EXPECT_EQ(channel().lastArgs(QString::fromUtf8(row.op)).value(QStringLiteral("tribe")).toString(), kOurs);
     if (row.ok)
-        channel().answer(QString::fromUtf8(row.op), {{QStringLiteral("tribe"), tribe(kOurs, QStringLiteral("山城老乡群"), 0)}});
+        channel().answer(QString::fromUtf8(row.op),
+                         {{QStringLiteral("tribe"), tribe(kOurs, QStringLiteral("山城老乡群"), 0)}});
     else
         channel().fail(QString::fromUtf8(row.op), 403);
     test::processEvents();
@@ -330,8 +344,8 @@ TEST_F(TribePages, AnotherTribesEventsLeaveTheProfileAlone) {
 struct ProfileEventRow {
     const char *name;
     QJsonObject event;
-    bool backToRoot;  // the user's own leaving
-    uint count;       // members shown afterwards (three before)
+    bool backToRoot; // the user's own leaving
+    uint count;      // members shown afterwards (three before)
     QString tribeName;
     QString notice;
 };
@@ -374,20 +388,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProfileEventRow{"IWasExpelled", memberEvent(QStringLiteral("tribe.expelled"), kMe), true, 0, {}, {}},
         ProfileEventRow{"ILeft", memberEvent(QStringLiteral("tribe.left"), kMe), true, 0, {}, {}},
-        ProfileEventRow{"AnotherLeft", memberEvent(QStringLiteral("tribe.left"), QStringLiteral("yunduo10003")), false, 2,
-                        QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
+        ProfileEventRow{"AnotherLeft", memberEvent(QStringLiteral("tribe.left"), QStringLiteral("yunduo10003")), false,
+                        2, QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
         ProfileEventRow{"AnotherJoined",
                         [] {
                             QJsonObject e = memberEvent(QStringLiteral("tribe.joined"), QStringLiteral("yunduo10007"));
-                            e.insert(QStringLiteral("tribe"), QJsonObject{{QStringLiteral("id"), kOurs},
-                                                                          {QStringLiteral("name"), QStringLiteral("山城老乡群")},
-                                                                          {QStringLiteral("notice"), QStringLiteral("周六洪崖洞集合")},
-                                                                          {QStringLiteral("type"), 0}});
+                            e.insert(QStringLiteral("tribe"),
+                                     QJsonObject{{QStringLiteral("id"), kOurs},
+                                                 {QStringLiteral("name"), QStringLiteral("山城老乡群")},
+                                                 {QStringLiteral("notice"), QStringLiteral("周六洪崖洞集合")},
+                                                 {QStringLiteral("type"), 0}});
                             return e;
                         }(),
                         false, 4, QStringLiteral("山城老乡群"), QStringLiteral("周六洪崖洞集合")},
-        ProfileEventRow{"OnlyTheNotice", tribeUpdate({{QStringLiteral("notice"), QStringLiteral("改到周日")}}), false, 3,
-                        QStringLiteral("山城老乡群"), QStringLiteral("改到周日")},
+        ProfileEventRow{"OnlyTheNotice", tribeUpdate({{QStringLiteral("notice"), QStringLiteral("改到周日")}}), false,
+                        3, QStringLiteral("山城老乡群"), QStringLiteral("改到周日")},
         ProfileEventRow{"TheName", tribeUpdate({{QStringLiteral("name"), QStringLiteral("山城老乡会")}}), false, 3,
                         QStringLiteral("山城老乡会"), QStringLiteral("周六洪崖洞集合")}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -409,8 +424,10 @@ TEST_F(TribePages, TheNicknameDialogSendsTheNewNicknameAndShowsIt) {
     ASSERT_TRUE(test::typeText(field, QStringLiteral("桃子")));
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(), QStringLiteral("桃子"));
-    channel().answer(QStringLiteral("tribe.nickname"), {{QStringLiteral("member"), member(kMe, 3, QStringLiteral("桃子"))}});
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(),
+              QStringLiteral("桃子"));
+    channel().answer(QStringLiteral("tribe.nickname"),
+                     {{QStringLiteral("member"), member(kMe, 3, QStringLiteral("桃子"))}});
     test::processEvents();
     EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Nickname), QStringLiteral("桃子"));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("修改我的群昵称成功"));
@@ -437,7 +454,8 @@ TEST_F(TribePages, AnEmptiedNicknameIsSentAsTyped) {
     ui::AlertController::current()->textFields().value(0)->setText(QString());
     ASSERT_TRUE(test::pressAlertButton(QStringLiteral("修改")));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.nickname")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(), QString());
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.nickname")).value(QStringLiteral("nickname")).toString(),
+              QString());
 }
 
 // An outsider has no nickname to change; a member's change can be refused.
@@ -463,8 +481,9 @@ TEST_P(NicknameFailures, TipTheFailureAndKeepTheNickname) {
     EXPECT_EQ(page->detailOf(SPTribeProfileViewController::Row::Nickname), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Standings, NicknameFailures, ::testing::Values(0, 3),
-                         [](const auto &info) { return info.param == 0 ? std::string("Outsider") : std::string("RefusedMember"); });
+INSTANTIATE_TEST_SUITE_P(Standings, NicknameFailures, ::testing::Values(0, 3), [](const auto &info) {
+    return info.param == 0 ? std::string("Outsider") : std::string("RefusedMember");
+});
 
 struct ReceiveRow {
     const char *choice;
@@ -481,7 +500,8 @@ TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
     page->selectRow(2, 0);
     ASSERT_TRUE(test::pressAlertButton(QString::fromUtf8(GetParam().choice)));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("settings.tribe")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("receive")).toInt(), GetParam().setting);
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("settings.tribe")).value(QStringLiteral("receive")).toInt(),
+              GetParam().setting);
     if (GetParam().refused)
         channel().fail(QStringLiteral("settings.tribe"), 403);
     else
@@ -496,8 +516,9 @@ TEST_P(ProfileReceiving, TheMessageStateSheetStoresTheChoice) {
 
 TEST_F(TribePages, ARefusedMentionChoiceTipsAndPutsTheSwitchBack) {
     joinAs(3);
-    kit().settingService().read({{QStringLiteral("tribes"), QJsonObject{{QStringLiteral("1001"), QJsonObject{{QStringLiteral("receive"), 0},
-                                                                                                               {QStringLiteral("at"), true}}}}}});
+    kit().settingService().read(
+        {{QStringLiteral("tribes"), QJsonObject{{QStringLiteral("1001"), QJsonObject{{QStringLiteral("receive"), 0},
+                                                                                     {QStringLiteral("at"), true}}}}}});
     auto *page = new SPTribeProfileViewController;
     page->setTribe(ours());
     show(page);
@@ -517,10 +538,13 @@ TEST_F(TribePages, ARefusedMentionChoiceTipsAndPutsTheSwitchBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileReceiving,
-                         ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false}, ReceiveRow{"接收不推送", 1, "接收不推送", false},
+                         ::testing::Values(ReceiveRow{"接收并推送", 2, "接收并推送", false},
+                                           ReceiveRow{"接收不推送", 1, "接收不推送", false},
                                            ReceiveRow{"屏蔽", 0, "屏蔽", true},
                                            ReceiveRow{"屏蔽", 0, "接收并推送", false, true}),
-                         [](const auto &info) { return std::to_string(info.param.setting) + (info.param.refused ? "Refused" : ""); });
+                         [](const auto &info) {
+                             return std::to_string(info.param.setting) + (info.param.refused ? "Refused" : "");
+                         });
 
 TEST_F(TribePages, ManagingRowsOpenTheirPagesForThisTribe) {
     joinAs(1);
@@ -552,7 +576,7 @@ struct RightsRow {
     int role;
     int type;
     const char *manageButton; // empty: none
-    QStringList toolbar;     // in management mode
+    QStringList toolbar;      // in management mode
 };
 
 class MemberRights : public TribePages, public ::testing::WithParamInterface<RightsRow> {};
@@ -572,13 +596,13 @@ TEST_P(MemberRights, TheManageButtonAndToolbarFollowTheRole) {
     EXPECT_EQ(page->isToolbarShown(), !row.toolbar.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, MemberRights,
-                         ::testing::Values(RightsRow{"Owner", 1, 0, "管理", {QStringLiteral("设为管理员"), QStringLiteral("踢出群")}},
-                                           RightsRow{"OwnerOfAMultiChat", 1, 1, "管理", {QStringLiteral("踢出群")}},
-                                           RightsRow{"Manager", 2, 0, "管理", {}},
-                                           RightsRow{"Member", 3, 0, "", {}},
-                                           RightsRow{"MemberOfAMultiChat", 3, 1, "管理", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roles, MemberRights,
+    ::testing::Values(RightsRow{"Owner", 1, 0, "管理", {QStringLiteral("设为管理员"), QStringLiteral("踢出群")}},
+                      RightsRow{"OwnerOfAMultiChat", 1, 1, "管理", {QStringLiteral("踢出群")}},
+                      RightsRow{"Manager", 2, 0, "管理", {}}, RightsRow{"Member", 3, 0, "", {}},
+                      RightsRow{"MemberOfAMultiChat", 3, 1, "管理", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class MemberManagement : public TribePages {
 protected:
@@ -587,9 +611,10 @@ protected:
         auto *page = new SPTribeMemberListViewController;
         page->setTribe(ours());
         show(page);
-        channel().answer(QStringLiteral("tribe.members"),
-                         {{QStringLiteral("members"), QJsonArray{member(kMe, 1), member(QStringLiteral("yunduo10002"), 3),
-                                                                 member(QStringLiteral("yunduo10003"), 2)}}});
+        channel().answer(
+            QStringLiteral("tribe.members"),
+            {{QStringLiteral("members"), QJsonArray{member(kMe, 1), member(QStringLiteral("yunduo10002"), 3),
+                                                    member(QStringLiteral("yunduo10003"), 2)}}});
         test::processEvents();
         page->toggleTableViewEdit();
         settle();
@@ -619,7 +644,8 @@ TEST_F(MemberManagement, ExpellingAsksTheServiceAndTakesTheRowAway) {
     ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
     page->expelMemberToolBarItemPressed();
     ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.expel")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.expel")).value(QStringLiteral("person")).toString(), QStringLiteral("yunduo10002"));
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.expel")).value(QStringLiteral("person")).toString(),
+              QStringLiteral("yunduo10002"));
     channel().answer(QStringLiteral("tribe.expel"), {{QStringLiteral("person"), QStringLiteral("yunduo10002")}});
     test::processEvents();
     EXPECT_EQ(page->members().size(), 2);
@@ -631,7 +657,8 @@ TEST_F(MemberManagement, SettingAManagerShowsTheNewRoleAndARefusalTips) {
     ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 1, 1)));
     page->managerToolBarItemPressed();
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.role")).value(QStringLiteral("role")).toInt(), 2);
-    channel().answer(QStringLiteral("tribe.role"), {{QStringLiteral("person"), QStringLiteral("yunduo10002")}, {QStringLiteral("role"), 2}});
+    channel().answer(QStringLiteral("tribe.role"),
+                     {{QStringLiteral("person"), QStringLiteral("yunduo10002")}, {QStringLiteral("role"), 2}});
     test::processEvents();
     EXPECT_EQ(page->members().value(1).role, 2);
     auto *cell = qobject_cast<SPTribeMemberCell *>(test::cellAt(page->tableView(), 1, 1));
@@ -647,7 +674,8 @@ TEST_F(MemberManagement, SettingAManagerShowsTheNewRoleAndARefusalTips) {
 }
 
 TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
-    seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")}, {QStringLiteral("yunduo10005"), QStringLiteral("锦江春色")}});
+    seedFriends({{QStringLiteral("yunduo10002"), QStringLiteral("蓉城阿妹")},
+                 {QStringLiteral("yunduo10005"), QStringLiteral("锦江春色")}});
     SPTribeMemberListViewController *page = openAsOwner();
     EXPECT_EQ(page->heightForRow(page->tableView(), ui::IndexPath(0, 0)), 64);
     ASSERT_TRUE(test::tap(test::cellAt(page->tableView(), 0, 0)));
@@ -661,7 +689,9 @@ TEST_F(MemberManagement, InvitingPicksFriendsWhoAreNotMembersYet) {
     ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.invite")), 1);
     EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.invite")).value(QStringLiteral("persons")).toArray(),
               QJsonArray{QStringLiteral("yunduo10005")});
-    channel().answer(QStringLiteral("tribe.invite"), {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")}}}}});
+    channel().answer(
+        QStringLiteral("tribe.invite"),
+        {{QStringLiteral("persons"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")}}}}});
     test::processEvents();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("群邀请已发出"));
     EXPECT_EQ(page->members().size(), 3) << "an ordinary tribe's invitee joins only on accepting";
@@ -728,7 +758,9 @@ TEST_F(TribePages, SavingWithNothingChangedAsksForAName) {
     auto *page = new SPTribeInfoEditViewController;
     page->setTribe(ours());
     show(page);
-    channel().answer(QStringLiteral("tribe.get"), {{QStringLiteral("tribe"), tribe(kOurs, QStringLiteral("山城老乡群"), 0, QStringLiteral("周六洪崖洞集合"))}});
+    channel().answer(
+        QStringLiteral("tribe.get"),
+        {{QStringLiteral("tribe"), tribe(kOurs, QStringLiteral("山城老乡群"), 0, QStringLiteral("周六洪崖洞集合"))}});
     test::processEvents();
     EXPECT_EQ(page->textFieldName()->text(), QStringLiteral("山城老乡群"));
     EXPECT_EQ(page->textFieldBulletin()->text(), QStringLiteral("周六洪崖洞集合"));
@@ -787,7 +819,8 @@ TEST_F(TribePages, AMadeTribesProfileTakesTheFormsPlace) {
     const QJsonObject args = channel().lastArgs(QStringLiteral("tribe.create"));
     EXPECT_EQ(args.value(QStringLiteral("name")).toString(), QStringLiteral("江北老乡"));
     EXPECT_EQ(args.value(QStringLiteral("type")).toInt(), 1);
-    channel().answer(QStringLiteral("tribe.create"), {{QStringLiteral("tribe"), tribe(QStringLiteral("1004"), QStringLiteral("江北老乡"), 1)}});
+    channel().answer(QStringLiteral("tribe.create"),
+                     {{QStringLiteral("tribe"), tribe(QStringLiteral("1004"), QStringLiteral("江北老乡"), 1)}});
     settle();
     auto *profile = top<SPTribeProfileViewController>();
     ASSERT_TRUE(profile);
@@ -799,7 +832,8 @@ TEST_F(TribePages, AMadeTribesProfileTakesTheFormsPlace) {
 // --- the notices ---
 
 TEST_F(TribePages, NoticesShowAsCardsAndAnInvitationIsAnsweredThere) {
-    kit().tribeService().readNotices({notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0), notice(QStringLiteral("5"), 1)});
+    kit().tribeService().readNotices(
+        {notice(QStringLiteral("7"), 3), notice(QStringLiteral("6"), 0), notice(QStringLiteral("5"), 1)});
     auto *page = new SPTribeSystemConversationViewController;
     show(page);
     ui::TableView *table = page->tableView();
@@ -813,7 +847,8 @@ TEST_F(TribePages, NoticesShowAsCardsAndAnInvitationIsAnsweredThere) {
         const bool buttons = cell->operationsContentView()->isVisibleTo(cell);
         cards.insert(cell->message()->messageId,
                      {page->heightForRow(table, ui::IndexPath(0, i)),
-                      cell->statusInfoLabel()->isVisibleTo(cell) ? cell->statusInfoLabel()->text() : QString(), buttons});
+                      cell->statusInfoLabel()->isVisibleTo(cell) ? cell->statusInfoLabel()->text() : QString(),
+                      buttons});
         if (buttons)
             waiting = i;
     }
@@ -838,14 +873,18 @@ TEST_F(TribePages, NoticesShowAsCardsAndAnInvitationIsAnsweredThere) {
 TEST_F(TribePages, ANoticeCallsItsSenderByName) {
     seedFriends({{QStringLiteral("yunduo10004"), QStringLiteral("云朵狸小助手")}});
     auto from = [](const QString &id, const QString &sender, const QString &description) {
-        return QJsonObject{{QStringLiteral("id"), id},          {QStringLiteral("sender"), sender},
-                           {QStringLiteral("description"), description}, {QStringLiteral("status"), 0},
-                           {QStringLiteral("tribeName"), QStringLiteral("珠江夜航群")}, {QStringLiteral("tribeId"), QStringLiteral("1003")},
+        return QJsonObject{{QStringLiteral("id"), id},
+                           {QStringLiteral("sender"), sender},
+                           {QStringLiteral("description"), description},
+                           {QStringLiteral("status"), 0},
+                           {QStringLiteral("tribeName"), QStringLiteral("珠江夜航群")},
+                           {QStringLiteral("tribeId"), QStringLiteral("1003")},
                            {QStringLiteral("time"), id.toInt()}};
     };
-    kit().tribeService().readNotices({from(QStringLiteral("1"), QStringLiteral("yunduo10004"), QStringLiteral("yunduo10004邀请你加入群")),
-                                      from(QStringLiteral("2"), QStringLiteral("yunduo10005"), QStringLiteral("yunduo10005把你移出了群")),
-                                      from(QStringLiteral("3"), QStringLiteral("yunduo10003"), QStringLiteral("群已解散"))});
+    kit().tribeService().readNotices(
+        {from(QStringLiteral("1"), QStringLiteral("yunduo10004"), QStringLiteral("yunduo10004邀请你加入群")),
+         from(QStringLiteral("2"), QStringLiteral("yunduo10005"), QStringLiteral("yunduo10005把你移出了群")),
+         from(QStringLiteral("3"), QStringLiteral("yunduo10003"), QStringLiteral("群已解散"))});
     auto *page = new SPTribeSystemConversationViewController;
     show(page);
     ui::TableView *table = page->tableView();
@@ -858,7 +897,8 @@ TEST_F(TribePages, ANoticeCallsItsSenderByName) {
         return QString();
     };
     EXPECT_EQ(description(QStringLiteral("1")), QStringLiteral("云朵狸小助手邀请你加入群")) << "a cached name at once";
-    EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("yunduo10005把你移出了群")) << "the id until the name comes";
+    EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("yunduo10005把你移出了群"))
+        << "the id until the name comes";
     EXPECT_EQ(description(QStringLiteral("3")), QStringLiteral("群已解散"));
     QStringList asked;
     for (const auto &r : channel().requests)
@@ -867,9 +907,10 @@ TEST_F(TribePages, ANoticeCallsItsSenderByName) {
     EXPECT_TRUE(asked.contains(QStringLiteral("yunduo10005")));
     EXPECT_FALSE(asked.contains(QStringLiteral("yunduo10003"))) << "a text without the sender asks for no name";
     EXPECT_FALSE(asked.contains(QStringLiteral("yunduo10004")));
-    while (channel().answer(QStringLiteral("profile"),
-                            {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
-                                                                    {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
+    while (channel().answer(
+        QStringLiteral("profile"),
+        {{QStringLiteral("person"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
+                                                {QStringLiteral("nick"), QStringLiteral("老街坊")}}}})) {
     }
     test::processEvents();
     EXPECT_EQ(description(QStringLiteral("2")), QStringLiteral("老街坊把你移出了群"));
@@ -906,10 +947,12 @@ TEST_F(TribePages, LeavingByTheBackButtonKeepsTheNotices) {
 TEST_F(TribePages, OneListEntryStandsForTheNoticesAndFollowsThem) {
     fakes.im->login().reportStatus(kIMStatusLoginCompleted); // the facade follows the notices from now on
     const IMConversationPtr system = kit().tribeService().tribeSystemConversation();
-    EXPECT_FALSE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId())) << "no notices, no entry";
+    EXPECT_FALSE(kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId()))
+        << "no notices, no entry";
     kit().tribeService().readNotices({notice(QStringLiteral("6"), 0)});
     test::processEvents();
-    const IMConversationPtr entry = kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId());
+    const IMConversationPtr entry =
+        kit().conversationService().fetchConversation(SPKitFacade::tribeSystemConversationId());
     ASSERT_TRUE(entry);
     auto mirrors = [&] {
         const IMMessagePtr latest = system->objectAt(system->count() - 1);
@@ -958,8 +1001,10 @@ TEST_F(TribePages, ANumberFoundOpensTheProfileWhereTheUserCanJoin) {
     ASSERT_TRUE(test::pressReturn(page->searchTextField()));
     ASSERT_TRUE(test::pressReturn(page->searchTextField()));
     EXPECT_EQ(channel().pendingCount(QStringLiteral("tribe.get")), 1) << "one search at a time";
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(), QStringLiteral("1003"));
-    channel().answer(QStringLiteral("tribe.get"), {{QStringLiteral("tribe"), tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0)}});
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(),
+              QStringLiteral("1003"));
+    channel().answer(QStringLiteral("tribe.get"),
+                     {{QStringLiteral("tribe"), tribe(QStringLiteral("1003"), QStringLiteral("珠江夜航群"), 0)}});
     settle();
     auto *profile = top<SPTribeProfileViewController>();
     ASSERT_TRUE(profile);
@@ -990,7 +1035,8 @@ TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
     auto *reader = top<SPQRCodeReaderViewController>();
     ASSERT_TRUE(reader);
     // Another code stops the reader where it is.
-    reader->readImage(SPTribeQRCodeViewController::generateQRCodeImageWithText(QStringLiteral("https://example.org/"), QSize(300, 300)));
+    reader->readImage(SPTribeQRCodeViewController::generateQRCodeImageWithText(QStringLiteral("https://example.org/"),
+                                                                               QSize(300, 300)));
     settle();
     EXPECT_EQ(nav()->topViewController(), reader);
     EXPECT_FALSE(reader->isScanning());
@@ -1006,7 +1052,8 @@ TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
     // The desktop's camera: a picture of the tribe's code, chosen from the disk.
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("tribe-code.png"));
-    ASSERT_TRUE(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")), QSize(300, 300))
+    ASSERT_TRUE(SPTribeQRCodeViewController::generateQRCodeImageWithText(SPTribeLink::write(QStringLiteral("1003")),
+                                                                         QSize(300, 300))
                     .save(picture));
     device::FileChooser::queueAnswerForTesting({picture});
     ASSERT_TRUE(test::tap(test::find<ui::Button>(reader->view(), QStringLiteral("chooseQRCodeButton"))));
@@ -1015,7 +1062,8 @@ TEST_F(TribePages, AScannedTribeCodeComesBackAndSearchesItsNumber) {
     EXPECT_EQ(nav()->topViewController(), page);
     EXPECT_EQ(page->searchTextField()->text(), QStringLiteral("1003"));
     ASSERT_EQ(channel().pendingCount(QStringLiteral("tribe.get")), 1);
-    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(), QStringLiteral("1003"));
+    EXPECT_EQ(channel().lastArgs(QStringLiteral("tribe.get")).value(QStringLiteral("tribe")).toString(),
+              QStringLiteral("1003"));
 }
 
 struct TribePagesLinkRow {
@@ -1036,17 +1084,26 @@ QString ourLink(const QString &pathAndQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TribeLinks,
-    ::testing::Values(TribePagesLinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
-                      TribePagesLinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); }, QStringLiteral("10 0&3")},
-                      TribePagesLinkRow{"AnyHost", [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
-                              QStringLiteral("123")},
-                      TribePagesLinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); }, QStringLiteral("2")},
-                      TribePagesLinkRow{"LastPartIsTheValue", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=9=1003")); }, QStringLiteral("1003")},
-                      TribePagesLinkRow{"EscapedByAnother", [] { return ourLink(QStringLiteral("/searchTribe?tribe%49d=%31%30%30%33")); }, QStringLiteral("1003")},
-                      TribePagesLinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); }, std::nullopt},
-                      TribePagesLinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
-                      TribePagesLinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
-                      TribePagesLinkRow{"NotALink", [] { return QStringLiteral("1003"); }, std::nullopt}),
+    ::testing::Values(
+        TribePagesLinkRow{"Written", [] { return SPTribeLink::write(QStringLiteral("1003")); }, QStringLiteral("1003")},
+        TribePagesLinkRow{"Escaped", [] { return SPTribeLink::write(QStringLiteral("10 0&3")); },
+                          QStringLiteral("10 0&3")},
+        TribePagesLinkRow{
+            "AnyHost",
+            [] { return SPTribeLink::scheme() + QStringLiteral("://elsewhere.example/searchTribe?tribeId=123"); },
+            QStringLiteral("123")},
+        TribePagesLinkRow{"LaterPairWins", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=1&tribeId=2")); },
+                          QStringLiteral("2")},
+        TribePagesLinkRow{"LastPartIsTheValue", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=9=1003")); },
+                          QStringLiteral("1003")},
+        TribePagesLinkRow{"EscapedByAnother",
+                          [] { return ourLink(QStringLiteral("/searchTribe?tribe%49d=%31%30%30%33")); },
+                          QStringLiteral("1003")},
+        TribePagesLinkRow{"OtherScheme", [] { return QStringLiteral("https://example.org/searchTribe?tribeId=1003"); },
+                          std::nullopt},
+        TribePagesLinkRow{"OtherPath", [] { return ourLink(QStringLiteral("/other?tribeId=1003")); }, std::nullopt},
+        TribePagesLinkRow{"NoId", [] { return ourLink(QStringLiteral("/searchTribe?tribeId=")); }, std::nullopt},
+        TribePagesLinkRow{"NotALink", [] { return QStringLiteral("1003"); }, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -221,8 +221,7 @@ TEST_P(TieCycleCases, FindsTheCycle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ties, TieCycleCases,
-    ::testing::Values(TieCase{"None", "# nothing tied\n", ""},
-                      TieCase{"Chain", "a -> b: x\nb -> c: y\n", ""},
+    ::testing::Values(TieCase{"None", "# nothing tied\n", ""}, TieCase{"Chain", "a -> b: x\nb -> c: y\n", ""},
                       TieCase{"Diamond", "a -> b: x\na -> c: y\nb -> d: z\nc -> d: w\n", ""},
                       TieCase{"FloorInsideAFeature", "shop -> shop/data: x\nme -> shop/data: y\n", ""},
                       TieCase{"ToItself", "a -> a: x\n", "a > a"},
@@ -271,7 +270,8 @@ bool spellsThroughKit(const QString &relativePath) {
 QStringList kitBypasses(const QString &relativePath, const QString &text) {
     if (!spellsThroughKit(relativePath))
         return {};
-    static const QRegularExpression token(QStringLiteral(R"re('(?:[^'\\\n]|\\.)+'|"(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*[\s\S]*?\*/)re"));
+    static const QRegularExpression token(
+        QStringLiteral(R"re('(?:[^'\\\n]|\\.)+'|"(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*[\s\S]*?\*/)re"));
     static const QRegularExpression direct(
         QStringLiteral(R"re(\b(?:CommUtls::colorWithHexString|Screen::scaledY)\s*\()re"));
     // The code with comments, texts and characters blanked (line breaks kept).

@@ -59,9 +59,7 @@ protected:
         auto *cell = qobject_cast<JQXShareCell *>(cellAt(page->communityTableView(), 0, row));
         return cell && cell->showsSelected();
     }
-    void confirm() {
-        tapAndWait(test::find<ui::Button>(nav->navigationBar(), QStringLiteral("confirmButton")));
-    }
+    void confirm() { tapAndWait(test::find<ui::Button>(nav->navigationBar(), QStringLiteral("confirmButton"))); }
     // The demo account's forwards listed in a community.
     int forwardsIn(const QString &community) {
         const QJsonArray topics =
@@ -117,12 +115,10 @@ TEST_F(ActionsRoad, GivingPeachesLowersTheBalanceUpdatesThisPostOnlyAndClosesAft
 }
 
 TEST_F(ActionsRoad, APeachCountForAnotherPostLeavesThisPageAlone) {
-    platform::NotificationCenter::defaultCenter().post(JQXSendFlowerViewController::kNotification,
-                                                       QStringLiteral("99"),
+    platform::NotificationCenter::defaultCenter().post(JQXSendFlowerViewController::kNotification, QStringLiteral("99"),
                                                        {{QStringLiteral("topicId"), QStringLiteral("27")}});
     EXPECT_EQ(detail()->praiseView()->flowerLabel()->text(), "20");
-    platform::NotificationCenter::defaultCenter().post(JQXSendFlowerViewController::kNotification,
-                                                       QStringLiteral("99"),
+    platform::NotificationCenter::defaultCenter().post(JQXSendFlowerViewController::kNotification, QStringLiteral("99"),
                                                        {{QStringLiteral("topicId"), QStringLiteral("28")}});
     EXPECT_EQ(detail()->praiseView()->flowerLabel()->text(), "99");
 }
@@ -222,8 +218,7 @@ TEST_F(ActionsRoad, AForwardsAnswerIsReadAsTheRequestLayerReadsAnswers) {
     choose(page, 0);
     // The request layer takes JSON as "application/json", "text/json", "text/javascript"
     // or "text/html", not as plain text.
-    server().setFault(QStringLiteral("community/topic/saveshare"),
-                      server::Fault{server::FaultKind::JsonAsTextPlain});
+    server().setFault(QStringLiteral("community/topic/saveshare"), server::Fault{server::FaultKind::JsonAsTextPlain});
     confirm();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("转发失败!"));
 }
@@ -306,22 +301,21 @@ TEST_P(ShareChannels, CarryTheLinkAndTellASuccess) {
     EXPECT_TRUE(detail()->share()->bottomView()) << "the sheet stays while sharing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sheet, ShareChannels,
-    ::testing::Values(ShareRow{"wechat_friends", 1, kits::kSharePlatformWechatSession, true,
-                               kits::kSharePlatformWechatSession, QStringLiteral("rez社区")},
-                      ShareRow{"wechat_moments", 2, kits::kSharePlatformWechatTimeline, true,
-                               kits::kSharePlatformWechatTimeline, QStringLiteral("云朵狸")},
-                      ShareRow{"weibo", 3, kits::kSharePlatformSina, true, QString(), QString()},
-                      ShareRow{"qq", 4, kits::kSharePlatformQQ, true, kits::kSharePlatformQQ,
-                               QStringLiteral("rez社区")},
-                      ShareRow{"sms", 5, kits::kSharePlatformSms, false, QString(), QString()}),
-    test::RowName());
+INSTANTIATE_TEST_SUITE_P(Sheet, ShareChannels,
+                         ::testing::Values(ShareRow{"wechat_friends", 1, kits::kSharePlatformWechatSession, true,
+                                                    kits::kSharePlatformWechatSession, QStringLiteral("rez社区")},
+                                           ShareRow{"wechat_moments", 2, kits::kSharePlatformWechatTimeline, true,
+                                                    kits::kSharePlatformWechatTimeline, QStringLiteral("云朵狸")},
+                                           ShareRow{"weibo", 3, kits::kSharePlatformSina, true, QString(), QString()},
+                                           ShareRow{"qq", 4, kits::kSharePlatformQQ, true, kits::kSharePlatformQQ,
+                                                    QStringLiteral("rez社区")},
+                                           ShareRow{"sms", 5, kits::kSharePlatformSms, false, QString(), QString()}),
+                         test::RowName());
 
 TEST_F(ActionsRoad, AQQShareRetitlesQzoneAndLeavesItsLink) {
     fakes.share->qqInstalled = true;
     fakes.share->platformData[kits::kSharePlatformQzone] = {QStringLiteral("http://kept.example/space"),
-                                                           QStringLiteral("旧标题")};
+                                                            QStringLiteral("旧标题")};
     JQXShareBottomView *sheet = shareSheet();
     ASSERT_TRUE(sheet);
     tapAndWait(sheet->itemButtons().value(JQXPostShare::kQQ));
@@ -383,13 +377,12 @@ TEST_P(BarLooks, FollowTheOpenersNavColor) {
               row.detail && row.title == QColor(Qt::black) ? light : QColor("#f1f0f6"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Posts, BarLooks,
-    ::testing::Values(BarLookRow{"detail_light", true, "1", Qt::black, QString()},
-                      BarLookRow{"detail_default", true, QString(), Qt::white, QString()},
-                      BarLookRow{"peaches_light", false, "1", Qt::black, QStringLiteral("取消")},
-                      BarLookRow{"peaches_from_the_circle", false, "2", Qt::white, QString()}),
-    test::RowName());
+INSTANTIATE_TEST_SUITE_P(Posts, BarLooks,
+                         ::testing::Values(BarLookRow{"detail_light", true, "1", Qt::black, QString()},
+                                           BarLookRow{"detail_default", true, QString(), Qt::white, QString()},
+                                           BarLookRow{"peaches_light", false, "1", Qt::black, QStringLiteral("取消")},
+                                           BarLookRow{"peaches_from_the_circle", false, "2", Qt::white, QString()}),
+                         test::RowName());
 
 } // namespace
 } // namespace posts_test

@@ -15,9 +15,9 @@
 
 #include <QImage>
 #include <QJsonArray>
-#include <QPlainTextEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace posts_test {
@@ -42,8 +42,7 @@ protected:
         return path;
     }
     QList<ui::Button *> cells(const QString &name) {
-        QList<ui::Button *> out =
-            page->imageScrollView()->findChildren<ui::Button *>(name, Qt::FindDirectChildrenOnly);
+        QList<ui::Button *> out = page->imageScrollView()->findChildren<ui::Button *>(name, Qt::FindDirectChildrenOnly);
         std::sort(out.begin(), out.end(), [](ui::Button *a, ui::Button *b) { return a->tag() < b->tag(); });
         return out;
     }
@@ -56,8 +55,7 @@ protected:
             ASSERT_TRUE(test::pressAlertButton(QStringLiteral("本地相册")));
         }
         test::processEvents();
-        ASSERT_TRUE(
-            test::waitUntil([&] { return page->imageArray().size() != before || test::currentAlert(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return page->imageArray().size() != before || test::currentAlert(); }));
     }
     void send() {
         ASSERT_TRUE(test::tap(page->sendBtn()));
@@ -86,14 +84,13 @@ TEST_F(ComposeRoad, ThreePicturesGoToTheStoreAndThePostCarriesThemInTheWritersOr
     ASSERT_EQ(page->imageArray().size(), 3);
     const qreal s = JQXSendPostViewController::side();
     ASSERT_EQ(cells(QStringLiteral("pictureButton")).size(), 3);
-    EXPECT_EQ(cells(QStringLiteral("addPictureButton")).first()->geometry().topLeft(),
-              QPoint(5, int(20 + s + 30)))
+    EXPECT_EQ(cells(QStringLiteral("addPictureButton")).first()->geometry().topLeft(), QPoint(5, int(20 + s + 30)))
         << "the add cell opens the second row";
 
     ASSERT_TRUE(test::typeText(page->contentTextView(), QStringLiteral("三张图")));
     ASSERT_TRUE(test::tap(test::find<ui::Button>(page->view(), QStringLiteral("locationButton"))));
-    fakes.location->answerLast(kits::FakeLocationKit::success(
-        29.56, 106.55, QStringLiteral("重庆市"), QStringLiteral("重庆市"), QStringLiteral("渝中区")));
+    fakes.location->answerLast(kits::FakeLocationKit::success(29.56, 106.55, QStringLiteral("重庆市"),
+                                                              QStringLiteral("重庆市"), QStringLiteral("渝中区")));
     test::processEvents();
     EXPECT_EQ(page->locationLabel()->text(), QStringLiteral("重庆渝中区"));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("定位成功"));
@@ -101,8 +98,7 @@ TEST_F(ComposeRoad, ThreePicturesGoToTheStoreAndThePostCarriesThemInTheWritersOr
 
     ASSERT_TRUE(test::tap(page->sendBtn()));
     EXPECT_FALSE(page->sendBtn()->isEnabled()) << "busy";
-    ASSERT_TRUE(
-        test::waitUntil([&] { return !requestsTo(QStringLiteral("community/topic/add")).isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !requestsTo(QStringLiteral("community/topic/add")).isEmpty(); }));
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("发布成功!"));
     EXPECT_TRUE(page->sendBtn()->isEnabled());
@@ -283,8 +279,7 @@ TEST_F(ComposeRoad, TheRulesAreTheServicesPageAndBackKeepsTheDraft) {
     auto *rules = topAs<JQXRuleViewController>();
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->title(), QStringLiteral("发帖规则"));
-    EXPECT_EQ(JQXRuleViewController::rulesAddress(),
-              communityHost() + QStringLiteral("public/getpostnotice"));
+    EXPECT_EQ(JQXRuleViewController::rulesAddress(), communityHost() + QStringLiteral("public/getpostnotice"));
     ASSERT_TRUE(rules->webView());
     nav->popViewController(true);
     settle();
@@ -307,14 +302,14 @@ TEST_P(PlaceTexts, ReadAsTheRowShowsThem) {
     EXPECT_EQ(JQXSendPostViewController::placeText(row.province, row.city, row.district), row.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compose, PlaceTexts,
-    ::testing::Values(PlaceRow{"city_and_district", "河北省", "石家庄市", "长安区", "石家庄长安区"},
-                      PlaceRow{"beijing", "北京市", "北京市", "朝阳区", "北京朝阳区"},
-                      PlaceRow{"prefecture", "黑龙江省", "大兴安岭地区", "", "大兴安岭"},
-                      PlaceRow{"city_starting_with_shi", "某省", "市中心", "东区", "市中心东区"},
-                      PlaceRow{"no_city", "重庆市", "", "渝中区", "重庆渝中区"}),
-    test::RowName());
+INSTANTIATE_TEST_SUITE_P(Compose, PlaceTexts,
+                         ::testing::Values(PlaceRow{"city_and_district", "河北省", "石家庄市", "长安区",
+                                                    "石家庄长安区"},
+                                           PlaceRow{"beijing", "北京市", "北京市", "朝阳区", "北京朝阳区"},
+                                           PlaceRow{"prefecture", "黑龙江省", "大兴安岭地区", "", "大兴安岭"},
+                                           PlaceRow{"city_starting_with_shi", "某省", "市中心", "东区", "市中心东区"},
+                                           PlaceRow{"no_city", "重庆市", "", "渝中区", "重庆渝中区"}),
+                         test::RowName());
 
 TEST(UploadNames, CarryTheTimeTheAccountARandomPartAndThePosition) {
     const QDateTime time(QDate(2026, 5, 1), QTime(9, 8, 7));

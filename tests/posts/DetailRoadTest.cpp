@@ -28,9 +28,7 @@ protected:
         ASSERT_TRUE(detail());
     }
     const QList<JQXCommentModel> &replies() { return detail()->viewModel()->dataArray(); }
-    QList<server::RecordedRequest> replyRequests() {
-        return requestsTo(QStringLiteral("community/reply/add"));
-    }
+    QList<server::RecordedRequest> replyRequests() { return requestsTo(QStringLiteral("community/reply/add")); }
     JQXCommunityDetailCell *postReplyRow(const QString &aid) {
         return qobject_cast<JQXCommunityDetailCell *>(replyRow(rowOfReply(aid)));
     }
@@ -66,8 +64,7 @@ TEST_F(DetailRoad, OpensWithThePostThePraisersAndTheFirstTenReplies) {
     EXPECT_EQ(detail()->labeltext()->text(), QStringLiteral("蓉城阿妹,西湖边的风,云朵狸小助手"));
     ASSERT_TRUE(detail()->countLabel());
     EXPECT_EQ(detail()->countLabel()->text(), QStringLiteral("   全部评论  25")) << "the post's total";
-    EXPECT_NEAR(detail()->scrollView()->height(),
-                detail()->countLabel()->y() + detail()->countLabel()->height(), 1)
+    EXPECT_NEAR(detail()->scrollView()->height(), detail()->countLabel()->y() + detail()->countLabel()->height(), 1)
         << "the header ends with the count row";
     EXPECT_FALSE(test::isHudShowing(detail()->view()));
 
@@ -89,8 +86,7 @@ TEST_F(DetailRoad, OpensWithThePostThePraisersAndTheFirstTenReplies) {
 TEST_F(DetailRoad, WithoutThePraisersTheCountRowAndTheHeaderStillStand) {
     nav->popViewController(false);
     settle();
-    server().setFault(QStringLiteral("community/praise/praisenicknames"),
-                      server::Fault{server::FaultKind::Html500});
+    server().setFault(QStringLiteral("community/praise/praisenicknames"), server::Fault{server::FaultKind::Html500});
     openPost();
     ASSERT_TRUE(detail());
     ASSERT_TRUE(detail()->countLabel());
@@ -102,8 +98,7 @@ TEST_F(DetailRoad, WithoutThePraisersTheCountRowAndTheHeaderStillStand) {
 
     nav->popViewController(false);
     settle();
-    server().setFault(QStringLiteral("community/praise/praisenicknames"),
-                      server::Fault{server::FaultKind::Refusal});
+    server().setFault(QStringLiteral("community/praise/praisenicknames"), server::Fault{server::FaultKind::Refusal});
     openPost();
     ASSERT_TRUE(detail() && detail()->labeltext());
     EXPECT_TRUE(detail()->labeltext()->text().isEmpty()) << "a refusal names nobody";
@@ -127,8 +122,7 @@ TEST_F(DetailRoad, PullingUpBringsTheRestPageByPage) {
 }
 
 TEST_F(DetailRoad, AFailedPageKeepsTheRepliesAndItsNumber) {
-    server().setFault(QStringLiteral("community/reply/getreplies"),
-                      server::Fault{server::FaultKind::Html500});
+    server().setFault(QStringLiteral("community/reply/getreplies"), server::Fault{server::FaultKind::Html500});
     detail()->tableView()->refreshFooter()->beginLoadingMore();
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), community_test::kNetworkTip);
@@ -176,8 +170,7 @@ TEST_F(DetailRoad, AReplyToThePostThenToARepliersNameKeepsItsAddressee) {
     ASSERT_TRUE(test::tap(postReplyRow("75")->replayBtn()));
     EXPECT_EQ(detail()->field()->placeholder(), QStringLiteral("回复老街坊"));
     EXPECT_EQ(detail()->touid(), "10005");
-    ASSERT_TRUE(test::tap(test::find<ui::View>(detail()->view(), QStringLiteral("dimView"))))
-        << "ends the writing";
+    ASSERT_TRUE(test::tap(test::find<ui::View>(detail()->view(), QStringLiteral("dimView")))) << "ends the writing";
     test::processEvents();
     ASSERT_TRUE(test::tap(detail()->praiseView()->button(JQXPraiseView::kReply)));
     EXPECT_EQ(detail()->touid(), "0");
@@ -215,8 +208,7 @@ TEST_F(DetailRoad, PraisingThePostUpdatesTheBarTheNamesAndTheOpenersRow) {
     EXPECT_EQ(field(praise, "type"), "1");
     EXPECT_EQ(field(praise, "id"), "28");
     const auto &posts = m_community->viewModel()->dataArray();
-    EXPECT_EQ(posts.at(m_community->viewModel()->indexOfPost("28")).praise_num, "4")
-        << "through praiseClick";
+    EXPECT_EQ(posts.at(m_community->viewModel()->indexOfPost("28")).praise_num, "4") << "through praiseClick";
 
     ASSERT_TRUE(test::tap(detail()->praiseView()->button(JQXPraiseView::kPraise)));
     awaitAnswers();
@@ -259,9 +251,7 @@ TEST_F(DetailRoad, ALateAnswerForAReplyThatWentChangesNothing) {
     // The praise goes out, then the list is replaced without that reply before it answers.
     const JQXCommentModel target = replies().at(rowOfReply("76"));
     detail()->viewModel()->requestListPraise(
-        {{"token", JQXUserInfoManagerShared::sharedInstance().readToken()},
-         {"id", target.aid},
-         {"type", "2"}});
+        {{"token", JQXUserInfoManagerShared::sharedInstance().readToken()}, {"id", target.aid}, {"type", "2"}});
     detail()->viewModel()->dataArray().removeAt(rowOfReply("76"));
     detail()->tableView()->reloadData();
     const QList<JQXCommentModel> before = replies();
@@ -285,17 +275,15 @@ TEST_F(DetailRoad, APictureOpensTheBrowserAtItsPlace) {
     openPost(QStringLiteral("27"));
     ASSERT_TRUE(detail()) << (top() ? top()->metaObject()->className() : "none");
     ASSERT_EQ(detail()->imageArray().size(), 4);
-    auto pictures =
-        detail()->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("postPictureImageView"));
+    auto pictures = detail()->scrollView()->findChildren<ui::ImageView *>(QStringLiteral("postPictureImageView"));
     ASSERT_EQ(pictures.size(), 4);
-    EXPECT_NEAR(pictures.at(1)->y() - (pictures.at(0)->y() + pictures.at(0)->height()), 10, 1)
-        << "between pictures";
+    EXPECT_NEAR(pictures.at(1)->y() - (pictures.at(0)->y() + pictures.at(0)->height()), 10, 1) << "between pictures";
     detail()->tableView()->setContentOffset(QPointF(0, pictures.at(2)->y()));
     test::processEvents();
     ASSERT_TRUE(test::tap(pictures.at(2)));
     settle();
-    auto *browser = qobject_cast<PhotoBrowserViewController *>(
-        presentedTop() ? presentedTop() : tabs->presentedViewController());
+    auto *browser =
+        qobject_cast<PhotoBrowserViewController *>(presentedTop() ? presentedTop() : tabs->presentedViewController());
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->currentPhotoIndex(), 2);
     EXPECT_EQ(browser->photoCount(), 4);
@@ -353,40 +341,39 @@ TEST_P(DetailHeaders, ShowTheRightAuthorColourAndBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posts, DetailHeaders,
-    ::testing::Values(
-        HeaderRow{"plain_with_place",
-                  [](JQXCommunityInfoModel &p, QString &, QString &) {
-                      p.content = QStringLiteral("今天的小面真香！");
-                      p.location = QStringLiteral("重庆渝中区");
-                  },
-                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#586b95"),
-                  QStringLiteral("今天的小面真香！"), QStringLiteral("重庆渝中区")},
-        HeaderRow{"forward_shows_its_source_author",
-                  [](JQXCommunityInfoModel &p, QString &, QString &) {
-                      p.isshare = QStringLiteral("1");
-                      p.source_nickname = QStringLiteral("原作者");
-                      p.source_create_time = QStringLiteral("2026-01-02 09:41");
-                      p.content = QStringLiteral("原文");
-                  },
-                  QStringLiteral("原作者"), QStringLiteral("2026-01-02 09:41"), QColor("#586b95"),
-                  QStringLiteral("原文"), QString()},
-        HeaderRow{"author_of_kind_110",
-                  [](JQXCommunityInfoModel &p, QString &type, QString &) {
-                      type = QStringLiteral("110");
-                      p.content = QStringLiteral("公告");
-                  },
-                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#ed604f"),
-                  QStringLiteral("公告"), QString()},
-        HeaderRow{"source_of_kind_110",
-                  [](JQXCommunityInfoModel &p, QString &, QString &sourceType) {
-                      sourceType = QStringLiteral("110");
-                      p.content = QStringLiteral("转发的公告");
-                  },
-                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#ed604f"),
-                  QStringLiteral("转发的公告"), QString()},
-        HeaderRow{"no_text_no_place", [](JQXCommunityInfoModel &, QString &, QString &) {},
-                  QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#586b95"), QString(),
-                  QString()}),
+    ::testing::Values(HeaderRow{"plain_with_place",
+                                [](JQXCommunityInfoModel &p, QString &, QString &) {
+                                    p.content = QStringLiteral("今天的小面真香！");
+                                    p.location = QStringLiteral("重庆渝中区");
+                                },
+                                QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#586b95"),
+                                QStringLiteral("今天的小面真香！"), QStringLiteral("重庆渝中区")},
+                      HeaderRow{"forward_shows_its_source_author",
+                                [](JQXCommunityInfoModel &p, QString &, QString &) {
+                                    p.isshare = QStringLiteral("1");
+                                    p.source_nickname = QStringLiteral("原作者");
+                                    p.source_create_time = QStringLiteral("2026-01-02 09:41");
+                                    p.content = QStringLiteral("原文");
+                                },
+                                QStringLiteral("原作者"), QStringLiteral("2026-01-02 09:41"), QColor("#586b95"),
+                                QStringLiteral("原文"), QString()},
+                      HeaderRow{"author_of_kind_110",
+                                [](JQXCommunityInfoModel &p, QString &type, QString &) {
+                                    type = QStringLiteral("110");
+                                    p.content = QStringLiteral("公告");
+                                },
+                                QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#ed604f"),
+                                QStringLiteral("公告"), QString()},
+                      HeaderRow{"source_of_kind_110",
+                                [](JQXCommunityInfoModel &p, QString &, QString &sourceType) {
+                                    sourceType = QStringLiteral("110");
+                                    p.content = QStringLiteral("转发的公告");
+                                },
+                                QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#ed604f"),
+                                QStringLiteral("转发的公告"), QString()},
+                      HeaderRow{"no_text_no_place", [](JQXCommunityInfoModel &, QString &, QString &) {},
+                                QStringLiteral("转发的人"), QStringLiteral("2026-03-02 08:00"), QColor("#586b95"),
+                                QString(), QString()}),
     [](const auto &info) { return info.param.name; });
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_P(PostsDrawingTest, DrawsWithoutFaults) {
 // The community's first post, as listed.
 const JQXCommunityInfoModel *firstPost(JQXCommunityInfoViewController *community) {
     return community && !community->viewModel()->dataArray().isEmpty() ? &community->viewModel()->dataArray().first()
-                                                                         : nullptr;
+                                                                       : nullptr;
 }
 
 bool detail(PageDrawingTest &t) {

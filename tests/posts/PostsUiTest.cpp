@@ -35,8 +35,7 @@ JQXCommunityDetailsViewController *PostsUiTest::openPost(const QString &aid) {
     EXPECT_TRUE(cell);
     if (cell) {
         ui::Label *text = cell->contentLabel();
-        EXPECT_TRUE(
-            test::tapAt(cell, cell->mapFromGlobal(text->mapToGlobal(QPoint(10, text->height() / 2)))));
+        EXPECT_TRUE(test::tapAt(cell, cell->mapFromGlobal(text->mapToGlobal(QPoint(10, text->height() / 2)))));
         wait();
     }
     m_detail = topAs<JQXCommunityDetailsViewController>();

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                                r.post();
                                r.bar(JQXPraiseView::kForward);
                                ASSERT_TRUE(r.detailPage()->share()->bottomView());
-                               r.tap(r.detailPage()->share()->bottomView()->itemButtons().value(
-                                   JQXPostShare::kForward));
+                               r.tap(
+                                   r.detailPage()->share()->bottomView()->itemButtons().value(JQXPostShare::kForward));
                            },
                            "JQXCommunityDetailViewController"},
                       Road{"share",
@@ -78,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                JQXShareBottomView *sheet = r.detailPage()->share()->bottomView();
                                ASSERT_TRUE(sheet);
                                EXPECT_TRUE(sheet->isVisible());
-                               EXPECT_EQ(sheet->window(), r.detailPage()->view()->window())
-                                   << "over the whole window";
+                               EXPECT_EQ(sheet->window(), r.detailPage()->view()->window()) << "over the whole window";
                            },
                            "JQXCommunityDetailsViewController"},
                       Road{"rules",

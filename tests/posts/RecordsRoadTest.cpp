@@ -26,9 +26,7 @@ protected:
         push(page);
         return page;
     }
-    QList<server::RecordedRequest> listRequests() {
-        return requestsTo(QStringLiteral("community/flowers/flowerlist"));
-    }
+    QList<server::RecordedRequest> listRequests() { return requestsTo(QStringLiteral("community/flowers/flowerlist")); }
     JQXFlowerDetailCell *row(JQXFlowerDetailViewcontroller *page, int i) {
         return qobject_cast<JQXFlowerDetailCell *>(cellAt(page->tableView(), 0, i));
     }
@@ -44,8 +42,7 @@ TEST_F(RecordsRoad, AGiftShowsFirstInTheAuthorsReceivedRecords) {
     ASSERT_TRUE(test::typeText(give->sendFlowerField(), QStringLiteral("7")));
     tapAndWait(test::find<ui::Button>(give->view(), QStringLiteral("sendFlowerButton")));
 
-    JQXFlowerDetailViewcontroller *page =
-        open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10002"));
+    JQXFlowerDetailViewcontroller *page = open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10002"));
     EXPECT_EQ(page->title(), QStringLiteral("收桃记录"));
     const auto asked = listRequests().last();
     EXPECT_EQ(field(asked, "uid"), "10002");
@@ -60,8 +57,7 @@ TEST_F(RecordsRoad, AGiftShowsFirstInTheAuthorsReceivedRecords) {
 }
 
 TEST_F(RecordsRoad, PullUpPagesPullDownStartsAgain) {
-    JQXFlowerDetailViewcontroller *page =
-        open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10001"));
+    JQXFlowerDetailViewcontroller *page = open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10001"));
     ASSERT_EQ(page->viewModel()->dataArray().size(), 10);
     page->tableView()->refreshFooter()->beginLoadingMore();
     awaitAnswers();
@@ -92,8 +88,7 @@ TEST_F(RecordsRoad, SentRecordsNameTheReceiver) {
 
 TEST_F(RecordsRoad, APostsRecordsCarryTheToken) {
     logIn();
-    JQXFlowerDetailViewcontroller *page =
-        open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("4"), true);
+    JQXFlowerDetailViewcontroller *page = open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("4"), true);
     const auto asked = requestsTo(QStringLiteral("community/flowers/getflowers")).last();
     EXPECT_EQ(field(asked, "topicId"), "4");
     EXPECT_EQ(field(asked, "token"), JQXUserInfoManagerShared::sharedInstance().readToken());
@@ -101,8 +96,7 @@ TEST_F(RecordsRoad, APostsRecordsCarryTheToken) {
 }
 
 TEST_F(RecordsRoad, AnEmptyListSaysSoAndCanStillBePulledDown) {
-    JQXFlowerDetailViewcontroller *page =
-        open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10006"));
+    JQXFlowerDetailViewcontroller *page = open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10006"));
     ASSERT_TRUE(page->emptyLabel());
     EXPECT_FALSE(page->emptyLabel()->isHidden());
     EXPECT_EQ(page->emptyLabel()->text(), QStringLiteral("未收到朋友的送桃！"));
@@ -114,8 +108,7 @@ TEST_F(RecordsRoad, AnEmptyListSaysSoAndCanStillBePulledDown) {
 }
 
 TEST_F(RecordsRoad, ARefusedListKeepsTheRowsAndSaysWhy) {
-    JQXFlowerDetailViewcontroller *page =
-        open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10001"));
+    JQXFlowerDetailViewcontroller *page = open(JQXFlowerDetailViewcontroller::kReceived, QStringLiteral("10001"));
     ASSERT_EQ(page->viewModel()->dataArray().size(), 10);
     server().setFault(QStringLiteral("community/flowers/flowerlist"),
                       server::Fault{server::FaultKind::Refusal, QStringLiteral("记录暂不可看")});

@@ -69,8 +69,7 @@ public:
     void pick(JQXSendPostViewController *page, int count) {
         QStringList paths;
         for (int i = 0; i < count; ++i) {
-            const QString path =
-                m_files.filePath(QStringLiteral("%1-%2.png").arg(page->imageArray().size()).arg(i));
+            const QString path = m_files.filePath(QStringLiteral("%1-%2.png").arg(page->imageArray().size()).arg(i));
             QImage image(8, 8, QImage::Format_RGB32);
             image.fill(QColor(10 * i, 100, 100));
             image.save(path);
@@ -82,8 +81,7 @@ public:
         ASSERT_EQ(adds.size(), 1);
         ASSERT_TRUE(test::tap(adds.first()));
         ASSERT_TRUE(test::pressAlertButton(QStringLiteral("本地相册")));
-        ASSERT_TRUE(
-            test::waitUntil([&] { return page->imageArray().size() != before || test::currentAlert(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return page->imageArray().size() != before || test::currentAlert(); }));
     }
     JQXCommunityDetailViewController *forwardPage() {
         detailPage();
@@ -120,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalRow{"empty_reply",
                                  [](Refusals &t) {
                                      t.detailPage();
-                                     ASSERT_TRUE(test::tap(
-                                         test::find<ui::Button>(t.detail()->view(), "sendCommentButton")));
+                                     ASSERT_TRUE(
+                                         test::tap(test::find<ui::Button>(t.detail()->view(), "sendCommentButton")));
                                  },
                                  kWarm,
                                  QStringLiteral("评论内容不能为空"),
@@ -167,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      t.pick(page, 6);
                                      ASSERT_EQ(page->imageArray().size(), 6);
                                      t.pick(page, 5);
-                                     EXPECT_EQ(page->imageArray().size(), 6)
-                                         << "nothing of the pick is added";
+                                     EXPECT_EQ(page->imageArray().size(), 6) << "nothing of the pick is added";
                                  },
                                  QStringLiteral("提醒"),
                                  QStringLiteral("最多只能选择9张图片,已选择6张,请重新选择!"),
@@ -177,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalRow{"forward_nowhere",
                                  [](Refusals &t) {
                                      ASSERT_TRUE(t.forwardPage());
-                                     t.tapAndWait(
-                                         test::find<ui::Button>(t.nav->navigationBar(), "confirmButton"));
+                                     t.tapAndWait(test::find<ui::Button>(t.nav->navigationBar(), "confirmButton"));
                                  },
                                  QString(),
                                  QStringLiteral("请选择转发社区"),
@@ -198,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Refusals &t) {
                                      t.detailPage();
                                      t.tapAndWait(t.detail()->praiseView()->button(JQXPraiseView::kForward));
-                                     t.tapAndWait(t.detail()->share()->bottomView()->itemButtons().value(
-                                         JQXPostShare::kQQ));
+                                     t.tapAndWait(
+                                         t.detail()->share()->bottomView()->itemButtons().value(JQXPostShare::kQQ));
                                      EXPECT_TRUE(t.fakes.share->posts.isEmpty());
                                  },
                                  kWarm,

@@ -35,20 +35,20 @@ TEST_P(CountFormats, AreWrittenAsEachRowWritesThem) {
     EXPECT_EQ(JQXFlowerDetailCell::setupLabel(GetParam().count), GetParam().giftRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CountFormats,
-    ::testing::Values(CountRow{"empty", "", "0", ""}, CountRow{"letters", "abc", "0", ""},
-                      CountRow{"zero", "0", "0", ""}, CountRow{"negative", "-3", "-3", ""},
-                      CountRow{"one", "1", "1", "1"}, CountRow{"below_ten_thousand", "9999", "9999", "9999"},
-                      CountRow{"ten_thousand", "10000", "1万", "1万"},
-                      CountRow{"fifteen_thousand", "15000", "1.5万", "1.5万"},
-                      CountRow{"rounded_one_decimal", "123456", "12.3万", "12.3万"},
-                      CountRow{"rounds_up_to_ten", "99999", "10万", "10万"},
-                      CountRow{"hundred_thousand", "100000", "10万", "10万"},
-                      CountRow{"a_million_and_more", "1005000", "100.5万", "100.5万"},
-                      CountRow{"leading_blanks_and_sign", "  +12abc", "12", "12"},
-                      CountRow{"beyond_32_bits", "99999999999", "214748.4万", "214748.4万"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, CountFormats,
+                         ::testing::Values(CountRow{"empty", "", "0", ""}, CountRow{"letters", "abc", "0", ""},
+                                           CountRow{"zero", "0", "0", ""}, CountRow{"negative", "-3", "-3", ""},
+                                           CountRow{"one", "1", "1", "1"},
+                                           CountRow{"below_ten_thousand", "9999", "9999", "9999"},
+                                           CountRow{"ten_thousand", "10000", "1万", "1万"},
+                                           CountRow{"fifteen_thousand", "15000", "1.5万", "1.5万"},
+                                           CountRow{"rounded_one_decimal", "123456", "12.3万", "12.3万"},
+                                           CountRow{"rounds_up_to_ten", "99999", "10万", "10万"},
+                                           CountRow{"hundred_thousand", "100000", "10万", "10万"},
+                                           CountRow{"a_million_and_more", "1005000", "100.5万", "100.5万"},
+                                           CountRow{"leading_blanks_and_sign", "  +12abc", "12", "12"},
+                                           CountRow{"beyond_32_bits", "99999999999", "214748.4万", "214748.4万"}),
+                         RowName());
 
 // --- the reply rows ---------------------------------------------------------------------------
 
@@ -184,8 +184,7 @@ TEST_P(ActionBar, AnyPointOfAGroupTellsItsTag) {
     show(page("Bar"));
     bar = new JQXPraiseView(pages["Bar"]->view());
     bar->setGeometry(10, 100, 300, 20);
-    bar->setImage({"shop_transmit", "shop_sendFlower", "shop_praise", "comment"},
-                  {"转发", "20", "12", "评论"});
+    bar->setImage({"shop_transmit", "shop_sendFlower", "shop_praise", "comment"}, {"转发", "20", "12", "评论"});
     bar->setDelegate(this);
     bar->show();
     processEvents();

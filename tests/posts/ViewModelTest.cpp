@@ -20,16 +20,15 @@ namespace {
 
 using community_test::CannedHost;
 
-QJsonObject answer(const QJsonValue &result, int code = 10000,
-                   const QString &message = QStringLiteral("成功")) {
+QJsonObject answer(const QJsonValue &result, int code = 10000, const QString &message = QStringLiteral("成功")) {
     return {{"code", code}, {"message", message}, {"resultCode", result}};
 }
 
 QJsonArray replies(int first, int count) {
     QJsonArray out;
     for (int i = 0; i < count; ++i)
-        out.append(QJsonObject{
-            {"id", first + i}, {"to_uid", "0"}, {"content", QStringLiteral("回复%1").arg(first + i)}});
+        out.append(
+            QJsonObject{{"id", first + i}, {"to_uid", "0"}, {"content", QStringLiteral("回复%1").arg(first + i)}});
     return out;
 }
 

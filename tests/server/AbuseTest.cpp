@@ -72,8 +72,8 @@ class OversizedForms : public Abuse, public ::testing::WithParamInterface<FormRo
 // Two million empty pairs once held the answering thread for seconds; a form past
 // its caps is now bad input, refused before it is decoded further.
 TEST_P(OversizedForms, AreRefusedAsBadInput) {
-    const Answer a = http.postRaw(mainHost() + "version/checkversion", GetParam().body,
-                                  "application/x-www-form-urlencoded");
+    const Answer a =
+        http.postRaw(mainHost() + "version/checkversion", GetParam().body, "application/x-www-form-urlencoded");
     EXPECT_EQ(a.status, 400);
     EXPECT_EQ(a.message(), QStringLiteral("参数错误"));
 }
@@ -117,7 +117,8 @@ TEST_F(Abuse, TheBodyLimitHoldsOnEveryRequestWhateverItsHeaders) {
     options.maxBodyBytes = 1024;
     server::StandInServer &service = own(options);
     Raw raw(service.port());
-    raw.send("GET /main/address/province HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: x\r\nConnection: keep-alive, Upgrade\r\n\r\n");
+    raw.send("GET /main/address/province HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: x\r\nConnection: keep-alive, "
+             "Upgrade\r\n\r\n");
     ASSERT_TRUE(raw.readUntil("\"code\":10000").contains("HTTP/1.1 200"));
     raw.send("POST /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 200000000\r\n\r\n" +
              QByteArray(4096, 'x'));
@@ -163,7 +164,8 @@ TEST_F(Abuse, UnfinishedRequestsHoldABoundedAmountInAll) {
     server::Options options = testOptions();
     options.maxPendingBytes = 64 * 1024;
     server::StandInServer &service = own(options);
-    const QByteArray head = "POST /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 60000\r\n\r\n";
+    const QByteArray head =
+        "POST /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 60000\r\n\r\n";
     Raw first(service.port());
     first.send(head + QByteArray(40 * 1024, 'x'));
     settle(service.port());

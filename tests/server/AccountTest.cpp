@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileRow{"unknownProvince", {{"provinceId", "990000"}}},
                       ProfileRow{"cityAsProvince", {{"provinceId", "510100"}}},
                       ProfileRow{"cityOfAnotherProvince", {{"provinceId", "500000"}, {"cityId", "510100"}}},
-                      ProfileRow{"areaOfAnotherCity", {{"provinceId", "510000"}, {"cityId", "510100"}, {"countryId", "510703"}}},
+                      ProfileRow{"areaOfAnotherCity",
+                                 {{"provinceId", "510000"}, {"cityId", "510100"}, {"countryId", "510703"}}},
                       ProfileRow{"malformedId", {{"provinceId", "500000'--"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -149,9 +150,8 @@ TEST_F(Store, KeepsItsDataAcrossRestartsWithADataFolder) {
     server::StandInServer second(test::ServerTest::testOptions(data.path()));
     ASSERT_TRUE(second.isReady());
     ASSERT_NE(second.listen(0), 0);
-    const Answer list =
-        http.get(second.baseUrl() + "main/collection/list", {{"token", token}, {"pageSize", "100"}});
-    EXPECT_EQ(list.code(), 10000); // the session survived too
+    const Answer list = http.get(second.baseUrl() + "main/collection/list", {{"token", token}, {"pageSize", "100"}});
+    EXPECT_EQ(list.code(), 10000);      // the session survived too
     EXPECT_EQ(list.array().size(), 10); // not seeded again
     const auto mode = QFile::permissions(QDir(data.path()).filePath("yunduoli-server.sqlite"));
     EXPECT_FALSE(mode & (QFileDevice::ReadGroup | QFileDevice::ReadOther)); // it holds password hashes

@@ -76,16 +76,15 @@ TEST_P(SeedFaults, LeaveTheServerUnready) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SeedFaults,
-    ::testing::Values(
-        SeedFault{"unknownTable", "wallet/wallet.json", "[]"},
-        SeedFault{"tableOfAnotherArea", "wallet/users.json", "[]"},
-        SeedFault{"unknownColumn", "wallet/wallets.json", R"([{"user_id": 10001, "money": 5}])"},
-        SeedFault{"columnAsSql", "wallet/wallets.json", R"([{"user_id) --": 10001}])"},
-        SeedFault{"nestedValue", "wallet/wallets.json", R"([{"user_id": 10001, "money_cents": [1]}])"},
-        SeedFault{"notAnArray", "wallet/wallets.json", R"({"user_id": 10001})"},
-        SeedFault{"malformed", "wallet/wallets.json", R"([{"user_id": 10001,])"},
-        SeedFault{"emptyRow", "wallet/wallets.json", "[{}]"},
-        SeedFault{"unknownAccount", "wallet/wallets.json", R"([{"user_id": 99999}])"}),
+    ::testing::Values(SeedFault{"unknownTable", "wallet/wallet.json", "[]"},
+                      SeedFault{"tableOfAnotherArea", "wallet/users.json", "[]"},
+                      SeedFault{"unknownColumn", "wallet/wallets.json", R"([{"user_id": 10001, "money": 5}])"},
+                      SeedFault{"columnAsSql", "wallet/wallets.json", R"([{"user_id) --": 10001}])"},
+                      SeedFault{"nestedValue", "wallet/wallets.json", R"([{"user_id": 10001, "money_cents": [1]}])"},
+                      SeedFault{"notAnArray", "wallet/wallets.json", R"({"user_id": 10001})"},
+                      SeedFault{"malformed", "wallet/wallets.json", R"([{"user_id": 10001,])"},
+                      SeedFault{"emptyRow", "wallet/wallets.json", "[{}]"},
+                      SeedFault{"unknownAccount", "wallet/wallets.json", R"([{"user_id": 99999}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 using AreasStore = test::AppTest;
@@ -102,10 +101,7 @@ TEST_F(AreasStore, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
         ASSERT_TRUE(before.isReady());
         ASSERT_NE(before.listen(0), 0);
         token = before.issueTokenForTesting("13800138000");
-        EXPECT_EQ(http.get(before.baseUrl() + "main/user/money", {{"token", token}})
-                      .object()
-                      .value("money")
-                      .toString(),
+        EXPECT_EQ(http.get(before.baseUrl() + "main/user/money", {{"token", token}}).object().value("money").toString(),
                   "999.00");
     }
     server::StandInServer after(withSeed(server::defaultSeedDir(), data.path()));
@@ -113,9 +109,8 @@ TEST_F(AreasStore, AChangedSeedMakesTheStoreAnewAndKeepsTheOldOneAside) {
     ASSERT_NE(after.listen(0), 0);
     EXPECT_EQ(http.get(after.baseUrl() + "main/user/money", {{"token", token}}).code(), 40000); // a new store
     const QString fresh = after.issueTokenForTesting("13800138000");
-    EXPECT_EQ(
-        http.get(after.baseUrl() + "main/user/money", {{"token", fresh}}).object().value("money").toString(),
-        "128.50");
+    EXPECT_EQ(http.get(after.baseUrl() + "main/user/money", {{"token", fresh}}).object().value("money").toString(),
+              "128.50");
     const QString aside = QDir(data.path()).filePath("yunduoli-server.sqlite.old");
     ASSERT_TRUE(QFile::exists(aside));
     EXPECT_FALSE(QFile::permissions(aside) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -126,8 +121,7 @@ TEST_F(AreasStore, TheSameSeedGivesTheSameRandomValues) {
         server::Options options = test::ServerTest::testOptions();
         options.randomSeed = seed;
         server::StandInServer server(options);
-        return QStringList{server.issueTokenForTesting("13800138000"),
-                           server.issueTokenForTesting("13900139000")};
+        return QStringList{server.issueTokenForTesting("13800138000"), server.issueTokenForTesting("13900139000")};
     };
     const QStringList seeded = firstValues(test::ServerTest::kRandomSeed);
     EXPECT_EQ(seeded, firstValues(test::ServerTest::kRandomSeed));

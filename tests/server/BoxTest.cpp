@@ -71,8 +71,8 @@ TEST_F(Boxes, TheNearbyListFollowsTheLastReportedCityNewestFirst) {
 }
 
 TEST_F(Boxes, NearbyPagesOutsideTheirLimitsAreRefused) {
-    for (const auto &[number, size] : {std::pair{"0", "10"}, {"-1", "10"}, {"x", "10"}, {"1", "0"}, {"1", "51"},
-                                       {"1", "abc"}, {"1", "1e1"}}) {
+    for (const auto &[number, size] :
+         {std::pair{"0", "10"}, {"-1", "10"}, {"x", "10"}, {"1", "0"}, {"1", "51"}, {"1", "abc"}, {"1", "1e1"}}) {
         EXPECT_EQ(nearby(number, size).code(), 20001) << number << "/" << size;
     }
     EXPECT_EQ(nearby("1", "50").code(), 10000);
@@ -146,10 +146,8 @@ TEST_F(Boxes, BoxesNotFoundByShakingAndUnsignedClaimsCreditNothing) {
     // Found by another account only.
     const QString other = token(kOtherPhone);
     reportPlace(QStringLiteral("长安区"), other);
-    ASSERT_EQ(postSigned("main/packet/getbox", {{"token", other},
-                                                {"regionId", 130102},
-                                                {"type", 1},
-                                                {"nonce", nonce("yunduo10002")}})
+    ASSERT_EQ(postSigned("main/packet/getbox",
+                         {{"token", other}, {"regionId", 130102}, {"type", 1}, {"nonce", nonce("yunduo10002")}})
                   .code(),
               10000);
     advance(60'000);
@@ -180,7 +178,8 @@ class SignUps : public Boxes, public ::testing::WithParamInterface<SignUpRow> {}
 
 TEST_P(SignUps, AreCheckedBeforeTheyAreKept) {
     const SignUpRow &row = GetParam();
-    const Answer a = getAs("main/coupon/add", {{"name", row.person}, {"mobile", row.mobile}, {"mid", row.mid}, {"aid", row.aid}});
+    const Answer a =
+        getAs("main/coupon/add", {{"name", row.person}, {"mobile", row.mobile}, {"mid", row.mid}, {"aid", row.aid}});
     EXPECT_EQ(a.code(), row.accepted ? 10000 : 20001) << a.message().toStdString();
     EXPECT_FALSE(a.message().isEmpty());
 }
@@ -189,9 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, SignUps,
     ::testing::Values(SignUpRow{"valid", QStringLiteral("王先生"), "13812345678", "3101", "2101", true},
                       SignUpRow{"twentyCharacters", QString(20, QChar(0x738b)), "13812345678", "3101", "2101", true},
-                      SignUpRow{"twentyOneCharacters", QString(21, QChar(0x738b)), "13812345678", "3101", "2101", false},
-                      SignUpRow{"twentyEmoji", QString::fromUcs4(std::u32string(20, U'\U0001F351').c_str()), "13812345678",
-                                "3101", "2101", true},
+                      SignUpRow{"twentyOneCharacters", QString(21, QChar(0x738b)), "13812345678", "3101", "2101",
+                                false},
+                      SignUpRow{"twentyEmoji", QString::fromUcs4(std::u32string(20, U'\U0001F351').c_str()),
+                                "13812345678", "3101", "2101", true},
                       SignUpRow{"twentyOneEmoji", QString::fromUcs4(std::u32string(21, U'\U0001F351').c_str()),
                                 "13812345678", "3101", "2101", false},
                       SignUpRow{"blankName", "   ", "13812345678", "3101", "2101", false},
@@ -248,7 +248,8 @@ protected:
         const QString account = token == m_token ? QString::fromLatin1(kAccount) : QStringLiteral("yunduo10002");
         const QString nonceValue =
             post("main/public/getnonce", {{"uname", account}}).object().value("nonce").toString();
-        return postSigned("main/packet/getbox", {{"token", token}, {"regionId", region}, {"type", 1}, {"nonce", nonceValue}});
+        return postSigned("main/packet/getbox",
+                          {{"token", token}, {"regionId", region}, {"type", 1}, {"nonce", nonceValue}});
     }
     Answer collect(const QString &token) {
         const QString account = token == m_token ? QString::fromLatin1(kAccount) : QStringLiteral("yunduo10002");
@@ -321,7 +322,8 @@ TEST_F(ShakeCaps, ParallelShakesCannotGoPastTheCap) {
     for (int i = 0; i < 12; ++i) {
         const QString nonceValue =
             post("main/public/getnonce", {{"uname", kAccount}}).object().value("nonce").toString();
-        forms << Params{{"sign", signedValue({{"token", m_token}, {"regionId", 130108}, {"type", 1}, {"nonce", nonceValue}})}};
+        forms << Params{
+            {"sign", signedValue({{"token", m_token}, {"regionId", 130108}, {"type", 1}, {"nonce", nonceValue}})}};
     }
     int missed = 0;
     for (const Answer &a : postAtOnce("main/packet/getbox", forms))

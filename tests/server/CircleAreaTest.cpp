@@ -12,8 +12,7 @@ namespace {
 // nobody's friends. 10031 and 10032 are found by "云朵", 10032's account is "cd88".
 class Circle : public StandInTest {
 protected:
-    Answer circle(const QString &token, const QString &page = "1", const QString &size = "10",
-                  Params more = {}) {
+    Answer circle(const QString &token, const QString &page = "1", const QString &size = "10", Params more = {}) {
         more.append({{"token", token}, {"pageNumber", page}, {"pageSize", size}});
         return get("community/topic/friendTopics", more);
     }
@@ -43,8 +42,7 @@ TEST_F(Circle, TheCircleIsTheCallersAndFriendsPostsNewestFirstInPages) {
     EXPECT_EQ(circle(m_token, "2").array()[0].toObject().value("id"), all[10].toObject().value("id"));
 
     // Another "accountId" changes nothing: the list is the token's.
-    EXPECT_EQ(field(circle(m_token, "1", "10", {{"accountId", "yunduo10002"}}).array(), "id"),
-              field(first, "id"));
+    EXPECT_EQ(field(circle(m_token, "1", "10", {{"accountId", "yunduo10002"}}).array(), "id"), field(first, "id"));
     const QJsonArray others = allOfCircle(token(kOtherPhone));
     EXPECT_FALSE(field(others, "uid").contains("10004")) << "10002's friends are 10001 and 10003";
 }
@@ -58,8 +56,7 @@ TEST_F(Circle, TheCircleRefusesWithoutAUserAndBadPages) {
 
 TEST_F(Circle, APersonsPostsAndFigures) {
     const QJsonArray posts =
-        get("community/community/usercommunity", {{"uid", "10002"}, {"pageNumber", "1"}, {"pageSize", "20"}})
-            .array();
+        get("community/community/usercommunity", {{"uid", "10002"}, {"pageNumber", "1"}, {"pageSize", "20"}}).array();
     ASSERT_EQ(posts.size(), 12);
     EXPECT_EQ(field(posts, "uid").count("10002"), 12);
     EXPECT_EQ(posts[0].toObject().value("location").toString(), QStringLiteral("成都武侯区"));
@@ -72,8 +69,8 @@ TEST_F(Circle, APersonsPostsAndFigures) {
     const Answer figures = get("community/community/usercommunityinfo", {{"uid", "10002"}});
     ASSERT_EQ(figures.code(), 10000);
     const QJsonObject f = figures.object();
-    EXPECT_EQ(f.keys(), QStringList({"accountId", "attentionCount", "giveFlowersCount", "level",
-                                     "receivedFlowersCount", "score", "topicCount"}));
+    EXPECT_EQ(f.keys(), QStringList({"accountId", "attentionCount", "giveFlowersCount", "level", "receivedFlowersCount",
+                                     "score", "topicCount"}));
     EXPECT_EQ(f.value("accountId").toString(), "yunduo10002");
     EXPECT_EQ(f.value("topicCount").toString(), "12");
     EXPECT_EQ(get("community/community/usercommunityinfo", {{"uid", "424242"}}).message(),
@@ -100,9 +97,9 @@ TEST_F(Circle, AFriendCirclePostBelongsToNoCommunityAndReachesFriends) {
     EXPECT_EQ(top.value("content").toString(), QStringLiteral("今天很开心"));
 
     EXPECT_EQ(postAs("community/friends/publishtopic", {{"content", ""}}).message(), QStringLiteral("内容不能为空"));
-    EXPECT_EQ(postAs("community/friends/publishtopic", {{"content", "x"}, {"urls", "http://elsewhere/a.jpg"}})
-                  .message(),
-              QStringLiteral("图片地址无效"));
+    EXPECT_EQ(
+        postAs("community/friends/publishtopic", {{"content", "x"}, {"urls", "http://elsewhere/a.jpg"}}).message(),
+        QStringLiteral("图片地址无效"));
     EXPECT_EQ(post("community/friends/publishtopic", {{"content", "x"}}).code(), 40000);
     EXPECT_EQ(postCount(), before + 1) << "a refused post counts for nothing";
 }
@@ -126,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Circle, NicknameSearch,
                                            Search{"Whole", "山城小桃", {"10001"}},
                                            Search{"PercentIsNoWildcard", "%", {}},
                                            Search{"UnderscoreIsNoWildcard", "_", {}},
-                                           Search{"QuoteIsText", "' OR 1=1 --", {}},
-                                           Search{"Nobody", "无此人", {}}),
+                                           Search{"QuoteIsText", "' OR 1=1 --", {}}, Search{"Nobody", "无此人", {}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Circle, SearchAnswersOnlyTheFourFieldsAndRefusesAnEmptyKeyword) {

@@ -24,11 +24,8 @@ protected:
     QString picture(const QString &path) const { return baseUrl() + "images/" + path; }
 
     Answer goods(const QString &city, const QString &number = "1", const QString &size = "10") {
-        return post("test/shopUsed/list", {{"token", ""},
-                                           {"source", "ios"},
-                                           {"pageNumber", number},
-                                           {"pageSize", size},
-                                           {"cityName", city}});
+        return post("test/shopUsed/list",
+                    {{"token", ""}, {"source", "ios"}, {"pageNumber", number}, {"pageSize", size}, {"cityName", city}});
     }
     Answer houses(const QString &city, const QString &number = "1", const QString &size = "100") {
         return get("main/renthouse/gethouses", {{"city", city}, {"pageNumber", number}, {"pageSize", size}});
@@ -86,8 +83,7 @@ TEST_F(Classifieds, JobsAreListedByCityNewestFirstOrAllWithoutOne) {
 }
 
 TEST_F(Classifieds, AJobsDetailCarriesItsPicturesAsFullAddresses) {
-    const Answer a =
-        get("main/companyJob/findCompJobDetail", {{"token", ""}, {"compId", "1"}, {"source", "ios"}});
+    const Answer a = get("main/companyJob/findCompJobDetail", {{"token", ""}, {"compId", "1"}, {"source", "ios"}});
     ASSERT_EQ(a.code(), 10000);
     const QJsonObject job = a.object();
     EXPECT_EQ(job.value("id").toInt(), 1);
@@ -95,8 +91,8 @@ TEST_F(Classifieds, AJobsDetailCarriesItsPicturesAsFullAddresses) {
               QJsonArray({picture("classifieds/jobs/xa-1-1.jpg"), picture("classifieds/jobs/xa-1-2.jpg"),
                           picture("classifieds/jobs/xa-1-3.jpg")}));
     EXPECT_EQ(job.value("contactTel").toString(), "029-80010660");
-    for (const char *key : {"compAddress", "contactEmail", "compName", "compDesc", "jobSalary", "logoUrl",
-                            "jobDesc", "jobName", "releasedRegion"})
+    for (const char *key : {"compAddress", "contactEmail", "compName", "compDesc", "jobSalary", "logoUrl", "jobDesc",
+                            "jobName", "releasedRegion"})
         EXPECT_FALSE(job.value(key).toString().isEmpty()) << key;
     // Job 3 has no pictures.
     EXPECT_EQ(get("main/companyJob/findCompJobDetail", {{"compId", "3"}}).object().value("picUrls").toArray(),
@@ -134,8 +130,7 @@ TEST_F(Classifieds, SecondHandOffersComeTenAPageNewestFirstWithOrWithoutTheTrail
 }
 
 TEST_F(Classifieds, ListsRefuseMalformedPagingAndAMissingCity) {
-    for (const auto &[number, size] :
-         {std::pair{"0", "10"}, {"-1", "10"}, {"x", "10"}, {"1", "0"}, {"1", "-5"}}) {
+    for (const auto &[number, size] : {std::pair{"0", "10"}, {"-1", "10"}, {"x", "10"}, {"1", "0"}, {"1", "-5"}}) {
         EXPECT_EQ(goods("西安", number, size).message(), "参数错误") << number << "/" << size;
         EXPECT_EQ(houses("西安", number, size).message(), "参数错误") << number << "/" << size;
     }
@@ -144,8 +139,7 @@ TEST_F(Classifieds, ListsRefuseMalformedPagingAndAMissingCity) {
 }
 
 TEST_F(Classifieds, ASecondHandRecordListsItsPictures) {
-    const Answer a =
-        get("test/shopUsed/findShopUsedDetail", {{"token", ""}, {"suId", "3"}, {"source", "ios"}});
+    const Answer a = get("test/shopUsed/findShopUsedDetail", {{"token", ""}, {"suId", "3"}, {"source", "ios"}});
     ASSERT_EQ(a.code(), 10000);
     const QJsonObject offer = a.object();
     EXPECT_EQ(offer.value("id").toInt(), 3);
@@ -176,8 +170,7 @@ TEST_F(Classifieds, AnAcceptedOfferComesFirstInItsCityWithItsPicturesInOrder) {
     EXPECT_EQ(first.value("titlePic").toString(), picture("resource/a/1.jpg"));
 
     const QJsonObject record =
-        get("test/shopUsed/findShopUsedDetail", {{"suId", QString::number(first.value("id").toInteger())}})
-            .object();
+        get("test/shopUsed/findShopUsedDetail", {{"suId", QString::number(first.value("id").toInteger())}}).object();
     EXPECT_EQ(record.value("picUrls").toArray(),
               QJsonArray({picture("resource/a/1.jpg"), picture("resource/a/2.jpg")}));
     EXPECT_EQ(record.value("areaName").toString(), "四川省") << "filled from the region tree";
@@ -190,13 +183,11 @@ TEST_F(Classifieds, AGivenAreaNameStaysAndACityOutsideTheRegionTreeHasNone) {
     const Answer given = post("test/shopUsed/add", offerForm("areaName", "雁塔区"));
     ASSERT_EQ(given.code(), 10000);
     const QString id = QString::number(given.object().value("id").toInteger());
-    EXPECT_EQ(get("test/shopUsed/findShopUsedDetail", {{"suId", id}}).object().value("areaName").toString(),
-              "雁塔区");
+    EXPECT_EQ(get("test/shopUsed/findShopUsedDetail", {{"suId", id}}).object().value("areaName").toString(), "雁塔区");
     const Answer none = post("test/shopUsed/add", offerForm());
     ASSERT_EQ(none.code(), 10000) << none.message().toStdString();
     const QString other = QString::number(none.object().value("id").toInteger());
-    EXPECT_EQ(
-        get("test/shopUsed/findShopUsedDetail", {{"suId", other}}).object().value("areaName").toString(), "");
+    EXPECT_EQ(get("test/shopUsed/findShopUsedDetail", {{"suId", other}}).object().value("areaName").toString(), "");
 }
 
 struct RefusalRow {
@@ -266,8 +257,8 @@ TEST_F(Classifieds, TheLimitsThemselvesAreAccepted) {
     QStringList six;
     for (int i = 0; i < 6; ++i)
         six << picture(QStringLiteral("r/%1.jpg").arg(i));
-    const Params offer = replaced(
-        replaced(offerForm("picUrls", six.join(',')), "title", QString(30, QChar(u'好'))), "price", "0.01");
+    const Params offer =
+        replaced(replaced(offerForm("picUrls", six.join(',')), "title", QString(30, QChar(u'好'))), "price", "0.01");
     const Answer limits = post("test/shopUsed/add", offer);
     EXPECT_EQ(limits.code(), 10000) << limits.message().toStdString();
     EXPECT_EQ(post("test/shopUsed/add", offerForm("picUrls", "")).code(), 10000) << "pictures are optional";
@@ -295,9 +286,8 @@ TEST_F(Classifieds, HousesComeByCityWithTheirFirstPictureAsAPath) {
 TEST_F(Classifieds, AHousesDescriptionComesAsParagraphs) {
     const Answer a = get("main/renthouse/detail", {{"id", "1"}});
     ASSERT_EQ(a.code(), 10000);
-    EXPECT_EQ(texts(a, "content"),
-              QStringList({"南北通透，采光好，家具家电齐全。", "小区绿化好，楼下就是公交站和菜市场。",
-                           "押一付三，可短租。"}));
+    EXPECT_EQ(texts(a, "content"), QStringList({"南北通透，采光好，家具家电齐全。",
+                                                "小区绿化好，楼下就是公交站和菜市场。", "押一付三，可短租。"}));
 }
 
 TEST_F(Classifieds, AnAcceptedHouseComesFirstWithItsParagraphs) {
@@ -311,8 +301,7 @@ TEST_F(Classifieds, AnAcceptedHouseComesFirstWithItsParagraphs) {
     EXPECT_EQ(first.value("identity").toString(), "中介");
     EXPECT_EQ(first.value("pic").toString(), "resource/h/1.jpg");
     const QString id = QString::number(first.value("id").toInteger());
-    EXPECT_EQ(texts(get("main/renthouse/detail", {{"id", id}}), "content"),
-              QStringList({"第一段", "第二段"}));
+    EXPECT_EQ(texts(get("main/renthouse/detail", {{"id", id}}), "content"), QStringList({"第一段", "第二段"}));
 }
 
 } // namespace

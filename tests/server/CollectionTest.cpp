@@ -15,9 +15,9 @@ protected:
         return out;
     }
     Answer list(const QString &number, const QString &size, const QString &tokenValue = {}) {
-        return get("main/collection/list", {{"token", tokenValue.isEmpty() ? m_token : tokenValue},
-                                            {"pageNumber", number},
-                                            {"pageSize", size}});
+        return get(
+            "main/collection/list",
+            {{"token", tokenValue.isEmpty() ? m_token : tokenValue}, {"pageNumber", number}, {"pageSize", size}});
     }
     Answer remove(const QString &idList) { return getAs("main/collection/del", {{"ids", idList}}); }
 };
@@ -47,8 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Collections, MalformedPagingIsRefused) {
-    for (const auto &[number, size] : {std::pair{"0", "10"}, {"-1", "10"}, {"abc", "10"}, {"1.5", "10"}, {"1", "0"},
-                                       {"1", "x"}, {"99999999999", "10"}}) {
+    for (const auto &[number, size] : {std::pair{"0", "10"},
+                                       {"-1", "10"},
+                                       {"abc", "10"},
+                                       {"1.5", "10"},
+                                       {"1", "0"},
+                                       {"1", "x"},
+                                       {"99999999999", "10"}}) {
         EXPECT_EQ(list(number, size).code(), 20001) << number << "/" << size;
     }
 }
@@ -61,7 +66,8 @@ TEST_F(Collections, OffersCarryTheirBoxes) {
     EXPECT_FALSE(newest.value("title").toString().isEmpty());
     EXPECT_FALSE(newest.value("address").toString().isEmpty());
     EXPECT_EQ(newest.value("pic").toString(), "packet/12.jpg");
-    for (const char *field : {"addTime", "content", "advertisingId", "latitude", "longitude", "mobile", "musicUrl", "url"})
+    for (const char *field :
+         {"addTime", "content", "advertisingId", "latitude", "longitude", "mobile", "musicUrl", "url"})
         EXPECT_TRUE(newest.value(field).isString()) << field;
 }
 

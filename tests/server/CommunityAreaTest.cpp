@@ -34,9 +34,8 @@ protected:
 };
 
 TEST_F(Communities, FollowedPopularAndRegionsLeaveOutWhatTheCallerFollows) {
-    EXPECT_EQ(
-        ids(getAs("community/community/myattentions", {{"pageSize", "1000"}, {"pageNumber", "1"}}).array()),
-        (QStringList{"5", "2", "1"}));
+    EXPECT_EQ(ids(getAs("community/community/myattentions", {{"pageSize", "1000"}, {"pageNumber", "1"}}).array()),
+              (QStringList{"5", "2", "1"}));
     const QJsonArray popular = getAs("community/community/getcommunities", {{"pageSize", "10"}}).array();
     EXPECT_EQ(popular.size(), 10);
     for (const char *followed : {"1", "2", "5"})
@@ -87,11 +86,9 @@ TEST_F(Communities, ACommunityPageListsTopPostsFirstThenTheNewestAndNamesTheRigh
     EXPECT_EQ(postAs("community/op/topic/tobeTop", {{"topicid", "1"}}).code(), 10000);
     EXPECT_EQ(page({{"pageSize", "10"}}).value("topics").toArray()[0].toObject().value("id").toString(), "1");
 
-    const QJsonObject visitorOfSix =
-        get("community/community/detail", {{"id", "6"}, {"token", otherToken()}}).object();
+    const QJsonObject visitorOfSix = get("community/community/detail", {{"id", "6"}, {"token", otherToken()}}).object();
     EXPECT_EQ(visitorOfSix.value("authStr").toString(), "2");
-    EXPECT_EQ(getAs("community/community/detail", {{"id", "6"}}).object().value("memberType").toString(),
-              "0");
+    EXPECT_EQ(getAs("community/community/detail", {{"id", "6"}}).object().value("memberType").toString(), "0");
 }
 
 TEST_F(Communities, TheNextPageFollowsTheLastPostShownWhilePostsComeAndGo) {
@@ -107,19 +104,19 @@ TEST_F(Communities, TheNextPageFollowsTheLastPostShownWhilePostsComeAndGo) {
     QStringList shown;
     QString last = "0";
     for (int number = 1; number <= 30; ++number) {
-        const QStringList rows = ids(page({{"pageSize", "3"},
-                                           {"pageNumber", QString::number(number)},
-                                           {"lastTopicId", last}})
-                                         .value("topics")
-                                         .toArray());
+        const QStringList rows =
+            ids(page({{"pageSize", "3"}, {"pageNumber", QString::number(number)}, {"lastTopicId", last}})
+                    .value("topics")
+                    .toArray());
         if (rows.isEmpty())
             break;
         shown << rows;
         last = rows.last();
         // While the user reads, others publish, and the author of a row shown deletes it.
-        ASSERT_EQ(postAs("community/topic/add", {{"communityId", "1"}, {"content", QStringLiteral("新帖%1").arg(number)}})
-                      .code(),
-                  10000);
+        ASSERT_EQ(
+            postAs("community/topic/add", {{"communityId", "1"}, {"content", QStringLiteral("新帖%1").arg(number)}})
+                .code(),
+            10000);
         if (rows.contains("4")) {
             ASSERT_EQ(postAs("community/topic/deltopic", {{"topicid", "4"}}).code(), 10000);
         }
@@ -145,8 +142,7 @@ TEST_F(Communities, PraiseAndReportOncePerUserAndPost) {
     Answer praised = postAs("community/topic/praise", {{"id", "28"}, {"type", "1"}});
     ASSERT_EQ(praised.code(), 10000);
     EXPECT_EQ(praised.object().value("num").toString(), "4");
-    EXPECT_TRUE(
-        praised.object().value("nikenames").toString().split(",").contains(QStringLiteral("山城小桃")));
+    EXPECT_TRUE(praised.object().value("nikenames").toString().split(",").contains(QStringLiteral("山城小桃")));
     Answer reported = postAs("community/report/add", {{"topicId", "28"}});
     EXPECT_EQ(reported.message(), QStringLiteral("举报成功"));
 }
@@ -156,8 +152,7 @@ TEST_F(Communities, ADeletedPostLeavesTheListsAndTheCounts) {
     EXPECT_EQ(postAs("community/topic/deltopic", {{"topicid", "4"}}).code(), 10000);
     EXPECT_EQ(community("1").value("blog_num").toString().toInt(), posts - 1);
     EXPECT_FALSE(ids(page({{"pageSize", "100"}}).value("topics").toArray()).contains("4"));
-    EXPECT_EQ(postAs("community/topic/praise", {{"id", "4"}, {"type", "1"}}).message(),
-              QStringLiteral("帖子不存在"));
+    EXPECT_EQ(postAs("community/topic/praise", {{"id", "4"}, {"type", "1"}}).message(), QStringLiteral("帖子不存在"));
 
     // A manager with the right deletes another's post too.
     EXPECT_EQ(postAs("community/op/topic/deltopic", {{"topicid", "1"}}).code(), 10000);
@@ -225,50 +220,40 @@ using Who = CommunityAreaRefusalRow::Who;
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommunityRefusals,
     ::testing::Values(
-        CommunityAreaRefusalRow{"unknownTokenOnFollowedList",
-                   "GET",
-                   "community/community/myattentions",
-                   {},
-                   Who::Stranger,
-                   40000,
-                   ""},
+        CommunityAreaRefusalRow{
+            "unknownTokenOnFollowedList", "GET", "community/community/myattentions", {}, Who::Stranger, 40000, ""},
         CommunityAreaRefusalRow{
             "noTokenOnAPage", "GET", "community/community/detail", {{"id", "1"}}, Who::Nobody, 40000, ""},
-        CommunityAreaRefusalRow{"unknownTokenOnThePopularList",
-                   "GET",
-                   "community/community/getcommunities",
-                   {},
-                   Who::Stranger,
-                   40000,
-                   ""},
+        CommunityAreaRefusalRow{
+            "unknownTokenOnThePopularList", "GET", "community/community/getcommunities", {}, Who::Stranger, 40000, ""},
         CommunityAreaRefusalRow{"unknownTokenOnPraise",
-                   "POST",
-                   "community/topic/praise",
-                   {{"id", "1"}, {"type", "1"}},
-                   Who::Stranger,
-                   40000,
-                   ""},
+                                "POST",
+                                "community/topic/praise",
+                                {{"id", "1"}, {"type", "1"}},
+                                Who::Stranger,
+                                40000,
+                                ""},
         CommunityAreaRefusalRow{"followTwice",
-                   "POST",
-                   "community/attention/add",
-                   {{"communityId", "1"}, {"isattention", "1"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("您已关注过该社区")},
+                                "POST",
+                                "community/attention/add",
+                                {{"communityId", "1"}, {"isattention", "1"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("您已关注过该社区")},
         CommunityAreaRefusalRow{"leaveWhatIsNotFollowed",
-                   "POST",
-                   "community/attention/add",
-                   {{"communityId", "4"}, {"isattention", "2"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("您还没有关注该社区")},
+                                "POST",
+                                "community/attention/add",
+                                {{"communityId", "4"}, {"isattention", "2"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("您还没有关注该社区")},
         CommunityAreaRefusalRow{"followAnUnknownCommunity",
-                   "POST",
-                   "community/attention/add",
-                   {{"communityId", "999"}, {"isattention", "1"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("社区不存在")},
+                                "POST",
+                                "community/attention/add",
+                                {{"communityId", "999"}, {"isattention", "1"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("社区不存在")},
         CommunityAreaRefusalRow{
             "praiseTwice",
             "POST",
@@ -279,69 +264,69 @@ INSTANTIATE_TEST_SUITE_P(
             QStringLiteral("您已点过赞"),
             std::make_pair(QStringLiteral("community/topic/praise"), Params{{"id", "3"}, {"type", "1"}})},
         CommunityAreaRefusalRow{"reportTwice",
-                   "POST",
-                   "community/report/add",
-                   {{"topicId", "3"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("您已举报过该帖子"),
-                   std::make_pair(QStringLiteral("community/report/add"), Params{{"topicId", "3"}})},
+                                "POST",
+                                "community/report/add",
+                                {{"topicId", "3"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("您已举报过该帖子"),
+                                std::make_pair(QStringLiteral("community/report/add"), Params{{"topicId", "3"}})},
         CommunityAreaRefusalRow{"deleteAnothersPost",
-                   "POST",
-                   "community/topic/deltopic",
-                   {{"topicid", "4"}},
-                   Who::Other,
-                   20001,
-                   QStringLiteral("无权删除该帖子")},
+                                "POST",
+                                "community/topic/deltopic",
+                                {{"topicid", "4"}},
+                                Who::Other,
+                                20001,
+                                QStringLiteral("无权删除该帖子")},
         CommunityAreaRefusalRow{"managerOfAnotherCommunity",
-                   "POST",
-                   "community/op/topic/deltopic",
-                   {{"topicid", "1"}},
-                   Who::Other,
-                   20001,
-                   QStringLiteral("无权操作")},
+                                "POST",
+                                "community/op/topic/deltopic",
+                                {{"topicid", "1"}},
+                                Who::Other,
+                                20001,
+                                QStringLiteral("无权操作")},
         CommunityAreaRefusalRow{"nonManagerTop",
-                   "POST",
-                   "community/op/topic/tobeTop",
-                   {{"topicid", "1"}},
-                   Who::Other,
-                   20001,
-                   QStringLiteral("无权操作")},
+                                "POST",
+                                "community/op/topic/tobeTop",
+                                {{"topicid", "1"}},
+                                Who::Other,
+                                20001,
+                                QStringLiteral("无权操作")},
         CommunityAreaRefusalRow{"essenceOfAForward",
-                   "POST",
-                   "community/op/topic/tobeLabel",
-                   {{"topicid", "21"}, {"label", "1"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("转发帖子不可加精")},
+                                "POST",
+                                "community/op/topic/tobeLabel",
+                                {{"topicid", "21"}, {"label", "1"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("转发帖子不可加精")},
         CommunityAreaRefusalRow{"idNotWhole",
-                   "GET",
-                   "community/community/detail",
-                   {{"id", "1.5"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("参数错误")},
+                                "GET",
+                                "community/community/detail",
+                                {{"id", "1.5"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("参数错误")},
         CommunityAreaRefusalRow{"idNegative",
-                   "POST",
-                   "community/report/add",
-                   {{"topicId", "-3"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("参数错误")},
+                                "POST",
+                                "community/report/add",
+                                {{"topicId", "-3"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("参数错误")},
         CommunityAreaRefusalRow{"lastTopicIdNotANumber",
-                   "GET",
-                   "community/community/detail",
-                   {{"id", "1"}, {"lastTopicId", "x"}},
-                   Who::Demo,
-                   20001,
-                   QStringLiteral("参数错误")},
+                                "GET",
+                                "community/community/detail",
+                                {{"id", "1"}, {"lastTopicId", "x"}},
+                                Who::Demo,
+                                20001,
+                                QStringLiteral("参数错误")},
         CommunityAreaRefusalRow{"introductionOfNoCommunity",
-                   "GET",
-                   "community/community/getcommunityintroduce",
-                   {{"communityId", "0"}},
-                   Who::Nobody,
-                   20001,
-                   QStringLiteral("参数错误")}),
+                                "GET",
+                                "community/community/getcommunityintroduce",
+                                {{"communityId", "0"}},
+                                Who::Nobody,
+                                20001,
+                                QStringLiteral("参数错误")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,19 +39,23 @@ TEST_P(FaultKinds, AnswerAsTheSwitchSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FaultKinds,
-    ::testing::Values(
-        FaultRow{"refusal", Fault{FaultKind::Refusal, QStringLiteral("余额查询失败"), 30002}, 200, "application/json",
-                 true, 30002},
-        FaultRow{"logout", Fault{FaultKind::Logout40000}, 200, "application/json", true, 40000},
-        FaultRow{"html500", Fault{FaultKind::Html500}, 500, "text/html", false, 0},
-        FaultRow{"textPlain", Fault{FaultKind::JsonAsTextPlain}, 200, "text/plain", true, 10000},
-        FaultRow{"brokenBody", Fault{FaultKind::BrokenBody}, 200, "application/json", false, 0},
-        FaultRow{"badGateway", Fault{FaultKind::ErrorStatus}, 502, "text/html", false, 0},
-        FaultRow{"notFound", [] { Fault f{FaultKind::ErrorStatus}; f.status = 404; return f; }(), 404, "text/html",
-                 false, 0},
-        FaultRow{"truncated", Fault{FaultKind::Truncated}, 200, "application/json", false, 0},
-        FaultRow{"mistyped", Fault{FaultKind::Mistyped}, 200, "application/json", true, 10000},
-        FaultRow{"none", Fault{FaultKind::None}, 200, "application/json", true, 10000}),
+    ::testing::Values(FaultRow{"refusal", Fault{FaultKind::Refusal, QStringLiteral("余额查询失败"), 30002}, 200,
+                               "application/json", true, 30002},
+                      FaultRow{"logout", Fault{FaultKind::Logout40000}, 200, "application/json", true, 40000},
+                      FaultRow{"html500", Fault{FaultKind::Html500}, 500, "text/html", false, 0},
+                      FaultRow{"textPlain", Fault{FaultKind::JsonAsTextPlain}, 200, "text/plain", true, 10000},
+                      FaultRow{"brokenBody", Fault{FaultKind::BrokenBody}, 200, "application/json", false, 0},
+                      FaultRow{"badGateway", Fault{FaultKind::ErrorStatus}, 502, "text/html", false, 0},
+                      FaultRow{"notFound",
+                               [] {
+                                   Fault f{FaultKind::ErrorStatus};
+                                   f.status = 404;
+                                   return f;
+                               }(),
+                               404, "text/html", false, 0},
+                      FaultRow{"truncated", Fault{FaultKind::Truncated}, 200, "application/json", false, 0},
+                      FaultRow{"mistyped", Fault{FaultKind::Mistyped}, 200, "application/json", true, 10000},
+                      FaultRow{"none", Fault{FaultKind::None}, 200, "application/json", true, 10000}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Faults, RefusalCarriesTheGivenMessage) {

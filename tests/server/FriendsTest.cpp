@@ -52,8 +52,8 @@ TEST_F(Friends, RefusesBadPagesAndUnknownTokens) {
     EXPECT_EQ(partners(m_token, "0").code(), 20001);
     EXPECT_EQ(partners(m_token, "1", "-2").code(), 20001);
     EXPECT_EQ(partners("nope").code(), 40000);
-    for (const char *route : {"community/im/user/roaringfriend", "community/im/user/delfriend",
-                              "community/im/user/addfriend"})
+    for (const char *route :
+         {"community/im/user/roaringfriend", "community/im/user/delfriend", "community/im/user/addfriend"})
         EXPECT_EQ(get(route, {{"token", "nope"}, {"memberId", "yunduo10002"}}).code(), 40000) << route;
 }
 
@@ -94,9 +94,9 @@ TEST_P(Adding, AnswersByWhoIsAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, Adding,
-                         ::testing::Values(AddRow{"stranger", "yunduo10007", 10000}, AddRow{"self", "yunduo10001", 20001},
-                                           AddRow{"unknown", "nobody", 20001}, AddRow{"empty", "", 20001},
-                                           AddRow{"alreadyFriends", "yunduo10002", 20001}),
+                         ::testing::Values(AddRow{"stranger", "yunduo10007", 10000},
+                                           AddRow{"self", "yunduo10001", 20001}, AddRow{"unknown", "nobody", 20001},
+                                           AddRow{"empty", "", 20001}, AddRow{"alreadyFriends", "yunduo10002", 20001}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Friends, ARequestToSomeoneWhoBlackListedTheSenderIsRefusedWithItsReason) {
@@ -106,7 +106,8 @@ TEST_F(Friends, ARequestToSomeoneWhoBlackListedTheSenderIsRefusedWithItsReason) 
     const Answer a = getAs("community/im/user/addfriend", {{"memberId", "ydl2024"}});
     EXPECT_EQ(a.code(), 20001);
     EXPECT_EQ(a.message(), QStringLiteral("对方拒绝了你的好友申请"));
-    EXPECT_TRUE(server().databaseForTesting().select("SELECT id FROM im_requests WHERE to_person = 'ydl2024'").isEmpty());
+    EXPECT_TRUE(
+        server().databaseForTesting().select("SELECT id FROM im_requests WHERE to_person = 'ydl2024'").isEmpty());
 }
 
 TEST_F(Friends, ARequestIsTheMessagingOnesAndARepeatWhileOpenIsRefused) {

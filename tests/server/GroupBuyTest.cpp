@@ -25,13 +25,14 @@ protected:
     }
     server::Database &db() { return server().stateForTesting().db; }
     qint64 balance(qint64 userId) {
-        return db().selectOne("SELECT money_cents FROM wallets WHERE user_id = ?", {userId})
+        return db()
+            .selectOne("SELECT money_cents FROM wallets WHERE user_id = ?", {userId})
             ->value("money_cents")
             .toLongLong();
     }
     QJsonObject detail(const QString &groupId, const QString &tokenValue = {}) {
-        const Answer a = get("main/group/detail", {{"token", tokenValue.isEmpty() ? m_token : tokenValue},
-                                                   {"groupId", groupId}});
+        const Answer a =
+            get("main/group/detail", {{"token", tokenValue.isEmpty() ? m_token : tokenValue}, {"groupId", groupId}});
         return a.json;
     }
     // order/add's part of a group purchase followed by its payment, as one road.
@@ -45,8 +46,7 @@ protected:
             return 0;
         bool paid = false;
         db().transaction([&] {
-            const auto cents = db().selectOne("SELECT group_price_cents FROM group_buys WHERE id = ?",
-                                              {place->groupId})
+            const auto cents = db().selectOne("SELECT group_price_cents FROM group_buys WHERE id = ?", {place->groupId})
                                    ->value("group_price_cents")
                                    .toLongLong();
             paid = !server::groupbuy::payPlace(db(), place->groupId, userId, cents) &&
@@ -171,7 +171,8 @@ TEST_F(GroupBuy, AFailedGroupsOrdersCloseAndGiveTheirPiecesBack) {
     const qint64 onions = stock(7);
     advance(70 * kHour + 1000);
     for (const QString &order : {refunded, unpaid})
-        EXPECT_EQ(getAs("main/order/detail", {{"orderId", order}}).object().value("status").toString(), "5") << order.toStdString();
+        EXPECT_EQ(getAs("main/order/detail", {{"orderId", order}}).object().value("status").toString(), "5")
+            << order.toStdString();
     EXPECT_EQ(stock(6), bacon + 1);
     EXPECT_EQ(stock(7), onions + 1);
     EXPECT_EQ(postAs("shop/trade/pay", {{"orderId", unpaid}, {"payType", "01"}}).message(), "该拼团已结束");
@@ -201,7 +202,8 @@ protected:
                       {user});
     }
     QString addressOf(const QString &tokenValue) {
-        const QJsonValue id = get("main/address/addresslist", {{"token", tokenValue}}).array().first().toObject().value("id");
+        const QJsonValue id =
+            get("main/address/addresslist", {{"token", tokenValue}}).array().first().toObject().value("id");
         return id.isString() ? id.toString() : QString::number(id.toInteger());
     }
     // Answers the group id, or the refusal's message after "!".
@@ -213,9 +215,9 @@ protected:
                                                      {"buyType", "0"}});
         if (added.code() != 10000)
             return "!" + added.message();
-        const Answer paid = post("shop/trade/pay", {{"token", tokenValue},
-                                                    {"orderId", added.object().value("orderId").toString()},
-                                                    {"payType", "01"}});
+        const Answer paid =
+            post("shop/trade/pay",
+                 {{"token", tokenValue}, {"orderId", added.object().value("orderId").toString()}, {"payType", "01"}});
         if (paid.code() != 10000)
             return "!" + paid.message();
         return added.object().value("groupId").toString();
@@ -259,14 +261,16 @@ TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnc
     const qint64 users[] = {kDemo, 10002, 10003, 10007};
     QList<Params> adds;
     for (const QString &t : tokens)
-        adds << Params{{"token", t}, {"addressId", addressOf(t)}, {"productId", "2"}, {"quantity", "1"}, {"buyType", "0"}};
+        adds << Params{
+            {"token", t}, {"addressId", addressOf(t)}, {"productId", "2"}, {"quantity", "1"}, {"buyType", "0"}};
     const QList<Answer> added = postAtOnce("main/order/add", adds); // 会理软籽石榴, three a group
     QMap<qint64, int> members;
     QList<Params> pays;
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(added[i].code(), 10000) << added[i].message().toStdString();
         ++members[added[i].object().value("groupId").toString().toLongLong()];
-        pays << Params{{"token", tokens[i]}, {"orderId", added[i].object().value("orderId").toString()}, {"payType", "01"}};
+        pays << Params{
+            {"token", tokens[i]}, {"orderId", added[i].object().value("orderId").toString()}, {"payType", "01"}};
     }
     EXPECT_EQ(members.values(), (QList<int>{3, 1})) << "the first group full, the rest in a new one";
     qint64 before[4];
@@ -285,15 +289,13 @@ TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnc
 }
 
 TEST_F(GroupPurchase, APaymentForAnEndedGroupIsRefusedAndTakesNothing) {
-    const Answer added = postAs("main/order/add", {{"addressId", addressOf(m_token)},
-                                                   {"productId", "3"},
-                                                   {"quantity", "1"},
-                                                   {"buyType", "0"}});
+    const Answer added = postAs(
+        "main/order/add", {{"addressId", addressOf(m_token)}, {"productId", "3"}, {"quantity", "1"}, {"buyType", "0"}});
     ASSERT_EQ(added.code(), 10000);
     const qint64 before = balance(kDemo);
     advance(12 * kHour); // 大凉山土豆's groups stay open twelve hours
-    const Answer paid = postAs("shop/trade/pay", {{"orderId", added.object().value("orderId").toString()},
-                                                  {"payType", "01"}});
+    const Answer paid =
+        postAs("shop/trade/pay", {{"orderId", added.object().value("orderId").toString()}, {"payType", "01"}});
     EXPECT_EQ(paid.message(), "该拼团已结束");
     EXPECT_EQ(balance(kDemo), before);
 }

@@ -60,22 +60,21 @@ public:
                     {{"mobile", mobile}, {"verificationCode", code}, {"password", password}});
     }
     Answer verify(const QString &mobile, const QString &code, const QString &device = kDevice) {
-        return postSigned("main/user/verifylogin", {{"mobile", mobile},
-                                                    {"codeStr", code},
-                                                    {"deviceId", device},
-                                                    {"source", "ios"},
-                                                    {"pushToken", ""}});
+        return postSigned(
+            "main/user/verifylogin",
+            {{"mobile", mobile}, {"codeStr", code}, {"deviceId", device}, {"source", "ios"}, {"pushToken", ""}});
     }
     // A WeChat login of the partner account, with the code WeChat just gave for it.
     Answer partnerLogin(const QString &partnerId, const QString &device = kDevice) {
-        return postSigned("main/user/oauthlogin", {{"oauthType", "2"},
-                                                   {"nickName", QStringLiteral("微信桃友")},
-                                                   {"accountId", partnerId},
-                                                   {"pic", "https://example.com/head.png"},
-                                                   {"parentId", "0"},
-                                                   {"deviceId", device},
-                                                   {"pushToken", ""},
-                                                   {"authCode", server().partnerCodeForTesting("wxsession", partnerId)}});
+        return postSigned("main/user/oauthlogin",
+                          {{"oauthType", "2"},
+                           {"nickName", QStringLiteral("微信桃友")},
+                           {"accountId", partnerId},
+                           {"pic", "https://example.com/head.png"},
+                           {"parentId", "0"},
+                           {"deviceId", device},
+                           {"pushToken", ""},
+                           {"authCode", server().partnerCodeForTesting("wxsession", partnerId)}});
     }
     // The id of a fresh partner account waiting for its phone; its login's binding key
     // is kept for bindPhone.
@@ -128,12 +127,10 @@ TEST_F(Logins, RegisteringLogsInOnceAndTheSignedLoginKnowsTheAccount) {
 }
 
 TEST_F(Logins, ThePlainLoginServesOnlyTheAutomaticLoginRightAfterRegistering) {
-    EXPECT_EQ(firstLogin(QString::fromLatin1(kPhone), kPassword).message(),
-              QStringLiteral("请使用账号密码登录"));
+    EXPECT_EQ(firstLogin(QString::fromLatin1(kPhone), kPassword).message(), QStringLiteral("请使用账号密码登录"));
 
     ASSERT_EQ(registerPhone(kNewPhone, kNewPassword, smsCode(kNewPhone, 1)).code(), 10000);
-    EXPECT_EQ(firstLogin(kNewPhone, QStringLiteral("peach_2025")).message(),
-              QStringLiteral("密码错误，请重新输入"));
+    EXPECT_EQ(firstLogin(kNewPhone, QStringLiteral("peach_2025")).message(), QStringLiteral("密码错误，请重新输入"));
     EXPECT_EQ(firstLogin(kNewPhone, kNewPassword).code(), 20001); // the one chance is gone
 
     const QString late = QStringLiteral("13500135000");
@@ -158,24 +155,19 @@ TEST_F(Logins, ANewDeviceGetsNoSessionUntilItsSmsCheck) {
     EXPECT_EQ(field(again, "loginStatue"), "0");
     EXPECT_TRUE(sessionWorks(field(again, "token")));
     EXPECT_EQ(field(logIn(QStringLiteral("yunduo10001"), kPassword), "loginStatue"), "0"); // by account id
-    EXPECT_EQ(
-        field(logIn(QString::fromLatin1(kPhone), kPassword, QStringLiteral("other-device")), "loginStatue"),
-        "1");
+    EXPECT_EQ(field(logIn(QString::fromLatin1(kPhone), kPassword, QStringLiteral("other-device")), "loginStatue"), "1");
     EXPECT_EQ(field(logIn(QString::fromLatin1(kOtherPhone), kPassword), "loginStatue"),
               "1"); // trust is per account
 
-    ASSERT_TRUE(
-        server().trustDeviceForTesting(QString::fromLatin1(kOtherPhone), QStringLiteral("seam-device")));
-    EXPECT_EQ(field(logIn(QString::fromLatin1(kOtherPhone), kPassword, QStringLiteral("seam-device")),
-                    "loginStatue"),
+    ASSERT_TRUE(server().trustDeviceForTesting(QString::fromLatin1(kOtherPhone), QStringLiteral("seam-device")));
+    EXPECT_EQ(field(logIn(QString::fromLatin1(kOtherPhone), kPassword, QStringLiteral("seam-device")), "loginStatue"),
               "0");
 }
 
 TEST_F(Logins, AResetPasswordReplacesTheOldOne) {
     const QString code = smsCode(kPhone, 4);
     ASSERT_EQ(resetPassword(kPhone, code, kNewPassword).code(), 10000);
-    EXPECT_EQ(logIn(QString::fromLatin1(kPhone), kPassword).message(),
-              QStringLiteral("密码错误，请重新输入"));
+    EXPECT_EQ(logIn(QString::fromLatin1(kPhone), kPassword).message(), QStringLiteral("密码错误，请重新输入"));
     EXPECT_EQ(logIn(QString::fromLatin1(kPhone), kNewPassword).code(), 10000);
     EXPECT_EQ(resetPassword(kPhone, code, QStringLiteral("another_1")).code(), 20001); // the code is spent
 }
@@ -188,7 +180,8 @@ TEST_F(Logins, RepeatedWrongPasswordsLeadTheOwnerThroughTheSmsCheck) {
     const QString phone = QString::fromLatin1(kPhone);
     ASSERT_TRUE(server().trustDeviceForTesting(phone, kDevice));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(logIn(phone, QStringLiteral("wrong_%1").arg(i)).message(), QStringLiteral("密码错误，请重新输入")) << i;
+        EXPECT_EQ(logIn(phone, QStringLiteral("wrong_%1").arg(i)).message(), QStringLiteral("密码错误，请重新输入"))
+            << i;
 
     // Waiting: right and wrong alike, nothing of the account in either.
     const Answer right = logIn(phone, kPassword);
@@ -315,7 +308,9 @@ TEST_F(Logins, TheIdleTimeIsASetting) {
     server::StandInServer own(options);
     ASSERT_NE(own.listen(0), 0);
     const QString token = own.issueTokenForTesting(QString::fromLatin1(kPhone));
-    const auto works = [&] { return http.get(own.baseUrl() + "main/user/getuserinfo", {{"token", token}}).code() == 10000; };
+    const auto works = [&] {
+        return http.get(own.baseUrl() + "main/user/getuserinfo", {{"token", token}}).code() == 10000;
+    };
     EXPECT_TRUE(works());
     advance(61 * 1000);
     EXPECT_FALSE(works());
@@ -375,11 +370,11 @@ TEST_F(Logins, ThePlainPartnerRoadReachesTheSameAccount) {
     ASSERT_EQ(plain.code(), 10000) << plain.message().toStdString();
     EXPECT_EQ(field(plain, "bind"), "0");
     EXPECT_EQ(field(plain, "imgUrl"), ""); // only a web address is taken as the picture
-    const Answer signedRoad = postSigned("main/user/oauthlogin",
-                                         {{"oauthType", "3"},
-                                          {"accountId", "tb-1"},
-                                          {"deviceId", kDevice},
-                                          {"authCode", server().partnerCodeForTesting("taobao", "tb-1")}});
+    const Answer signedRoad =
+        postSigned("main/user/oauthlogin", {{"oauthType", "3"},
+                                            {"accountId", "tb-1"},
+                                            {"deviceId", kDevice},
+                                            {"authCode", server().partnerCodeForTesting("taobao", "tb-1")}});
     EXPECT_EQ(field(signedRoad, "id"), field(plain, "id"));
 }
 
@@ -407,11 +402,11 @@ TEST_P(PartnerProofs, WithoutTheirPartnersLiveCodeOpenNothing) {
         ASSERT_EQ(get("main/user/oauthlogin", plain).code(), 10000);
     }
     advance(row.minutesLate * kMinute);
-    for (const Answer &a : {get("main/user/oauthlogin", plain),
-                            postSigned("main/user/oauthlogin", {{"oauthType", "2"},
-                                                                {"accountId", "wx-openid-known"},
-                                                                {"deviceId", kDevice},
-                                                                {"authCode", code}})}) {
+    for (const Answer &a :
+         {get("main/user/oauthlogin", plain),
+          postSigned(
+              "main/user/oauthlogin",
+              {{"oauthType", "2"}, {"accountId", "wx-openid-known"}, {"deviceId", kDevice}, {"authCode", code}})}) {
         EXPECT_EQ(a.code(), 20001) << a.body.toStdString();
         EXPECT_EQ(a.message(), QStringLiteral("授权已失效，请重新登录"));
         EXPECT_TRUE(field(a, "id").isEmpty());
@@ -439,9 +434,9 @@ TEST_F(Logins, APartnerAuthorizesTheAccountOfItsCredentialWithAOneTimeCode) {
     EXPECT_NE(field(post("partner/oauth/authorize", {{"platform", "qq"}, {"credential", "another-credential-0001"}}),
                     "openid"),
               field(first, "openid"));
-    EXPECT_EQ(post("partner/oauth/authorize", {{"platform", "myspace"}, {"credential", "a-credential-of-sixteen"}})
-                  .code(),
-              20001);
+    EXPECT_EQ(
+        post("partner/oauth/authorize", {{"platform", "myspace"}, {"credential", "a-credential-of-sixteen"}}).code(),
+        20001);
     EXPECT_EQ(post("partner/oauth/authorize", {{"platform", "qq"}, {"credential", "short"}}).code(), 20001);
 
     const Answer login = get("main/user/oauthlogin", {{"oauthType", "4"},
@@ -460,15 +455,13 @@ struct PartnerRow {
 class BadPartnerFields : public Logins, public ::testing::WithParamInterface<PartnerRow> {};
 
 TEST_P(BadPartnerFields, AreRefused) {
-    const Answer a =
-        get("main/user/oauthlogin", {{"oauthType", GetParam().type}, {"accountId", GetParam().partnerId}});
+    const Answer a = get("main/user/oauthlogin", {{"oauthType", GetParam().type}, {"accountId", GetParam().partnerId}});
     EXPECT_EQ(a.code(), 20001);
     EXPECT_EQ(a.message(), QStringLiteral("参数错误"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BadPartnerFields,
-                         ::testing::Values(PartnerRow{"unknownType", "9", "wx-1"},
-                                           PartnerRow{"noType", "", "wx-1"},
+                         ::testing::Values(PartnerRow{"unknownType", "9", "wx-1"}, PartnerRow{"noType", "", "wx-1"},
                                            PartnerRow{"noAccount", "2", "  "},
                                            PartnerRow{"longAccount", "2", QString(129, QLatin1Char('a'))}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -534,9 +527,8 @@ TEST_P(RefusedLogins, GiveNoSession) {
     }
     const QJsonObject fields = loginFields(uname, password, nonce);
     const Answer a = fault == LoginFault::GarbageSign ? badlySigned(login)
-                     : fault == LoginFault::OtherKey
-                         ? post(login, {{"sign", signedValue(fields, QByteArray(16, 'k'))}})
-                         : postSigned(login, fields);
+                     : fault == LoginFault::OtherKey ? post(login, {{"sign", signedValue(fields, QByteArray(16, 'k'))}})
+                                                     : postSigned(login, fields);
     EXPECT_EQ(a.code(), 20001);
     EXPECT_EQ(a.message(), GetParam().message);
     EXPECT_FALSE(a.result().isObject());
@@ -546,17 +538,16 @@ const QString kLapsedNonce = QStringLiteral("登录请求已失效，请重新�
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedLogins,
-    ::testing::Values(
-        LoginRow{"wrongPassword", LoginFault::WrongPassword, QStringLiteral("密码错误，请重新输入")},
-        LoginRow{"unknownAccount", LoginFault::UnknownAccount, QStringLiteral("账号不存在，请先注册")},
-        LoginRow{"garbageSign", LoginFault::GarbageSign, kBadSign},
-        LoginRow{"signedWithAnotherKey", LoginFault::OtherKey, kBadSign},
-        LoginRow{"replayedNonce", LoginFault::ReplayedNonce, kLapsedNonce},
-        LoginRow{"nonceSpentByAWrongPassword", LoginFault::NonceSpentByWrongPassword, kLapsedNonce},
-        LoginRow{"nonceOfAnotherAccount", LoginFault::NonceOfOtherAccount, kLapsedNonce},
-        LoginRow{"madeUpNonce", LoginFault::MadeUpNonce, kLapsedNonce},
-        LoginRow{"noNonce", LoginFault::NoNonce, kLapsedNonce},
-        LoginRow{"lapsedNonce", LoginFault::LapsedNonce, kLapsedNonce}),
+    ::testing::Values(LoginRow{"wrongPassword", LoginFault::WrongPassword, QStringLiteral("密码错误，请重新输入")},
+                      LoginRow{"unknownAccount", LoginFault::UnknownAccount, QStringLiteral("账号不存在，请先注册")},
+                      LoginRow{"garbageSign", LoginFault::GarbageSign, kBadSign},
+                      LoginRow{"signedWithAnotherKey", LoginFault::OtherKey, kBadSign},
+                      LoginRow{"replayedNonce", LoginFault::ReplayedNonce, kLapsedNonce},
+                      LoginRow{"nonceSpentByAWrongPassword", LoginFault::NonceSpentByWrongPassword, kLapsedNonce},
+                      LoginRow{"nonceOfAnotherAccount", LoginFault::NonceOfOtherAccount, kLapsedNonce},
+                      LoginRow{"madeUpNonce", LoginFault::MadeUpNonce, kLapsedNonce},
+                      LoginRow{"noNonce", LoginFault::NoNonce, kLapsedNonce},
+                      LoginRow{"lapsedNonce", LoginFault::LapsedNonce, kLapsedNonce}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- SMS codes and passwords on every call that takes them ---
@@ -621,8 +612,7 @@ struct LoginFaultRow {
     CodeFault fault;
 };
 
-class CodeChecks : public CodeCallFixture,
-                   public ::testing::WithParamInterface<std::tuple<CallRow, LoginFaultRow>> {};
+class CodeChecks : public CodeCallFixture, public ::testing::WithParamInterface<std::tuple<CallRow, LoginFaultRow>> {};
 
 // A refused code changes nothing: a fresh code then goes through.
 TEST_P(CodeChecks, RefuseABadCode) {
@@ -649,21 +639,20 @@ TEST_P(CodeChecks, RefuseABadCode) {
     EXPECT_EQ(accepted.code(), 10000) << accepted.message().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, CodeChecks,
-    ::testing::Combine(::testing::Values(kRegisterCall, kResetCall, kBindCall, kVerifyCall),
-                       ::testing::Values(LoginFaultRow{"wrongCode", CodeFault::Wrong},
-                                         LoginFaultRow{"expiredCode", CodeFault::Expired},
-                                         LoginFaultRow{"codeOfAnotherPurpose", CodeFault::OtherPurpose})),
-    crossedName);
+INSTANTIATE_TEST_SUITE_P(Calls, CodeChecks,
+                         ::testing::Combine(::testing::Values(kRegisterCall, kResetCall, kBindCall, kVerifyCall),
+                                            ::testing::Values(LoginFaultRow{"wrongCode", CodeFault::Wrong},
+                                                              LoginFaultRow{"expiredCode", CodeFault::Expired},
+                                                              LoginFaultRow{"codeOfAnotherPurpose",
+                                                                            CodeFault::OtherPurpose})),
+                         crossedName);
 
 struct WeakRow {
     const char *name;
     const char *password;
 };
 
-class WeakPasswords : public CodeCallFixture,
-                      public ::testing::WithParamInterface<std::tuple<CallRow, WeakRow>> {};
+class WeakPasswords : public CodeCallFixture, public ::testing::WithParamInterface<std::tuple<CallRow, WeakRow>> {};
 
 // Refused before the code is looked at, so the same code serves the corrected try.
 TEST_P(WeakPasswords, AreRefusedWithoutSpendingTheCode) {
@@ -676,13 +665,13 @@ TEST_P(WeakPasswords, AreRefusedWithoutSpendingTheCode) {
     EXPECT_EQ(send(c).code(), 10000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, WeakPasswords,
-    ::testing::Combine(::testing::Values(kRegisterCall, kResetCall, kBindCall),
-                       ::testing::Values(WeakRow{"empty", ""}, WeakRow{"fiveCharacters", "five5"},
-                                         WeakRow{"hyphen", "has-hyphen"}, WeakRow{"space", "with space"},
-                                         WeakRow{"twentyOneCharacters", "twenty_one_characters"})),
-    crossedName);
+INSTANTIATE_TEST_SUITE_P(Calls, WeakPasswords,
+                         ::testing::Combine(::testing::Values(kRegisterCall, kResetCall, kBindCall),
+                                            ::testing::Values(WeakRow{"empty", ""}, WeakRow{"fiveCharacters", "five5"},
+                                                              WeakRow{"hyphen", "has-hyphen"},
+                                                              WeakRow{"space", "with space"},
+                                                              WeakRow{"twentyOneCharacters", "twenty_one_characters"})),
+                         crossedName);
 
 // --- refusals that depend on the account ---
 
@@ -705,27 +694,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AccountRefusals,
     ::testing::Values(
         AccountRow{"registeredPhone",
-                   [](Logins &t) {
-                       return t.registerPhone("13800138000", kNewPassword, t.smsCode("13800138000", 1));
-                   },
+                   [](Logins &t) { return t.registerPhone("13800138000", kNewPassword, t.smsCode("13800138000", 1)); },
                    QStringLiteral("该手机号已注册，请直接登录")},
-        AccountRow{"malformedPhone",
-                   [](Logins &t) { return t.registerPhone("1360013600", kNewPassword, "123456"); },
+        AccountRow{"malformedPhone", [](Logins &t) { return t.registerPhone("1360013600", kNewPassword, "123456"); },
                    QStringLiteral("手机号码格式不正确")},
-        AccountRow{
-            "resetOfAnUnknownPhone",
-            [](Logins &t) { return t.resetPassword(kNewPhone, t.smsCode(kNewPhone, 4), kNewPassword); },
-            QStringLiteral("该手机号尚未注册")},
+        AccountRow{"resetOfAnUnknownPhone",
+                   [](Logins &t) { return t.resetPassword(kNewPhone, t.smsCode(kNewPhone, 4), kNewPassword); },
+                   QStringLiteral("该手机号尚未注册")},
         AccountRow{"bindingATakenPhone",
                    [](Logins &t) {
                        const QString uid = t.newPartnerAccount();
                        return t.bindPhone(uid, "13900139000", kNewPassword, t.smsCode("13900139000", 2));
                    },
                    QStringLiteral("该手机号已被其他账号绑定")},
-        AccountRow{
-            "bindingAnAccountNoLoginSentThere",
-            [](Logins &t) { return t.bindPhone("10001", kNewPhone, kPassword, t.smsCode(kNewPhone, 2)); },
-            QStringLiteral("绑定已失效，请重新登录")},
+        AccountRow{"bindingAnAccountNoLoginSentThere",
+                   [](Logins &t) { return t.bindPhone("10001", kNewPhone, kPassword, t.smsCode(kNewPhone, 2)); },
+                   QStringLiteral("绑定已失效，请重新登录")},
         AccountRow{"bindingWithoutTheLoginsKey",
                    [](Logins &t) {
                        const QString uid = t.newPartnerAccount();
@@ -757,13 +741,10 @@ INSTANTIATE_TEST_SUITE_P(
                        return t.verify("13800138000", t.smsCode("13800138000", 1));
                    },
                    QStringLiteral("验证已失效，请重新登录")},
-        AccountRow{"verifyingAnUnknownPhone",
-                   [](Logins &t) { return t.verify(kNewPhone, t.smsCode(kNewPhone, 1)); },
+        AccountRow{"verifyingAnUnknownPhone", [](Logins &t) { return t.verify(kNewPhone, t.smsCode(kNewPhone, 1)); },
                    QStringLiteral("该手机号尚未注册")},
-        AccountRow{"badlySignedBinding", [](Logins &t) { return t.badlySigned("main/user/bindmobile"); },
-                   kBadSign},
-        AccountRow{"badlySignedCheck", [](Logins &t) { return t.badlySigned("main/user/verifylogin"); },
-                   kBadSign},
+        AccountRow{"badlySignedBinding", [](Logins &t) { return t.badlySigned("main/user/bindmobile"); }, kBadSign},
+        AccountRow{"badlySignedCheck", [](Logins &t) { return t.badlySigned("main/user/verifylogin"); }, kBadSign},
         AccountRow{"badlySignedPartnerLogin", [](Logins &t) { return t.badlySigned("main/user/oauthlogin"); },
                    kBadSign}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -6,10 +6,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHttpPart>
 #include <QImage>
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -157,14 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"anotherAccountsIdentityFolder", "jqxprivate", "member/idcard/yunduo10002", "ios-1-0.jpg", jpeg,
                    kBadPath},
         RefusedRow{"privateOutsideTheIdentityFolder", "jqxprivate", "member/other", "ios-1-0.jpg", jpeg, kBadPath},
-        RefusedRow{"identityFolderPrefix", "jqxprivate", "member/idcard/yunduo100011", "ios-1-0.jpg", jpeg,
-                   kBadPath},
+        RefusedRow{"identityFolderPrefix", "jqxprivate", "member/idcard/yunduo100011", "ios-1-0.jpg", jpeg, kBadPath},
         RefusedRow{"text", kSpace, kDir, "x.jpg", text, kNotAPicture},
         RefusedRow{"truncatedJpeg", kSpace, kDir, "x.jpg", truncatedJpeg, kNotAPicture},
         RefusedRow{"pngNamedJpg", kSpace, kDir, "x.jpg", png, kNotAPicture},
         RefusedRow{"otherSuffix", kSpace, kDir, "x.gif", jpeg, kNotAPicture},
-        RefusedRow{"overFiveMegabytes", kSpace, kDir, "x.png",
-overFiveMegabytes, QStringLiteral("图片不能超过5MB")},
+        RefusedRow{"overFiveMegabytes", kSpace, kDir, "x.png", overFiveMegabytes, QStringLiteral("图片不能超过5MB")},
         RefusedRow{"noFile", kSpace, kDir, "x.jpg", none, QStringLiteral("请选择要上传的图片")}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -194,7 +192,7 @@ TEST_F(Media, PrivatePicturesAreKeptInTheDataFolderAndNeverServed) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
     for (const QString &path : {"images/" + dir + "/r1.png", "images/jqxprivate/" + dir + "/r1.png",
-                               "images/media/jqxprivate/" + dir + "/r1.png"})
+                                "images/media/jqxprivate/" + dir + "/r1.png"})
         EXPECT_NE(http.get(own.baseUrl() + path).body, bytes) << path.toStdString();
 
     // The public space of the same server lands in its data folder too.
@@ -328,10 +326,11 @@ TEST_F(Media, SeededPicturePathsAreDrawnTheSameEveryTime) {
 TEST(MediaPaths, OnlyPlainSegmentsPass) {
     for (const QString path : {"a", "avatar/10001.jpg", "resource/community/topic/pic/2026-05-01", "a_b-c.d/e"})
         EXPECT_TRUE(server::media::isPlainPath(path)) << path.toStdString();
-    for (const QString path : {"../users.json", "avatar/../../users.json", "/etc/passwd", ".hidden.png", "a//b.png",
-                               "", "a\\..\\users.json", "a/", "a/..", "a/./b", "a/b..c", "\u6843/a.jpg",
-                               "a/b/c/d/e/f/g/h/i", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                               "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
+    for (const QString path :
+         {"../users.json", "avatar/../../users.json", "/etc/passwd", ".hidden.png", "a//b.png", "", "a\\..\\users.json",
+          "a/", "a/..", "a/./b", "a/b..c", "\u6843/a.jpg", "a/b/c/d/e/f/g/h/i",
+          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
         EXPECT_FALSE(server::media::isPlainPath(path)) << path.toStdString();
 }
 

@@ -31,16 +31,15 @@ TEST_P(UrlEncoded, DecodesLikeAFormDecoder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, UrlEncoded,
-    ::testing::Values(
-        UrlEncodedRow{"pairs", "a=1&b=2", {{"a", "1"}, {"b", "2"}}},
-        UrlEncodedRow{"utf8", "name=%E6%A1%83%E5%AD%90", {{"name", QStringLiteral("桃子")}}},
-        UrlEncodedRow{"plusIsSpace", "q=a+b", {{"q", "a b"}}},
-        UrlEncodedRow{"escapedPlusStaysPlus", "q=a%2Bb", {{"q", "a+b"}}},
-        UrlEncodedRow{"decodedOnceOnly", "sign=ab%252Bc%253D", {{"sign", "ab%2Bc%3D"}}},
-        UrlEncodedRow{"nameWithoutValue", "flag", {{"flag", ""}}},
-        UrlEncodedRow{"emptyPiecesSkipped", "&&a=1&", {{"a", "1"}}},
-        UrlEncodedRow{"equalsInValue", "k=a=b", {{"k", "a=b"}}},
-        UrlEncodedRow{"repeatedNamesKept", "id=1&id=2", {{"id", "1"}, {"id", "2"}}}),
+    ::testing::Values(UrlEncodedRow{"pairs", "a=1&b=2", {{"a", "1"}, {"b", "2"}}},
+                      UrlEncodedRow{"utf8", "name=%E6%A1%83%E5%AD%90", {{"name", QStringLiteral("桃子")}}},
+                      UrlEncodedRow{"plusIsSpace", "q=a+b", {{"q", "a b"}}},
+                      UrlEncodedRow{"escapedPlusStaysPlus", "q=a%2Bb", {{"q", "a+b"}}},
+                      UrlEncodedRow{"decodedOnceOnly", "sign=ab%252Bc%253D", {{"sign", "ab%2Bc%3D"}}},
+                      UrlEncodedRow{"nameWithoutValue", "flag", {{"flag", ""}}},
+                      UrlEncodedRow{"emptyPiecesSkipped", "&&a=1&", {{"a", "1"}}},
+                      UrlEncodedRow{"equalsInValue", "k=a=b", {{"k", "a=b"}}},
+                      UrlEncodedRow{"repeatedNamesKept", "id=1&id=2", {{"id", "1"}, {"id", "2"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A body as QHttpMultiPart writes it (quoted boundary in the header).

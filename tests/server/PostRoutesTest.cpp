@@ -22,9 +22,8 @@ protected:
         return post(route, params);
     }
     QJsonArray replies(const QString &topic, int page = 1, int size = 10) {
-        return get("community/reply/getreplies", {{"id", topic},
-                                                  {"pageNumber", QString::number(page)},
-                                                  {"pageSize", QString::number(size)}})
+        return get("community/reply/getreplies",
+                   {{"id", topic}, {"pageNumber", QString::number(page)}, {"pageSize", QString::number(size)}})
             .array();
     }
     QJsonObject topicOf(const QString &id, const QString &community = "1") {
@@ -45,14 +44,12 @@ protected:
     }
     // The demo account's forward in that community.
     QJsonObject forwardIn(const QString &community) {
-        const QJsonArray topics =
-            getAs("community/community/detail", {{"id", community}, {"pageSize", "100"}})
-                .object()
-                .value("topics")
-                .toArray();
+        const QJsonArray topics = getAs("community/community/detail", {{"id", community}, {"pageSize", "100"}})
+                                      .object()
+                                      .value("topics")
+                                      .toArray();
         for (const QJsonValue &t : topics)
-            if (t.toObject().value("isshare").toString() == "1" &&
-                t.toObject().value("uid").toString() == "10001")
+            if (t.toObject().value("isshare").toString() == "1" && t.toObject().value("uid").toString() == "10001")
                 return t.toObject();
         return {};
     }
@@ -133,9 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OverFiveHundred",
                 {{"topicid", "28"}, {"content", QString(501, QChar(0x8bf4))}, {"touid", "0"}},
                 "评论内容过长"},
-        Refusal{"ToSomeoneNeverThere",
-                {{"topicid", "28"}, {"content", "hi"}, {"touid", "10006"}},
-                "回复对象不存在"},
+        Refusal{"ToSomeoneNeverThere", {{"topicid", "28"}, {"content", "hi"}, {"touid", "10006"}}, "回复对象不存在"},
         Refusal{"ToNoUser", {{"topicid", "28"}, {"content", "hi"}, {"touid", "424242"}}, "回复对象不存在"},
         Refusal{"GonePost", {{"topicid", "9999"}, {"content", "hi"}, {"touid", "0"}}, "帖子不存在"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -156,9 +151,8 @@ TEST_F(Posts, AReplyAnswersTheWholeListAndCountsOnce) {
     EXPECT_EQ(a.message(), QStringLiteral("回复成功"));
     EXPECT_EQ(a.array().last().toObject().value("to_nickname").toString(), QStringLiteral("西湖边的风"));
     EXPECT_EQ(topicOf("28").value("replies_num").toString(), "27");
-    EXPECT_EQ(
-        postAs("community/reply/add", {{"topicid", "28"}, {"content", QString(500, QChar(0x8bf4))}}).code(),
-        10000)
+    EXPECT_EQ(postAs("community/reply/add", {{"topicid", "28"}, {"content", QString(500, QChar(0x8bf4))}}).code(),
+              10000)
         << "500 characters, and no touid answers the post";
 }
 
@@ -180,8 +174,7 @@ TEST_F(Posts, ARepliesPraiseCountsOncePerUserBesideThePosts) {
     ASSERT_EQ(a.code(), 10000);
     EXPECT_EQ(a.object().value("num").toString(), QString::number(before.toInt() + 1));
     EXPECT_EQ(a.object().value("nikenames").toString(), QStringLiteral("山城小桃"));
-    EXPECT_EQ(postAs("community/topic/praise", {{"id", "76"}, {"type", "2"}}).message(),
-              QStringLiteral("您已点过赞"));
+    EXPECT_EQ(postAs("community/topic/praise", {{"id", "76"}, {"type", "2"}}).message(), QStringLiteral("您已点过赞"));
     EXPECT_EQ(postAs("community/topic/praise", {{"id", "9999"}, {"type", "2"}}).message(),
               QStringLiteral("评论不存在"));
 
@@ -192,8 +185,7 @@ TEST_F(Posts, ARepliesPraiseCountsOncePerUserBesideThePosts) {
     EXPECT_TRUE(praisers.contains(QStringLiteral("山城小桃")));
     const Answer names = get("community/praise/praisenicknames", {{"id", "28"}});
     EXPECT_EQ(names.object().value("nikenames").toString(), a.object().value("nikenames").toString());
-    EXPECT_EQ(get("community/praise/praisenicknames", {{"id", "9999"}}).message(),
-              QStringLiteral("帖子不存在"));
+    EXPECT_EQ(get("community/praise/praisenicknames", {{"id", "9999"}}).message(), QStringLiteral("帖子不存在"));
 }
 
 class GiftRefusals : public Posts, public ::testing::WithParamInterface<Refusal> {};
@@ -212,38 +204,34 @@ TEST_P(GiftRefusals, LeaveEveryCountAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posts, GiftRefusals,
-    ::testing::Values(
-        Refusal{"Zero", {{"topicId", "28"}, {"flowersnum", "0"}}, "请输入正确的送桃数量"},
-        Refusal{"Negative", {{"topicId", "28"}, {"flowersnum", "-3"}}, "请输入正确的送桃数量"},
-        Refusal{"NotANumber", {{"topicId", "28"}, {"flowersnum", "5枚"}}, "请输入正确的送桃数量"},
-        Refusal{"MoreThanOwned", {{"topicId", "28"}, {"flowersnum", "8651"}}, "您的桃子不足"},
-        Refusal{"LongMessage",
-                {{"topicId", "28"}, {"flowersnum", "1"}, {"content", QString(31, QChar(0x6843))}},
-                "留言最多只能输入30字"},
-        Refusal{"OwnPost", {{"topicId", "4"}, {"flowersnum", "1"}}, "不能给自己的帖子送桃"},
-        Refusal{"GonePost", {{"topicId", "9999"}, {"flowersnum", "1"}}, "帖子不存在"}),
+    ::testing::Values(Refusal{"Zero", {{"topicId", "28"}, {"flowersnum", "0"}}, "请输入正确的送桃数量"},
+                      Refusal{"Negative", {{"topicId", "28"}, {"flowersnum", "-3"}}, "请输入正确的送桃数量"},
+                      Refusal{"NotANumber", {{"topicId", "28"}, {"flowersnum", "5枚"}}, "请输入正确的送桃数量"},
+                      Refusal{"MoreThanOwned", {{"topicId", "28"}, {"flowersnum", "8651"}}, "您的桃子不足"},
+                      Refusal{"LongMessage",
+                              {{"topicId", "28"}, {"flowersnum", "1"}, {"content", QString(31, QChar(0x6843))}},
+                              "留言最多只能输入30字"},
+                      Refusal{"OwnPost", {{"topicId", "4"}, {"flowersnum", "1"}}, "不能给自己的帖子送桃"},
+                      Refusal{"GonePost", {{"topicId", "9999"}, {"flowersnum", "1"}}, "帖子不存在"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Posts, PeachesGoFromTheGiverToThePostAndItsAuthorWithARecord) {
-    const Answer visitor =
-        post("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "1"}});
+    const Answer visitor = post("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "1"}});
     EXPECT_EQ(visitor.code(), 20001);
     EXPECT_EQ(visitor.message(), QStringLiteral("请先登录")) << "reachable logged out";
     EXPECT_EQ(
-        post("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "1"}, {"token", "x"}})
-            .code(),
+        post("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "1"}, {"token", "x"}}).code(),
         40000);
-    EXPECT_EQ(postAsOther("community/flowers/add", {{"topicId", "4"}, {"flowersnum", "1"}, {"type", "1"}})
-                  .message(),
+    EXPECT_EQ(postAsOther("community/flowers/add", {{"topicId", "4"}, {"flowersnum", "1"}, {"type", "1"}}).message(),
               QStringLiteral("您的桃子不足"));
 
     const QString received = get("community/topic/usertopicpics", {{"uid", "10002"}, {"token", m_token}})
                                  .object()
                                  .value("receivedFlowersCount")
                                  .toString();
-    const Answer a = postAs(
-        "community/flowers/add",
-        {{"topicId", "28"}, {"flowersnum", "30"}, {"content", QString(30, QChar(0x6843))}, {"type", "1"}});
+    const Answer a =
+        postAs("community/flowers/add",
+               {{"topicId", "28"}, {"flowersnum", "30"}, {"content", QString(30, QChar(0x6843))}, {"type", "1"}});
     ASSERT_EQ(a.code(), 10000) << a.message().toStdString();
     EXPECT_EQ(a.object().value("num").toString(), "50");
     EXPECT_EQ(peaches(), 8620);
@@ -258,11 +246,9 @@ TEST_F(Posts, PeachesGoFromTheGiverToThePostAndItsAuthorWithARecord) {
     EXPECT_EQ(record.value("num").toString(), "30");
     EXPECT_EQ(record.value("nickname").toString(), QStringLiteral("山城小桃")) << "the giver";
     EXPECT_EQ(record.value("topic_id").toString(), "28");
-    EXPECT_EQ(postAs("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "1"}}).code(),
-              10000)
+    EXPECT_EQ(postAs("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "1"}}).code(), 10000)
         << "no message";
-    EXPECT_EQ(postAs("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "3"}}).code(),
-              20001);
+    EXPECT_EQ(postAs("community/flowers/add", {{"topicId", "28"}, {"flowersnum", "1"}, {"type", "3"}}).code(), 20001);
 }
 
 TEST_F(Posts, RecordsComeNewestFirstWithTheOtherPartyEachWay) {
@@ -271,14 +257,11 @@ TEST_F(Posts, RecordsComeNewestFirstWithTheOtherPartyEachWay) {
     ASSERT_EQ(sent.size(), 13);
     EXPECT_EQ(sent[0].toObject().value("content").toString(), QStringLiteral("三周年快乐"));
     EXPECT_EQ(sent[0].toObject().value("nickname").toString(), QStringLiteral("蓉城阿妹")) << "the receiver";
-    const QJsonArray received =
-        get("community/flowers/flowerlist", {{"uid", "10001"}, {"type", "2"}}).array();
+    const QJsonArray received = get("community/flowers/flowerlist", {{"uid", "10001"}, {"type", "2"}}).array();
     ASSERT_EQ(received.size(), 10);
     EXPECT_EQ(received[0].toObject().value("content").toString(), QStringLiteral("谢谢楼主"));
-    EXPECT_EQ(get("community/flowers/flowerlist", {{"uid", "10001"}, {"type", "2"}, {"pageNumber", "2"}})
-                  .array()
-                  .size(),
-              3);
+    EXPECT_EQ(
+        get("community/flowers/flowerlist", {{"uid", "10001"}, {"type", "2"}, {"pageNumber", "2"}}).array().size(), 3);
     EXPECT_EQ(get("community/flowers/flowerlist", {{"uid", "777"}, {"type", "2"}}).message(),
               QStringLiteral("用户不存在"));
 
@@ -300,8 +283,7 @@ TEST_F(Posts, ForwardTargetsAreEveryOtherCommunityByRegion) {
     }
     EXPECT_EQ(all.size(), 12);
     EXPECT_FALSE(all.contains("1")) << "the post's own";
-    EXPECT_EQ(getAs("community/topic/sharetopic", {{"topicId", "9999"}}).message(),
-              QStringLiteral("帖子不存在"));
+    EXPECT_EQ(getAs("community/topic/sharetopic", {{"topicId", "9999"}}).message(), QStringLiteral("帖子不存在"));
 }
 
 TEST_F(Posts, AForwardIsANewPostThereQuotingTheOriginal) {
@@ -313,15 +295,14 @@ TEST_F(Posts, AForwardIsANewPostThereQuotingTheOriginal) {
               QStringLiteral("帖子不存在"));
     EXPECT_EQ(postAs("community/topic/saveshare", {{"topicId", "28"}, {"to_community_ids", "99"}}).message(),
               QStringLiteral("社区不存在"));
-    const Answer home = postAs("community/topic/saveshare",
-                               {{"topicId", "28"}, {"from_community_id", "1"}, {"to_community_ids", "1"}});
+    const Answer home =
+        postAs("community/topic/saveshare", {{"topicId", "28"}, {"from_community_id", "1"}, {"to_community_ids", "1"}});
     EXPECT_EQ(home.code(), 20001);
     EXPECT_EQ(home.message(), QStringLiteral("不能转发到帖子所在的社区")) << "the targets never offer it";
     EXPECT_EQ(topicOf("28").value("forward_num").toString(), "0");
 
-    Answer a = postAs(
-        "community/topic/saveshare",
-        {{"topicId", "28"}, {"from_community_id", "1"}, {"to_community_ids", "2"}, {"content", "看看"}});
+    Answer a = postAs("community/topic/saveshare",
+                      {{"topicId", "28"}, {"from_community_id", "1"}, {"to_community_ids", "2"}, {"content", "看看"}});
     ASSERT_EQ(a.code(), 10000);
     QJsonObject forward = forwardIn("2");
     EXPECT_EQ(forward.value("isshare").toString(), "1");
@@ -338,8 +319,7 @@ TEST_F(Posts, AForwardIsANewPostThereQuotingTheOriginal) {
 }
 
 TEST_F(Posts, ANewPostTakesOnlyThePicturesTheStoreKeptInTheWritersOrder) {
-    const Answer empty =
-        postAs("community/topic/add", {{"communityId", "1"}, {"content", ""}, {"type", "1"}});
+    const Answer empty = postAs("community/topic/add", {{"communityId", "1"}, {"content", ""}, {"type", "1"}});
     EXPECT_EQ(empty.message(), QStringLiteral("内容不能为空"));
     EXPECT_EQ(postAs("community/topic/add", {{"communityId", "99"}, {"content", "x"}}).message(),
               QStringLiteral("社区不存在"));
@@ -352,9 +332,8 @@ TEST_F(Posts, ANewPostTakesOnlyThePicturesTheStoreKeptInTheWritersOrder) {
         ten << a;
     EXPECT_EQ(postAs("community/topic/add", {{"communityId", "1"}, {"urls", ten.join(',')}}).message(),
               QStringLiteral("最多只能上传9张图片"));
-    for (const QString &foreign :
-         {QStringLiteral("http://example.com/images/x.jpg"), baseUrl() + "images/none.jpg",
-          baseUrl() + "main/images/a.jpg", QStringLiteral("file:///etc/passwd")})
+    for (const QString &foreign : {QStringLiteral("http://example.com/images/x.jpg"), baseUrl() + "images/none.jpg",
+                                   baseUrl() + "main/images/a.jpg", QStringLiteral("file:///etc/passwd")})
         EXPECT_EQ(postAs("community/topic/add", {{"communityId", "1"}, {"urls", foreign}}).message(),
                   QStringLiteral("图片地址无效"))
             << foreign.toStdString();

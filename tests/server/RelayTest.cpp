@@ -16,9 +16,8 @@ class Relay : public StandInTest {
 protected:
     std::unique_ptr<QWebSocket> connect() {
         auto socket = std::make_unique<QWebSocket>();
-        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, socket.get(), [this](const QString &text) {
-            m_frames << QJsonDocument::fromJson(text.toUtf8()).object();
-        });
+        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, socket.get(),
+                         [this](const QString &text) { m_frames << QJsonDocument::fromJson(text.toUtf8()).object(); });
         socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/im").arg(server().port())));
         EXPECT_TRUE(test::waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
         return socket;
@@ -46,19 +45,22 @@ protected:
                            " WHERE u.account_id = ?"),
             {account});
         EXPECT_TRUE(row.has_value());
-        const QJsonObject reply = ask(*socket, QStringLiteral("login"),
-                                      {{QStringLiteral("account"), account},
-                                       {QStringLiteral("password"), row ? row->value("password").toString() : QString()}});
+        const QJsonObject reply =
+            ask(*socket, QStringLiteral("login"),
+                {{QStringLiteral("account"), account},
+                 {QStringLiteral("password"), row ? row->value("password").toString() : QString()}});
         EXPECT_TRUE(reply.value(QStringLiteral("ok")).toBool()) << account.toStdString();
         return socket;
     }
     static QJsonObject tribeChat(const char *tribe) {
-        return {{QStringLiteral("kind"), QStringLiteral("tribe")}, {QStringLiteral("target"), QString::fromLatin1(tribe)}};
+        return {{QStringLiteral("kind"), QStringLiteral("tribe")},
+                {QStringLiteral("target"), QString::fromLatin1(tribe)}};
     }
     QStringList historyTexts(QWebSocket &socket, const char *tribe) {
         QStringList texts;
-        const QJsonObject reply = ask(socket, QStringLiteral("messages.history"),
-                                      {{QStringLiteral("conversation"), tribeChat(tribe)}, {QStringLiteral("count"), 50}});
+        const QJsonObject reply =
+            ask(socket, QStringLiteral("messages.history"),
+                {{QStringLiteral("conversation"), tribeChat(tribe)}, {QStringLiteral("count"), 50}});
         for (const QJsonValue &m : reply.value(QStringLiteral("messages")).toArray())
             texts << m.toObject().value(QStringLiteral("body")).toObject().value(QStringLiteral("text")).toString();
         return texts;
@@ -84,11 +86,13 @@ TEST_F(Relay, AConnectionThatNeverSignsInIsClosedAfterTheTimeOut) {
 // 1002 is a multi-chat tribe: its members bring others in, nobody joins by number.
 TEST_F(Relay, APrivateTribeCannotBeJoinedByNumberNorReadFromOutside) {
     auto stranger = signIn(QStringLiteral("yunduo10003"));
-    const QJsonObject joined = ask(*stranger, QStringLiteral("tribe.join"), {{QStringLiteral("tribe"), QStringLiteral("1002")}});
+    const QJsonObject joined =
+        ask(*stranger, QStringLiteral("tribe.join"), {{QStringLiteral("tribe"), QStringLiteral("1002")}});
     EXPECT_FALSE(joined.value(QStringLiteral("ok")).toBool());
-    EXPECT_FALSE(ask(*stranger, QStringLiteral("messages.history"), {{QStringLiteral("conversation"), tribeChat("1002")}})
-                     .value(QStringLiteral("ok"))
-                     .toBool());
+    EXPECT_FALSE(
+        ask(*stranger, QStringLiteral("messages.history"), {{QStringLiteral("conversation"), tribeChat("1002")}})
+            .value(QStringLiteral("ok"))
+            .toBool());
     const QJsonObject members = ask(*signIn(QStringLiteral("yunduo10002")), QStringLiteral("tribe.members"),
                                     {{QStringLiteral("tribe"), QStringLiteral("1002")}});
     for (const QJsonValue &m : members.value(QStringLiteral("members")).toArray())
@@ -96,13 +100,15 @@ TEST_F(Relay, APrivateTribeCannotBeJoinedByNumberNorReadFromOutside) {
 
     // An invitation of a member brings them in.
     auto member = signIn(QStringLiteral("yunduo10001"));
-    EXPECT_TRUE(ask(*member, QStringLiteral("tribe.invite"),
-                    {{QStringLiteral("tribe"), QStringLiteral("1002")}, {QStringLiteral("persons"), QJsonArray{"yunduo10003"}}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
-    EXPECT_TRUE(ask(*stranger, QStringLiteral("messages.history"), {{QStringLiteral("conversation"), tribeChat("1002")}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
+    EXPECT_TRUE(
+        ask(*member, QStringLiteral("tribe.invite"),
+            {{QStringLiteral("tribe"), QStringLiteral("1002")}, {QStringLiteral("persons"), QJsonArray{"yunduo10003"}}})
+            .value(QStringLiteral("ok"))
+            .toBool());
+    EXPECT_TRUE(
+        ask(*stranger, QStringLiteral("messages.history"), {{QStringLiteral("conversation"), tribeChat("1002")}})
+            .value(QStringLiteral("ok"))
+            .toBool());
 }
 
 // 1003 is an ordinary tribe: found by its number, joined without a check; what was
@@ -158,10 +164,11 @@ TEST_P(RefusedAsks, AreToldToTheSenderAndReachNobody) {
     if (row.another)
         invitees.append(QString::fromLatin1(row.another));
     const QJsonObject reply =
-        row.tribe ? ask(*asking, QStringLiteral("tribe.invite"),
-                        {{QStringLiteral("tribe"), QString::fromLatin1(row.tribe)}, {QStringLiteral("persons"), invitees}})
-                  : ask(*asking, QStringLiteral("contacts.add"),
-                        {{QStringLiteral("person"), blocker}, {QStringLiteral("intro"), QStringLiteral("你好")}});
+        row.tribe
+            ? ask(*asking, QStringLiteral("tribe.invite"),
+                  {{QStringLiteral("tribe"), QString::fromLatin1(row.tribe)}, {QStringLiteral("persons"), invitees}})
+            : ask(*asking, QStringLiteral("contacts.add"),
+                  {{QStringLiteral("person"), blocker}, {QStringLiteral("intro"), QStringLiteral("你好")}});
     EXPECT_FALSE(reply.value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(reply.value(QStringLiteral("code")).toInt(), server::MessagingService::kRejected);
     EXPECT_TRUE(reply.value(QStringLiteral("message")).toString().contains(QStringLiteral("拒绝")))
@@ -186,7 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Relay, RefusedAsks,
                                            RefusedAskRow{"InvitationWithAnotherInvitee", "1003", "yunduo10004"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-
 // An expelled member of an ordinary tribe stays out unless invited again.
 TEST_F(Relay, AnExpelledMemberComesBackOnlyByInvitation) {
     auto owner = signIn(QStringLiteral("yunduo10007"));
@@ -198,18 +204,21 @@ TEST_F(Relay, AnExpelledMemberComesBackOnlyByInvitation) {
     };
     ASSERT_TRUE(join());
     ASSERT_TRUE(ask(*owner, QStringLiteral("tribe.expel"),
-                    {{QStringLiteral("tribe"), QStringLiteral("1003")}, {QStringLiteral("person"), QStringLiteral("yunduo10003")}})
+                    {{QStringLiteral("tribe"), QStringLiteral("1003")},
+                     {QStringLiteral("person"), QStringLiteral("yunduo10003")}})
                     .value(QStringLiteral("ok"))
                     .toBool());
     EXPECT_FALSE(join());
-    ASSERT_TRUE(ask(*owner, QStringLiteral("tribe.invite"),
-                    {{QStringLiteral("tribe"), QStringLiteral("1003")}, {QStringLiteral("persons"), QJsonArray{"yunduo10003"}}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
+    ASSERT_TRUE(
+        ask(*owner, QStringLiteral("tribe.invite"),
+            {{QStringLiteral("tribe"), QStringLiteral("1003")}, {QStringLiteral("persons"), QJsonArray{"yunduo10003"}}})
+            .value(QStringLiteral("ok"))
+            .toBool());
     const QJsonArray notices = ask(*member, QStringLiteral("notices.list")).value(QStringLiteral("notices")).toArray();
     ASSERT_FALSE(notices.isEmpty());
     const QString notice = notices.last().toObject().value(QStringLiteral("id")).toVariant().toString();
-    EXPECT_TRUE(ask(*member, QStringLiteral("notices.process"), {{QStringLiteral("notice"), notice}, {QStringLiteral("status"), 1}})
+    EXPECT_TRUE(ask(*member, QStringLiteral("notices.process"),
+                    {{QStringLiteral("notice"), notice}, {QStringLiteral("status"), 1}})
                     .value(QStringLiteral("ok"))
                     .toBool());
     EXPECT_TRUE(join()) << "a member again";
@@ -219,13 +228,15 @@ class RelayAccess : public Relay {
 protected:
     QString messagingPassword(const QString &account) {
         const auto row = server().databaseForTesting().selectOne(
-            QStringLiteral("SELECT m.password FROM messaging_accounts m JOIN users u ON u.id = m.user_id WHERE u.account_id = ?"),
+            QStringLiteral(
+                "SELECT m.password FROM messaging_accounts m JOIN users u ON u.id = m.user_id WHERE u.account_id = ?"),
             {account});
         return row ? row->value(QStringLiteral("password")).toString() : QString();
     }
     bool signsIn(const QString &account, const QString &password) {
         auto socket = connect();
-        return ask(*socket, QStringLiteral("login"), {{QStringLiteral("account"), account}, {QStringLiteral("password"), password}})
+        return ask(*socket, QStringLiteral("login"),
+                   {{QStringLiteral("account"), account}, {QStringLiteral("password"), password}})
             .value(QStringLiteral("ok"))
             .toBool();
     }
@@ -249,8 +260,9 @@ TEST_F(RelayAccess, APasswordResetEndsIt) {
     const QString before = messagingPassword(account);
     auto open = signIn(account);
     auto others = signIn(QStringLiteral("yunduo10002"));
-    const Answer reset = post("main/user/resetpassword",
-                              {{"mobile", kPhone}, {"verificationCode", smsCode(kPhone, 4)}, {"password", "peach_2027"}});
+    const Answer reset =
+        post("main/user/resetpassword",
+             {{"mobile", kPhone}, {"verificationCode", smsCode(kPhone, 4)}, {"password", "peach_2027"}});
     ASSERT_EQ(reset.code(), 10000);
     EXPECT_TRUE(test::waitUntil([&] { return open->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_FALSE(signsIn(account, before));
@@ -273,15 +285,14 @@ TEST_F(RelayAccess, EndsWithTheAccountsSessions) {
     EXPECT_FALSE(sends(*open));
     EXPECT_FALSE(signsIn(account, before));
     ASSERT_TRUE(server().trustDeviceForTesting(QString::fromLatin1(kPhone), QStringLiteral("device")));
-    const Answer login = postSigned("main/user/login", {{"uname", kPhone},
-                                                        {"password", "taozi2026"},
-                                                        {"deviceId", "device"},
-                                                        {"source", "ios"},
-                                                        {"pushToken", ""},
-                                                        {"nonce", post("main/public/getnonce", {{"uname", kPhone}})
-                                                                      .object()
-                                                                      .value("nonce")
-                                                                      .toString()}});
+    const Answer login =
+        postSigned("main/user/login",
+                   {{"uname", kPhone},
+                    {"password", "taozi2026"},
+                    {"deviceId", "device"},
+                    {"source", "ios"},
+                    {"pushToken", ""},
+                    {"nonce", post("main/public/getnonce", {{"uname", kPhone}}).object().value("nonce").toString()}});
     const QString renewed = login.object().value("passwd").toString();
     EXPECT_FALSE(renewed.isEmpty());
     EXPECT_NE(renewed, before);

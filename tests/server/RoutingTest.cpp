@@ -86,7 +86,8 @@ protected:
         QStringList found;
         for (const Route &route : routes) {
             for (int method : {server::Get, server::Post}) {
-                if (route.access == Access::Public && (route.methods & method) && call(base, route, method).code() == 40000)
+                if (route.access == Access::Public && (route.methods & method) &&
+                    call(base, route, method).code() == 40000)
                     found << route.route;
             }
         }
@@ -98,7 +99,9 @@ private:
 };
 
 int someMethod(const Route &route) {
-    return route.methods & server::Get ? server::Get : route.methods & server::Post ? server::Post : server::OtherMethod;
+    return route.methods & server::Get    ? server::Get
+           : route.methods & server::Post ? server::Post
+                                          : server::OtherMethod;
 }
 
 class TokenRoutes : public RouteCheck, public ::testing::WithParamInterface<Route> {};

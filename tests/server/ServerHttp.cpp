@@ -128,8 +128,9 @@ QString StandInTest::smsCode(const QString &phone, int type) {
 }
 
 Answer StandInTest::registerAndLogIn(const QString &phone, const QString &password) {
-    const Answer registered = post(QStringLiteral("main/user/register"),
-                                   {{"uname", phone}, {"mobile", phone}, {"passwd", password}, {"code", smsCode(phone, 1)}});
+    const Answer registered =
+        post(QStringLiteral("main/user/register"),
+             {{"uname", phone}, {"mobile", phone}, {"passwd", password}, {"code", smsCode(phone, 1)}});
     EXPECT_EQ(registered.code(), 10000) << registered.body.toStdString();
     return post(QStringLiteral("main/user/login"), {{"uname", phone}, {"passwd", password}});
 }

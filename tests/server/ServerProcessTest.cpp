@@ -4,13 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -27,7 +27,8 @@ class ServerStops : public ::testing::TestWithParam<StopRow> {};
 // Without --data the program keeps files (private identity photos among them) in a
 // temporary folder; a stop by signal removes it.
 TEST_P(ServerStops, TakeTheTemporaryFolderWithThem) {
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "the program is not built next to the tests";
     QTemporaryDir temp;
@@ -53,8 +54,8 @@ TEST_P(ServerStops, TakeTheTemporaryFolderWithThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ServerStops,
-                         ::testing::Values(StopRow{"term", SIGTERM}, StopRow{"interrupt", SIGINT}, StopRow{"hangUp", SIGHUP},
-                                           StopRow{"quit", SIGQUIT}),
+                         ::testing::Values(StopRow{"term", SIGTERM}, StopRow{"interrupt", SIGINT},
+                                           StopRow{"hangUp", SIGHUP}, StopRow{"quit", SIGQUIT}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
@@ -110,7 +111,8 @@ QJsonObject callServer(QNetworkAccessManager &network, quint16 port, const QStri
 }
 
 TEST(ServerCrash, KeepsEveryAcknowledgedWriteThroughAKill) {
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "the program is not built next to the tests";
     QTemporaryDir data;
@@ -121,15 +123,21 @@ TEST(ServerCrash, KeepsEveryAcknowledgedWriteThroughAKill) {
         ASSERT_NE(server.port(), 0);
         for (int i = 0; i < 8; ++i) {
             const QString phone = QStringLiteral("1370013%1").arg(i, 4, 10, QLatin1Char('0'));
-            const QString sign = callServer(network, server.port(), QStringLiteral("public/getsigncode"), "mobile=" + phone.toLatin1())
-                                     .value("resultCode").toObject().value("sign").toString();
+            const QString sign =
+                callServer(network, server.port(), QStringLiteral("public/getsigncode"), "mobile=" + phone.toLatin1())
+                    .value("resultCode")
+                    .toObject()
+                    .value("sign")
+                    .toString();
             ASSERT_EQ(callServer(network, server.port(), QStringLiteral("public/getcode"),
                                  "mobile=" + phone.toLatin1() + "&type=1&sign=" + sign.toLatin1())
-                          .value("code").toInt(), 10000);
+                          .value("code")
+                          .toInt(),
+                      10000);
             const QJsonObject registered =
                 callServer(network, server.port(), QStringLiteral("user/register"),
-                           "uname=" + phone.toLatin1() + "&mobile=" + phone.toLatin1() + "&passwd=peach_2026&code=" +
-                               server.smsCode(phone).toLatin1());
+                           "uname=" + phone.toLatin1() + "&mobile=" + phone.toLatin1() +
+                               "&passwd=peach_2026&code=" + server.smsCode(phone).toLatin1());
             ASSERT_EQ(registered.value("code").toInt(), 10000) << registered.value("message").toString().toStdString();
             phones << phone;
         }
@@ -139,8 +147,9 @@ TEST(ServerCrash, KeepsEveryAcknowledgedWriteThroughAKill) {
     RunningServer again(program, data.path());
     ASSERT_NE(again.port(), 0);
     for (const QString &phone : std::as_const(phones)) {
-        const QJsonObject a = callServer(network, again.port(), QStringLiteral("user/register"),
-                                         "uname=" + phone.toLatin1() + "&mobile=" + phone.toLatin1() + "&passwd=peach_2026&code=000000");
+        const QJsonObject a =
+            callServer(network, again.port(), QStringLiteral("user/register"),
+                       "uname=" + phone.toLatin1() + "&mobile=" + phone.toLatin1() + "&passwd=peach_2026&code=000000");
         EXPECT_EQ(a.value("message").toString(), QStringLiteral("该手机号已注册，请直接登录")) << phone.toStdString();
     }
 }

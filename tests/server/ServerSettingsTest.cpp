@@ -66,17 +66,17 @@ TEST_P(BadSettings, AreRefusedWithTheReason) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, BadSettings,
-    ::testing::Values(BadSetting{"notANumber", {}, {"--identityReviewSecs", "soon"}},
-                      BadSetting{"belowItsLeast", {}, {"--maxFormFields", "0"}},
-                      BadSetting{"unknownKey", "[server]\nidentityReviewSec=5\n", {}},
-                      BadSetting{"badValueInFile", "[server]\nsessionIdleSecs=-3\n", {}},
-                      BadSetting{"missingFile", {}, {"--settings", "/nonexistent/server.ini"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, BadSettings,
+                         ::testing::Values(BadSetting{"notANumber", {}, {"--identityReviewSecs", "soon"}},
+                                           BadSetting{"belowItsLeast", {}, {"--maxFormFields", "0"}},
+                                           BadSetting{"unknownKey", "[server]\nidentityReviewSec=5\n", {}},
+                                           BadSetting{"badValueInFile", "[server]\nsessionIdleSecs=-3\n", {}},
+                                           BadSetting{"missingFile", {}, {"--settings", "/nonexistent/server.ini"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ServerSettings, HelpListsEverySetting) {
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "the program is not built next to the tests";
     QProcess process;

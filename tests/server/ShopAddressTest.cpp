@@ -9,9 +9,17 @@ namespace {
 
 // A complete, valid form: 重庆市 / 重庆市 / 江北区.
 Params form(Params changes = {}) {
-    Params p{{"name", "王五"},         {"mobile", "13612345678"}, {"province", "ignored"},  {"provinceId", "500000"},
-             {"city", "ignored"},      {"cityId", "500100"},      {"regionName", "ignored"}, {"regionId", "500105"},
-             {"address", "观音桥步行街 8 号"}, {"type", "1"},           {"receiptgoodsTime", "2"}};
+    Params p{{"name", "王五"},
+             {"mobile", "13612345678"},
+             {"province", "ignored"},
+             {"provinceId", "500000"},
+             {"city", "ignored"},
+             {"cityId", "500100"},
+             {"regionName", "ignored"},
+             {"regionId", "500105"},
+             {"address", "观音桥步行街 8 号"},
+             {"type", "1"},
+             {"receiptgoodsTime", "2"}};
     for (const auto &[key, value] : changes) {
         for (auto &pair : p)
             if (pair.first == key)
@@ -61,7 +69,8 @@ TEST_F(Addresses, TheSeedGivesTheFirstAccountAHomeAndAnOffice) {
 }
 
 TEST_F(Addresses, EveryCallWantsALiveSession) {
-    for (const char *route : {"main/address/addresslist", "main/address/add", "main/address/update", "main/address/del"})
+    for (const char *route :
+         {"main/address/addresslist", "main/address/add", "main/address/update", "main/address/del"})
         EXPECT_EQ(get(route, {{"token", "not-a-token"}}).code(), 40000) << route;
 }
 

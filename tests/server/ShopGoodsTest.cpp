@@ -160,17 +160,16 @@ TEST_P(CartRefusals, SayWhy) {
     EXPECT_EQ(lineOf("1").value("num").toString(), "2");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cart, CartRefusals,
-    ::testing::Values(Refused{"UnknownGoods", "999", nullptr, "商品不存在"},
-                      Refused{"NoId", "x", nullptr, "商品不存在"},
-                      Refused{"OffSale", "9", nullptr, "商品已下架"},
-                      Refused{"SoldOut", "5", nullptr, "商品已售罄"},
-                      Refused{"BeyondTheLimit", "1", "4", "每人限购5件"},
-                      Refused{"BeyondTheStock", "22", "4", "库存不足"},
-                      Refused{"BadCount", "1", "0", "购买数量不正确"},
-                      Refused{"WordCount", "1", "two", "购买数量不正确"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cart, CartRefusals,
+                         ::testing::Values(Refused{"UnknownGoods", "999", nullptr, "商品不存在"},
+                                           Refused{"NoId", "x", nullptr, "商品不存在"},
+                                           Refused{"OffSale", "9", nullptr, "商品已下架"},
+                                           Refused{"SoldOut", "5", nullptr, "商品已售罄"},
+                                           Refused{"BeyondTheLimit", "1", "4", "每人限购5件"},
+                                           Refused{"BeyondTheStock", "22", "4", "库存不足"},
+                                           Refused{"BadCount", "1", "0", "购买数量不正确"},
+                                           Refused{"WordCount", "1", "two", "购买数量不正确"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShopGoods, ALineGrowsUpToTheLimitAndTheStockAndNoFurther) {
     // Goods 22: a limit of 6 and 3 left.

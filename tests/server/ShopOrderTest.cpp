@@ -45,7 +45,8 @@ protected:
             .toString();
     }
     Answer pay(const QString &orderNo, const QString &way, const QString &who = {}) {
-        return post("shop/trade/pay", {{"token", who.isEmpty() ? m_token : who}, {"payType", way}, {"orderId", orderNo}});
+        return post("shop/trade/pay",
+                    {{"token", who.isEmpty() ? m_token : who}, {"payType", way}, {"orderId", orderNo}});
     }
     Answer notify(const QString &tradeNo, const QString &amount, const QString &signature) {
         return post("shop/trade/notify", {{"tradeNo", tradeNo}, {"amount", amount}, {"sign", signature}});
@@ -61,10 +62,10 @@ protected:
     static qint64 parseCents(const QString &yuan) { return server::parseYuan(yuan).value_or(-1); }
     QStringList listed(const QString &status, int page = 1) {
         QStringList ids;
-        for (const QJsonValue &v : getAs("main/order/getorders", {{"status", status},
-                                                                 {"pageNumber", QString::number(page)},
-                                                                 {"pageSize", "10"}})
-                                       .array())
+        for (const QJsonValue &v :
+             getAs("main/order/getorders",
+                   {{"status", status}, {"pageNumber", QString::number(page)}, {"pageSize", "10"}})
+                 .array())
             ids << v.toObject().value("orderId").toString();
         return ids;
     }
@@ -94,8 +95,8 @@ TEST_F(ShopOrders, BalancePaymentsInTurnNeverGoBelowZero) {
 // Payments racing for one balance: the orders it covers are paid, the rest refused, the
 // same order never twice, and the balance never below zero.
 TEST_F(ShopOrders, BalancePaymentsAtOnceNeverGoBelowZeroNorPayAnOrderTwice) {
-    const std::pair<const char *, qint64> orders[] = {{kUnpaid, 7980}, {kUnpaidThird, 3680}, {kUnpaid, 7980},
-                                                      {kUnpaidSmall, 2970}, {kUnpaidThird, 3680}};
+    const std::pair<const char *, qint64> orders[] = {
+        {kUnpaid, 7980}, {kUnpaidThird, 3680}, {kUnpaid, 7980}, {kUnpaidSmall, 2970}, {kUnpaidThird, 3680}};
     QList<Params> forms;
     for (const auto &[order, cents] : orders)
         forms << Params{{"token", m_token}, {"payType", "01"}, {"orderId", order}};
@@ -162,7 +163,7 @@ TEST_F(ShopOrders, ANotificationSignedWithAnythingTheClientHoldsIsRefused) {
     const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
     EXPECT_TRUE(platform::Settings::instance().value(QStringLiteral("kits/paymentKey")).isEmpty());
     for (const QByteArray &key : {QByteArray("yunduo-local-payment"), QByteArray(),
-                                 platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toUtf8()}) {
+                                  platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toUtf8()}) {
         const QString forged = QString::fromLatin1(
             QMessageAuthenticationCode::hash(trade.toUtf8() + "|", key, QCryptographicHash::Sha256).toHex());
         EXPECT_EQ(notify(trade, "", forged).message(), QStringLiteral("签名错误")) << key.toStdString();
@@ -181,9 +182,9 @@ TEST_F(ShopOrders, TheProvidersSecretIsTheServicesOwn) {
     options.paymentSecret = QStringLiteral("a secret set for the service");
     server::StandInServer set(options);
     EXPECT_EQ(server::payments::signature(set.stateForTesting(), "T1", ""),
-              QString::fromLatin1(QMessageAuthenticationCode::hash("T1|", options.paymentSecret.toUtf8(),
-                                                                   QCryptographicHash::Sha256)
-                                      .toHex()));
+              QString::fromLatin1(
+                  QMessageAuthenticationCode::hash("T1|", options.paymentSecret.toUtf8(), QCryptographicHash::Sha256)
+                      .toHex()));
 }
 
 struct ProviderRow {
@@ -235,11 +236,9 @@ TEST_F(ShopOrders, ASecondTradeOfAPaidOrderIsNeverNotifiedIntoAPayment) {
 
 TEST_F(ShopOrders, ANewOrderCostsTheServicesPriceAndTakesTheStock) {
     const QString before = stock(1);
-    const Answer a = postAs("main/order/add", {{"addressId", "1"},
-                                               {"orderSumPrice", "0.01"},
-                                               {"productId", "1"},
-                                               {"quantity", "3"},
-                                               {"buyType", "1"}});
+    const Answer a = postAs(
+        "main/order/add",
+        {{"addressId", "1"}, {"orderSumPrice", "0.01"}, {"productId", "1"}, {"quantity", "3"}, {"buyType", "1"}});
     ASSERT_EQ(a.code(), 10000) << a.message().toStdString();
     const QString orderNo = a.object().value("orderId").toString();
     EXPECT_FALSE(a.object().contains("groupId"));
@@ -251,8 +250,8 @@ TEST_F(ShopOrders, ANewOrderCostsTheServicesPriceAndTakesTheStock) {
 }
 
 TEST_F(ShopOrders, AGroupBuyCostsTheGroupPriceAndOpensAGroup) {
-    const Answer a = postAs("main/order/add",
-                            {{"addressId", "1"}, {"productId", "1"}, {"quantity", "1"}, {"buyType", "0"}});
+    const Answer a =
+        postAs("main/order/add", {{"addressId", "1"}, {"productId", "1"}, {"quantity", "1"}, {"buyType", "0"}});
     ASSERT_EQ(a.code(), 10000);
     const QString group = a.object().value("groupId").toString();
     EXPECT_FALSE(group.isEmpty());
@@ -286,12 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadOrder{"AnotherUsersAddress",
                  {{"addressId", "3"}, {"productId", "22"}, {"quantity", "1"}, {"buyType", "1"}},
                  "请添加地址"},
-        BadOrder{"OverTheStock", {{"addressId", "1"}, {"productId", "22"}, {"quantity", "4"}, {"buyType", "1"}}, "库存不足"},
+        BadOrder{
+            "OverTheStock", {{"addressId", "1"}, {"productId", "22"}, {"quantity", "4"}, {"buyType", "1"}}, "库存不足"},
         BadOrder{"OverTheLimit",
                  {{"addressId", "1"}, {"productId", "22"}, {"quantity", "7"}, {"buyType", "1"}},
                  "购买数量不正确"},
         BadOrder{"ZeroPieces", {{"addressId", "1"}, {"productId", "22"}, {"quantity", "0"}, {"buyType", "1"}}, ""},
-        BadOrder{"OffSale", {{"addressId", "1"}, {"productId", "9"}, {"quantity", "1"}, {"buyType", "1"}}, "商品已下架"}),
+        BadOrder{
+            "OffSale", {{"addressId", "1"}, {"productId", "9"}, {"quantity", "1"}, {"buyType", "1"}}, "商品已下架"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShopOrders, ACartOrderTakesTheCallersLinesOutOfTheCart) {

@@ -68,15 +68,15 @@ TEST_P(BadSigns, GiveNothing) {
     EXPECT_FALSE(server().decodeSign(GetParam().value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, BadSigns,
-    ::testing::Values(BadSignRow{"empty", ""}, BadSignRow{"notBase64", "not base64!!"},
-                      BadSignRow{"truncated", clientEscaped(QString::fromLatin1(kSignedLogin).left(40))},
-                      BadSignRow{"randomBlock", clientEscaped("AAAAAAAAAAAAAAAAAAAAAA==")},
-                      BadSignRow{"otherKey", clientEscaped("96da4jqLYngT/Xmqbwk1xA==")},
-                      BadSignRow{"notJson", clientEscaped("9Fwv4FF69hwHyaB1tp6E8Q==")},
-                      BadSignRow{"jsonArray", clientEscaped("u180OO0Gs9aOGtJ4qmQnMw==")}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, BadSigns,
+                         ::testing::Values(BadSignRow{"empty", ""}, BadSignRow{"notBase64", "not base64!!"},
+                                           BadSignRow{"truncated",
+                                                      clientEscaped(QString::fromLatin1(kSignedLogin).left(40))},
+                                           BadSignRow{"randomBlock", clientEscaped("AAAAAAAAAAAAAAAAAAAAAA==")},
+                                           BadSignRow{"otherKey", clientEscaped("96da4jqLYngT/Xmqbwk1xA==")},
+                                           BadSignRow{"notJson", clientEscaped("9Fwv4FF69hwHyaB1tp6E8Q==")},
+                                           BadSignRow{"jsonArray", clientEscaped("u180OO0Gs9aOGtJ4qmQnMw==")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Signing, NoKeyNoReading) {
     platform::Settings::instance().setOverride(QStringLiteral("crypto/signingKey"), QStringLiteral("c2hvcnQ="));

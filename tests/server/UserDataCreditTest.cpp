@@ -6,9 +6,7 @@ namespace {
 
 class CreditActions : public StandInTest {
 protected:
-    Answer info(const QString &tokenValue) {
-        return get("main/user/getuserinfo", {{"token", tokenValue}});
-    }
+    Answer info(const QString &tokenValue) { return get("main/user/getuserinfo", {{"token", tokenValue}}); }
     Answer lift(const QString &tokenValue) {
         return post("community/credit/solvetosay", {{"token", tokenValue}, {"type", "1"}, {"source", "ios"}});
     }

@@ -148,23 +148,23 @@ TEST_P(Withdrawals, AreCheckedAgainstTheBalanceInCents) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, Withdrawals,
-    ::testing::Values(WithdrawalRow{"twoPlaces", "12.34", true, "116.16", "32.34"},
-                      WithdrawalRow{"onePlace", "12.5", true, "116.00", "32.50"},
-                      WithdrawalRow{"smallest", "2.00", true, "126.50", "22.00"},
-                      WithdrawalRow{"wholeBalance", "128.50", true, "0.00", "148.50"},
-                      WithdrawalRow{"justUnderTwo", "1.99", false, "128.50", "20.00"},
-                      WithdrawalRow{"aboveBalance", "128.51", false, "128.50", "20.00"},
-                      WithdrawalRow{"threePlaces", "2.555", false, "128.50", "20.00"},
-                      WithdrawalRow{"zero", "0.00", false, "128.50", "20.00"},
-                      WithdrawalRow{"negative", "-5", false, "128.50", "20.00"},
-                      WithdrawalRow{"exponent", "1e1", false, "128.50", "20.00"},
-                      WithdrawalRow{"text", QStringLiteral("十元"), false, "128.50", "20.00"},
-                      WithdrawalRow{"empty", "", false, "128.50", "20.00"},
-                      WithdrawalRow{"huge", "99999999999999999999", false, "128.50", "20.00"},
-                      WithdrawalRow{"sqlText", "5; UPDATE wallets SET money_cents = 0", false, "128.50", "20.00"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Amounts, Withdrawals,
+                         ::testing::Values(WithdrawalRow{"twoPlaces", "12.34", true, "116.16", "32.34"},
+                                           WithdrawalRow{"onePlace", "12.5", true, "116.00", "32.50"},
+                                           WithdrawalRow{"smallest", "2.00", true, "126.50", "22.00"},
+                                           WithdrawalRow{"wholeBalance", "128.50", true, "0.00", "148.50"},
+                                           WithdrawalRow{"justUnderTwo", "1.99", false, "128.50", "20.00"},
+                                           WithdrawalRow{"aboveBalance", "128.51", false, "128.50", "20.00"},
+                                           WithdrawalRow{"threePlaces", "2.555", false, "128.50", "20.00"},
+                                           WithdrawalRow{"zero", "0.00", false, "128.50", "20.00"},
+                                           WithdrawalRow{"negative", "-5", false, "128.50", "20.00"},
+                                           WithdrawalRow{"exponent", "1e1", false, "128.50", "20.00"},
+                                           WithdrawalRow{"text", QStringLiteral("十元"), false, "128.50", "20.00"},
+                                           WithdrawalRow{"empty", "", false, "128.50", "20.00"},
+                                           WithdrawalRow{"huge", "99999999999999999999", false, "128.50", "20.00"},
+                                           WithdrawalRow{"sqlText", "5; UPDATE wallets SET money_cents = 0", false,
+                                                         "128.50", "20.00"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Wallet, ARepeatedWithdrawalMakesOneADay) {
     EXPECT_EQ(withdraw("5.00").code(), 10000);
@@ -260,8 +260,7 @@ TEST_P(PayoutBinding, FollowsThePassCodeAfterTheOperatorsDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operator, PayoutBinding,
-                         ::testing::Values(BindRow{"BindsAfterTheDelay", 60, true},
-                                           BindRow{"NotBeforeIt", 3600, false},
+                         ::testing::Values(BindRow{"BindsAfterTheDelay", 60, true}, BindRow{"NotBeforeIt", 3600, false},
                                            BindRow{"SwitchedOff", -1, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -434,16 +433,16 @@ INSTANTIATE_TEST_SUITE_P(
         CardRow{"BackThenFront", "%1/ios-20260101090000-1.jpg,%1/ios-20260101090000-0.jpg", true},
         CardRow{"OneSideTwice", "%1/ios-20260101090000-0.jpg,%1/ios-20260101090000-0.jpg", false},
         CardRow{"OnePath", "%1/ios-20260101090000-0.jpg", false},
-        CardRow{"ThreePaths",
-                "%1/ios-20260101090000-0.jpg,%1/ios-20260101090000-1.jpg,%1/ios-20260101090000-1.jpg", false},
+        CardRow{"ThreePaths", "%1/ios-20260101090000-0.jpg,%1/ios-20260101090000-1.jpg,%1/ios-20260101090000-1.jpg",
+                false},
         CardRow{"NotASide", "%1/ios-20260101090000-0.jpg,%1/ios-20260101090000-2.jpg", false},
         CardRow{"NotKept", "%1/ios-20260101090000-0.jpg,%1/ios-20260101090001-1.jpg", false},
         CardRow{"AnotherAccountsFolder",
                 "%1/ios-20260101090000-0.jpg,/member/idcard/yunduo10001/ios-20260101090000-1.jpg", false},
         CardRow{"AboveTheFolder", "%1/ios-20260101090000-0.jpg,/member/idcard/ios-20260101090000-1.jpg", false},
         CardRow{"ClimbingOut", "%1/ios-20260101090000-0.jpg,%1/../yunduo10001/ios-20260101090000-1.jpg", false},
-        CardRow{"WholeAddress",
-                "%1/ios-20260101090000-0.jpg,mediastore://jqxprivate%1/ios-20260101090000-1.jpg", false},
+        CardRow{"WholeAddress", "%1/ios-20260101090000-0.jpg,mediastore://jqxprivate%1/ios-20260101090000-1.jpg",
+                false},
         CardRow{"Empty", "", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -488,10 +487,9 @@ TEST_F(Wallet, OfTwoGiftsLargerTogetherThanThePeachesOneIsRefused) {
     auto start = [&](const QString &to) {
         QNetworkRequest request{QUrl(baseUrl() + "community/flowers/add")};
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        return nam.post(request, Http::encode({{"token", token("13700137000")},
-                                               {"accountId", to},
-                                               {"flowersnum", "200"},
-                                               {"type", "2"}}));
+        return nam.post(
+            request,
+            Http::encode({{"token", token("13700137000")}, {"accountId", to}, {"flowersnum", "200"}, {"type", "2"}}));
     };
     QNetworkReply *first = start("yunduo10001");
     QNetworkReply *second = start("yunduo10002");

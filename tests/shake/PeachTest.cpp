@@ -16,7 +16,9 @@ struct PeachCase {
     const char *shown;
     bool sound;
 };
-void PrintTo(const PeachCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PeachCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PeachAmountTest : public test::AppTest, public ::testing::WithParamInterface<PeachCase> {
 protected:
@@ -33,7 +35,8 @@ TEST_P(PeachAmountTest, ShowsPlusTheLeadingNumberAndPlaysForAnyAmount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, PeachAmountTest,
-                         ::testing::Values(PeachCase{"Null", "null", "+", false}, PeachCase{"CapitalNull", "Null", "+", false},
+                         ::testing::Values(PeachCase{"Null", "null", "+", false},
+                                           PeachCase{"CapitalNull", "Null", "+", false},
                                            PeachCase{"Empty", "", "+", false},
                                            PeachCase{"Absent", std::nullopt, "+", false},
                                            PeachCase{"Five", "5", "+5", true}, PeachCase{"Letters", "abc", "+0", true},
@@ -44,7 +47,9 @@ struct SwitchCase {
     const char *name;
     std::optional<const char *> sound;
 };
-void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SwitchCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PeachSilentTest : public test::AppTest, public ::testing::WithParamInterface<SwitchCase> {
 protected:
@@ -65,7 +70,6 @@ INSTANTIATE_TEST_SUITE_P(Switches, PeachSilentTest,
                                            SwitchCase{"Upper", "ON"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-
 class PeachSoundTest : public test::AppTest {
 protected:
     shake_test::SoundLog sounds;
@@ -84,7 +88,8 @@ TEST_F(PeachSoundTest, PlayerForAMissingFilePlaysNothing) {
     EXPECT_EQ(missing.soundID(), 0u);
     EXPECT_FALSE(missing.play());
     EXPECT_FALSE(JQXPlayVoiceShakeModel::initForPlayingShake().play());
-    EXPECT_FALSE(JQXPlayVoiceShakeModel::initForPlayingSystemSoundEffectWith(QStringLiteral("a"), QStringLiteral("caf")).play());
+    EXPECT_FALSE(
+        JQXPlayVoiceShakeModel::initForPlayingSystemSoundEffectWith(QStringLiteral("a"), QStringLiteral("caf")).play());
 
     const auto dance = JQXPlayVoiceShakeModel::initForPlayingSoundEffectWith(QStringLiteral("dance.mp3"));
     EXPECT_NE(dance.soundID(), 0u);

@@ -28,8 +28,7 @@ protected:
         window.reset();
         AppTest::TearDown();
     }
-    template <typename V>
-    V *show(V *v) {
+    template <typename V> V *show(V *v) {
         v->setParent(page->view());
         v->show();
         test::processEvents();
@@ -118,7 +117,9 @@ struct KindCase {
     const char *fuelTitle;
     qreal fuelBottomFromBottom; // on a 568-point screen
 };
-void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KindCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class RedpaperKindTest : public PopupViewsTest, public ::testing::WithParamInterface<KindCase> {};
 

@@ -132,7 +132,9 @@ struct ShareCase {
     bool qqInstalled;
     const char *alert;
 };
-void PrintTo(const ShareCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ShareCase &c, std::ostream *os) {
+    *os << c.name;
+}
 class InviteShareTest : public ShakeTest, public ::testing::WithParamInterface<ShareCase> {};
 
 TEST_P(InviteShareTest, PostsTheLinkToTheChosenPlatform) {
@@ -171,14 +173,16 @@ TEST_P(InviteShareTest, PostsTheLinkToTheChosenPlatform) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platforms, InviteShareTest,
-    ::testing::Values(ShareCase{"WeChat", 0, "wxsession", false, ""}, ShareCase{"Moments", 1, "wxtimeline", false, ""},
-                      ShareCase{"Weibo", 2, "sina", false, ""}, ShareCase{"QQ", 3, "qq", true, ""},
-                      ShareCase{"QzoneWithoutQQ", 4, "", false, "您的设备没有安装QQ"},
-                      ShareCase{"QQWithoutQQ", 3, "", false, "您的设备没有安装QQ"}, ShareCase{"Sms", 5, "sms", false, ""},
-                      ShareCase{"Cancel", 100, "", false, ""}, ShareCase{"Unknown", 42, "", false, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platforms, InviteShareTest,
+                         ::testing::Values(ShareCase{"WeChat", 0, "wxsession", false, ""},
+                                           ShareCase{"Moments", 1, "wxtimeline", false, ""},
+                                           ShareCase{"Weibo", 2, "sina", false, ""}, ShareCase{"QQ", 3, "qq", true, ""},
+                                           ShareCase{"QzoneWithoutQQ", 4, "", false, "您的设备没有安装QQ"},
+                                           ShareCase{"QQWithoutQQ", 3, "", false, "您的设备没有安装QQ"},
+                                           ShareCase{"Sms", 5, "sms", false, ""},
+                                           ShareCase{"Cancel", 100, "", false, ""},
+                                           ShareCase{"Unknown", 42, "", false, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace shake_test

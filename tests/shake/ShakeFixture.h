@@ -76,7 +76,8 @@ protected:
     // Answers the newest location request with a place of the seeded city.
     void locateIn(const QString &district, const QString &city = QStringLiteral("石家庄市")) {
         ASSERT_FALSE(location->requests.isEmpty());
-        location->answerLast(kits::FakeLocationKit::success(38.0423, 114.5149, QStringLiteral("河北省"), city, district));
+        location->answerLast(
+            kits::FakeLocationKit::success(38.0423, 114.5149, QStringLiteral("河北省"), city, district));
         test::processEvents();
     }
     // Located, told the service and counted, as after opening the tab.
@@ -138,8 +139,8 @@ protected:
         return answer.values.empty() ? QJsonObject() : answer.values.back().toObject();
     }
     QJsonValue freshNonce() {
-        const QJsonObject answer =
-            call(Httphelper::AFPOST(mainHost() + QStringLiteral("public/getnonce"), {{QStringLiteral("uname"), kDemoAccount}}));
+        const QJsonObject answer = call(Httphelper::AFPOST(mainHost() + QStringLiteral("public/getnonce"),
+                                                           {{QStringLiteral("uname"), kDemoAccount}}));
         return json::at(answer, u"resultCode.nonce");
     }
     QJsonObject signedPost(const QString &path, const QJsonObject &fields) {

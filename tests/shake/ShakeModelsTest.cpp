@@ -46,8 +46,8 @@ TEST(ShakeBoxInfoModel, AnswerThatIsNoObjectIsUnmapped) {
 }
 
 TEST(ProvinceModel, KeepsTheEnvelopeAtTheTop) {
-    const auto m = JQXProvinceModel::fromJson(
-        parse(R"({"code":10000,"message":"ok","resultCode":{"region_id":500103,"parent_id":"500100","region_name":"渝中区"}})"));
+    const auto m = JQXProvinceModel::fromJson(parse(
+        R"({"code":10000,"message":"ok","resultCode":{"region_id":500103,"parent_id":"500100","region_name":"渝中区"}})"));
     EXPECT_EQ(m.code, 10000);
     EXPECT_EQ(m.message, QStringLiteral("ok"));
     EXPECT_EQ(m.region_id, QStringLiteral("500103"));
@@ -64,8 +64,8 @@ TEST(ShakeRankModel, PartsOfTheWrongShapeStayAbsent) {
     ASSERT_TRUE(full.hasAllsort);
     EXPECT_EQ(full.allsort.size(), 2);
 
-    const auto odd = JQXShakeRankModel::fromJson(
-        parse(R"({"code":10000,"resultCode":{"mysort":null,"allsort":{"rank":1}}})"));
+    const auto odd =
+        JQXShakeRankModel::fromJson(parse(R"({"code":10000,"resultCode":{"mysort":null,"allsort":{"rank":1}}})"));
     EXPECT_FALSE(odd.hasRankModel);
     EXPECT_FALSE(odd.hasAllsort);
     EXPECT_TRUE(odd.allsort.isEmpty());
@@ -76,7 +76,9 @@ struct LeadingCase {
     const char *text;
     qint64 value;
 };
-void PrintTo(const LeadingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LeadingCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LeadingIntegerTest : public ::testing::TestWithParam<LeadingCase> {};
 
@@ -87,8 +89,8 @@ TEST_P(LeadingIntegerTest, ReadsTheLeadingWholeNumber) {
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingIntegerTest,
                          ::testing::Values(LeadingCase{"Digits", "12", 12}, LeadingCase{"TrailingLetters", "12abc", 12},
                                            LeadingCase{"Fraction", "0.5", 0}, LeadingCase{"Empty", "", 0},
-                                           LeadingCase{"LeadingZeros", "007", 7},
-                                           LeadingCase{"Blanks", "  -42x", -42}, LeadingCase{"Letters", "abc", 0},
+                                           LeadingCase{"LeadingZeros", "007", 7}, LeadingCase{"Blanks", "  -42x", -42},
+                                           LeadingCase{"Letters", "abc", 0},
                                            LeadingCase{"TooLong", "99999999999999999999", 9223372036854775807LL}),
                          [](const auto &info) { return std::string(info.param.name); });
 

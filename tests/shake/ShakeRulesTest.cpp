@@ -34,9 +34,8 @@ TEST_P(BadgeTest, CountsUpToNinetyNine) {
 }
 INSTANTIATE_TEST_SUITE_P(Counts, BadgeTest,
                          ::testing::Values(BadgeCase{"Negative", -1, ""}, BadgeCase{"Zero", 0, ""},
-                                           BadgeCase{"NinetyEight", 98, "98"},
-                                           BadgeCase{"NinetyNine", 99, "99"}, BadgeCase{"Hundred", 100, "99"},
-                                           BadgeCase{"Thousand", 1000, "99"}),
+                                           BadgeCase{"NinetyEight", 98, "98"}, BadgeCase{"NinetyNine", 99, "99"},
+                                           BadgeCase{"Hundred", 100, "99"}, BadgeCase{"Thousand", 1000, "99"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct CityCase {
@@ -49,15 +48,14 @@ void PrintTo(const CityCase &c, std::ostream *os) {
 }
 class CityCutTest : public ::testing::TestWithParam<CityCase> {};
 TEST_P(CityCutTest, CutsBeforeAMarkThatIsNotTheFirstCharacter) {
-    EXPECT_EQ(JQXShakeViewController::cutCity(QString::fromUtf8(GetParam().city)),
-              QString::fromUtf8(GetParam().cut));
+    EXPECT_EQ(JQXShakeViewController::cutCity(QString::fromUtf8(GetParam().city)), QString::fromUtf8(GetParam().cut));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cities, CityCutTest,
-    ::testing::Values(CityCase{"Municipality", "北京市", "北京"}, CityCase{"Prefecture", "阿里地区", "阿里"},
-                      CityCase{"MarkFirst", "市中区", "市中区"},
-                      CityCase{"Autonomous", "湘西土家族苗族自治州", "湘西土家族苗族自治州"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cities, CityCutTest,
+                         ::testing::Values(CityCase{"Municipality", "北京市", "北京"},
+                                           CityCase{"Prefecture", "阿里地区", "阿里"},
+                                           CityCase{"MarkFirst", "市中区", "市中区"},
+                                           CityCase{"Autonomous", "湘西土家族苗族自治州", "湘西土家族苗族自治州"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Signing and the gate
 
@@ -68,8 +66,8 @@ TEST_F(ShakeTest, SignedShakeDecryptsWithOpensslAndAReplayIsRefused) {
     page->adShakeClick();
     shakeAndAwaitAnswer();
     const auto request = requestsTo(QStringLiteral("main/packet/getbox")).first();
-    const QByteArray key = QByteArray::fromBase64(
-        platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toLatin1());
+    const QByteArray key =
+        QByteArray::fromBase64(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toLatin1());
     const auto plain =
         test::opensslEnc(test::opensslCipherArgs("aes-128-ecb", key.left(16), true),
                          // The form carries the escaped Base64: unescaped once.
@@ -83,8 +81,8 @@ TEST_F(ShakeTest, SignedShakeDecryptsWithOpensslAndAReplayIsRefused) {
     EXPECT_FALSE(fields.value("nonce").toString().isEmpty());
 
     // The same body again: its nonce is spent, so nothing is found or missed.
-    const QJsonObject replay = call(
-        Httphelper::AFPOST(mainHost() + QStringLiteral("packet/getbox"), {{"sign", field(request, "sign")}}));
+    const QJsonObject replay =
+        call(Httphelper::AFPOST(mainHost() + QStringLiteral("packet/getbox"), {{"sign", field(request, "sign")}}));
     EXPECT_EQ(json::int64(replay, QLatin1String("code")), 20001);
 }
 
@@ -102,8 +100,8 @@ TEST_F(ShakeTest, ShakesOnTheClassifiedsPagesPostNothing) {
     openTabIn(QStringLiteral("长安区"));
     int posted = 0;
     rx::DisposeBag bag;
-    bag << platform::NotificationCenter::defaultCenter().addObserver(
-        notifications::kShake, [&](const platform::Notification &) { ++posted; });
+    bag << platform::NotificationCenter::defaultCenter().addObserver(notifications::kShake,
+                                                                     [&](const platform::Notification &) { ++posted; });
     for (int index = 1; index < 4; ++index) {
         tab->choose(index);
         shake();
@@ -140,9 +138,7 @@ void PrintTo(const RefusalCase &c, std::ostream *os) {
 class ShakeRefusalTest : public ShakeTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 auto fault(const char *route, server::Fault f) {
-    return [route, f](server::StandInServer &s, kits::FakeLocationKit &) {
-        s.setFault(QString::fromLatin1(route), f);
-    };
+    return [route, f](server::StandInServer &s, kits::FakeLocationKit &) { s.setFault(QString::fromLatin1(route), f); };
 }
 
 TEST_P(ShakeRefusalTest, EndsTheAttemptAndTheNextShakeGoesAhead) {
@@ -166,19 +162,16 @@ TEST_P(ShakeRefusalTest, EndsTheAttemptAndTheNextShakeGoesAhead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, ShakeRefusalTest,
-    ::testing::Values(RefusalCase{"ServicesOff", "定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！",
-                                  [](server::StandInServer &, kits::FakeLocationKit &l) {
-                                      l.servicesEnabled = false;
-                                  }},
-                      RefusalCase{"NonceRefused", "请检查您的网络",
-                                  fault("main/public/getnonce", {server::FaultKind::Refusal})},
-                      RefusalCase{"NonceFailsInTransport", "请检查您的网络",
-                                  fault("main/public/getnonce", {server::FaultKind::Html500})},
-                      RefusalCase{"ShakeFailsInTransport", "请检查您的网络,稍后再试",
-                                  fault("main/packet/getbox", {server::FaultKind::Html500})},
-                      RefusalCase{"OtherCode", "活动未开始",
-                                  fault("main/packet/getbox",
-                                        {server::FaultKind::Refusal, QStringLiteral("未开放"), 20002})}),
+    ::testing::Values(
+        RefusalCase{"ServicesOff", "定位服务当前可能尚未打开，请在(设置>隐私>定位)中打开！",
+                    [](server::StandInServer &, kits::FakeLocationKit &l) { l.servicesEnabled = false; }},
+        RefusalCase{"NonceRefused", "请检查您的网络", fault("main/public/getnonce", {server::FaultKind::Refusal})},
+        RefusalCase{"NonceFailsInTransport", "请检查您的网络",
+                    fault("main/public/getnonce", {server::FaultKind::Html500})},
+        RefusalCase{"ShakeFailsInTransport", "请检查您的网络,稍后再试",
+                    fault("main/packet/getbox", {server::FaultKind::Html500})},
+        RefusalCase{"OtherCode", "活动未开始",
+                    fault("main/packet/getbox", {server::FaultKind::Refusal, QStringLiteral("未开放"), 20002})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A slow network must not leave a shake hanging: a nonce that comes late (its call waits
@@ -212,11 +205,11 @@ TEST_P(SlowShakeTest, EndsWithTheTipInItsTime) {
     EXPECT_EQ(ui::PopupPresenter::popupView(page), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, SlowShakeTest,
-    ::testing::Values(SlowCase{"SlowNonce", "main/public/getnonce", server::FaultKind::Late},
-                      SlowCase{"NonceNeverAnswered", "main/public/getnonce", server::FaultKind::Slow}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, SlowShakeTest,
+                         ::testing::Values(SlowCase{"SlowNonce", "main/public/getnonce", server::FaultKind::Late},
+                                           SlowCase{"NonceNeverAnswered", "main/public/getnonce",
+                                                    server::FaultKind::Slow}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShakeTest, AShakeInADistrictTheServiceDoesNotHoldSaysSoAndLocatesAgain) {
     openTabIn(QStringLiteral("长安区"));
@@ -336,8 +329,7 @@ TEST_P(RedBoxTest, ShowsItsKindSevenTenthsOfASecondLater) {
     if (GetParam().rule) {
         ASSERT_TRUE(test::tap(page->redpaperView()->ruleBtn()));
         settle();
-        auto *rules =
-            qobject_cast<JQXMyInfoHTML5ViewController *>(tab->navigationController()->topViewController());
+        auto *rules = qobject_cast<JQXMyInfoHTML5ViewController *>(tab->navigationController()->topViewController());
         ASSERT_TRUE(rules);
         EXPECT_EQ(rules->titleString(), QStringLiteral("等级规则"));
         EXPECT_EQ(rules->urlString(), communityHost() + QStringLiteral("public/getscore"));

@@ -1,10 +1,10 @@
 #include "ShakeFixture.h"
 
+#include "platform/foundation/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/foundation/Resources.h"
 #include "shake/JQXIntrolViewController.h"
 #include "shake/JQXRankViewController.h"
 #include "shake/JQXRedPacketCards.h"
@@ -81,7 +81,9 @@ struct CardCase {
     const char *shown;
     bool sound;
 };
-void PrintTo(const CardCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CardCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PassWordCardTest : public StandReadyTest, public ::testing::WithParamInterface<CardCase> {};
 
@@ -93,12 +95,13 @@ TEST_P(PassWordCardTest, ShowsTheAmountAndClosesTheCard) {
     EXPECT_FALSE(card.openButton()->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, PassWordCardTest,
-                         ::testing::Values(CardCase{"Null", "null", "0", false}, CardCase{"CapitalNull", "Null", "0", false},
-                                           CardCase{"Empty", "", "0", false}, CardCase{"Absent", std::nullopt, "0", false},
-                                           CardCase{"Zero", "0", "0", false}, CardCase{"ZeroWithDecimals", "0.00", "0.00", true},
-                                           CardCase{"Fraction", "12.5", "12.50", true}, CardCase{"Letters", "abc", "0.00", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, PassWordCardTest,
+    ::testing::Values(CardCase{"Null", "null", "0", false}, CardCase{"CapitalNull", "Null", "0", false},
+                      CardCase{"Empty", "", "0", false}, CardCase{"Absent", std::nullopt, "0", false},
+                      CardCase{"Zero", "0", "0", false}, CardCase{"ZeroWithDecimals", "0.00", "0.00", true},
+                      CardCase{"Fraction", "12.5", "12.50", true}, CardCase{"Letters", "abc", "0.00", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct LotteryCase {
     const char *name;
@@ -107,7 +110,9 @@ struct LotteryCase {
     const char *picture;
     bool sound;
 };
-void PrintTo(const LotteryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LotteryCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LotteryCardTest : public StandReadyTest, public ::testing::WithParamInterface<LotteryCase> {};
 

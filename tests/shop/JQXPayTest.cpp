@@ -1,10 +1,10 @@
 #include "AppTest.h"
 
 #include "kits/Kits.h"
+#include "kits/common/AnswerLater.h"
 #include "kits/pay/AlipayKit.h"
 #include "kits/pay/PaymentWindow.h"
 #include "kits/pay/WeChatPayKit.h"
-#include "kits/common/AnswerLater.h"
 #include "kits/system/SystemEvents.h"
 #include "shop/orders/JQXPay.h"
 
@@ -144,9 +144,9 @@ TEST_P(JQXPayOtherUrlTest, IsIgnoredWithoutAskingTheKits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Urls, JQXPayOtherUrlTest,
-                         ::testing::Values("yunduoli://safepays/?resultStatus=9000", "wx7d3c9a1e5b2f8046://pay.x/?ret=0",
-                                           "tencent1104832716://qzapp/mqzone/0", "https://www.yunduoli.com/pay",
-                                           "yunduoli:safepay"),
+                         ::testing::Values("yunduoli://safepays/?resultStatus=9000",
+                                           "wx7d3c9a1e5b2f8046://pay.x/?ret=0", "tencent1104832716://qzapp/mqzone/0",
+                                           "https://www.yunduoli.com/pay", "yunduoli:safepay"),
                          [](const auto &info) { return std::to_string(info.index); });
 
 TEST_F(JQXPayTest, AReportedPaymentCannotBeReplayedByASecondReturnUrl) {
@@ -166,11 +166,10 @@ TEST_F(JQXPayTest, AReportedPaymentCannotBeReplayedByASecondReturnUrl) {
 
 TEST_F(JQXPayTest, AnActionMayStartTheNextPaymentWhichThenKeepsItsOwnActions) {
     Outcome second;
-    pay->AlipayWithOrderInfo(QStringLiteral("A1"), outcome.action(QStringLiteral("success")), nullptr,
-                             [&](const QVariant &) {
-                                 pay->AlipayWithOrderInfo(QStringLiteral("A2"), second.action(QStringLiteral("success")),
-                                                          nullptr, nullptr);
-                             });
+    pay->AlipayWithOrderInfo(
+        QStringLiteral("A1"), outcome.action(QStringLiteral("success")), nullptr, [&](const QVariant &) {
+            pay->AlipayWithOrderInfo(QStringLiteral("A2"), second.action(QStringLiteral("success")), nullptr, nullptr);
+        });
     pay->callBackUrl(alipayReturn(QStringLiteral("4000"), QString()));
     pay->callBackUrl(alipayReturn(QStringLiteral("9000"), QString()));
     EXPECT_TRUE(outcome.ran.isEmpty());
@@ -191,8 +190,8 @@ TEST_F(JQXPayTest, AnAlipayResultReportedWithoutAReturnUrlEndsThePaymentToo) {
     const FakeKits fakes = Kits::instance().useFakes();
     startAlipay();
     ASSERT_EQ(fakes.alipay->schemes, QStringList{QStringLiteral("yunduoli")});
-    fakes.alipay->immediateCallback(
-        QVariantMap{{QStringLiteral("resultStatus"), QStringLiteral("6001")}, {QStringLiteral("memo"), QStringLiteral("取消")}});
+    fakes.alipay->immediateCallback(QVariantMap{{QStringLiteral("resultStatus"), QStringLiteral("6001")},
+                                                {QStringLiteral("memo"), QStringLiteral("取消")}});
     fakes.alipay->nextResult = QVariantMap{{QStringLiteral("resultStatus"), QStringLiteral("9000")}};
     pay->callBackUrl(QUrl(QStringLiteral("yunduoli://safepay/")));
     EXPECT_EQ(outcome.ran, QStringList{QStringLiteral("cancel")});

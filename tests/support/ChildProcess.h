@@ -23,8 +23,8 @@ bool hasMappedLibrary(const QString &name);
 
 } // namespace test
 
-#define YD_CHILD_PROCESS_ONLY()                                   \
-    do {                                                          \
-        if (!::test::isChildProcess())                            \
-            GTEST_SKIP() << "runs from its parent case only";     \
+#define YD_CHILD_PROCESS_ONLY()                                                                                        \
+    do {                                                                                                               \
+        if (!::test::isChildProcess())                                                                                 \
+            GTEST_SKIP() << "runs from its parent case only";                                                          \
     } while (false)

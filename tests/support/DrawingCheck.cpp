@@ -140,8 +140,8 @@ int marks(const QImage &image, const QRect &area) {
     for (int y = a.top(); y <= a.bottom(); ++y)
         for (int x = a.left(); x <= a.right(); ++x) {
             const QRgb p = image.pixel(x, y);
-            const int d = std::max({qAbs(qRed(p) - qRed(common)), qAbs(qGreen(p) - qGreen(common)),
-                                    qAbs(qBlue(p) - qBlue(common))});
+            const int d = std::max(
+                {qAbs(qRed(p) - qRed(common)), qAbs(qGreen(p) - qGreen(common)), qAbs(qBlue(p) - qBlue(common))});
             if (d > 48)
                 ++standing;
         }
@@ -309,8 +309,8 @@ QRectF drawnPicture(const ui::ImageView *view) {
 // is none of them.
 struct Mark {
     QWidget *widget = nullptr;
-    QRectF whole;   // in the window, as laid out
-    QRectF shown;   // the part its ancestors let show
+    QRectF whole; // in the window, as laid out
+    QRectF shown; // the part its ancestors let show
 };
 
 std::optional<Mark> markOf(QWidget *w) {

@@ -45,8 +45,7 @@ struct DrawingCheck {
 
 // A row of a table of pages to look at: its name and how the fixture opens it (false
 // when it could not).
-template <typename Fixture>
-struct DrawnPage {
+template <typename Fixture> struct DrawnPage {
     const char *name;
     std::function<bool(Fixture &)> open;
     friend void PrintTo(const DrawnPage &page, std::ostream *os) { *os << page.name; }

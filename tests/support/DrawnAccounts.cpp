@@ -37,7 +37,8 @@ bool giveLongValues(server::StandInServer &server, const QString &mobile) {
         return false;
     const qint64 id = user->value(QStringLiteral("id")).toLongLong();
     return db.transaction([&] {
-        return db.exec(QStringLiteral("UPDATE users SET nick_name = ? WHERE id = ?"), {LongValues::nickname(), id}) == 1 &&
+        return db.exec(QStringLiteral("UPDATE users SET nick_name = ? WHERE id = ?"), {LongValues::nickname(), id}) ==
+                   1 &&
                db.exec(QStringLiteral("UPDATE wallets SET money_cents = ?, peach_num = ? WHERE user_id = ?"),
                        {LongValues::kBalanceCents, LongValues::kPeaches, id}) == 1 &&
                db.exec(QStringLiteral("UPDATE addresses SET is_default = 0 WHERE user_id = ?"), {id}) >= 0 &&

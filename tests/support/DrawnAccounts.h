@@ -16,7 +16,9 @@ namespace test {
 enum class DrawnAccount { Demo, New, LongValues };
 
 const char *nameOf(DrawnAccount account);
-inline void PrintTo(DrawnAccount account, std::ostream *os) { *os << nameOf(account); }
+inline void PrintTo(DrawnAccount account, std::ostream *os) {
+    *os << nameOf(account);
+}
 
 inline const QString kDemoMobile = QStringLiteral("13800138000");
 inline const QString kDemoPassword = QStringLiteral("taozi2026");
@@ -26,9 +28,9 @@ inline const QString kNewPassword = QStringLiteral("peach_2026");
 
 // What the long-values account holds.
 struct LongValues {
-    static QString nickname();     // 30 characters, the most the service keeps
-    static QString address();      // a delivery address of many lines
-    static QString consignee();    // the longest consignee name the form takes
+    static QString nickname();                             // 30 characters, the most the service keeps
+    static QString address();                              // a delivery address of many lines
+    static QString consignee();                            // the longest consignee name the form takes
     static constexpr qint64 kBalanceCents = 9'876'543'210; // ¥98,765,432.10
     static constexpr qint64 kPeaches = 987'654'321;
 };

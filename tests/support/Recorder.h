@@ -8,8 +8,7 @@
 namespace test {
 
 // Keeps everything one stream emitted, for assertions.
-template <typename T>
-class Recorder {
+template <typename T> class Recorder {
 public:
     Recorder() = default;
     explicit Recorder(const rx::Observable<T> &source) { attach(source); }
@@ -17,8 +16,7 @@ public:
 
     void attach(const rx::Observable<T> &source) {
         m_bag.add(source.subscribe([this](const T &v) { values.push_back(v); },
-                                   [this](const rx::Error &e) { errors.push_back(e); },
-                                   [this] { ++completions; }));
+                                   [this](const rx::Error &e) { errors.push_back(e); }, [this] { ++completions; }));
     }
     void dispose() { m_bag.dispose(); }
 

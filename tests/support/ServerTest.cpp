@@ -85,25 +85,27 @@ QString ServerTest::imageHost() const {
 
 bool ServerTest::registerAccount(const QString &phone, const QString &password) {
     const QString host = mainHost();
-    const QJsonObject sign = serverAnswerOf(Httphelper::AFGET(
-        host + QStringLiteral("public/getsigncode"), {{QStringLiteral("mobile"), phone}, {QStringLiteral("type"), "1"}}));
+    const QJsonObject sign =
+        serverAnswerOf(Httphelper::AFGET(host + QStringLiteral("public/getsigncode"),
+                                         {{QStringLiteral("mobile"), phone}, {QStringLiteral("type"), "1"}}));
     const QString signature = sign.value("resultCode").toObject().value("sign").toString();
-    serverAnswerOf(Httphelper::AFGET(host + QStringLiteral("public/getcode"), {{QStringLiteral("mobile"), phone},
-                                                                               {QStringLiteral("sign"), signature},
-                                                                               {QStringLiteral("type"), "1"}}));
-    const QJsonObject registered = serverAnswerOf(
-        Httphelper::AFPOST(host + QStringLiteral("user/register"), {{QStringLiteral("uname"), phone},
-                                                                     {QStringLiteral("mobile"), phone},
-                                                                     {QStringLiteral("passwd"), password},
-                                                                     {QStringLiteral("code"), m_server->lastSmsCode(phone)}}));
+    serverAnswerOf(Httphelper::AFGET(
+        host + QStringLiteral("public/getcode"),
+        {{QStringLiteral("mobile"), phone}, {QStringLiteral("sign"), signature}, {QStringLiteral("type"), "1"}}));
+    const QJsonObject registered = serverAnswerOf(Httphelper::AFPOST(
+        host + QStringLiteral("user/register"), {{QStringLiteral("uname"), phone},
+                                                 {QStringLiteral("mobile"), phone},
+                                                 {QStringLiteral("passwd"), password},
+                                                 {QStringLiteral("code"), m_server->lastSmsCode(phone)}}));
     return registered.value("code").toInt() == 10000;
 }
 
 bool ServerTest::registerAndLogIn(const QString &phone, const QString &password) {
     if (!registerAccount(phone, password))
         return false;
-    const JQXLoginModel login = JQXLoginModel::fromJson(serverAnswerOf(Httphelper::AFPOST(
-        mainHost() + QStringLiteral("user/login"), {{QStringLiteral("uname"), phone}, {QStringLiteral("passwd"), password}})));
+    const JQXLoginModel login = JQXLoginModel::fromJson(
+        serverAnswerOf(Httphelper::AFPOST(mainHost() + QStringLiteral("user/login"),
+                                          {{QStringLiteral("uname"), phone}, {QStringLiteral("passwd"), password}})));
     if (login.code != 10000 || login.accessToken.isEmpty())
         return false;
     auto &session = JQXUserInfoManagerShared::sharedInstance();

@@ -22,8 +22,8 @@ protected:
     void TearDown() override;
 
     server::StandInServer &server() { return *m_server; }
-    QString baseUrl() const;      // "http://127.0.0.1:PORT/"
-    QString mainHost() const;     // baseUrl() + "main/"
+    QString baseUrl() const;  // "http://127.0.0.1:PORT/"
+    QString mainHost() const; // baseUrl() + "main/"
     QString communityHost() const;
     QString shopHost() const;
     QString testHost() const;

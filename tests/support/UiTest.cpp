@@ -178,8 +178,8 @@ bool pressAlertButton(const QString &title) {
     ui::Button *button = alert->buttonForAction(title);
     if (!button) {
         ADD_FAILURE() << "pressAlertButton: the alert \"" << alert->title().toStdString() << "\" has no button \""
-                      << title.toStdString() << "\" (it has: " << alert->actionTitles().join(QStringLiteral(", ")).toStdString()
-                      << ")";
+                      << title.toStdString()
+                      << "\" (it has: " << alert->actionTitles().join(QStringLiteral(", ")).toStdString() << ")";
         return false;
     }
     return tap(button);

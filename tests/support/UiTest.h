@@ -19,8 +19,7 @@ namespace test {
 // The first widget of that type and objectName at or below `root`, or null. Widgets
 // that are hidden come after shown ones.
 QWidget *findWidget(QWidget *root, const QString &objectName);
-template <typename T = QWidget>
-T *find(QWidget *root, const QString &objectName) {
+template <typename T = QWidget> T *find(QWidget *root, const QString &objectName) {
     if (!root)
         return nullptr;
     if (auto *self = qobject_cast<T *>(root); self && root->objectName() == objectName)

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-
 // One application object for the whole binary; every test runs without a display.
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -123,7 +123,8 @@ TEST_F(BoxPageTest, TheTogglePressedBeforeTheDetailAppliesToThePlayerWhenItIsMad
     auto *page = pushBox(QStringLiteral("101"), QStringLiteral("1"));
     page->rightButtonClick();
     server().setFault(QStringLiteral("main/packet/detail"), {});
-    page->viewModel()->requestBoxInfo({{QStringLiteral("token"), token}, {QStringLiteral("packetId"), QStringLiteral("101")}});
+    page->viewModel()->requestBoxInfo(
+        {{QStringLiteral("token"), token}, {QStringLiteral("packetId"), QStringLiteral("101")}});
     settleNetwork();
     ASSERT_FALSE(music.players.empty());
     EXPECT_EQ(music.players.back()->volume, 0.0f);
@@ -138,8 +139,9 @@ TEST_F(BoxPageTest, CollectingSavesTheBoxOnceAndTheServiceSaysSoTheSecondTime) {
     const auto sent = requestsTo(QStringLiteral("main/collection/add")).last();
     EXPECT_EQ(field(sent, QStringLiteral("packetId")), QStringLiteral("107"));
     EXPECT_EQ(field(sent, QStringLiteral("advertisingId")), QStringLiteral("2107"));
-    const QJsonObject list = call(Httphelper::AFGET(mainHost() + QStringLiteral("collection/list"),
-                                                    {{QStringLiteral("token"), token}, {QStringLiteral("pageSize"), 1}}));
+    const QJsonObject list =
+        call(Httphelper::AFGET(mainHost() + QStringLiteral("collection/list"),
+                               {{QStringLiteral("token"), token}, {QStringLiteral("pageSize"), 1}}));
     EXPECT_EQ(json::text(list.value(QStringLiteral("resultCode")).toArray().at(0), u"packetId"), QStringLiteral("107"));
     pastTip();
     ASSERT_TRUE(test::tap(page->collectView()));
@@ -269,7 +271,9 @@ struct MissingIdCase {
     bool collects;
     bool claims;
 };
-void PrintTo(const MissingIdCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MissingIdCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class MissingIdTest : public BoxPageTest, public ::testing::WithParamInterface<MissingIdCase> {};
 
@@ -291,7 +295,8 @@ TEST_P(MissingIdTest, OnlyTheCallsThatHaveTheirIdsAreSent) {
 
     page->collectViewClick();
     settleNetwork();
-    EXPECT_EQ(test::currentTipText(), c.collects ? QStringLiteral("收藏成功") : QStringLiteral("宝箱信息不完整，无法收藏"));
+    EXPECT_EQ(test::currentTipText(),
+              c.collects ? QStringLiteral("收藏成功") : QStringLiteral("宝箱信息不完整，无法收藏"));
     EXPECT_EQ(requestsTo(QStringLiteral("main/collection/add")).size(), c.collects ? 1 : 0);
     pastTip();
     elapsed += 3000;
@@ -320,7 +325,9 @@ struct SignUpCase {
     QString phone;
     QString alert; // empty: sent
 };
-void PrintTo(const SignUpCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SignUpCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SignUpFormTest : public BoxPageTest, public ::testing::WithParamInterface<SignUpCase> {};
 
@@ -351,13 +358,13 @@ TEST_P(SignUpFormTest, ChecksTheFieldsBeforeSending) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("您已报名过该活动"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, SignUpFormTest,
-    ::testing::Values(SignUpCase{"BothEmpty", "", "", QStringLiteral("电话不能为空")},
-                      SignUpCase{"NoName", "", "13812345678", QStringLiteral("称呼不能为空")},
-                      SignUpCase{"TenDigits", QStringLiteral("王先生"), "1381234567", QStringLiteral("请输入正确的手机号码")},
-                      SignUpCase{"Valid", QStringLiteral("王先生"), "13812345678", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, SignUpFormTest,
+                         ::testing::Values(SignUpCase{"BothEmpty", "", "", QStringLiteral("电话不能为空")},
+                                           SignUpCase{"NoName", "", "13812345678", QStringLiteral("称呼不能为空")},
+                                           SignUpCase{"TenDigits", QStringLiteral("王先生"), "1381234567",
+                                                      QStringLiteral("请输入正确的手机号码")},
+                                           SignUpCase{"Valid", QStringLiteral("王先生"), "13812345678", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct PhoneEditCase {
     const char *name;
@@ -367,7 +374,9 @@ struct PhoneEditCase {
     QString typed;
     QString after;
 };
-void PrintTo(const PhoneEditCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PhoneEditCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PhoneFieldTest : public ::testing::TestWithParam<PhoneEditCase> {};
 
@@ -400,7 +409,9 @@ struct LinkCase {
     const char *link;
     const char *page; // empty: none
 };
-void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LinkCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LinkTest : public ::testing::TestWithParam<LinkCase> {};
 
@@ -409,16 +420,16 @@ TEST_P(LinkTest, OpensWithAnHttpSchemeOrNone) {
     EXPECT_EQ(page.value_or(QString()), QString::fromUtf8(GetParam().page));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LinkTest,
-    ::testing::Values(LinkCase{"BareHttp", "http://", ""}, LinkCase{"Empty", "", ""},
-                      LinkCase{"UpperCaseHttps", "HTTPS://x.cn/A", "HTTPS://x.cn/A"},
-                      LinkCase{"WithoutScheme", "x.cn/Path", "http://x.cn/Path"},
-                      LinkCase{"HostAndPort", "x.cn:8080/a", "http://x.cn:8080/a"},
-                      LinkCase{"Http", "http://x.cn/b?c=1", "http://x.cn/b?c=1"},
-                      LinkCase{"Script", "javascript:alert(1)", ""}, LinkCase{"File", "file:///etc/passwd", ""},
-                      LinkCase{"BareHttps", "HTTPS://", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, LinkTest,
+                         ::testing::Values(LinkCase{"BareHttp", "http://", ""}, LinkCase{"Empty", "", ""},
+                                           LinkCase{"UpperCaseHttps", "HTTPS://x.cn/A", "HTTPS://x.cn/A"},
+                                           LinkCase{"WithoutScheme", "x.cn/Path", "http://x.cn/Path"},
+                                           LinkCase{"HostAndPort", "x.cn:8080/a", "http://x.cn:8080/a"},
+                                           LinkCase{"Http", "http://x.cn/b?c=1", "http://x.cn/b?c=1"},
+                                           LinkCase{"Script", "javascript:alert(1)", ""},
+                                           LinkCase{"File", "file:///etc/passwd", ""},
+                                           LinkCase{"BareHttps", "HTTPS://", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The claim of a box found by shaking.
 
@@ -492,8 +503,9 @@ TEST_F(ClaimTest, TheClaimDecryptsWithOpensslToItsFourFields) {
     const auto claim = requestsTo(QStringLiteral("main/packet/addpeach")).first();
     const QByteArray key =
         QByteArray::fromBase64(platform::Settings::instance().value(QStringLiteral("crypto/signingKey")).toLatin1());
-    const auto plain = test::opensslEnc(test::opensslCipherArgs("aes-128-ecb", key.left(16), true),
-                                        QByteArray::fromPercentEncoding(field(claim, QStringLiteral("sign")).toLatin1()));
+    const auto plain =
+        test::opensslEnc(test::opensslCipherArgs("aes-128-ecb", key.left(16), true),
+                         QByteArray::fromPercentEncoding(field(claim, QStringLiteral("sign")).toLatin1()));
     ASSERT_TRUE(plain.has_value());
     const QJsonObject fields = QJsonDocument::fromJson(*plain).object();
     EXPECT_EQ(fields.keys(), (QStringList{"aid", "nonce", "packetId", "token"}));
@@ -537,8 +549,7 @@ TEST_P(LostClaimTest, CreditsNothingAndShowsNoPeaches) {
     EXPECT_EQ(peaches(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, LostClaimTest,
-                         ::testing::Values("main/public/getnonce", "main/packet/addpeach"),
+INSTANTIATE_TEST_SUITE_P(Calls, LostClaimTest, ::testing::Values("main/public/getnonce", "main/packet/addpeach"),
                          [](const auto &info) {
                              return std::string(QByteArray(info.param).endsWith("getnonce") ? "Nonce" : "Claim");
                          });

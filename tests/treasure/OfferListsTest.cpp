@@ -189,9 +189,9 @@ protected:
         ASSERT_TRUE(test::tap(page->tableView()->cellForRow(ui::IndexPath(0, row))));
     }
     QStringList listedIds() {
-        const QJsonObject answer = call(Httphelper::AFGET(mainHost() + QStringLiteral("collection/list"),
-                                                          {{QStringLiteral("token"), token},
-                                                           {QStringLiteral("pageSize"), 50}}));
+        const QJsonObject answer =
+            call(Httphelper::AFGET(mainHost() + QStringLiteral("collection/list"),
+                                   {{QStringLiteral("token"), token}, {QStringLiteral("pageSize"), 50}}));
         QStringList ids;
         for (const QJsonValue &v : answer.value(QStringLiteral("resultCode")).toArray())
             ids << json::text(v, u"id");

@@ -69,7 +69,8 @@ TEST_F(HeaderViewTest, PicturesCarryTheirTagsAndTakeTheirOwnProportions) {
         ASSERT_TRUE(header->viewWithTag(tag)) << tag;
     EXPECT_FALSE(header->viewWithTag(6));
     const QPixmap placeholder = resourceImage(QStringLiteral("orderCenter_placeHolder"));
-    EXPECT_NEAR(header->viewWithTag(3)->height(), ui::Screen::width() * placeholder.height() / placeholder.width(), 0.5);
+    EXPECT_NEAR(header->viewWithTag(3)->height(), ui::Screen::width() * placeholder.height() / placeholder.width(),
+                0.5);
     // The stand-in draws square pictures: the column's width high once loaded.
     ASSERT_TRUE(test::waitUntil([&] { return !header->viewWithTag(5)->isLoading(); }));
     test::processEvents();
@@ -130,7 +131,9 @@ struct FooterCase {
     const char *link;
     bool row;
 };
-void PrintTo(const FooterCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FooterCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class FooterTest : public test::AppTest, public ::testing::WithParamInterface<FooterCase> {};
 
@@ -149,8 +152,9 @@ TEST_P(FooterTest, TheDetailsRowCollapsesWhenNothingIsLeftOfTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FooterTest,
-                         ::testing::Values(FooterCase{"BareScheme", "HTTP://", false}, FooterCase{"Twice", "http://http://", false},
-                                           FooterCase{"Empty", "", false}, FooterCase{"Https", "https://x.cn", true},
+                         ::testing::Values(FooterCase{"BareScheme", "HTTP://", false},
+                                           FooterCase{"Twice", "http://http://", false}, FooterCase{"Empty", "", false},
+                                           FooterCase{"Https", "https://x.cn", true},
                                            FooterCase{"Page", "http://x.cn/a", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -170,7 +174,9 @@ struct AmountCase {
     const char *money;
     const char *text;
 };
-void PrintTo(const AmountCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AmountCase &c, std::ostream *os) {
+    *os << c.name;
+}
 class AmountTest : public ::testing::TestWithParam<AmountCase> {};
 TEST_P(AmountTest, TwoPlacesWithoutFloatingPoint) {
     EXPECT_EQ(treasure::amountText(QString::fromUtf8(GetParam().money)), QString::fromUtf8(GetParam().text));
@@ -178,7 +184,8 @@ TEST_P(AmountTest, TwoPlacesWithoutFloatingPoint) {
 INSTANTIATE_TEST_SUITE_P(Amounts, AmountTest,
                          ::testing::Values(AmountCase{"Whole", "8", "+8.00"}, AmountCase{"Half", "1.5", "+1.50"},
                                            AmountCase{"Zero", "0", "+0.00"}, AmountCase{"Empty", "", "+0.00"},
-                                           AmountCase{"Letters", "12abc", "+12.00"}, AmountCase{"RoundsUp", "0.005", "+0.01"},
+                                           AmountCase{"Letters", "12abc", "+12.00"},
+                                           AmountCase{"RoundsUp", "0.005", "+0.01"},
                                            AmountCase{"Negative", "-2", "-2.00"}, AmountCase{"Text", "abc", "+0.00"}),
                          [](const auto &info) { return std::string(info.param.name); });
 

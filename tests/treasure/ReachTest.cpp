@@ -33,8 +33,8 @@ protected:
     // The fourth tab's heart: the nearby offers.
     JQXTreasureListViewController *nearbyOffers(ui::NavigationController *zod) {
         auto *city = qobject_cast<JQXCityGroupViewController *>(zod->topViewController());
-        if (!city || !test::tap(test::find<ui::Button>(city->shakeViewController()->view(),
-                                                       QStringLiteral("heartButton"))))
+        if (!city ||
+            !test::tap(test::find<ui::Button>(city->shakeViewController()->view(), QStringLiteral("heartButton"))))
             return nullptr;
         settle();
         settleNetwork();
@@ -103,8 +103,7 @@ TEST_F(TreasureReachTest, TheMeTabsRowOpensTheCollectedOffersWithoutTheTabBar) {
     ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
     ASSERT_TRUE(mine);
     EXPECT_FALSE(shell->isTabBarHidden());
-    auto *menu =
-        test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
     ASSERT_TRUE(menu);
     menu->scrollToRow(ui::IndexPath(1, 1));
     test::processEvents();
@@ -136,8 +135,7 @@ TEST_F(TreasureReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollecte
     pastTip();
 
     ui::NavigationController *mine = tab(JQXTableBarController::kMineTab);
-    auto *menu =
-        test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
+    auto *menu = test::find<ui::TableView>(mine->topViewController()->view(), QStringLiteral("accountTableView"));
     ASSERT_TRUE(menu);
     menu->scrollToRow(ui::IndexPath(1, 1));
     test::processEvents();
@@ -146,8 +144,7 @@ TEST_F(TreasureReachTest, ABoxCollectedFromTheNearbyOffersLeadsTheMeTabsCollecte
     settleNetwork();
     auto *offers = qobject_cast<JQXCollectViewController *>(mine->topViewController());
     ASSERT_TRUE(offers);
-    auto *newest =
-        qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
+    auto *newest = qobject_cast<JQXCollectTableViewCell *>(offers->tableView()->cellForRow(ui::IndexPath(0, 0)));
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->nameLabel()->text(), title);
     auto *again = openRow(mine, offers->tableView(), 0);

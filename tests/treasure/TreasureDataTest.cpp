@@ -26,18 +26,20 @@ QJsonValue parse(const char *json) {
 struct ListCase {
     const char *name;
     const char *answer;
-    int rows;          // -1: fails
-    bool refusal;      // how it fails
+    int rows;     // -1: fails
+    bool refusal; // how it fails
     const char *message;
 };
-void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ListCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ListMapping : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ListMapping, RowsOrAFailure) {
     const ListCase &c = GetParam();
-    test::Recorder<QList<JQXTreasureModel>> out(mapping::listOrRefusal<JQXTreasureModel>(
-        rx::Observable<QJsonValue>::just(parse(c.answer))));
+    test::Recorder<QList<JQXTreasureModel>> out(
+        mapping::listOrRefusal<JQXTreasureModel>(rx::Observable<QJsonValue>::just(parse(c.answer))));
     if (c.rows < 0) {
         ASSERT_EQ(out.errors.size(), 1u);
         EXPECT_EQ(mapping::isRefusal(out.errors[0]), c.refusal);
@@ -55,13 +57,14 @@ TEST_P(ListMapping, RowsOrAFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ListMapping,
-    ::testing::Values(
-        ListCase{"OneRow", R"({"code":10000,"resultCode":[{"id":7,"title":"烧麦"}]})", 1, false, ""},
-        ListCase{"EmptyPayload", R"({"code":10000,"resultCode":""})", 0, false, ""},
-        ListCase{"RefusalWithRows", R"({"code":20001,"message":"没有权限","resultCode":[{"id":7}]})", -1, true, "没有权限"},
-        ListCase{"RefusalWithoutRows", R"({"code":"30000","message":"稍后再试","resultCode":""})", -1, true, "稍后再试"},
-        ListCase{"Null", "null", -1, false, ""}, ListCase{"Array", R"([{"id":7}])", -1, false, ""},
-        ListCase{"Text", R"("ok")", -1, false, ""}),
+    ::testing::Values(ListCase{"OneRow", R"({"code":10000,"resultCode":[{"id":7,"title":"烧麦"}]})", 1, false, ""},
+                      ListCase{"EmptyPayload", R"({"code":10000,"resultCode":""})", 0, false, ""},
+                      ListCase{"RefusalWithRows", R"({"code":20001,"message":"没有权限","resultCode":[{"id":7}]})", -1,
+                               true, "没有权限"},
+                      ListCase{"RefusalWithoutRows", R"({"code":"30000","message":"稍后再试","resultCode":""})", -1,
+                               true, "稍后再试"},
+                      ListCase{"Null", "null", -1, false, ""}, ListCase{"Array", R"([{"id":7}])", -1, false, ""},
+                      ListCase{"Text", R"("ok")", -1, false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BoxDetailMapping, TakesTheCodeAsTextAndTheRestFromTheResult) {

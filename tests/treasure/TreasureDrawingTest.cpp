@@ -23,9 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
          [](PageDrawingTest &t) { return t.push(JQXTableBarController::kMineTab, nav::makePage(pages::Collected)); },
          {QStringLiteral("JQXCollectTableViewCell/dateLabel")}},
         {"TreasureList",
-         [](PageDrawingTest &t) {
-             return t.push(JQXTableBarController::kZodTab, nav::makePage(pages::TreasureList));
-         }},
+         [](PageDrawingTest &t) { return t.push(JQXTableBarController::kZodTab, nav::makePage(pages::TreasureList)); }},
         {"NewBox",
          [](PageDrawingTest &t) {
              return t.push(JQXTableBarController::kZodTab, nav::makePage(pages::NewBox, QStringLiteral("3")));

@@ -56,10 +56,7 @@ protected:
                     : nullptr;
     }
     ui::ViewController *shown() const { return mineNav() ? mineNav()->topViewController() : nullptr; }
-    template <typename Page>
-    Page *shownAs() const {
-        return qobject_cast<Page *>(shown());
-    }
+    template <typename Page> Page *shownAs() const { return qobject_cast<Page *>(shown()); }
     // A tap, the requests it sends, the push or pop it starts (some only on an
     // answer) and what the new page asks for.
     bool tapAndWait(QWidget *target) {
@@ -73,15 +70,14 @@ protected:
     }
     // The seeded account gives the new one peaches, as a friend would from its pages.
     bool giftFromFriend(const QString &accountId, int count) {
-        test::Recorder<QJsonValue> gift(Httphelper::AFPOST(
-            communityHost() + QStringLiteral("flowers/add"),
-            {{QStringLiteral("token"), server().issueTokenForTesting(kRich.mobile)},
-             {QStringLiteral("accountId"), accountId},
-             {QStringLiteral("flowersnum"), QString::number(count)},
-             {QStringLiteral("content"), QStringLiteral("送你桃子")},
-             {QStringLiteral("type"), QStringLiteral("2")}}));
-        return test::waitUntil([&] { return gift.finished(); }) && !gift.values.empty() &&
-               json::isSuccess(gift.last());
+        test::Recorder<QJsonValue> gift(
+            Httphelper::AFPOST(communityHost() + QStringLiteral("flowers/add"),
+                               {{QStringLiteral("token"), server().issueTokenForTesting(kRich.mobile)},
+                                {QStringLiteral("accountId"), accountId},
+                                {QStringLiteral("flowersnum"), QString::number(count)},
+                                {QStringLiteral("content"), QStringLiteral("送你桃子")},
+                                {QStringLiteral("type"), QStringLiteral("2")}}));
+        return test::waitUntil([&] { return gift.finished(); }) && !gift.values.empty() && json::isSuccess(gift.last());
     }
 
     QPointer<JQXTableBarController> tabs;
@@ -149,7 +145,8 @@ TEST_F(WalletFirstWithdrawalRoad, ANewAccountSellsPeachesWithdrawsAndFindsTheRec
     ASSERT_EQ(shown(), balance.data()) << "an unbound channel shows the pass code first";
     EXPECT_TRUE(balance->bgView()->isVisible());
     const QString passCode = balance->commandLabel()->text();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^口令号：[0-9]{6}$")).match(passCode).hasMatch()) << passCode.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^口令号：[0-9]{6}$")).match(passCode).hasMatch())
+        << passCode.toStdString();
     ASSERT_TRUE(test::tap(balance->bgView()));
     EXPECT_FALSE(balance->bgView()->isVisible());
 

@@ -106,11 +106,11 @@ TEST_P(GiftFailureTest, SaysSoAndStays) {
     EXPECT_EQ(topPage(), page.data());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, GiftFailureTest,
-                         ::testing::Values(GiftFailure{"Refused", server::FaultKind::Refusal, QStringLiteral("发送失败"), true},
-                                           GiftFailure{"Unreachable", server::FaultKind::Html500,
-                                                       QStringLiteral("请检查您的网络"), false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GiftFailureTest,
+    ::testing::Values(GiftFailure{"Refused", server::FaultKind::Refusal, QStringLiteral("发送失败"), true},
+                      GiftFailure{"Unreachable", server::FaultKind::Html500, QStringLiteral("请检查您的网络"), false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GiftTest, TwoQuickPressesSendOnce) {
     server().setFault(kGiftRoute, server::Fault{server::FaultKind::Refusal, QStringLiteral("您的桃子不足"), 20001});

@@ -27,10 +27,10 @@ class InputRefusalsTest;
 struct RefusalCase {
     const char *name;
     std::function<void(InputRefusalsTest &)> act;
-    QString title;   // of the alert; empty: no alert
+    QString title; // of the alert; empty: no alert
     QString message;
-    QString route;   // the request the input leads to
-    bool sent;       // whether it went out
+    QString route; // the request the input leads to
+    bool sent;     // whether it went out
     WALLET_ROW_NAME(RefusalCase)
 };
 
@@ -122,12 +122,20 @@ const QString kAmountRefusal = QStringLiteral("请输入正确的金额");
 const QString kGiftRefusal = QStringLiteral("请输出送桃数量");
 
 RefusalCase amount(const char *name, const QString &typed, bool passes) {
-    return RefusalCase{name, [typed](InputRefusalsTest &t) { t.withdraw(typed); }, passes ? QString() : kAlert,
-                       kAmountRefusal, kCheckRoute, passes};
+    return RefusalCase{name,
+                       [typed](InputRefusalsTest &t) { t.withdraw(typed); },
+                       passes ? QString() : kAlert,
+                       kAmountRefusal,
+                       kCheckRoute,
+                       passes};
 }
 RefusalCase giftCount(const char *name, const QString &typed, bool passes) {
-    return RefusalCase{name, [typed](InputRefusalsTest &t) { t.gift(typed); }, passes ? QString() : kHint,
-                       kGiftRefusal, kInputRefusalsGiftRoute, passes};
+    return RefusalCase{name,
+                       [typed](InputRefusalsTest &t) { t.gift(typed); },
+                       passes ? QString() : kHint,
+                       kGiftRefusal,
+                       kInputRefusalsGiftRoute,
+                       passes};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,17 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
                     kAlert, QStringLiteral("数量或者验证码不能为空"), kSellRoute, false},
         giftCount("GiftEmpty", QString(), false), giftCount("GiftZero", QStringLiteral("0"), false),
         giftCount("GiftTooLarge", QStringLiteral("1000000000"), false),
-        giftCount("GiftLeadingZeros", QStringLiteral("007"), true),
-        amount("AmountEmpty", QString(), false), amount("AmountOne", QStringLiteral("1"), false),
-        amount("AmountJustUnder", QStringLiteral("1.99"), false),
+        giftCount("GiftLeadingZeros", QStringLiteral("007"), true), amount("AmountEmpty", QString(), false),
+        amount("AmountOne", QStringLiteral("1"), false), amount("AmountJustUnder", QStringLiteral("1.99"), false),
         amount("AmountThreeDecimals", QStringLiteral("2.555"), false),
         amount("AmountLetters", QStringLiteral("abc"), false), amount("AmountTwo", QStringLiteral("2"), true),
         amount("AmountTwoAndAHalf", QStringLiteral("2.5"), true),
-        RefusalCase{"BalanceNotYetKnown", [](InputRefusalsTest &t) { t.withdrawBeforeTheBalance(); },
-                    kAlert, QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"),
+        RefusalCase{"BalanceNotYetKnown", [](InputRefusalsTest &t) { t.withdrawBeforeTheBalance(); }, kAlert,
+                    QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"),
                     false},
         RefusalCase{"BalanceJustUnderTwo", [](InputRefusalsTest &t) { t.withdrawWithBalanceOf(kPoor, 0); }, kAlert,
-                    QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"), false},
+                    QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"),
+                    false},
         RefusalCase{"BalanceTwo", [](InputRefusalsTest &t) { t.withdrawWithBalanceOf(kPoor, 1); }, QString(),
                     QStringLiteral("提现金额不足，不能提现！"), QStringLiteral("main/trade/withdraw/getbindkey"), true},
         RefusalCase{"NoPhotos", [](InputRefusalsTest &t) { t.submitPhotos(false, false); }, kAlert,

@@ -41,10 +41,7 @@ protected:
         waitIdle();
         return tapped;
     }
-    template <typename Page>
-    Page *topOf() const {
-        return qobject_cast<Page *>(nav->topViewController());
-    }
+    template <typename Page> Page *topOf() const { return qobject_cast<Page *>(nav->topViewController()); }
     void back() {
         nav->popViewController(false);
         settle();

@@ -3,8 +3,8 @@
 
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
+#include "core/ui/views/JQXCountDownButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -222,7 +222,8 @@ TEST_P(PhoneMaskTest, ShowsTheBoundPhoneMasked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, PhoneMaskTest,
-                         ::testing::Values(MaskCase{"Phone", QStringLiteral("13800138000"), QStringLiteral("138****8000")},
+                         ::testing::Values(MaskCase{"Phone", QStringLiteral("13800138000"),
+                                                    QStringLiteral("138****8000")},
                                            MaskCase{"Short", QStringLiteral("12345"), QStringLiteral("123**")},
                                            MaskCase{"Three", QStringLiteral("123"), QStringLiteral("123")},
                                            MaskCase{"None", QString(), QString()}),

@@ -20,22 +20,22 @@ TEST_P(WithdrawalAmountTest, AcceptsPlainAmountsOfAtLeastTwoYuan) {
     EXPECT_EQ(JQXWalletRules::withdrawalAmount(GetParam().typed), GetParam().sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, WithdrawalAmountTest,
-    ::testing::Values(AmountCase{"Empty", QString(), std::nullopt}, AmountCase{"One", QStringLiteral("1"), std::nullopt},
-                      AmountCase{"JustUnder", QStringLiteral("1.99"), std::nullopt},
-                      AmountCase{"ThreeDecimals", QStringLiteral("2.555"), std::nullopt},
-                      AmountCase{"Letters", QStringLiteral("abc"), std::nullopt},
-                      AmountCase{"DigitsThenLetters", QStringLiteral("20abc"), std::nullopt},
-                      AmountCase{"Negative", QStringLiteral("-5"), std::nullopt},
-                      AmountCase{"Exponent", QStringLiteral("2e3"), std::nullopt},
-                      AmountCase{"TrailingPoint", QStringLiteral("2."), std::nullopt},
-                      AmountCase{"TooManyDigits", QStringLiteral("1234567890"), std::nullopt},
-                      AmountCase{"Two", QStringLiteral("2"), QStringLiteral("2")},
-                      AmountCase{"TwoAndAHalf", QStringLiteral("2.5"), QStringLiteral("2.5")},
-                      AmountCase{"TwoWithCents", QStringLiteral("2.00"), QStringLiteral("2.00")},
-                      AmountCase{"Spaces", QStringLiteral(" 12.30 "), QStringLiteral("12.30")}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, WithdrawalAmountTest,
+                         ::testing::Values(AmountCase{"Empty", QString(), std::nullopt},
+                                           AmountCase{"One", QStringLiteral("1"), std::nullopt},
+                                           AmountCase{"JustUnder", QStringLiteral("1.99"), std::nullopt},
+                                           AmountCase{"ThreeDecimals", QStringLiteral("2.555"), std::nullopt},
+                                           AmountCase{"Letters", QStringLiteral("abc"), std::nullopt},
+                                           AmountCase{"DigitsThenLetters", QStringLiteral("20abc"), std::nullopt},
+                                           AmountCase{"Negative", QStringLiteral("-5"), std::nullopt},
+                                           AmountCase{"Exponent", QStringLiteral("2e3"), std::nullopt},
+                                           AmountCase{"TrailingPoint", QStringLiteral("2."), std::nullopt},
+                                           AmountCase{"TooManyDigits", QStringLiteral("1234567890"), std::nullopt},
+                                           AmountCase{"Two", QStringLiteral("2"), QStringLiteral("2")},
+                                           AmountCase{"TwoAndAHalf", QStringLiteral("2.5"), QStringLiteral("2.5")},
+                                           AmountCase{"TwoWithCents", QStringLiteral("2.00"), QStringLiteral("2.00")},
+                                           AmountCase{"Spaces", QStringLiteral(" 12.30 "), QStringLiteral("12.30")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct BalanceCase {
     const char *name;
@@ -74,16 +74,17 @@ TEST_P(GiftCountTest, TakesTheWholeTextAsACount) {
     EXPECT_EQ(JQXWalletRules::giftCount(GetParam().typed), GetParam().count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, GiftCountTest,
-    ::testing::Values(GiftCase{"Empty", QString(), std::nullopt}, GiftCase{"Zero", QStringLiteral("0"), std::nullopt},
-                      GiftCase{"Zeros", QStringLiteral("000"), std::nullopt},
-                      GiftCase{"TooLarge", QStringLiteral("1000000000"), std::nullopt},
-                      GiftCase{"DigitsThenLetters", QStringLiteral("12ab"), std::nullopt},
-                      GiftCase{"One", QStringLiteral("1"), 1}, GiftCase{"LeadingZeros", QStringLiteral("007"), 7},
-                      GiftCase{"Largest", QStringLiteral("999999999"), 999999999},
-                      GiftCase{"LargestPadded", QStringLiteral("0000999999999"), 999999999}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, GiftCountTest,
+                         ::testing::Values(GiftCase{"Empty", QString(), std::nullopt},
+                                           GiftCase{"Zero", QStringLiteral("0"), std::nullopt},
+                                           GiftCase{"Zeros", QStringLiteral("000"), std::nullopt},
+                                           GiftCase{"TooLarge", QStringLiteral("1000000000"), std::nullopt},
+                                           GiftCase{"DigitsThenLetters", QStringLiteral("12ab"), std::nullopt},
+                                           GiftCase{"One", QStringLiteral("1"), 1},
+                                           GiftCase{"LeadingZeros", QStringLiteral("007"), 7},
+                                           GiftCase{"Largest", QStringLiteral("999999999"), 999999999},
+                                           GiftCase{"LargestPadded", QStringLiteral("0000999999999"), 999999999}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct StatusCase {
     const char *name;

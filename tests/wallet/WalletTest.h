@@ -10,8 +10,8 @@
 
 #include <QColor>
 #include <QJsonObject>
-#include <QSize>
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -67,10 +67,7 @@ protected:
 
     ui::NavigationController *navigation() const;
     ui::ViewController *topPage() const;
-    template <typename Page>
-    Page *top() const {
-        return qobject_cast<Page *>(topPage());
-    }
+    template <typename Page> Page *top() const { return qobject_cast<Page *>(topPage()); }
     // Taps a row of the wallet section of "关于我" and lets the push finish.
     bool tapMeRow(int row);
     // Pushes a page made by the test and lets it load.
@@ -105,7 +102,9 @@ private:
 };
 
 // Names a table row after its "name" in test output.
-#define WALLET_ROW_NAME(Row)                                                                                       \
-    friend void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
+#define WALLET_ROW_NAME(Row)                                                                                           \
+    friend void PrintTo(const Row &row, std::ostream *os) {                                                            \
+        *os << row.name;                                                                                               \
+    }
 
 } // namespace wallet_test

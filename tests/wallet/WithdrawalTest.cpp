@@ -1,15 +1,15 @@
 // The withdrawal page and what stands beside it.
 #include "WalletTest.h"
 
+#include "core/models/JQXDrawRecordModel.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "core/models/JQXDrawRecordModel.h"
 #include "wallet/JQXAccountRecordViewController.h"
-#include "wallet/JQXDrawRecordTableViewCell.h"
 #include "wallet/JQXDrawMoneyViewController.h"
 #include "wallet/JQXDrawMoneyViewModel.h"
+#include "wallet/JQXDrawRecordTableViewCell.h"
 
 using namespace wallet_test;
 

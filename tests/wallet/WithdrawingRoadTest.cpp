@@ -19,7 +19,6 @@
 #include "wallet/JQXDrawRecordViewController.h"
 #include "wallet/JQXTakePhotoController.h"
 
-
 using namespace wallet_test;
 
 namespace {
@@ -150,11 +149,12 @@ TEST_F(WithdrawingRoadTest, AnUncheckedAccountHandsInItsCardAndComesBack) {
         ui::ScrollView *scroll = photos->scrollView();
         scroll->setContentOffset(side == 1 ? scroll->maximumContentOffset() : QPointF());
         ASSERT_TRUE(test::tap(photos->photoButton(JQXTakePhotoController::Slot(side))));
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return !photos->imageView(JQXTakePhotoController::Slot(side))->image().isNull(); }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return !photos->imageView(JQXTakePhotoController::Slot(side))->image().isNull(); }));
     }
     ASSERT_TRUE(test::tap(test::find<ui::Button>(navigation()->navigationBar(), QStringLiteral("submitButton"))));
-    ASSERT_TRUE(test::waitUntil([&] { return !requestsTo(QStringLiteral("test/trade/withdraw/bingdCard")).isEmpty(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !requestsTo(QStringLiteral("test/trade/withdraw/bingdCard")).isEmpty(); }));
     ASSERT_TRUE(waitIdle());
 
     const auto uploads = requestsTo(QStringLiteral("images/upload"));
@@ -165,8 +165,9 @@ TEST_F(WithdrawingRoadTest, AnUncheckedAccountHandsInItsCardAndComesBack) {
     }
     const QString stamp = clock().currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const auto submission = requestsTo(QStringLiteral("test/trade/withdraw/bingdCard")).first();
-    EXPECT_EQ(fieldOf(submission, QStringLiteral("path")),
-              QStringLiteral("/member/idcard/yunduo10007/ios-%1-0.jpg,/member/idcard/yunduo10007/ios-%1-1.jpg").arg(stamp));
+    EXPECT_EQ(
+        fieldOf(submission, QStringLiteral("path")),
+        QStringLiteral("/member/idcard/yunduo10007/ios-%1-0.jpg,/member/idcard/yunduo10007/ios-%1-1.jpg").arg(stamp));
     EXPECT_EQ(test::currentTipText(), QStringLiteral("成功，请等待审核"));
     EXPECT_EQ(json::int64(mainGet(QStringLiteral("trade/withdraw/checkBingdCard")), u"code"), 20002);
 

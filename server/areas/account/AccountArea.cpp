@@ -46,8 +46,9 @@ Area accountArea() {
             {"session_uses", "token_hash TEXT PRIMARY KEY, last_used_at TEXT NOT NULL"},
             {"trusted_devices", "user_id INTEGER NOT NULL REFERENCES users (id), device_id TEXT NOT NULL,"
                                 " added_at TEXT NOT NULL, PRIMARY KEY (user_id, device_id)"},
-            {"partner_accounts", "oauth_type TEXT NOT NULL, partner_id TEXT NOT NULL,"
-                                 " user_id INTEGER NOT NULL REFERENCES users (id), PRIMARY KEY (oauth_type, partner_id)"},
+            {"partner_accounts",
+             "oauth_type TEXT NOT NULL, partner_id TEXT NOT NULL,"
+             " user_id INTEGER NOT NULL REFERENCES users (id), PRIMARY KEY (oauth_type, partner_id)"},
         },
         {},
         [](RouteTable &routes) {

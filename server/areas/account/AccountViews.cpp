@@ -73,8 +73,8 @@ QJsonObject record(const Call &call, qint64 userId, const QString &token, const 
     QJsonObject out = rowJson(call, *view, kLoginKeys);
     out.insert(QStringLiteral("token"), token);
     out.insert(QStringLiteral("passwd"), messagingPassword);
-    out.insert(QStringLiteral("bind"), out.value(QStringLiteral("mobile")).toString().isEmpty() ? QStringLiteral("0")
-                                                                                              : QStringLiteral("1"));
+    out.insert(QStringLiteral("bind"),
+               out.value(QStringLiteral("mobile")).toString().isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     out.insert(QStringLiteral("loginStatue"), newDevice ? QStringLiteral("1") : QStringLiteral("0"));
     return out;
 }

@@ -71,16 +71,18 @@ bool setPassword(Database &db, qint64 userId, const QString &password) {
 bool isTrustedDevice(const Database &db, qint64 userId, const QString &deviceId) {
     if (deviceId.isEmpty())
         return false;
-    return db.selectOne(QStringLiteral("SELECT 1 FROM trusted_devices WHERE user_id = ? AND device_id = ?"),
-                        {userId, deviceId})
+    return db
+        .selectOne(QStringLiteral("SELECT 1 FROM trusted_devices WHERE user_id = ? AND device_id = ?"),
+                   {userId, deviceId})
         .has_value();
 }
 
 bool trustDevice(Database &db, qint64 userId, const QString &deviceId) {
     if (deviceId.isEmpty())
         return true;
-    return db.exec(QStringLiteral("INSERT OR IGNORE INTO trusted_devices (user_id, device_id, added_at) VALUES (?, ?, ?)"),
-                   {userId, deviceId, timeText(now())}) >= 0;
+    return db.exec(
+               QStringLiteral("INSERT OR IGNORE INTO trusted_devices (user_id, device_id, added_at) VALUES (?, ?, ?)"),
+               {userId, deviceId, timeText(now())}) >= 0;
 }
 
 } // namespace server

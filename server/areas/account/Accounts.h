@@ -15,7 +15,7 @@ std::optional<qint64> userIdByAccount(const Database &db, const QString &account
 
 // A new account's own values; the rest take the store's defaults.
 struct NewAccount {
-    QString mobile;       // empty: no phone bound yet
+    QString mobile; // empty: no phone bound yet
     QString nickName;
     QString imgPath;
     QString loginType;    // "0" registered with a phone, else the partner's "oauthType"

@@ -29,10 +29,9 @@ const QString kWeakPassword = QStringLiteral("密码只能输入6-20个字母、
 // WeChat, Taobao, QQ, Weibo.
 const QSet<QString> kPartnerTypes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                      QStringLiteral("5")};
-const QStringList kPartnerFields = {QStringLiteral("oauthType"), QStringLiteral("nickName"),
-                                    QStringLiteral("accountId"), QStringLiteral("pic"),
-                                    QStringLiteral("parentId"),  QStringLiteral("deviceId"),
-                                    QStringLiteral("pushToken"), QStringLiteral("authCode")};
+const QStringList kPartnerFields = {
+    QStringLiteral("oauthType"), QStringLiteral("nickName"), QStringLiteral("accountId"), QStringLiteral("pic"),
+    QStringLiteral("parentId"),  QStringLiteral("deviceId"), QStringLiteral("pushToken"), QStringLiteral("authCode")};
 
 Reply badSign() {
     return refusal(QStringLiteral("请求校验失败，请重新操作"));
@@ -74,8 +73,7 @@ AccountState &accounts(Call &call) {
 
 // Checks the account's password off the answering thread, then answers `then(call,
 // right)` on the answering thread, with the call as it came.
-Reply checkPassword(Call &call, qint64 userId, const QString &password,
-                    std::function<Reply(Call &, bool right)> then) {
+Reply checkPassword(Call &call, qint64 userId, const QString &password, std::function<Reply(Call &, bool right)> then) {
     const QString stored = passwordHash(call.db(), userId).value_or(QString());
     ServerState *state = &call.state;
     auto request = std::make_shared<RecordedRequest>(call.request);
@@ -197,8 +195,9 @@ Reply firstLogin(Call &call) {
     if (!expected)
         return refusal(QStringLiteral("请使用账号密码登录"));
     const qint64 userId = *user;
-    return checkPassword(call, userId, call.text(QStringLiteral("passwd")), kWrongLoginPassword,
-                         [userId](Call &checked) { return sessionOpened(checked, userId, QStringLiteral("登录成功")); });
+    return checkPassword(
+        call, userId, call.text(QStringLiteral("passwd")), kWrongLoginPassword,
+        [userId](Call &checked) { return sessionOpened(checked, userId, QStringLiteral("登录成功")); });
 }
 
 Reply login(Call &call) {
@@ -206,9 +205,9 @@ Reply login(Call &call) {
 }
 
 std::optional<qint64> partnerAccount(const Database &db, const QString &type, const QString &partnerId) {
-    const auto row = db.selectOne(
-        QStringLiteral("SELECT user_id FROM partner_accounts WHERE oauth_type = ? AND partner_id = ?"),
-        {type, partnerId});
+    const auto row =
+        db.selectOne(QStringLiteral("SELECT user_id FROM partner_accounts WHERE oauth_type = ? AND partner_id = ?"),
+                     {type, partnerId});
     if (!row)
         return std::nullopt;
     return row->value(QStringLiteral("user_id")).toLongLong();
@@ -228,10 +227,9 @@ std::optional<qint64> addPartnerAccount(ServerState &state, const QString &type,
     Database &db = state.db;
     const bool added = db.transaction([&] {
         user = createAccount(state, account);
-        return user &&
-               db.insert(QStringLiteral("INSERT INTO partner_accounts (oauth_type, partner_id, user_id)"
-                                        " VALUES (?, ?, ?)"),
-                         {type, partnerId, *user}) >= 0;
+        return user && db.insert(QStringLiteral("INSERT INTO partner_accounts (oauth_type, partner_id, user_id)"
+                                                " VALUES (?, ?, ?)"),
+                                 {type, partnerId, *user}) >= 0;
     });
     return added ? user : std::nullopt;
 }
@@ -316,8 +314,7 @@ Reply resetPassword(Call &call) {
     const auto user = userIdByMobile(call.db(), mobile);
     if (!user)
         return unregisteredPhone();
-    if (auto refused =
-            smsCodeRefusal(call, mobile, sms::kResetPassword, call.text(QStringLiteral("verificationCode"))))
+    if (auto refused = smsCodeRefusal(call, mobile, sms::kResetPassword, call.text(QStringLiteral("verificationCode"))))
         return *refused;
     Database &db = call.db();
     // Whoever held a session under the old password holds none now.
@@ -342,8 +339,7 @@ Reply finishBinding(Call &call, qint64 userId, const QString &mobile, const QStr
         return *refused;
     Database &db = call.db();
     const bool bound = db.transaction([&] {
-        return db.exec(QStringLiteral(
-                           "UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
+        return db.exec(QStringLiteral("UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
                        {mobile, userId}) == 1 &&
                (newPassword.isEmpty() || setPassword(db, userId, newPassword)) && trustDevice(db, userId, deviceId);
     });
@@ -402,8 +398,7 @@ Reply verifyDevice(Call &call) {
     if (!user)
         return unregisteredPhone();
     // The code first: without it nobody learns whether a login opened a check.
-    if (auto refused =
-            smsCodeRefusal(call, mobile, sms::kRegister, fieldText(*fields, QStringLiteral("codeStr"))))
+    if (auto refused = smsCodeRefusal(call, mobile, sms::kRegister, fieldText(*fields, QStringLiteral("codeStr"))))
         return *refused;
     const auto challenged = accounts(call).deviceChecks.live(*user);
     if (!challenged)
@@ -411,8 +406,8 @@ Reply verifyDevice(Call &call) {
 
     // Both ids: the plain partner road names its device by the push token.
     Database &db = call.db();
-    const bool trusted = db.transaction(
-        [&] { return trustDevice(db, *user, deviceId) && trustDevice(db, *user, *challenged); });
+    const bool trusted =
+        db.transaction([&] { return trustDevice(db, *user, deviceId) && trustDevice(db, *user, *challenged); });
     if (!trusted)
         return refusal(QStringLiteral("验证失败，请稍后再试"));
     accounts(call).deviceChecks.close(*user);

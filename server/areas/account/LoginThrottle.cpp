@@ -60,8 +60,10 @@ void LoginThrottle::forgetOld() {
     if (m_accounts.size() + m_addresses.size() < kKeptBeforePruning)
         return;
     const QDateTime at = now();
-    m_accounts.removeIf([&at](const QHash<qint64, Failures>::iterator &it) { return it->first.secsTo(at) >= kMemorySecs; });
-    m_addresses.removeIf([&at](const QHash<QString, Failures>::iterator &it) { return it->first.secsTo(at) >= kMemorySecs; });
+    m_accounts.removeIf(
+        [&at](const QHash<qint64, Failures>::iterator &it) { return it->first.secsTo(at) >= kMemorySecs; });
+    m_addresses.removeIf(
+        [&at](const QHash<QString, Failures>::iterator &it) { return it->first.secsTo(at) >= kMemorySecs; });
 }
 
 } // namespace server

@@ -62,10 +62,11 @@ std::optional<qint64> userForToken(ServerState &state, const QString &token) {
         return std::nullopt;
     Database &db = state.db;
     const QString hash = tokenHash(token);
-    const auto row = db.selectOne(QStringLiteral("SELECT s.user_id, COALESCE(u.last_used_at, s.created_at) AS used"
-                                                 " FROM sessions s LEFT JOIN session_uses u ON u.token_hash = s.token_hash"
-                                                 " WHERE s.token_hash = ?"),
-                                  {hash});
+    const auto row =
+        db.selectOne(QStringLiteral("SELECT s.user_id, COALESCE(u.last_used_at, s.created_at) AS used"
+                                    " FROM sessions s LEFT JOIN session_uses u ON u.token_hash = s.token_hash"
+                                    " WHERE s.token_hash = ?"),
+                     {hash});
     if (!row)
         return std::nullopt;
     // Times are written "yyyy-MM-dd HH:mm:ss", which sorts as time does.
@@ -100,14 +101,15 @@ void revokeSessions(Database &db, qint64 userId) {
 }
 
 AccountSessions accountSessions(ServerState &state, qint64 userId) {
-    const auto row = state.db.selectOne(QStringLiteral("SELECT COUNT(*) AS n, MAX(COALESCE(u.last_used_at, s.created_at)) AS used"
-                                                       " FROM sessions s LEFT JOIN session_uses u ON u.token_hash = s.token_hash"
-                                                       " WHERE s.user_id = ?"),
-                                        {userId});
+    const auto row =
+        state.db.selectOne(QStringLiteral("SELECT COUNT(*) AS n, MAX(COALESCE(u.last_used_at, s.created_at)) AS used"
+                                          " FROM sessions s LEFT JOIN session_uses u ON u.token_hash = s.token_hash"
+                                          " WHERE s.user_id = ?"),
+                           {userId});
     if (!row || row->value(QStringLiteral("n")).toLongLong() == 0)
         return {};
-    const QDateTime used = QDateTime::fromString(row->value(QStringLiteral("used")).toString(),
-                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime used =
+        QDateTime::fromString(row->value(QStringLiteral("used")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QDateTime until = used.addSecs(state.options.sessionIdleSecs);
     if (!used.isValid() || until < now())
         return {AccountSessions::Ended, {}};

@@ -24,10 +24,10 @@ bool newerThanClient(const Call &call, qint64 latestCode, const QString &latestN
 }
 
 Reply checkVersion(Call &call) {
-    const auto latest = call.db().selectOne(
-        QStringLiteral("SELECT version_code, version_name, path, size, update_log FROM versions"
-                       " WHERE preview = 0 OR ? ORDER BY version_code DESC LIMIT 1"),
-        {call.state.options.offerUpdate ? 1 : 0});
+    const auto latest =
+        call.db().selectOne(QStringLiteral("SELECT version_code, version_name, path, size, update_log FROM versions"
+                                           " WHERE preview = 0 OR ? ORDER BY version_code DESC LIMIT 1"),
+                            {call.state.options.offerUpdate ? 1 : 0});
     if (!latest)
         return refusal(QStringLiteral("暂无版本信息"));
     const qint64 code = latest->value(QStringLiteral("version_code")).toLongLong();

@@ -63,15 +63,14 @@ Reply userFigures(Call &call) {
     if (!user)
         return refusal(QStringLiteral("用户不存在"));
     const auto row = call.db().selectOne(
-        QStringLiteral(
-            "SELECT u.account_id,"
-            " (SELECT COUNT(*) FROM community_follows WHERE user_id = u.id) AS attention_count,"
-            " (SELECT COALESCE(SUM(num), 0) FROM topic_flowers WHERE from_user_id = u.id) AS give_count,"
-            " COALESCE(p.received_flowers_count, 0) AS received_count,"
-            " (SELECT COUNT(*) FROM topics WHERE user_id = u.id AND deleted = 0) AS topic_count,"
-            " COALESCE(f.score, 0) AS score, COALESCE(f.grade, '1') AS grade"
-            " FROM users u LEFT JOIN community_profiles p ON p.user_id = u.id"
-            " LEFT JOIN user_profiles f ON f.user_id = u.id WHERE u.id = ?"),
+        QStringLiteral("SELECT u.account_id,"
+                       " (SELECT COUNT(*) FROM community_follows WHERE user_id = u.id) AS attention_count,"
+                       " (SELECT COALESCE(SUM(num), 0) FROM topic_flowers WHERE from_user_id = u.id) AS give_count,"
+                       " COALESCE(p.received_flowers_count, 0) AS received_count,"
+                       " (SELECT COUNT(*) FROM topics WHERE user_id = u.id AND deleted = 0) AS topic_count,"
+                       " COALESCE(f.score, 0) AS score, COALESCE(f.grade, '1') AS grade"
+                       " FROM users u LEFT JOIN community_profiles p ON p.user_id = u.id"
+                       " LEFT JOIN user_profiles f ON f.user_id = u.id WHERE u.id = ?"),
         {*user});
     if (!row)
         return refusal(QStringLiteral("用户不存在"));
@@ -103,11 +102,10 @@ Reply searchNickname(Call &call) {
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const auto rows = call.db().select(
-        QStringLiteral("SELECT id, nick_name, img_path, account_id FROM users"
-                       " WHERE nick_name LIKE ? ESCAPE '\\' ORDER BY id LIMIT %1")
-            .arg(kMaxSearchResults),
-        {QLatin1Char('%') + pattern + QLatin1Char('%')});
+    const auto rows = call.db().select(QStringLiteral("SELECT id, nick_name, img_path, account_id FROM users"
+                                                      " WHERE nick_name LIKE ? ESCAPE '\\' ORDER BY id LIMIT %1")
+                                           .arg(kMaxSearchResults),
+                                       {QLatin1Char('%') + pattern + QLatin1Char('%')});
     static const Key kUserKeys[] = {
         {"id", "id"}, {"nickname", "nick_name"}, {"pic", "img_path"}, {"accountId", "account_id"}};
     return success(rowsJson(call, rows, kUserKeys));

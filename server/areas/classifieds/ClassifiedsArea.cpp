@@ -56,8 +56,7 @@ std::variant<QStringList, Reply> picturePaths(const Call &call, const QString &j
     for (const QString &text : urls) {
         const QUrl url(text.trimmed(), QUrl::StrictMode);
         const bool onImageHost =
-            url.isValid() &&
-            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+            url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
             url.host() == origin.host() && url.port(80) == origin.port(80) && url.userInfo().isEmpty() &&
             !url.hasQuery() && !url.hasFragment() && url.path().startsWith(kPictureRoot);
         const QString path = onImageHost ? url.path().mid(kPictureRoot.size()) : QString();

@@ -29,25 +29,22 @@ const Key kJobDetailKeys[] = {
 // "cityName" is optional: without it every city's jobs, newest first.
 Reply jobList(Call &call) {
     const QString city = cityKey(call.text(QStringLiteral("cityName")));
-    const QString columns = QStringLiteral(
-        "SELECT id, logo_path, job_name, comp_address, job_salary, comp_name FROM company_jobs");
-    const auto rows =
-        city.isEmpty()
-            ? call.db().select(columns + QStringLiteral(" ORDER BY id DESC"))
-            : call.db().select(columns + QStringLiteral(" WHERE city = ? ORDER BY id DESC"), {city});
+    const QString columns =
+        QStringLiteral("SELECT id, logo_path, job_name, comp_address, job_salary, comp_name FROM company_jobs");
+    const auto rows = city.isEmpty()
+                          ? call.db().select(columns + QStringLiteral(" ORDER BY id DESC"))
+                          : call.db().select(columns + QStringLiteral(" WHERE city = ? ORDER BY id DESC"), {city});
     return success(rowsJson(call, rows, kJobKeys));
 }
 
 Reply jobDetail(Call &call) {
     const auto id = positiveId(call.text(QStringLiteral("compId")).trimmed());
     const auto row =
-        id ? call.db().selectOne(QStringLiteral("SELECT * FROM company_jobs WHERE id = ?"), {*id})
-           : std::nullopt;
+        id ? call.db().selectOne(QStringLiteral("SELECT * FROM company_jobs WHERE id = ?"), {*id}) : std::nullopt;
     if (!row)
         return refusal(QStringLiteral("职位不存在"));
     QJsonObject detail = rowJson(call, *row, kJobDetailKeys);
-    detail.insert(QStringLiteral("picUrls"),
-                  pictureUrls(call, row->value(QStringLiteral("pic_paths")).toString()));
+    detail.insert(QStringLiteral("picUrls"), pictureUrls(call, row->value(QStringLiteral("pic_paths")).toString()));
     return success(detail);
 }
 

@@ -27,11 +27,10 @@ Reply houseList(Call &call) {
         return refusal(QStringLiteral("请选择城市"));
     return pagedList(
         call,
-        QStringLiteral(
-            "SELECT id, title, commnuity_name, price_cents, mobile,"
-            " CASE identity WHEN 1 THEN '个人' ELSE '中介' END AS identity_word,"
-            " CASE WHEN instr(pic_paths, ',') > 0 THEN substr(pic_paths, 1, instr(pic_paths, ',') - 1)"
-            " ELSE pic_paths END AS pic FROM rent_houses WHERE city = ? ORDER BY id DESC"),
+        QStringLiteral("SELECT id, title, commnuity_name, price_cents, mobile,"
+                       " CASE identity WHEN 1 THEN '个人' ELSE '中介' END AS identity_word,"
+                       " CASE WHEN instr(pic_paths, ',') > 0 THEN substr(pic_paths, 1, instr(pic_paths, ',') - 1)"
+                       " ELSE pic_paths END AS pic FROM rent_houses WHERE city = ? ORDER BY id DESC"),
         {city}, kHouseKeys);
 }
 
@@ -39,8 +38,7 @@ Reply houseList(Call &call) {
 Reply houseDetail(Call &call) {
     const auto id = positiveId(call.text(QStringLiteral("id")).trimmed());
     const auto row =
-        id ? call.db().selectOne(QStringLiteral("SELECT content FROM rent_houses WHERE id = ?"), {*id})
-           : std::nullopt;
+        id ? call.db().selectOne(QStringLiteral("SELECT content FROM rent_houses WHERE id = ?"), {*id}) : std::nullopt;
     if (!row)
         return refusal(QStringLiteral("房源不存在"));
     QJsonArray paragraphs;
@@ -60,9 +58,8 @@ Reply publishHouse(Call &call) {
         QStringLiteral(
             "INSERT INTO rent_houses (user_id, city, title, commnuity_name, price_cents, content,"
             " contact_name, mobile, identity, pic_paths, add_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {call.userId, cityKey(form.city), form.title,
-         stored(call.text(QStringLiteral("commnuityName")).trimmed()), form.priceCents,
-         stored(call.text(QStringLiteral("content"))), form.contactName, form.mobile, form.identity,
+        {call.userId, cityKey(form.city), form.title, stored(call.text(QStringLiteral("commnuityName")).trimmed()),
+         form.priceCents, stored(call.text(QStringLiteral("content"))), form.contactName, form.mobile, form.identity,
          form.pictures, now()}));
 }
 

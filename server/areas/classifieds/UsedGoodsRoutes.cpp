@@ -9,8 +9,7 @@ namespace server::classifieds {
 namespace {
 
 constexpr int kUsedGoodsPictureLimit = 6;
-const QString kIdentityWord =
-    QStringLiteral("CASE identity WHEN 1 THEN '个人' ELSE '商家' END AS identity_word");
+const QString kIdentityWord = QStringLiteral("CASE identity WHEN 1 THEN '个人' ELSE '商家' END AS identity_word");
 // The first of the joined picture paths.
 const QString kTitlePicture =
     QStringLiteral("CASE WHEN instr(pic_paths, ',') > 0 THEN substr(pic_paths, 1, instr(pic_paths, ',') - 1)"
@@ -32,23 +31,21 @@ Reply offerList(Call &call) {
     if (city.isEmpty())
         return refusal(QStringLiteral("请选择城市"));
     return pagedList(call,
-                     QStringLiteral("SELECT id, title, price_cents, ") + kIdentityWord +
-                         QStringLiteral(", ") + kTitlePicture +
-                         QStringLiteral(" FROM used_goods WHERE city = ? ORDER BY id DESC"),
+                     QStringLiteral("SELECT id, title, price_cents, ") + kIdentityWord + QStringLiteral(", ") +
+                         kTitlePicture + QStringLiteral(" FROM used_goods WHERE city = ? ORDER BY id DESC"),
                      {city}, kOfferKeys);
 }
 
 Reply offerRecord(Call &call) {
     const auto id = positiveId(call.text(QStringLiteral("suId")).trimmed());
-    const auto row = id ? call.db().selectOne(QStringLiteral("SELECT *, ") + kIdentityWord +
-                                                  QStringLiteral(" FROM used_goods WHERE id = ?"),
-                                              {*id})
-                        : std::nullopt;
+    const auto row =
+        id ? call.db().selectOne(
+                 QStringLiteral("SELECT *, ") + kIdentityWord + QStringLiteral(" FROM used_goods WHERE id = ?"), {*id})
+           : std::nullopt;
     if (!row)
         return refusal(QStringLiteral("商品不存在"));
     QJsonObject record = rowJson(call, *row, kRecordKeys);
-    record.insert(QStringLiteral("picUrls"),
-                  pictureUrls(call, row->value(QStringLiteral("pic_paths")).toString()));
+    record.insert(QStringLiteral("picUrls"), pictureUrls(call, row->value(QStringLiteral("pic_paths")).toString()));
     return success(record);
 }
 
@@ -62,13 +59,12 @@ Reply publishOffer(Call &call) {
     if (areaName.isEmpty())
         areaName = provinceOf(call, form.city);
     return published(call.db().insert(
-        QStringLiteral(
-            "INSERT INTO used_goods (user_id, city, city_name, area_name, title, price_cents, shop_desc,"
-            " identity, contact_name, mobile, pic_paths, add_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?)"),
+        QStringLiteral("INSERT INTO used_goods (user_id, city, city_name, area_name, title, price_cents, shop_desc,"
+                       " identity, contact_name, mobile, pic_paths, add_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?)"),
         {call.userId, cityKey(form.city), form.city, areaName, form.title, form.priceCents,
-         stored(call.text(QStringLiteral("shopDesc"))), form.identity, form.contactName, form.mobile,
-         form.pictures, now()}));
+         stored(call.text(QStringLiteral("shopDesc"))), form.identity, form.contactName, form.mobile, form.pictures,
+         now()}));
 }
 
 } // namespace

@@ -24,18 +24,18 @@ Reply topicPictures(Call &call) {
     const auto subject = subjectId(call);
     if (const auto *refused = std::get_if<Reply>(&subject))
         return *refused;
-    const auto row = call.db().selectOne(
-        QStringLiteral("SELECT topic_pics, friend_count, received_flowers_count, topic_count"
-                       " FROM community_profiles WHERE user_id = ?"),
-        {std::get<qint64>(subject)});
+    const auto row =
+        call.db().selectOne(QStringLiteral("SELECT topic_pics, friend_count, received_flowers_count, topic_count"
+                                           " FROM community_profiles WHERE user_id = ?"),
+                            {std::get<qint64>(subject)});
     if (!row)
         return refusal(QStringLiteral("用户不存在"));
     return success(rowJson(call, *row, kSummaryKeys));
 }
 
 bool addCommunityProfile(ServerState &state, qint64 userId) {
-    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"),
-                         {userId}) >= 0;
+    return state.db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {userId}) >=
+           0;
 }
 
 } // namespace
@@ -57,8 +57,7 @@ Area communityArea() {
         },
         {},
         [](RouteTable &routes) {
-            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token,
-                       topicPictures);
+            routes.add(QStringLiteral("community/topic/usertopicpics"), Get | Post, Access::Token, topicPictures);
             addCommunityListRoutes(routes);
             addTopicRoutes(routes);
             addCommunityPageRoutes(routes);

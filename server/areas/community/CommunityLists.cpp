@@ -15,10 +15,10 @@ namespace server {
 namespace {
 
 // A community with the number of its live posts.
-const QString kCommunitySelect = QStringLiteral(
-    "SELECT c.id, c.name, c.pic, c.url, c.type, c.attention_num,"
-    " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
-    " FROM communities c");
+const QString kCommunitySelect =
+    QStringLiteral("SELECT c.id, c.name, c.pic, c.url, c.type, c.attention_num,"
+                   " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
+                   " FROM communities c");
 
 const Key kCommunityKeys[] = {
     {"id", "id"},
@@ -58,9 +58,8 @@ const QString kNotFollowed =
 
 Reply myAttentions(Call &call) {
     return pagedList(call,
-                     kCommunitySelect +
-                         QStringLiteral(" JOIN community_follows f ON f.community_id = c.id"
-                                        " WHERE f.user_id = ? ORDER BY f.create_time DESC, c.id"),
+                     kCommunitySelect + QStringLiteral(" JOIN community_follows f ON f.community_id = c.id"
+                                                       " WHERE f.user_id = ? ORDER BY f.create_time DESC, c.id"),
                      {call.userId}, kCommunityKeys);
 }
 
@@ -112,15 +111,13 @@ Reply attention(Call &call) {
             follow ? db.exec(QStringLiteral("INSERT OR IGNORE INTO community_follows (user_id, community_id,"
                                             " create_time) VALUES (?, ?, ?)"),
                              {call.userId, *community, timeText(now())})
-                   : db.exec(QStringLiteral(
-                                 "DELETE FROM community_follows WHERE user_id = ? AND community_id = ?"),
+                   : db.exec(QStringLiteral("DELETE FROM community_follows WHERE user_id = ? AND community_id = ?"),
                              {call.userId, *community});
         if (changed != 1) {
             twice = changed == 0;
             return false;
         }
-        return db.exec(follow ? QStringLiteral(
-                                    "UPDATE communities SET attention_num = attention_num + 1 WHERE id = ?")
+        return db.exec(follow ? QStringLiteral("UPDATE communities SET attention_num = attention_num + 1 WHERE id = ?")
                               : QStringLiteral("UPDATE communities SET attention_num = attention_num - 1"
                                                " WHERE id = ? AND attention_num > 0"),
                        {*community}) >= 0;
@@ -145,8 +142,7 @@ Reply carousel(Call &call) {
         limit = *n;
     }
     const auto rows = call.db().select(
-        QStringLiteral(
-            "SELECT id, pic_url, page_desp, create_time FROM carousel_pics ORDER BY sort, id LIMIT ?"),
+        QStringLiteral("SELECT id, pic_url, page_desp, create_time FROM carousel_pics ORDER BY sort, id LIMIT ?"),
         {limit});
     return success(rowsJson(call, rows, kCarouselKeys));
 }
@@ -162,10 +158,9 @@ Reply introduce(Call &call) {
     if (!db.selectOne(QStringLiteral("SELECT id FROM communities WHERE id = ?"), {*community}))
         return refusal(QStringLiteral("社区不存在"));
     QJsonArray out;
-    const auto items =
-        db.select(QStringLiteral("SELECT id, community_id, type, typename, content, create_time"
-                                 " FROM community_introduces WHERE community_id = ? ORDER BY id"),
-                  {*community});
+    const auto items = db.select(QStringLiteral("SELECT id, community_id, type, typename, content, create_time"
+                                                " FROM community_introduces WHERE community_id = ? ORDER BY id"),
+                                 {*community});
     for (const Database::Row &item : items) {
         QJsonObject entry = rowJson(call, item, kIntroduceKeys);
         QJsonArray pics;
@@ -173,10 +168,9 @@ Reply introduce(Call &call) {
              db.select(QStringLiteral("SELECT pic, width, height FROM community_introduce_pics"
                                       " WHERE introduce_id = ? ORDER BY sort, id"),
                        {item.value(QStringLiteral("id"))})) {
-            pics.append(
-                QJsonObject{{QStringLiteral("pic"), pic.value(QStringLiteral("pic")).toString()},
-                            {QStringLiteral("width"), pic.value(QStringLiteral("width")).toLongLong()},
-                            {QStringLiteral("height"), pic.value(QStringLiteral("height")).toLongLong()}});
+            pics.append(QJsonObject{{QStringLiteral("pic"), pic.value(QStringLiteral("pic")).toString()},
+                                    {QStringLiteral("width"), pic.value(QStringLiteral("width")).toLongLong()},
+                                    {QStringLiteral("height"), pic.value(QStringLiteral("height")).toLongLong()}});
         }
         entry.insert(QStringLiteral("pic"), pics);
         out.append(entry);
@@ -191,10 +185,8 @@ void addCommunityListRoutes(RouteTable &routes) {
     routes.add(QStringLiteral("community/community/getcommunities"), Get | Post, Access::Public, popular);
     routes.add(QStringLiteral("community/community/regioncommunity"), Get | Post, Access::Public, regions);
     routes.add(QStringLiteral("community/attention/add"), Post, Access::Token, attention);
-    routes.add(QStringLiteral("community/community/getcarouselfigurepics"), Get | Post, Access::Public,
-               carousel);
-    routes.add(QStringLiteral("community/community/getcommunityintroduce"), Get | Post, Access::Public,
-               introduce);
+    routes.add(QStringLiteral("community/community/getcarouselfigurepics"), Get | Post, Access::Public, carousel);
+    routes.add(QStringLiteral("community/community/getcommunityintroduce"), Get | Post, Access::Public, introduce);
 }
 
 } // namespace server

@@ -6,12 +6,11 @@ std::vector<Table> communityTables() {
     return {
         {"community_regions", "id INTEGER PRIMARY KEY, region_name TEXT NOT NULL,"
                               " parent_id INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0"},
-        {"communities",
-         "id INTEGER PRIMARY KEY, region_id INTEGER NOT NULL REFERENCES community_regions (id),"
-         " name TEXT NOT NULL, pic TEXT NOT NULL DEFAULT '', url TEXT NOT NULL DEFAULT '',"
-         " type INTEGER NOT NULL DEFAULT 0,"
-         " attention_num INTEGER NOT NULL DEFAULT 0 CHECK (attention_num >= 0),"
-         " create_time TEXT NOT NULL DEFAULT ''"},
+        {"communities", "id INTEGER PRIMARY KEY, region_id INTEGER NOT NULL REFERENCES community_regions (id),"
+                        " name TEXT NOT NULL, pic TEXT NOT NULL DEFAULT '', url TEXT NOT NULL DEFAULT '',"
+                        " type INTEGER NOT NULL DEFAULT 0,"
+                        " attention_num INTEGER NOT NULL DEFAULT 0 CHECK (attention_num >= 0),"
+                        " create_time TEXT NOT NULL DEFAULT ''"},
         {"community_follows", "user_id INTEGER NOT NULL REFERENCES users (id),"
                               " community_id INTEGER NOT NULL REFERENCES communities (id),"
                               " create_time TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
@@ -20,27 +19,23 @@ std::vector<Table> communityTables() {
                                " auth_str TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
         // A forward keeps its own row; its text and pictures are the source post's. A
         // friend-circle post belongs to no community.
-        {"topics",
-         "id INTEGER PRIMARY KEY, community_id INTEGER REFERENCES communities (id),"
-         " user_id INTEGER NOT NULL REFERENCES users (id), title TEXT NOT NULL DEFAULT '',"
-         " content TEXT NOT NULL DEFAULT '', create_time TEXT NOT NULL,"
-         " location TEXT NOT NULL DEFAULT '', label INTEGER NOT NULL DEFAULT 0,"
-         " top_time TEXT, isshare INTEGER NOT NULL DEFAULT 0, share_content TEXT NOT NULL DEFAULT '',"
-         " source_topic_id INTEGER REFERENCES topics (id),"
-         " praise_num INTEGER NOT NULL DEFAULT 0, flowers_num INTEGER NOT NULL DEFAULT 0,"
-         " report_num INTEGER NOT NULL DEFAULT 0, replies_num INTEGER NOT NULL DEFAULT 0,"
-         " forward_num INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0"},
-        {"topic_pics",
-         "id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL REFERENCES topics (id),"
-         " sort INTEGER NOT NULL DEFAULT 0, pic TEXT NOT NULL, small_pic TEXT NOT NULL DEFAULT ''"},
-        {"topic_praises",
-         "topic_id INTEGER NOT NULL REFERENCES topics (id),"
-         " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
-         " PRIMARY KEY (topic_id, user_id)"},
-        {"topic_reports",
-         "topic_id INTEGER NOT NULL REFERENCES topics (id),"
-         " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
-         " PRIMARY KEY (topic_id, user_id)"},
+        {"topics", "id INTEGER PRIMARY KEY, community_id INTEGER REFERENCES communities (id),"
+                   " user_id INTEGER NOT NULL REFERENCES users (id), title TEXT NOT NULL DEFAULT '',"
+                   " content TEXT NOT NULL DEFAULT '', create_time TEXT NOT NULL,"
+                   " location TEXT NOT NULL DEFAULT '', label INTEGER NOT NULL DEFAULT 0,"
+                   " top_time TEXT, isshare INTEGER NOT NULL DEFAULT 0, share_content TEXT NOT NULL DEFAULT '',"
+                   " source_topic_id INTEGER REFERENCES topics (id),"
+                   " praise_num INTEGER NOT NULL DEFAULT 0, flowers_num INTEGER NOT NULL DEFAULT 0,"
+                   " report_num INTEGER NOT NULL DEFAULT 0, replies_num INTEGER NOT NULL DEFAULT 0,"
+                   " forward_num INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0"},
+        {"topic_pics", "id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL REFERENCES topics (id),"
+                       " sort INTEGER NOT NULL DEFAULT 0, pic TEXT NOT NULL, small_pic TEXT NOT NULL DEFAULT ''"},
+        {"topic_praises", "topic_id INTEGER NOT NULL REFERENCES topics (id),"
+                          " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
+                          " PRIMARY KEY (topic_id, user_id)"},
+        {"topic_reports", "topic_id INTEGER NOT NULL REFERENCES topics (id),"
+                          " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
+                          " PRIMARY KEY (topic_id, user_id)"},
         {"carousel_pics", "id INTEGER PRIMARY KEY, pic_url TEXT NOT NULL, page_desp TEXT NOT NULL DEFAULT '',"
                           " create_time TEXT NOT NULL DEFAULT '', sort INTEGER NOT NULL DEFAULT 0"},
         {"community_introduces", "id INTEGER PRIMARY KEY,"

@@ -79,12 +79,11 @@ RowsOrRefusal communityPostsPage(const Call &call, qint64 community, qint64 last
         return badParameter();
     // A post deleted since still has its place in the order.
     const auto last =
-        lastTopic > 0
-            ? call.db().selectOne(QStringLiteral("SELECT (t.top_time IS NOT NULL) AS k_top,"
-                                                 " COALESCE(t.top_time, '') AS k_time, t.create_time, t.id"
-                                                 " FROM topics t WHERE t.id = ? AND t.community_id = ?"),
-                                  {lastTopic, community})
-            : std::nullopt;
+        lastTopic > 0 ? call.db().selectOne(QStringLiteral("SELECT (t.top_time IS NOT NULL) AS k_top,"
+                                                           " COALESCE(t.top_time, '') AS k_time, t.create_time, t.id"
+                                                           " FROM topics t WHERE t.id = ? AND t.community_id = ?"),
+                                            {lastTopic, community})
+                      : std::nullopt;
     if (!last)
         return pagedSelect(call, topicSelect(QStringLiteral("t.community_id = ?"), kTopicOrder), {community});
     return call.db().select(
@@ -112,9 +111,8 @@ Reply communityPosts(Call &call) {
     const QString rights = managerRights(call, call.userId, *community);
     const bool manager =
         call.db()
-            .selectOne(
-                QStringLiteral("SELECT 1 FROM community_managers WHERE user_id = ? AND community_id = ?"),
-                {call.userId, *community})
+            .selectOne(QStringLiteral("SELECT 1 FROM community_managers WHERE user_id = ? AND community_id = ?"),
+                       {call.userId, *community})
             .has_value();
     return success(QJsonObject{
         {QStringLiteral("memberType"), manager ? QStringLiteral("1") : QStringLiteral("0")},
@@ -126,8 +124,7 @@ Reply communityPosts(Call &call) {
 
 // Marks the caller's praise or report of a live post and counts it, in one
 // transaction; nullopt when done, else the refusal (`twice` when it was marked before).
-std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const char *counter,
-                              const QString &twice) {
+std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const char *counter, const QString &twice) {
     if (!liveTopic(call, topic))
         return refusal(QStringLiteral("帖子不存在"));
     Database &db = call.db();
@@ -139,9 +136,8 @@ std::optional<Reply> markOnce(Call &call, qint64 topic, const char *table, const
                                   {topic, call.userId, timeText(now())});
         again = added == 0;
         return added == 1 &&
-               db.exec(
-                   QStringLiteral("UPDATE topics SET %1 = %1 + 1 WHERE id = ?").arg(QLatin1String(counter)),
-                   {topic}) == 1;
+               db.exec(QStringLiteral("UPDATE topics SET %1 = %1 + 1 WHERE id = ?").arg(QLatin1String(counter)),
+                       {topic}) == 1;
     });
     if (again)
         return refusal(twice);
@@ -167,26 +163,23 @@ Reply praise(Call &call) {
                                                     " ORDER BY p.create_time, p.user_id"),
                                      {*topic}))
         names << row.value(QStringLiteral("nick_name")).toString();
-    return success(
-        QJsonObject{{QStringLiteral("num"),
-                     count ? count->value(QStringLiteral("praise_num")).toString() : QStringLiteral("0")},
-                    {QStringLiteral("nikenames"), names.join(QLatin1Char(','))}},
-        QStringLiteral("点赞成功"));
+    return success(QJsonObject{{QStringLiteral("num"),
+                                count ? count->value(QStringLiteral("praise_num")).toString() : QStringLiteral("0")},
+                               {QStringLiteral("nikenames"), names.join(QLatin1Char(','))}},
+                   QStringLiteral("点赞成功"));
 }
 
 Reply report(Call &call) {
     const auto topic = idParam(call, QStringLiteral("topicId"));
     if (!topic)
         return badParameter();
-    if (auto refused =
-            markOnce(call, *topic, "topic_reports", "report_num", QStringLiteral("您已举报过该帖子")))
+    if (auto refused = markOnce(call, *topic, "topic_reports", "report_num", QStringLiteral("您已举报过该帖子")))
         return *refused;
     return success(QString(), QStringLiteral("举报成功"));
 }
 
 bool markDeleted(Call &call, qint64 topic) {
-    return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"),
-                          {topic}) == 1;
+    return call.db().exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ? AND deleted = 0"), {topic}) == 1;
 }
 
 // The live post "topicid" names, or the refusal.
@@ -231,8 +224,7 @@ Reply managerCall(Call &call, const QString &right) {
         return success(QString(), QStringLiteral("删除成功"));
     }
     if (right == kRightTop) {
-        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"),
-                    {timeText(now()), topic}) != 1)
+        if (db.exec(QStringLiteral("UPDATE topics SET top_time = ? WHERE id = ?"), {timeText(now()), topic}) != 1)
             return refusal(QStringLiteral("操作失败"));
         return success(QString(), QStringLiteral("置顶成功"));
     }
@@ -291,10 +283,9 @@ std::optional<TopicFacts> liveTopic(const Call &call, qint64 topicId) {
         {topicId});
     if (!row)
         return std::nullopt;
-    return TopicFacts{row->value(QStringLiteral("id")).toLongLong(),
-                      row->value(QStringLiteral("community_id")).toLongLong(),
-                      row->value(QStringLiteral("user_id")).toLongLong(),
-                      row->value(QStringLiteral("isshare")).toInt() == 1};
+    return TopicFacts{
+        row->value(QStringLiteral("id")).toLongLong(), row->value(QStringLiteral("community_id")).toLongLong(),
+        row->value(QStringLiteral("user_id")).toLongLong(), row->value(QStringLiteral("isshare")).toInt() == 1};
 }
 
 void addTopicRoutes(RouteTable &routes) {

@@ -41,17 +41,15 @@ Reply userRecords(Call &call) {
     if (!call.db().selectOne(QStringLiteral("SELECT id FROM users WHERE id = ?"), {*user}))
         return refusal(QStringLiteral("用户不存在"));
     const bool sent = call.text(QStringLiteral("type")) == kSentRecords;
-    return pagedList(
-        call, sent ? recordsSql("to_user_id", "from_user_id") : recordsSql("from_user_id", "to_user_id"),
-        {*user}, kGiftRecordKeys);
+    return pagedList(call, sent ? recordsSql("to_user_id", "from_user_id") : recordsSql("from_user_id", "to_user_id"),
+                     {*user}, kGiftRecordKeys);
 }
 
 Reply postRecords(Call &call) {
     const auto topic = topicParam(call, QStringLiteral("topicId"));
     if (const auto *refused = std::get_if<Reply>(&topic))
         return *refused;
-    return pagedList(call, recordsSql("from_user_id", "topic_id"), {std::get<TopicFacts>(topic).id},
-                     kGiftRecordKeys);
+    return pagedList(call, recordsSql("from_user_id", "topic_id"), {std::get<TopicFacts>(topic).id}, kGiftRecordKeys);
 }
 
 } // namespace
@@ -85,29 +83,27 @@ Reply giveToPost(Call &call) {
     bool enough = false;
     const bool done = db.transaction([&] {
         enough =
-            db.exec(QStringLiteral(
-                        "UPDATE wallets SET peach_num = peach_num - ? WHERE user_id = ? AND peach_num >= ?"),
+            db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num - ? WHERE user_id = ? AND peach_num >= ?"),
                     {*count, giver, *count}) == 1;
         return enough &&
                db.exec(QStringLiteral("UPDATE topics SET flowers_num = flowers_num + ? WHERE id = ?"),
                        {*count, topic.id}) == 1 &&
                db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"),
                        {topic.userId}) >= 0 &&
-               db.exec(QStringLiteral(
-                           "UPDATE community_profiles SET received_flowers_count = received_flowers_count + ?"
-                           " WHERE user_id = ?"),
-                       {*count, topic.userId}) == 1 &&
-               db.insert(QStringLiteral(
-                             "INSERT INTO topic_flowers (topic_id, from_user_id, to_user_id, num, content,"
-                             " create_time) VALUES (?, ?, ?, ?, COALESCE(?, ''), ?)"),
+               db.exec(
+                   QStringLiteral("UPDATE community_profiles SET received_flowers_count = received_flowers_count + ?"
+                                  " WHERE user_id = ?"),
+                   {*count, topic.userId}) == 1 &&
+               db.insert(QStringLiteral("INSERT INTO topic_flowers (topic_id, from_user_id, to_user_id, num, content,"
+                                        " create_time) VALUES (?, ?, ?, ?, COALESCE(?, ''), ?)"),
                          {topic.id, giver, topic.userId, *count, message, timeText(now())}) > 0;
     });
     if (!done)
         return refusal(enough ? QStringLiteral("送桃失败，请稍后再试") : QStringLiteral("您的桃子不足"));
     const auto row = db.selectOne(QStringLiteral("SELECT flowers_num FROM topics WHERE id = ?"), {topic.id});
-    return success(QJsonObject{{QStringLiteral("num"),
-                                row ? row->value(QStringLiteral("flowers_num")).toString() : QString()}},
-                   QStringLiteral("送桃成功"));
+    return success(
+        QJsonObject{{QStringLiteral("num"), row ? row->value(QStringLiteral("flowers_num")).toString() : QString()}},
+        QStringLiteral("送桃成功"));
 }
 
 void addPostGiftRoutes(RouteTable &routes) {

@@ -29,8 +29,7 @@ std::optional<qint64> liveCommunity(const Call &call, const QString &name) {
 
 void countPost(Database &db, qint64 user) {
     db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {user});
-    db.exec(QStringLiteral("UPDATE community_profiles SET topic_count = topic_count + 1 WHERE user_id = ?"),
-            {user});
+    db.exec(QStringLiteral("UPDATE community_profiles SET topic_count = topic_count + 1 WHERE user_id = ?"), {user});
 }
 
 // The path under the image host of a picture the store keeps, from the address the
@@ -86,16 +85,15 @@ Reply publishTopic(Call &call, std::optional<qint64> community) {
     Database &db = call.db();
     qint64 id = -1;
     const bool done = db.transaction([&] {
-        id = db.insert(
-            QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time, location)"
-                           " VALUES (?, ?, COALESCE(?, ''), ?, COALESCE(?, ''))"),
-            {community ? QVariant(*community) : QVariant(), call.userId, content, timeText(now()), location});
+        id =
+            db.insert(QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time, location)"
+                                     " VALUES (?, ?, COALESCE(?, ''), ?, COALESCE(?, ''))"),
+                      {community ? QVariant(*community) : QVariant(), call.userId, content, timeText(now()), location});
         if (id <= 0)
             return false;
         // In the order the writer chose them.
         for (int i = 0; i < paths.size(); ++i) {
-            if (db.insert(QStringLiteral(
-                              "INSERT INTO topic_pics (topic_id, sort, pic, small_pic) VALUES (?, ?, ?, ?)"),
+            if (db.insert(QStringLiteral("INSERT INTO topic_pics (topic_id, sort, pic, small_pic) VALUES (?, ?, ?, ?)"),
                           {id, i, paths.at(i), paths.at(i)}) <= 0)
                 return false;
         }
@@ -118,17 +116,13 @@ Reply shareTargets(Call &call) {
     if (const auto *refused = std::get_if<Reply>(&topic))
         return *refused;
     const auto rows = call.db().select(
-        QStringLiteral(
-            "SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name,"
-            " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
-            " FROM communities c JOIN community_regions r ON r.id = c.region_id"
-            " WHERE c.id <> ? ORDER BY r.sort_order, r.id, c.id"),
+        QStringLiteral("SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name,"
+                       " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
+                       " FROM communities c JOIN community_regions r ON r.id = c.region_id"
+                       " WHERE c.id <> ? ORDER BY r.sort_order, r.id, c.id"),
         {std::get<TopicFacts>(topic).communityId});
-    static const Key kCommunityKeys[] = {{"id", "id"},
-                                         {"name", "name"},
-                                         {"pic", "pic"},
-                                         {"attention_num", "attention_num"},
-                                         {"blog_num", "blog_num"}};
+    static const Key kCommunityKeys[] = {
+        {"id", "id"}, {"name", "name"}, {"pic", "pic"}, {"attention_num", "attention_num"}, {"blog_num", "blog_num"}};
     QJsonArray regions;
     QJsonArray communities;
     QString regionId;
@@ -181,12 +175,12 @@ Reply saveShare(Call &call) {
             return refusal(QStringLiteral("帖子不存在"));
     }
     const bool done = db.transaction([&] {
-        const qint64 id = db.insert(
-            QStringLiteral("INSERT INTO topics (community_id, user_id, create_time, isshare,"
-                           " share_content, source_topic_id) VALUES (?, ?, ?, 1, COALESCE(?, ''), ?)"),
-            {*target, call.userId, timeText(now()), comment, original});
-        if (id <= 0 || db.exec(QStringLiteral("UPDATE topics SET forward_num = forward_num + 1 WHERE id = ?"),
-                               {original}) != 1)
+        const qint64 id =
+            db.insert(QStringLiteral("INSERT INTO topics (community_id, user_id, create_time, isshare,"
+                                     " share_content, source_topic_id) VALUES (?, ?, ?, 1, COALESCE(?, ''), ?)"),
+                      {*target, call.userId, timeText(now()), comment, original});
+        if (id <= 0 ||
+            db.exec(QStringLiteral("UPDATE topics SET forward_num = forward_num + 1 WHERE id = ?"), {original}) != 1)
             return false;
         countPost(db, call.userId);
         return true;

@@ -44,11 +44,10 @@ QString joinedNames(const Call &call, const QString &sql, qint64 id) {
 }
 
 QString postPraisers(const Call &call, qint64 topic) {
-    return joinedNames(
-        call,
-        QStringLiteral("SELECT u.nick_name FROM topic_praises p JOIN users u ON u.id = p.user_id"
-                       " WHERE p.topic_id = ? ORDER BY p.create_time, p.user_id"),
-        topic);
+    return joinedNames(call,
+                       QStringLiteral("SELECT u.nick_name FROM topic_praises p JOIN users u ON u.id = p.user_id"
+                                      " WHERE p.topic_id = ? ORDER BY p.create_time, p.user_id"),
+                       topic);
 }
 
 Reply replies(Call &call) {
@@ -91,13 +90,11 @@ Reply addReply(Call &call) {
         return refusal(QStringLiteral("回复对象不存在"));
     Database &db = call.db();
     const bool done = db.transaction([&] {
-        return db.insert(QStringLiteral(
-                             "INSERT INTO topic_replies (topic_id, user_id, to_user_id, content, create_time)"
-                             " VALUES (?, ?, ?, ?, ?)"),
-                         {*topicId, call.userId, toPost ? QVariant() : QVariant(*to), content,
-                          timeText(now())}) > 0 &&
-               db.exec(QStringLiteral("UPDATE topics SET replies_num = replies_num + 1 WHERE id = ?"),
-                       {*topicId}) == 1;
+        return db.insert(
+                   QStringLiteral("INSERT INTO topic_replies (topic_id, user_id, to_user_id, content, create_time)"
+                                  " VALUES (?, ?, ?, ?, ?)"),
+                   {*topicId, call.userId, toPost ? QVariant() : QVariant(*to), content, timeText(now())}) > 0 &&
+               db.exec(QStringLiteral("UPDATE topics SET replies_num = replies_num + 1 WHERE id = ?"), {*topicId}) == 1;
     });
     if (!done)
         return refusal(QStringLiteral("操作失败"));
@@ -138,8 +135,8 @@ Reply praiseNames(Call &call) {
     const auto topic = idParam(call, QStringLiteral("id"));
     if (!topic)
         return badParameter();
-    const auto row = call.db().selectOne(
-        QStringLiteral("SELECT praise_num FROM topics WHERE id = ? AND deleted = 0"), {*topic});
+    const auto row =
+        call.db().selectOne(QStringLiteral("SELECT praise_num FROM topics WHERE id = ? AND deleted = 0"), {*topic});
     if (!row)
         return refusal(QStringLiteral("帖子不存在"));
     return success(QJsonObject{{QStringLiteral("num"), row->value(QStringLiteral("praise_num")).toString()},
@@ -158,19 +155,18 @@ std::variant<TopicFacts, Reply> topicParam(const Call &call, const QString &name
     return *topic;
 }
 
-std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted,
-                                qint64 id) {
+std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted, qint64 id) {
     Database &db = call.db();
     bool twice = false;
     const bool done = db.transaction([&] {
-        const int added =
-            db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, user_id, create_time) VALUES (?, ?, ?)")
-                        .arg(QLatin1String(praises), QLatin1String(key)),
-                    {id, call.userId, timeText(now())});
+        const int added = db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, user_id, create_time) VALUES (?, ?, ?)")
+                                      .arg(QLatin1String(praises), QLatin1String(key)),
+                                  {id, call.userId, timeText(now())});
         twice = added == 0;
-        return added == 1 && db.exec(QStringLiteral("UPDATE %1 SET praise_num = praise_num + 1 WHERE id = ?")
-                                         .arg(QLatin1String(counted)),
-                                     {id}) == 1;
+        return added == 1 &&
+               db.exec(
+                   QStringLiteral("UPDATE %1 SET praise_num = praise_num + 1 WHERE id = ?").arg(QLatin1String(counted)),
+                   {id}) == 1;
     });
     if (twice)
         return refusal(QStringLiteral("您已点过赞"));
@@ -194,11 +190,9 @@ Reply praiseReply(Call &call) {
         return refusal(QStringLiteral("评论不存在"));
     if (const auto refused = praiseOnce(call, "reply_praises", "reply_id", "topic_replies", *id))
         return *refused;
-    const auto count =
-        db.selectOne(QStringLiteral("SELECT praise_num FROM topic_replies WHERE id = ?"), {*id});
+    const auto count = db.selectOne(QStringLiteral("SELECT praise_num FROM topic_replies WHERE id = ?"), {*id});
     return success(
-        QJsonObject{{QStringLiteral("num"),
-                     count ? count->value(QStringLiteral("praise_num")).toString() : QString()},
+        QJsonObject{{QStringLiteral("num"), count ? count->value(QStringLiteral("praise_num")).toString() : QString()},
                     {QStringLiteral("nikenames"),
                      joinedNames(call,
                                  QStringLiteral("SELECT u.nick_name FROM reply_praises p JOIN users u"

@@ -45,8 +45,7 @@ std::variant<TopicFacts, Reply> topicParam(const Call &call, const QString &name
 // and one more praise_num in `counted`, in one transaction. Answers the refusal when the
 // caller praised it before or the store failed. The names are our own, never a
 // request's.
-std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted,
-                                qint64 id);
+std::optional<Reply> praiseOnce(Call &call, const char *praises, const char *key, const char *counted, qint64 id);
 
 // A new post by the signed-in caller in call.userId, in the community or (nullopt) in
 // the friend circle: "content", "location" and "urls" (the picture store's addresses,

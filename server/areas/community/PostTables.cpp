@@ -10,10 +10,9 @@ std::vector<Table> postTables() {
                           " to_user_id INTEGER REFERENCES users (id), content TEXT NOT NULL,"
                           " praise_num INTEGER NOT NULL DEFAULT 0 CHECK (praise_num >= 0),"
                           " create_time TEXT NOT NULL"},
-        {"reply_praises",
-         "reply_id INTEGER NOT NULL REFERENCES topic_replies (id),"
-         " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
-         " PRIMARY KEY (reply_id, user_id)"},
+        {"reply_praises", "reply_id INTEGER NOT NULL REFERENCES topic_replies (id),"
+                          " user_id INTEGER NOT NULL REFERENCES users (id), create_time TEXT NOT NULL DEFAULT '',"
+                          " PRIMARY KEY (reply_id, user_id)"},
         // Peaches given to a post: from the giver's wallet to the post's author's count.
         {"topic_flowers", "id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL REFERENCES topics (id),"
                           " from_user_id INTEGER NOT NULL REFERENCES users (id),"

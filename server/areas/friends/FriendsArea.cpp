@@ -20,13 +20,8 @@ namespace server {
 namespace {
 
 const Key kPersonKeys[] = {
-    {"nickName", "nick_name"},
-    {"pic", "img_path", As::Picture},
-    {"pinyin", "pinyin"},
-    {"initial", "initial"},
-    {"mobile", "mobile"},
-    {"accountId", "account_id"},
-    {"status", "status"},
+    {"nickName", "nick_name"}, {"pic", "img_path", As::Picture}, {"pinyin", "pinyin"}, {"initial", "initial"},
+    {"mobile", "mobile"},      {"accountId", "account_id"},      {"status", "status"},
 };
 
 // A number shown to others keeps all but its fourth to seventh characters.
@@ -47,8 +42,9 @@ QString personColumns() {
 // (a renamed account sorts by its new name), in the program's own spelling.
 void spellPinyin(Call &call, const QString &peopleSql, qint64 userId) {
     for (const Database::Row &row : call.db().select(peopleSql, {userId}))
-        call.db().exec(QStringLiteral("INSERT OR REPLACE INTO friend_pinyin (user_id, pinyin) VALUES (?, ?)"),
-                       {row.value(QStringLiteral("id")), platform::pinyin(row.value(QStringLiteral("nick_name")).toString())});
+        call.db().exec(
+            QStringLiteral("INSERT OR REPLACE INTO friend_pinyin (user_id, pinyin) VALUES (?, ?)"),
+            {row.value(QStringLiteral("id")), platform::pinyin(row.value(QStringLiteral("nick_name")).toString())});
 }
 
 Reply maskedPage(Call &call, const QString &sql, const QVariantList &args) {
@@ -84,13 +80,14 @@ Reply roaringFriends(Call &call) {
     return maskedPage(
         call,
         QStringLiteral("SELECT ") + personColumns() +
-            QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM friendships f WHERE f.user_id = i.inviter_id"
-                           " AND f.friend_id = u.id) THEN 2 WHEN EXISTS (SELECT 1 FROM im_requests r, users me"
-                           " WHERE me.id = i.inviter_id AND r.status = 0 AND r.from_person IN (me.account_id, u.account_id)"
-                           " AND r.to_person IN (me.account_id, u.account_id)) THEN 1 ELSE 0 END AS status"
-                           " FROM invitations i JOIN users u ON u.id = i.invitee_id"
-                           " LEFT JOIN friend_pinyin p ON p.user_id = u.id"
-                           " WHERE i.inviter_id = ? ORDER BY i.add_time DESC, u.id"),
+            QStringLiteral(
+                ", CASE WHEN EXISTS (SELECT 1 FROM friendships f WHERE f.user_id = i.inviter_id"
+                " AND f.friend_id = u.id) THEN 2 WHEN EXISTS (SELECT 1 FROM im_requests r, users me"
+                " WHERE me.id = i.inviter_id AND r.status = 0 AND r.from_person IN (me.account_id, u.account_id)"
+                " AND r.to_person IN (me.account_id, u.account_id)) THEN 1 ELSE 0 END AS status"
+                " FROM invitations i JOIN users u ON u.id = i.invitee_id"
+                " LEFT JOIN friend_pinyin p ON p.user_id = u.id"
+                " WHERE i.inviter_id = ? ORDER BY i.add_time DESC, u.id"),
         {call.userId});
 }
 
@@ -102,8 +99,9 @@ QString accountOf(Call &call, qint64 userId) {
 // Another account named by "memberId", or the refusal.
 std::variant<QString, Reply> otherMember(Call &call, const QString &selfRefusal) {
     const QString named = call.text(QStringLiteral("memberId"));
-    const auto row = named.isEmpty() ? std::nullopt
-                                     : call.db().selectOne(QStringLiteral("SELECT id FROM users WHERE account_id = ?"), {named});
+    const auto row = named.isEmpty()
+                         ? std::nullopt
+                         : call.db().selectOne(QStringLiteral("SELECT id FROM users WHERE account_id = ?"), {named});
     if (!row)
         return refusal(QStringLiteral("用户不存在"));
     if (row->value(QStringLiteral("id")).toLongLong() == call.userId)
@@ -120,7 +118,9 @@ std::optional<Reply> foreignAccount(Call &call, const QString &own) {
     return refusal(QStringLiteral("无权操作"));
 }
 
-MessagingService &messaging(Call &call) { return call.state.area<MessagingService>(); }
+MessagingService &messaging(Call &call) {
+    return call.state.area<MessagingService>();
+}
 
 // Ends the friendship on both sides. A friendship already gone counts as ended: the
 // address book removes the friend from the messaging contacts (the same store) first
@@ -148,11 +148,12 @@ Reply addFriend(Call &call) {
     const QString person = std::get<QString>(other);
     if (areFriends(call.db(), own, person))
         return refusal(QStringLiteral("你们已经是好友"));
-    const bool open = call.db()
-                          .selectOne(QStringLiteral("SELECT 1 AS x FROM im_requests WHERE from_person = ? AND to_person = ?"
-                                                    " AND status = 0"),
-                                     {own, person})
-                          .has_value();
+    const bool open =
+        call.db()
+            .selectOne(QStringLiteral("SELECT 1 AS x FROM im_requests WHERE from_person = ? AND to_person = ?"
+                                      " AND status = 0"),
+                       {own, person})
+            .has_value();
     if (open)
         return refusal(QStringLiteral("好友请求已发送，请等待对方验证"));
     QString refused;

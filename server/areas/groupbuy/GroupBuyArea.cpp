@@ -32,8 +32,14 @@ const Key kGroupKeys[] = {
 };
 
 const Key kRecordKeys[] = {
-    {"id", "id"},           {"group_id", "group_id"}, {"uid", "user_id"}, {"uname", "nick_name"},
-    {"headpic", "img_path"}, {"state", "state"},       {"orderId", "order_no"}, {"add_time", "add_time"},
+    {"id", "id"},
+    {"group_id", "group_id"},
+    {"uid", "user_id"},
+    {"uname", "nick_name"},
+    {"headpic", "img_path"},
+    {"state", "state"},
+    {"orderId", "order_no"},
+    {"add_time", "add_time"},
 };
 
 const Key kMyGroupKeys[] = {

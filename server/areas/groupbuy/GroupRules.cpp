@@ -20,11 +20,11 @@ std::optional<qint64> openGroup(Database &db, qint64 productId, qint64 userId) {
         return std::nullopt;
     const QDateTime start = now();
     const int hours = std::max(1, goods->value("hour").toInt());
-    const qint64 id = db.insert(
-        QStringLiteral("INSERT INTO group_buys (product_id, leader_id, group_num, group_price_cents, hour,"
-                       " start_at, end_at, state, taken, paid) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
-        {productId, userId, goods->value("group_num"), goods->value("group_price_cents"), hours, timeText(start),
-         timeText(start.addSecs(qint64(hours) * 3600))});
+    const qint64 id =
+        db.insert(QStringLiteral("INSERT INTO group_buys (product_id, leader_id, group_num, group_price_cents, hour,"
+                                 " start_at, end_at, state, taken, paid) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
+                  {productId, userId, goods->value("group_num"), goods->value("group_price_cents"), hours,
+                   timeText(start), timeText(start.addSecs(qint64(hours) * 3600))});
     if (id <= 0)
         return std::nullopt;
     return id;
@@ -40,11 +40,11 @@ bool claim(Database &db, qint64 groupId) {
 } // namespace
 
 std::optional<Place> takePlace(Database &db, qint64 productId, qint64 userId, const QString &orderNo) {
-    const QList<Database::Row> open = db.select(
-        QStringLiteral("SELECT id FROM group_buys b WHERE product_id = ? AND state = 1 AND taken < group_num"
-                       " AND end_at > ? AND NOT EXISTS (SELECT 1 FROM group_places p WHERE p.group_id = b.id"
-                       " AND p.user_id = ? AND p.state IN (0, 1)) ORDER BY start_at, id"),
-        {productId, timeText(now()), userId});
+    const QList<Database::Row> open =
+        db.select(QStringLiteral("SELECT id FROM group_buys b WHERE product_id = ? AND state = 1 AND taken < group_num"
+                                 " AND end_at > ? AND NOT EXISTS (SELECT 1 FROM group_places p WHERE p.group_id = b.id"
+                                 " AND p.user_id = ? AND p.state IN (0, 1)) ORDER BY start_at, id"),
+                  {productId, timeText(now()), userId});
     qint64 groupId = 0;
     for (const Database::Row &row : open) {
         if (claim(db, row.value("id").toLongLong())) {
@@ -63,7 +63,8 @@ std::optional<Place> takePlace(Database &db, qint64 productId, qint64 userId, co
     const qint64 placeId = db.insert(
         QStringLiteral("INSERT INTO group_places (group_id, user_id, order_no, seq, state, paid_cents, add_time)"
                        " VALUES (?, ?, ?, ?, 0, 0, ?)"),
-        {groupId, userId, orderNo.isNull() ? QStringLiteral("") : orderNo, seq ? seq->value("next").toLongLong() : 1, timeText(now())});
+        {groupId, userId, orderNo.isNull() ? QStringLiteral("") : orderNo, seq ? seq->value("next").toLongLong() : 1,
+         timeText(now())});
     if (placeId <= 0)
         return std::nullopt;
     return Place{groupId, placeId};
@@ -139,7 +140,8 @@ void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId) {
         {orderNo, userId});
     if (!place)
         return;
-    if (db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE id = ? AND state = 0"), {place->value("id")}) == 1)
+    if (db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE id = ? AND state = 0"),
+                {place->value("id")}) == 1)
         db.exec(QStringLiteral("UPDATE group_buys SET taken = taken - 1 WHERE id = ? AND taken > 0"),
                 {place->value("group_id")});
 }
@@ -168,8 +170,8 @@ int settle(ServerState &state) {
     std::optional<QString> &nextEnd = state.area<SettleState>().nextEnd;
     if (nextEnd && at < *nextEnd)
         return 0;
-    const QList<Database::Row> due = db.select(
-        QStringLiteral("SELECT id FROM group_buys WHERE state = 1 AND end_at <= ?"), {at});
+    const QList<Database::Row> due =
+        db.select(QStringLiteral("SELECT id FROM group_buys WHERE state = 1 AND end_at <= ?"), {at});
     int failed = 0;
     for (const Database::Row &row : due) {
         const qint64 groupId = row.value("id").toLongLong();

@@ -61,9 +61,9 @@ void restock(Database &db, const QList<Database::Row> &lines);
 
 // Every open group whose end has passed with places missing fails, once: each paid
 // member gets back exactly what was paid, to the balance, unpaid places are released
-// and the group's orders close (a refunded order is never shipped). Runs before every call, so a clock moved past an end shows at once;
-// it remembers when the next open group ends and does nothing before then.
-// Answers how many groups failed now.
+// and the group's orders close (a refunded order is never shipped). Runs before every call, so a clock moved past an
+// end shows at once; it remembers when the next open group ends and does nothing before then. Answers how many groups
+// failed now.
 int settle(ServerState &state);
 // Makes settle look again: a group was opened, or the store changed behind the routes.
 void groupsChanged(ServerState &state);

@@ -1,7 +1,7 @@
 // Messaging: each account's sign-in to the messaging service (its password is made per
 // account, when the account is made or seeded), and the service itself: friendships
-// (the friends area's table), requests, remarks, black lists, settings, tribes with members and roles, and messages with
-// per-recipient delivery and read marks, served over the WebSocket endpoint "/im/".
+// (the friends area's table), requests, remarks, black lists, settings, tribes with members and roles, and messages
+// with per-recipient delivery and read marks, served over the WebSocket endpoint "/im/".
 #include "server/Area.h"
 #include "server/Helpers.h"
 #include "server/Routes.h"
@@ -29,7 +29,8 @@ bool addMessagingAccount(ServerState &state, qint64 userId) {
 // "im/user/getfriends": which of the phone numbers belong to other accounts, and
 // whether each is a friend already ("status" "2") or not ("1").
 Reply phoneFriends(Call &call) {
-    const auto me = call.db().selectOne(QStringLiteral("SELECT account_id, mobile FROM users WHERE id = ?"), {call.userId});
+    const auto me =
+        call.db().selectOne(QStringLiteral("SELECT account_id, mobile FROM users WHERE id = ?"), {call.userId});
     if (!me)
         return sessionInvalid();
     const QString myAccount = me->value(QStringLiteral("account_id")).toString();
@@ -50,17 +51,19 @@ Reply phoneFriends(Call &call) {
     sorted.sort();
     for (const QString &phone : sorted) {
         const auto row = call.db().selectOne(
-            QStringLiteral("SELECT account_id, nick_name, img_path FROM users WHERE mobile = ? AND id <> ? AND account_id <> ''"),
+            QStringLiteral(
+                "SELECT account_id, nick_name, img_path FROM users WHERE mobile = ? AND id <> ? AND account_id <> ''"),
             {phone, call.userId});
         if (!row)
             continue;
         const QString account = row->value(QStringLiteral("account_id")).toString();
         const bool friends = areFriends(call.db(), myAccount, account);
-        out.append(QJsonObject{{QStringLiteral("accountId"), account},
-                               {QStringLiteral("mobile"), phone},
-                               {QStringLiteral("nickName"), row->value(QStringLiteral("nick_name")).toString()},
-                               {QStringLiteral("pic"), call.imageUrl(row->value(QStringLiteral("img_path")).toString())},
-                               {QStringLiteral("status"), friends ? QStringLiteral("2") : QStringLiteral("1")}});
+        out.append(
+            QJsonObject{{QStringLiteral("accountId"), account},
+                        {QStringLiteral("mobile"), phone},
+                        {QStringLiteral("nickName"), row->value(QStringLiteral("nick_name")).toString()},
+                        {QStringLiteral("pic"), call.imageUrl(row->value(QStringLiteral("img_path")).toString())},
+                        {QStringLiteral("status"), friends ? QStringLiteral("2") : QStringLiteral("1")}});
     }
     return success(out);
 }
@@ -78,7 +81,8 @@ void addMessagingRoutes(RouteTable &routes) {
 } // namespace
 
 QString messagingPassword(const Database &db, qint64 userId) {
-    const auto row = db.selectOne(QStringLiteral("SELECT password FROM messaging_accounts WHERE user_id = ?"), {userId});
+    const auto row =
+        db.selectOne(QStringLiteral("SELECT password FROM messaging_accounts WHERE user_id = ?"), {userId});
     return row ? row->value(QStringLiteral("password")).toString() : QString();
 }
 
@@ -92,13 +96,14 @@ void endRelayAccess(ServerState &state, qint64 userId) {
 }
 
 namespace {
-const QString kPair = QStringLiteral(
-    " FROM friendships f JOIN users u ON u.id = f.user_id JOIN users v ON v.id = f.friend_id");
+const QString kPair =
+    QStringLiteral(" FROM friendships f JOIN users u ON u.id = f.user_id JOIN users v ON v.id = f.friend_id");
 } // namespace
 
 bool areFriends(const Database &db, const QString &a, const QString &b) {
     return !a.isEmpty() && !b.isEmpty() &&
-           db.selectOne(QStringLiteral("SELECT 1 AS x") + kPair + QStringLiteral(" WHERE u.account_id = ? AND v.account_id = ?"),
+           db.selectOne(QStringLiteral("SELECT 1 AS x") + kPair +
+                            QStringLiteral(" WHERE u.account_id = ? AND v.account_id = ?"),
                         {a, b});
 }
 
@@ -106,9 +111,10 @@ QStringList friendAccounts(const Database &db, const QString &account) {
     QStringList out;
     if (account.isEmpty())
         return out;
-    const auto rows = db.select(QStringLiteral("SELECT v.account_id AS friend") + kPair +
-                                    QStringLiteral(" WHERE u.account_id = ? AND v.account_id <> '' ORDER BY f.add_time, v.account_id"),
-                                {account});
+    const auto rows = db.select(
+        QStringLiteral("SELECT v.account_id AS friend") + kPair +
+            QStringLiteral(" WHERE u.account_id = ? AND v.account_id <> '' ORDER BY f.add_time, v.account_id"),
+        {account});
     for (const auto &row : rows)
         out << row.value(QStringLiteral("friend")).toString();
     return out;
@@ -118,17 +124,22 @@ bool makeFriendship(Database &db, const QString &a, const QString &b, qint64 sin
     if (a.isEmpty() || b.isEmpty() || a == b)
         return false;
     const QString since = QDateTime::fromMSecsSinceEpoch(sinceMs, Qt::UTC).toString(Qt::ISODate);
-    const QString insert = QStringLiteral("INSERT OR IGNORE INTO friendships (user_id, friend_id, add_time)"
-                                          " SELECT u.id, v.id, ? FROM users u, users v WHERE u.account_id = ? AND v.account_id = ?");
-    return db.transaction([&] { return db.exec(insert, {since, a, b}) >= 0 && db.exec(insert, {since, b, a}) >= 0; }) &&
-           areFriends(db, a, b);
+    const QString insert =
+        QStringLiteral("INSERT OR IGNORE INTO friendships (user_id, friend_id, add_time)"
+                       " SELECT u.id, v.id, ? FROM users u, users v WHERE u.account_id = ? AND v.account_id = ?");
+    return db.transaction([&] {
+        return db.exec(insert, {since, a, b}) >= 0 && db.exec(insert, {since, b, a}) >= 0;
+    }) && areFriends(db, a, b);
 }
 
 void endFriendship(Database &db, const QString &a, const QString &b) {
     const QString id = QStringLiteral("(SELECT id FROM users WHERE account_id = ?)");
-    db.exec(QStringLiteral("DELETE FROM friendships WHERE (user_id = %1 AND friend_id = %1) OR (user_id = %1 AND friend_id = %1)").arg(id),
+    db.exec(QStringLiteral(
+                "DELETE FROM friendships WHERE (user_id = %1 AND friend_id = %1) OR (user_id = %1 AND friend_id = %1)")
+                .arg(id),
             {a, b, b, a});
-    db.exec(QStringLiteral("DELETE FROM im_remarks WHERE (person = ? AND friend = ?) OR (person = ? AND friend = ?)"), {a, b, b, a});
+    db.exec(QStringLiteral("DELETE FROM im_remarks WHERE (person = ? AND friend = ?) OR (person = ? AND friend = ?)"),
+            {a, b, b, a});
 }
 
 Area messagingArea() {
@@ -144,11 +155,13 @@ Area messagingArea() {
             {"im_remarks", "person TEXT NOT NULL, friend TEXT NOT NULL, remark TEXT NOT NULL DEFAULT '',"
                            " PRIMARY KEY (person, friend)"},
             // status: 0 open, 2 accepted, 3 refused.
-            {"im_requests", "id INTEGER PRIMARY KEY, from_person TEXT NOT NULL, to_person TEXT NOT NULL,"
-                            " intro TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL"},
+            {"im_requests",
+             "id INTEGER PRIMARY KEY, from_person TEXT NOT NULL, to_person TEXT NOT NULL,"
+             " intro TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL"},
             {"im_blacklist", "person TEXT NOT NULL, blocked TEXT NOT NULL, created INTEGER NOT NULL DEFAULT 0,"
                              " PRIMARY KEY (person, blocked)"},
-            {"im_person_push", "person TEXT NOT NULL, other TEXT NOT NULL, push INTEGER NOT NULL, PRIMARY KEY (person, other)"},
+            {"im_person_push",
+             "person TEXT NOT NULL, other TEXT NOT NULL, push INTEGER NOT NULL, PRIMARY KEY (person, other)"},
             // type: 0 ordinary, 1 multi-chat.
             {"im_tribes", "id INTEGER PRIMARY KEY, name TEXT NOT NULL DEFAULT '', notice TEXT NOT NULL DEFAULT '',"
                           " type INTEGER NOT NULL CHECK (type IN (0, 1)), dissolved INTEGER NOT NULL DEFAULT 0,"
@@ -173,9 +186,10 @@ Area messagingArea() {
                               " delivered INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0,"
                               " PRIMARY KEY (message_id, person)"},
             // status: 0 a notice, 3 an invitation waiting, 1 accepted, 2 ignored.
-            {"im_tribe_notices", "id INTEGER PRIMARY KEY, person TEXT NOT NULL, tribe_id INTEGER NOT NULL REFERENCES im_tribes (id),"
-                                 " sender TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
-                                 " description TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL DEFAULT 0"},
+            {"im_tribe_notices",
+             "id INTEGER PRIMARY KEY, person TEXT NOT NULL, tribe_id INTEGER NOT NULL REFERENCES im_tribes (id),"
+             " sender TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
+             " description TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL DEFAULT 0"},
         },
         {"CREATE INDEX IF NOT EXISTS im_deliveries_person ON im_deliveries (person, delivered, message_id)",
          "CREATE INDEX IF NOT EXISTS im_messages_target ON im_messages (kind, target, id)",

@@ -37,18 +37,17 @@ void MessagingService::accept(std::unique_ptr<QWebSocket> socket, ServerState &s
     m_sessions << session;
     QObject::connect(ws, &QWebSocket::textMessageReceived, ws,
                      [this, session](const QString &text) { frame(session, text); });
-    QObject::connect(ws, &QWebSocket::binaryMessageReceived, ws, [ws](const QByteArray &) {
-        ws->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
-    });
+    QObject::connect(ws, &QWebSocket::binaryMessageReceived, ws,
+                     [ws](const QByteArray &) { ws->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
     QObject::connect(ws, &QWebSocket::disconnected, ws, [this, session] { closed(session); });
     // A connection that never signs in is closed: it holds a socket and nothing else.
     QPointer<QWebSocket> guard(ws);
-    platform::Clock::current().after(state.options.relaySignInSecs * 1000, [guard, session, this,
-                                                                          life = std::weak_ptr<int>(m_life)] {
-        if (life.expired() || !guard || !m_sessions.contains(session) || !session->person.isEmpty())
-            return;
-        guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not signed in"));
-    });
+    platform::Clock::current().after(
+        state.options.relaySignInSecs * 1000, [guard, session, this, life = std::weak_ptr<int>(m_life)] {
+            if (life.expired() || !guard || !m_sessions.contains(session) || !session->person.isEmpty())
+                return;
+            guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not signed in"));
+        });
 }
 
 bool MessagingService::isOnline(const QString &person) const {
@@ -83,7 +82,8 @@ void MessagingService::wentAway(ServerState &state, const QString &person) {
     if (person.isEmpty() || isOnline(person))
         return;
     for (const QString &other : friendAccounts(state.db, person))
-        notify(other, im::event(QStringLiteral("presence"), {{QStringLiteral("person"), person}, {QStringLiteral("online"), false}}));
+        notify(other, im::event(QStringLiteral("presence"),
+                                {{QStringLiteral("person"), person}, {QStringLiteral("online"), false}}));
 }
 
 void MessagingService::send(Session &session, const QJsonObject &frame) {
@@ -208,9 +208,8 @@ void MessagingService::frame(Session *session, const QString &text) {
         // What waited for the account arrives after the answer, oldest first.
         sendUndelivered(*session);
         for (const QString &other : friendAccounts(db(*session), session->person))
-            notify(other,
-                   im::event(QStringLiteral("presence"),
-                         {{QStringLiteral("person"), session->person}, {QStringLiteral("online"), true}}));
+            notify(other, im::event(QStringLiteral("presence"),
+                                    {{QStringLiteral("person"), session->person}, {QStringLiteral("online"), true}}));
     }
 }
 

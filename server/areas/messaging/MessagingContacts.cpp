@@ -13,8 +13,8 @@ namespace server {
 MessagingService::Answer MessagingService::contactsList(Session &s, const QJsonObject &) {
     QJsonArray friends;
     for (const QString &other : friendAccounts(db(s), s.person)) {
-        const auto remark =
-            db(s).selectOne(QStringLiteral("SELECT remark FROM im_remarks WHERE person = ? AND friend = ?"), {s.person, other});
+        const auto remark = db(s).selectOne(
+            QStringLiteral("SELECT remark FROM im_remarks WHERE person = ? AND friend = ?"), {s.person, other});
         QJsonObject p = im::personJson(db(s), other);
         p.insert(QStringLiteral("remark"), remark ? remark->value(QStringLiteral("remark")).toString() : QString());
         p.insert(QStringLiteral("online"), isOnline(other));
@@ -34,9 +34,11 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
     // The sender is told, so the page does not say "sent" for what never arrives.
     if (im::blocks(db(s), person, s.person))
         return Answer::refused(kRejected, QStringLiteral("对方拒绝了你的好友申请"));
-    const bool desk = bool(db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_service_persons WHERE person = ?"), {person}));
+    const bool desk =
+        bool(db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_service_persons WHERE person = ?"), {person}));
     const auto theirs = db(s).selectOne(
-        QStringLiteral("SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = ? ORDER BY id DESC"),
+        QStringLiteral(
+            "SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = ? ORDER BY id DESC"),
         {person, s.person, im::kRequestOpen});
     if (desk || theirs) {
         // The other side asked already (or is a desk, which takes everyone): friends now.
@@ -56,7 +58,8 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
     qint64 id = 0;
     if (mine) {
         id = mine->value(QStringLiteral("id")).toLongLong();
-        db(s).exec(QStringLiteral("UPDATE im_requests SET intro = ?, created = ? WHERE id = ?"), {intro, im::nowMs(), id});
+        db(s).exec(QStringLiteral("UPDATE im_requests SET intro = ?, created = ? WHERE id = ?"),
+                   {intro, im::nowMs(), id});
     } else {
         id = db(s).insert(QStringLiteral("INSERT INTO im_requests (from_person, to_person, intro, status, created)"
                                          " VALUES (?, ?, ?, ?, ?)"),
@@ -64,7 +67,8 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
     }
     if (id <= 0)
         return result(Failed);
-    notify(person, im::event(QStringLiteral("contacts.request"), {{QStringLiteral("request"), im::requestJson(db(s), id)}}));
+    notify(person,
+           im::event(QStringLiteral("contacts.request"), {{QStringLiteral("request"), im::requestJson(db(s), id)}}));
     return result(Sent);
 }
 
@@ -92,7 +96,8 @@ bool MessagingService::removeContact(ServerState &state, const QString &person, 
 
 MessagingService::Answer MessagingService::contactsRequests(Session &s, const QJsonObject &) {
     QJsonArray out;
-    const auto rows = db(s).select(QStringLiteral("SELECT id FROM im_requests WHERE to_person = ? ORDER BY id DESC"), {s.person});
+    const auto rows =
+        db(s).select(QStringLiteral("SELECT id FROM im_requests WHERE to_person = ? ORDER BY id DESC"), {s.person});
     for (const auto &row : rows)
         out.append(im::requestJson(db(s), row.value(QStringLiteral("id")).toLongLong()));
     return Answer::ok({{QStringLiteral("requests"), out}});
@@ -101,18 +106,21 @@ MessagingService::Answer MessagingService::contactsRequests(Session &s, const QJ
 MessagingService::Answer MessagingService::contactsAnswer(Session &s, const QJsonObject &args) {
     const QString person = im::str(args, "person");
     const auto open = db(s).selectOne(
-        QStringLiteral("SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = ? ORDER BY id DESC"),
+        QStringLiteral(
+            "SELECT id FROM im_requests WHERE from_person = ? AND to_person = ? AND status = ? ORDER BY id DESC"),
         {person, s.person, im::kRequestOpen});
     if (!open)
         return Answer::refused(kNotFound, QStringLiteral("请求不存在"));
     const qint64 id = open->value(QStringLiteral("id")).toLongLong();
     const bool accept = args.value(QStringLiteral("accept")).toBool();
-    db(s).exec(QStringLiteral("UPDATE im_requests SET status = ? WHERE id = ?"), {accept ? im::kRequestAccepted : im::kRequestRefused, id});
+    db(s).exec(QStringLiteral("UPDATE im_requests SET status = ? WHERE id = ?"),
+               {accept ? im::kRequestAccepted : im::kRequestRefused, id});
     if (accept) {
         makeFriendship(db(s), s.person, person, im::nowMs());
         notifyAll({s.person, person}, im::event(QStringLiteral("contacts.changed")));
     }
-    notify(s.person, im::event(QStringLiteral("contacts.request"), {{QStringLiteral("request"), im::requestJson(db(s), id)}}));
+    notify(s.person,
+           im::event(QStringLiteral("contacts.request"), {{QStringLiteral("request"), im::requestJson(db(s), id)}}));
     return Answer::ok({{QStringLiteral("request"), im::requestJson(db(s), id)}});
 }
 
@@ -127,8 +135,8 @@ MessagingService::Answer MessagingService::remarkSet(Session &s, const QJsonObje
 
 MessagingService::Answer MessagingService::blacklistList(Session &s, const QJsonObject &) {
     QJsonArray out;
-    const auto rows = db(s).select(QStringLiteral("SELECT blocked FROM im_blacklist WHERE person = ? ORDER BY created, blocked"),
-                                   {s.person});
+    const auto rows = db(s).select(
+        QStringLiteral("SELECT blocked FROM im_blacklist WHERE person = ? ORDER BY created, blocked"), {s.person});
     for (const auto &row : rows)
         out.append(im::personJson(db(s), row.value(QStringLiteral("blocked")).toString()));
     return Answer::ok({{QStringLiteral("persons"), out}});
@@ -144,7 +152,8 @@ MessagingService::Answer MessagingService::blacklistAdd(Session &s, const QJsonO
 }
 
 MessagingService::Answer MessagingService::blacklistRemove(Session &s, const QJsonObject &args) {
-    if (db(s).exec(QStringLiteral("DELETE FROM im_blacklist WHERE person = ? AND blocked = ?"), {s.person, im::str(args, "person")}) != 1)
+    if (db(s).exec(QStringLiteral("DELETE FROM im_blacklist WHERE person = ? AND blocked = ?"),
+                   {s.person, im::str(args, "person")}) != 1)
         return Answer::refused(kNotFound, QStringLiteral("不在黑名单中"));
     return Answer::ok();
 }

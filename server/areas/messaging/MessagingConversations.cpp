@@ -21,9 +21,10 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
             QStringLiteral("SELECT id FROM im_messages WHERE sender = ? AND client_id = ?"), {s.person, clientId});
         if (taken) {
             const qint64 id = taken->value(QStringLiteral("id")).toLongLong();
-            return Answer::ok({{QStringLiteral("id"), QString::number(id)},
-                               {QStringLiteral("time"), im::messageJson(db(s), id, s.person).value(QStringLiteral("time"))},
-                               {QStringLiteral("clientId"), clientId}});
+            return Answer::ok(
+                {{QStringLiteral("id"), QString::number(id)},
+                 {QStringLiteral("time"), im::messageJson(db(s), id, s.person).value(QStringLiteral("time"))},
+                 {QStringLiteral("clientId"), clientId}});
         }
     }
     const QJsonObject conversation = args.value(QStringLiteral("conversation")).toObject();
@@ -40,7 +41,8 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
         if (im::blocks(db(s), target, s.person))
             return Answer::refused(kRejected, QStringLiteral("消息已发出，但被对方拒收了"));
         recipients << target;
-        toDesk = bool(db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_service_persons WHERE person = ?"), {target}));
+        toDesk =
+            bool(db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_service_persons WHERE person = ?"), {target}));
     } else if (kind == im::kTribe) {
         const auto tribe = im::liveTribe(db(s), {{QStringLiteral("tribe"), target}});
         if (!tribe || !im::roleIn(db(s), *tribe, s.person))
@@ -50,7 +52,8 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
             if (member == s.person || im::blocks(db(s), member, s.person))
                 continue;
             const auto setting = db(s).selectOne(
-                QStringLiteral("SELECT receive FROM im_tribe_settings WHERE person = ? AND tribe_id = ?"), {member, *tribe});
+                QStringLiteral("SELECT receive FROM im_tribe_settings WHERE person = ? AND tribe_id = ?"),
+                {member, *tribe});
             if (setting && setting->value(QStringLiteral("receive")).toInt() == 0)
                 continue; // "屏蔽"
             recipients << member;
@@ -67,13 +70,15 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
     if (toDesk) {
         ServerState *state = s.state;
         const QString person = s.person;
-        platform::Clock::current().after(kDeskReplyMs, [this, state, target, person, life = std::weak_ptr<int>(m_life)] {
-            if (!life.expired())
-                deskAnswer(*state, target, person);
-        });
+        platform::Clock::current().after(kDeskReplyMs,
+                                         [this, state, target, person, life = std::weak_ptr<int>(m_life)] {
+                                             if (!life.expired())
+                                                 deskAnswer(*state, target, person);
+                                         });
     }
     const QJsonObject stored = im::messageJson(db(s), id, s.person);
-    QJsonObject result{{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("time"), stored.value(QStringLiteral("time"))}};
+    QJsonObject result{{QStringLiteral("id"), QString::number(id)},
+                       {QStringLiteral("time"), stored.value(QStringLiteral("time"))}};
     if (!clientId.isEmpty())
         result.insert(QStringLiteral("clientId"), clientId);
     return Answer::ok(result);
@@ -87,8 +92,9 @@ MessagingService::Answer MessagingService::conversationRead(Session &s, const QJ
     const qint64 given = im::str(args, "upTo").toLongLong();
     const qint64 upTo = given > 0 ? given : std::numeric_limits<qint64>::max();
     if (kind == im::kP2P)
-        db(s).exec(QStringLiteral("UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
-                                  " (SELECT id FROM im_messages WHERE kind = 'p2p' AND sender = ? AND target = ? AND id <= ?)"),
+        db(s).exec(QStringLiteral(
+                       "UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
+                       " (SELECT id FROM im_messages WHERE kind = 'p2p' AND sender = ? AND target = ? AND id <= ?)"),
                    {s.person, target, s.person, upTo});
     else if (kind == im::kTribe)
         db(s).exec(QStringLiteral("UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
@@ -107,7 +113,8 @@ MessagingService::Answer MessagingService::messagesHistory(Session &s, const QJs
     const QJsonObject conversation = args.value(QStringLiteral("conversation")).toObject();
     const QString kind = im::str(conversation, "kind");
     const QString target = im::str(conversation, "target");
-    const qint64 before = im::str(args, "before").toLongLong() > 0 ? im::str(args, "before").toLongLong() : (qint64(1) << 62);
+    const qint64 before =
+        im::str(args, "before").toLongLong() > 0 ? im::str(args, "before").toLongLong() : (qint64(1) << 62);
     const int count = qBound(1, args.value(QStringLiteral("count")).toInt(20), im::kHistoryMax);
     QList<Database::Row> rows;
     if (kind == im::kP2P) {
@@ -120,11 +127,12 @@ MessagingService::Answer MessagingService::messagesHistory(Session &s, const QJs
         if (!tribe || !im::roleIn(db(s), *tribe, s.person))
             return Answer::refused(kForbidden, QStringLiteral("你不是该群成员"));
         // A member reads what was said since they joined, nothing before.
-        rows = db(s).select(QStringLiteral("SELECT m.id FROM im_messages m JOIN im_tribe_members t"
-                                           " ON t.tribe_id = ? AND t.person = ?"
-                                           " WHERE m.kind = 'tribe' AND m.target = ? AND m.id < ? AND m.created >= t.joined"
-                                           " ORDER BY m.id DESC LIMIT ?"),
-                            {*tribe, s.person, QString::number(*tribe), before, count + 1});
+        rows = db(s).select(
+            QStringLiteral("SELECT m.id FROM im_messages m JOIN im_tribe_members t"
+                           " ON t.tribe_id = ? AND t.person = ?"
+                           " WHERE m.kind = 'tribe' AND m.target = ? AND m.id < ? AND m.created >= t.joined"
+                           " ORDER BY m.id DESC LIMIT ?"),
+            {*tribe, s.person, QString::number(*tribe), before, count + 1});
     } else {
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
     }
@@ -139,7 +147,8 @@ MessagingService::Answer MessagingService::messagesHistory(Session &s, const QJs
 
 void MessagingService::deliver(Session &s, qint64 messageId, const QStringList &recipients) {
     for (const QString &r : recipients)
-        notify(r, im::event(QStringLiteral("message"), {{QStringLiteral("message"), im::messageJson(db(s), messageId, r)}}));
+        notify(r, im::event(QStringLiteral("message"),
+                            {{QStringLiteral("message"), im::messageJson(db(s), messageId, r)}}));
 }
 
 void MessagingService::sendUndelivered(Session &s) {
@@ -148,11 +157,13 @@ void MessagingService::sendUndelivered(Session &s) {
         {s.person});
     for (const auto &row : rows)
         send(s, im::event(QStringLiteral("message"),
-                      {{QStringLiteral("message"), im::messageJson(db(s), row.value(QStringLiteral("message_id")).toLongLong(), s.person)}}));
+                          {{QStringLiteral("message"),
+                            im::messageJson(db(s), row.value(QStringLiteral("message_id")).toLongLong(), s.person)}}));
 }
 
 void MessagingService::deskAnswer(ServerState &state, const QString &desk, const QString &person) {
-    const auto row = state.db.selectOne(QStringLiteral("SELECT reply FROM im_service_persons WHERE person = ?"), {desk});
+    const auto row =
+        state.db.selectOne(QStringLiteral("SELECT reply FROM im_service_persons WHERE person = ?"), {desk});
     const QString text = row ? row->value(QStringLiteral("reply")).toString() : QString();
     if (text.isEmpty())
         return;

@@ -9,7 +9,8 @@ namespace server {
 
 MessagingService::Answer MessagingService::settingsGet(Session &s, const QJsonObject &) {
     QJsonObject push, tribes;
-    for (const auto &row : db(s).select(QStringLiteral("SELECT other, push FROM im_person_push WHERE person = ?"), {s.person}))
+    for (const auto &row :
+         db(s).select(QStringLiteral("SELECT other, push FROM im_person_push WHERE person = ?"), {s.person}))
         push.insert(row.value(QStringLiteral("other")).toString(), row.value(QStringLiteral("push")).toInt() != 0);
     for (const auto &row : db(s).select(
              QStringLiteral("SELECT tribe_id, receive, at_flag FROM im_tribe_settings WHERE person = ?"), {s.person}))
@@ -32,7 +33,8 @@ MessagingService::Answer MessagingService::settingsTribe(Session &s, const QJson
     const auto tribe = im::liveTribe(db(s), args);
     if (!tribe || !im::roleIn(db(s), *tribe, s.person))
         return Answer::refused(kForbidden, QStringLiteral("你不是该群成员"));
-    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_settings (person, tribe_id) VALUES (?, ?)"), {s.person, *tribe});
+    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_settings (person, tribe_id) VALUES (?, ?)"),
+               {s.person, *tribe});
     if (args.contains(QStringLiteral("receive"))) {
         const int receive = args.value(QStringLiteral("receive")).toInt(-1);
         if (receive < 0 || receive > 2)

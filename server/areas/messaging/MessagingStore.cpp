@@ -13,13 +13,15 @@ namespace server::im {
 QJsonObject personJson(const Database &db, const QString &person) {
     QJsonObject out{{QStringLiteral("id"), person}};
     if (const auto user = db.selectOne(
-            QStringLiteral("SELECT nick_name, img_path FROM users WHERE account_id = ? AND account_id <> ''"), {person})) {
+            QStringLiteral("SELECT nick_name, img_path FROM users WHERE account_id = ? AND account_id <> ''"),
+            {person})) {
         out.insert(QStringLiteral("nick"), user->value(QStringLiteral("nick_name")).toString());
         const QString path = user->value(QStringLiteral("img_path")).toString();
         if (!path.isEmpty())
             out.insert(QStringLiteral("avatar"), path);
     } else if (const auto desk = db.selectOne(
-                   QStringLiteral("SELECT nick_name, avatar, kind FROM im_service_persons WHERE person = ?"), {person})) {
+                   QStringLiteral("SELECT nick_name, avatar, kind FROM im_service_persons WHERE person = ?"),
+                   {person})) {
         out.insert(QStringLiteral("nick"), desk->value(QStringLiteral("nick_name")).toString());
         const QString path = desk->value(QStringLiteral("avatar")).toString();
         if (!path.isEmpty())
@@ -37,13 +39,13 @@ bool personExists(const Database &db, const QString &person) {
 }
 
 bool blocks(const Database &db, const QString &person, const QString &blocked) {
-    return bool(
-        db.selectOne(QStringLiteral("SELECT 1 AS x FROM im_blacklist WHERE person = ? AND blocked = ?"), {person, blocked}));
+    return bool(db.selectOne(QStringLiteral("SELECT 1 AS x FROM im_blacklist WHERE person = ? AND blocked = ?"),
+                             {person, blocked}));
 }
 
 std::optional<int> roleIn(const Database &db, qint64 tribe, const QString &person) {
     const auto row = db.selectOne(QStringLiteral("SELECT role FROM im_tribe_members WHERE tribe_id = ? AND person = ?"),
-                                     {tribe, person});
+                                  {tribe, person});
     if (!row)
         return std::nullopt;
     return row->value(QStringLiteral("role")).toInt();
@@ -52,7 +54,8 @@ std::optional<int> roleIn(const Database &db, qint64 tribe, const QString &perso
 QStringList membersOf(const Database &db, qint64 tribe) {
     QStringList out;
     const auto rows = db.select(
-        QStringLiteral("SELECT person FROM im_tribe_members WHERE tribe_id = ? ORDER BY role, joined, person"), {tribe});
+        QStringLiteral("SELECT person FROM im_tribe_members WHERE tribe_id = ? ORDER BY role, joined, person"),
+        {tribe});
     for (const auto &row : rows)
         out << row.value(QStringLiteral("person")).toString();
     return out;
@@ -80,8 +83,8 @@ std::optional<qint64> liveTribe(const Database &db, const QJsonObject &args) {
 }
 
 QJsonObject messageJson(const Database &db, qint64 messageId, const QString &forPerson) {
-    const auto row = db.selectOne(QStringLiteral("SELECT id, kind, sender, target, body, created FROM im_messages WHERE id = ?"),
-                                     {messageId});
+    const auto row = db.selectOne(
+        QStringLiteral("SELECT id, kind, sender, target, body, created FROM im_messages WHERE id = ?"), {messageId});
     if (!row)
         return {};
     const QString kind = row->value(QStringLiteral("kind")).toString();
@@ -90,10 +93,12 @@ QJsonObject messageJson(const Database &db, qint64 messageId, const QString &for
     if (kind == im::kP2P && target == forPerson)
         target = sender; // the receiver's conversation is with the sender
     return {{QStringLiteral("id"), QString::number(messageId)},
-            {QStringLiteral("conversation"), QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("target"), target}}},
+            {QStringLiteral("conversation"),
+             QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("target"), target}}},
             {QStringLiteral("sender"), sender},
             {QStringLiteral("time"), row->value(QStringLiteral("created")).toLongLong()},
-            {QStringLiteral("body"), QJsonDocument::fromJson(row->value(QStringLiteral("body")).toString().toUtf8()).object()}};
+            {QStringLiteral("body"),
+             QJsonDocument::fromJson(row->value(QStringLiteral("body")).toString().toUtf8()).object()}};
 }
 
 QJsonObject noticeJson(const Database &db, qint64 noticeId) {
@@ -125,16 +130,16 @@ QJsonObject requestJson(const Database &db, qint64 requestId) {
 }
 
 QJsonArray conversationsOf(const Database &db, const QString &me) {
-    const auto rows = db.select(
-        QStringLiteral("SELECT m.id, m.kind, m.sender, m.target FROM im_messages m"
-                       " WHERE (m.kind = 'p2p' AND (m.sender = ? OR m.target = ?))"
-                       "    OR (m.kind = 'tribe' AND (m.sender = ? OR EXISTS (SELECT 1 FROM im_deliveries d"
-                       "        WHERE d.message_id = m.id AND d.person = ?)))"
-                       " ORDER BY m.id"),
-        {me, me, me, me});
+    const auto rows =
+        db.select(QStringLiteral("SELECT m.id, m.kind, m.sender, m.target FROM im_messages m"
+                                 " WHERE (m.kind = 'p2p' AND (m.sender = ? OR m.target = ?))"
+                                 "    OR (m.kind = 'tribe' AND (m.sender = ? OR EXISTS (SELECT 1 FROM im_deliveries d"
+                                 "        WHERE d.message_id = m.id AND d.person = ?)))"
+                                 " ORDER BY m.id"),
+                  {me, me, me, me});
     QHash<qint64, int> unreadOf; // message id -> 1 when unread
-    for (const auto &row : db.select(
-             QStringLiteral("SELECT message_id FROM im_deliveries WHERE person = ? AND read = 0"), {me}))
+    for (const auto &row :
+         db.select(QStringLiteral("SELECT message_id FROM im_deliveries WHERE person = ? AND read = 0"), {me}))
         unreadOf.insert(row.value(QStringLiteral("message_id")).toLongLong(), 1);
     struct Entry {
         QString kind, target;
@@ -173,16 +178,18 @@ QJsonArray conversationsOf(const Database &db, const QString &me) {
 bool addMember(Database &db, qint64 tribe, const QString &person, int role) {
     // Whoever brings them in lifts an earlier removal.
     db.exec(QStringLiteral("DELETE FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {tribe, person});
-    return db.exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_members (tribe_id, person, role, joined) VALUES (?, ?, ?, ?)"),
-                      {tribe, person, role, im::nowMs()}) == 1;
+    return db.exec(QStringLiteral(
+                       "INSERT OR IGNORE INTO im_tribe_members (tribe_id, person, role, joined) VALUES (?, ?, ?, ?)"),
+                   {tribe, person, role, im::nowMs()}) == 1;
 }
 
 qint64 storeMessage(Database &d, const QString &kind, const QString &sender, const QString &target,
                     const QJsonObject &body, const QStringList &recipients) {
     qint64 id = -1;
     d.transaction([&] {
-        id = d.insert(QStringLiteral("INSERT INTO im_messages (kind, sender, target, body, created) VALUES (?, ?, ?, ?, ?)"),
-                      {kind, sender, target, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)), im::nowMs()});
+        id = d.insert(
+            QStringLiteral("INSERT INTO im_messages (kind, sender, target, body, created) VALUES (?, ?, ?, ?, ?)"),
+            {kind, sender, target, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)), im::nowMs()});
         if (id <= 0)
             return false;
         for (const QString &r : recipients)

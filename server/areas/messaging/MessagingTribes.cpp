@@ -10,9 +10,10 @@ namespace server {
 
 MessagingService::Answer MessagingService::tribesList(Session &s, const QJsonObject &) {
     QJsonArray out;
-    const auto rows = db(s).select(QStringLiteral("SELECT t.id FROM im_tribes t JOIN im_tribe_members m ON m.tribe_id = t.id"
-                                                  " WHERE m.person = ? AND t.dissolved = 0 ORDER BY t.id"),
-                                   {s.person});
+    const auto rows =
+        db(s).select(QStringLiteral("SELECT t.id FROM im_tribes t JOIN im_tribe_members m ON m.tribe_id = t.id"
+                                    " WHERE m.person = ? AND t.dissolved = 0 ORDER BY t.id"),
+                     {s.person});
     for (const auto &row : rows)
         out.append(im::tribeJson(db(s), row.value(QStringLiteral("id")).toLongLong()));
     return Answer::ok({{QStringLiteral("tribes"), out}});
@@ -32,9 +33,10 @@ MessagingService::Answer MessagingService::tribeMembers(Session &s, const QJsonO
     if (!im::roleIn(db(s), *tribe, s.person))
         return Answer::refused(kForbidden, QStringLiteral("你不是该群成员"));
     QJsonArray out;
-    const auto rows = db(s).select(QStringLiteral("SELECT person, role, nickname FROM im_tribe_members WHERE tribe_id = ?"
-                                                  " ORDER BY role, joined, person"),
-                                   {*tribe});
+    const auto rows =
+        db(s).select(QStringLiteral("SELECT person, role, nickname FROM im_tribe_members WHERE tribe_id = ?"
+                                    " ORDER BY role, joined, person"),
+                     {*tribe});
     for (const auto &row : rows) {
         QJsonObject p = im::personJson(db(s), row.value(QStringLiteral("person")).toString());
         p.insert(QStringLiteral("role"), row.value(QStringLiteral("role")).toInt());
@@ -48,8 +50,9 @@ MessagingService::Answer MessagingService::tribeCreate(Session &s, const QJsonOb
     const int type = args.value(QStringLiteral("type")).toInt(-1);
     if (type != 0 && type != 1)
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
-    const qint64 tribe = db(s).insert(QStringLiteral("INSERT INTO im_tribes (name, notice, type, created) VALUES (?, ?, ?, ?)"),
-                                      {im::str(args, "name").left(64), im::str(args, "notice").left(500), type, im::nowMs()});
+    const qint64 tribe =
+        db(s).insert(QStringLiteral("INSERT INTO im_tribes (name, notice, type, created) VALUES (?, ?, ?, ?)"),
+                     {im::str(args, "name").left(64), im::str(args, "notice").left(500), type, im::nowMs()});
     if (tribe <= 0 || !im::addMember(db(s), tribe, s.person, im::kOwner))
         return Answer::refused(kBadRequest, QStringLiteral("创建失败"));
     for (const QString &person : im::textList(args.value(QStringLiteral("members")))) {
@@ -57,9 +60,10 @@ MessagingService::Answer MessagingService::tribeCreate(Session &s, const QJsonOb
             continue;
         if (type == 1) {
             if (im::addMember(db(s), tribe, person, im::kMember))
-                notify(person, im::event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(tribe)},
-                                                                      {QStringLiteral("person"), person},
-                                                                      {QStringLiteral("tribe"), im::tribeJson(db(s), tribe)}}));
+                notify(person, im::event(QStringLiteral("tribe.joined"),
+                                         {{QStringLiteral("tribeId"), QString::number(tribe)},
+                                          {QStringLiteral("person"), person},
+                                          {QStringLiteral("tribe"), im::tribeJson(db(s), tribe)}}));
         } else {
             inviteToTribe(s, tribe, person);
         }
@@ -76,12 +80,14 @@ MessagingService::Answer MessagingService::tribeJoin(Session &s, const QJsonObje
     // A multi-chat tribe is private: its members bring others in; nobody joins by number.
     if (im::tribeJson(db(s), *tribe).value(QStringLiteral("type")).toInt() == 1)
         return Answer::refused(kForbidden, QStringLiteral("该群只能通过邀请加入"));
-    if (db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {*tribe, s.person}))
+    if (db(s).selectOne(QStringLiteral("SELECT 1 AS x FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"),
+                        {*tribe, s.person}))
         return Answer::refused(kForbidden, QStringLiteral("你已被移出该群，只能通过邀请加入"));
     im::addMember(db(s), *tribe, s.person, im::kMember);
-    notifyAll(im::membersOf(db(s), *tribe), im::event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
-                                                                          {QStringLiteral("person"), s.person},
-                                                                          {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
+    notifyAll(im::membersOf(db(s), *tribe),
+              im::event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
+                                                         {QStringLiteral("person"), s.person},
+                                                         {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
     return Answer::ok({{QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}});
 }
 
@@ -95,8 +101,9 @@ MessagingService::Answer MessagingService::tribeQuit(Session &s, const QJsonObje
         return Answer::refused(kForbidden, QStringLiteral("群主不能退出群，请解散该群"));
     const QStringList before = im::membersOf(db(s), *tribe);
     db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"), {*tribe, s.person});
-    const QJsonObject left = im::event(QStringLiteral("tribe.left"),
-                                   {{QStringLiteral("tribeId"), QString::number(*tribe)}, {QStringLiteral("person"), s.person}});
+    const QJsonObject left =
+        im::event(QStringLiteral("tribe.left"),
+                  {{QStringLiteral("tribeId"), QString::number(*tribe)}, {QStringLiteral("person"), s.person}});
     notifyAll(before, left);
     const QStringList rest = im::membersOf(db(s), *tribe);
     if (rest.isEmpty()) {
@@ -107,10 +114,11 @@ MessagingService::Answer MessagingService::tribeQuit(Session &s, const QJsonObje
                                                          " ORDER BY joined, person LIMIT 1"),
                                           {*tribe});
         const QString heir = next->value(QStringLiteral("person")).toString();
-        db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"), {im::kOwner, *tribe, heir});
+        db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"),
+                   {im::kOwner, *tribe, heir});
         notifyAll(rest, im::event(QStringLiteral("tribe.role"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
-                                                             {QStringLiteral("person"), heir},
-                                                             {QStringLiteral("role"), im::kOwner}}));
+                                                                 {QStringLiteral("person"), heir},
+                                                                 {QStringLiteral("role"), im::kOwner}}));
     }
     return Answer::ok();
 }
@@ -124,7 +132,8 @@ MessagingService::Answer MessagingService::tribeDissolve(Session &s, const QJson
         return db(s).exec(QStringLiteral("UPDATE im_tribes SET dissolved = 1 WHERE id = ?"), {*tribe}) == 1 &&
                db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ?"), {*tribe}) >= 0;
     });
-    notifyAll(members, im::event(QStringLiteral("tribe.dissolved"), {{QStringLiteral("tribeId"), QString::number(*tribe)}}));
+    notifyAll(members,
+              im::event(QStringLiteral("tribe.dissolved"), {{QStringLiteral("tribeId"), QString::number(*tribe)}}));
     return Answer::ok();
 }
 
@@ -135,11 +144,13 @@ MessagingService::Answer MessagingService::tribeModify(Session &s, const QJsonOb
         return Answer::refused(kForbidden, QStringLiteral("只有群主和管理员可以修改群信息"));
     QJsonObject changed{{QStringLiteral("tribeId"), QString::number(*tribe)}};
     if (args.value(QStringLiteral("name")).isString()) {
-        db(s).exec(QStringLiteral("UPDATE im_tribes SET name = ? WHERE id = ?"), {im::str(args, "name").left(64), *tribe});
+        db(s).exec(QStringLiteral("UPDATE im_tribes SET name = ? WHERE id = ?"),
+                   {im::str(args, "name").left(64), *tribe});
         changed.insert(QStringLiteral("name"), im::str(args, "name").left(64));
     }
     if (args.value(QStringLiteral("notice")).isString()) {
-        db(s).exec(QStringLiteral("UPDATE im_tribes SET notice = ? WHERE id = ?"), {im::str(args, "notice").left(500), *tribe});
+        db(s).exec(QStringLiteral("UPDATE im_tribes SET notice = ? WHERE id = ?"),
+                   {im::str(args, "notice").left(500), *tribe});
         changed.insert(QStringLiteral("notice"), im::str(args, "notice").left(500));
     }
     notifyAll(im::membersOf(db(s), *tribe), im::event(QStringLiteral("tribe.updated"), changed));
@@ -169,9 +180,10 @@ MessagingService::Answer MessagingService::tribeExpel(Session &s, const QJsonObj
         return Answer::refused(kNotFound, QStringLiteral("该用户不是群成员"));
     const QStringList before = im::membersOf(db(s), *tribe);
     db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"), {*tribe, person});
-    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_expelled (tribe_id, person) VALUES (?, ?)"), {*tribe, person});
-    notifyAll(before, im::event(QStringLiteral("tribe.expelled"),
-                            {{QStringLiteral("tribeId"), QString::number(*tribe)}, {QStringLiteral("person"), person}}));
+    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_expelled (tribe_id, person) VALUES (?, ?)"),
+               {*tribe, person});
+    notifyAll(before, im::event(QStringLiteral("tribe.expelled"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
+                                                                   {QStringLiteral("person"), person}}));
     return Answer::ok({{QStringLiteral("person"), person}});
 }
 
@@ -187,10 +199,12 @@ MessagingService::Answer MessagingService::tribeRole(Session &s, const QJsonObje
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
     if (person == s.person || !im::roleIn(db(s), *tribe, person))
         return Answer::refused(kNotFound, QStringLiteral("该用户不是群成员"));
-    db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"), {role, *tribe, person});
-    notifyAll(im::membersOf(db(s), *tribe), im::event(QStringLiteral("tribe.role"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
-                                                                        {QStringLiteral("person"), person},
-                                                                        {QStringLiteral("role"), role}}));
+    db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"),
+               {role, *tribe, person});
+    notifyAll(im::membersOf(db(s), *tribe),
+              im::event(QStringLiteral("tribe.role"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
+                                                       {QStringLiteral("person"), person},
+                                                       {QStringLiteral("role"), role}}));
     return Answer::ok({{QStringLiteral("person"), person}, {QStringLiteral("role"), role}});
 }
 
@@ -214,15 +228,17 @@ MessagingService::Answer MessagingService::tribeInvite(Session &s, const QJsonOb
     // An inviter on someone's black list never reaches them: the whole invitation is
     // refused, naming who refuses, before anyone is invited.
     if (!refusing.isEmpty())
-        return Answer::refused(kRejected, QStringLiteral("%1拒绝了你的群邀请").arg(refusing.join(QStringLiteral("、"))));
+        return Answer::refused(kRejected,
+                               QStringLiteral("%1拒绝了你的群邀请").arg(refusing.join(QStringLiteral("、"))));
     QJsonArray invited;
     for (const QString &person : persons) {
         if (type == 1) {
             im::addMember(db(s), *tribe, person, im::kMember);
-            notifyAll(im::membersOf(db(s), *tribe), im::event(QStringLiteral("tribe.joined"),
-                                                  {{QStringLiteral("tribeId"), QString::number(*tribe)},
-                                                   {QStringLiteral("person"), person},
-                                                   {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
+            notifyAll(
+                im::membersOf(db(s), *tribe),
+                im::event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
+                                                           {QStringLiteral("person"), person},
+                                                           {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
         } else {
             inviteToTribe(s, *tribe, person);
         }
@@ -233,7 +249,8 @@ MessagingService::Answer MessagingService::tribeInvite(Session &s, const QJsonOb
 
 MessagingService::Answer MessagingService::noticesList(Session &s, const QJsonObject &) {
     QJsonArray out;
-    const auto rows = db(s).select(QStringLiteral("SELECT id FROM im_tribe_notices WHERE person = ? ORDER BY id"), {s.person});
+    const auto rows =
+        db(s).select(QStringLiteral("SELECT id FROM im_tribe_notices WHERE person = ? ORDER BY id"), {s.person});
     for (const auto &row : rows)
         out.append(im::noticeJson(db(s), row.value(QStringLiteral("id")).toLongLong()));
     return Answer::ok({{QStringLiteral("notices"), out}});
@@ -249,14 +266,16 @@ MessagingService::Answer MessagingService::noticesProcess(Session &s, const QJso
     if (!row || row->value(QStringLiteral("status")).toInt() != im::kInvitation)
         return Answer::refused(kNotFound, QStringLiteral("邀请不存在"));
     if (status == im::kAccepted) {
-        const auto tribe = im::liveTribe(db(s), {{QStringLiteral("tribe"), row->value(QStringLiteral("tribe_id")).toString()}});
+        const auto tribe =
+            im::liveTribe(db(s), {{QStringLiteral("tribe"), row->value(QStringLiteral("tribe_id")).toString()}});
         if (!tribe)
             return Answer::refused(kNotFound, QStringLiteral("群不存在"));
         if (im::addMember(db(s), *tribe, s.person, im::kMember))
-            notifyAll(im::membersOf(db(s), *tribe), im::event(QStringLiteral("tribe.joined"),
-                                                  {{QStringLiteral("tribeId"), QString::number(*tribe)},
-                                                   {QStringLiteral("person"), s.person},
-                                                   {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
+            notifyAll(
+                im::membersOf(db(s), *tribe),
+                im::event(QStringLiteral("tribe.joined"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
+                                                           {QStringLiteral("person"), s.person},
+                                                           {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
     }
     db(s).exec(QStringLiteral("UPDATE im_tribe_notices SET status = ? WHERE id = ?"), {status, id});
     const QJsonObject notice = im::noticeJson(db(s), id);
@@ -271,7 +290,8 @@ MessagingService::Answer MessagingService::noticesClear(Session &s, const QJsonO
 
 void MessagingService::inviteToTribe(Session &s, qint64 tribe, const QString &person) {
     const QJsonObject t = im::tribeJson(db(s), tribe);
-    const QString description = QStringLiteral("%1邀请你加入群“%2”").arg(s.person, t.value(QStringLiteral("name")).toString());
+    const QString description =
+        QStringLiteral("%1邀请你加入群“%2”").arg(s.person, t.value(QStringLiteral("name")).toString());
     const qint64 id = db(s).insert(
         QStringLiteral("INSERT INTO im_tribe_notices (person, tribe_id, sender, status, description, created)"
                        " VALUES (?, ?, ?, ?, ?, ?)"),

@@ -3,9 +3,9 @@
 // tells the shop, signing under a secret only the service knows, so no client can claim
 // a payment it did not make.
 #include "server/Area.h"
+#include "server/OneTimeValues.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
-#include "server/OneTimeValues.h"
 #include "server/areas/payments/PaymentProvider.h"
 #include "server/areas/shop/ShopTrades.h"
 
@@ -46,13 +46,13 @@ Reply pay(Call &call) {
     const qint64 cents = trade->value(QStringLiteral("amount_cents")).toLongLong();
     if (!amount.isEmpty() && parseAmount(amount) != cents)
         return refusal(QStringLiteral("交易金额不符"));
-    if (db.exec(QStringLiteral("UPDATE provider_trades SET status = 1 WHERE trade_no = ? AND status = 0"),
-                {tradeNo}) != 1)
+    if (db.exec(QStringLiteral("UPDATE provider_trades SET status = 1 WHERE trade_no = ? AND status = 0"), {tradeNo}) !=
+        1)
         return refusal(QStringLiteral("交易已支付"));
     // WeChat's notification names no amount, Alipay's does.
     const bool namesAmount = trade->value(QStringLiteral("way")).toString() == QLatin1String("03");
-    const QString noticed = namesAmount ? QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'))
-                                        : QString();
+    const QString noticed =
+        namesAmount ? QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')) : QString();
     if (const auto refused = acceptNotice(call.state, tradeNo, noticed, signature(call.state, tradeNo, noticed))) {
         // The shop did not take it: nothing was paid after all.
         db.exec(QStringLiteral("UPDATE provider_trades SET status = 0 WHERE trade_no = ?"), {tradeNo});

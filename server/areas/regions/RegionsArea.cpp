@@ -15,8 +15,8 @@ const Key kRegionKeys[] = {
 };
 
 Reply provinces(Call &call) {
-    const auto rows = call.db().select(
-        QStringLiteral("SELECT id, name, type FROM regions WHERE parent_id IS NULL ORDER BY id"));
+    const auto rows =
+        call.db().select(QStringLiteral("SELECT id, name, type FROM regions WHERE parent_id IS NULL ORDER BY id"));
     return success(rowsJson(call, rows, kRegionKeys));
 }
 

@@ -75,8 +75,8 @@ Reply nearbyBoxes(Call &call) {
     const auto size = call.param(QStringLiteral("pageSize"));
     if (!page || (size && positiveId(*size).value_or(kMaxBoxPageSize + 1) > kMaxBoxPageSize))
         return badParameter();
-    const auto place = call.db().selectOne(QStringLiteral("SELECT city_id FROM shake_places WHERE user_id = ?"),
-                                           {call.userId});
+    const auto place =
+        call.db().selectOne(QStringLiteral("SELECT city_id FROM shake_places WHERE user_id = ?"), {call.userId});
     const QString columns = QStringLiteral(
         "SELECT p.*, CASE WHEN EXISTS (SELECT 1 FROM shake_finds f JOIN shake_boxes b ON b.id = f.box_id"
         " WHERE f.user_id = ? AND b.packet_id = p.id AND f.claimed_at IS NOT NULL) THEN '1' ELSE '0' END AS status"
@@ -133,8 +133,8 @@ Reply claimBox(Call &call) {
     if (!find->value(QStringLiteral("claimed_at")).isNull())
         return refusal(QStringLiteral("您已领取过该宝箱的蟠桃"));
     const QDateTime at = now();
-    const QDateTime foundAt =
-        QDateTime::fromString(find->value(QStringLiteral("found_at")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QDateTime foundAt = QDateTime::fromString(find->value(QStringLiteral("found_at")).toString(),
+                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     if (!foundAt.isValid() || foundAt.msecsTo(at) < kClaimWaitMs)
         return refusal(QStringLiteral("请浏览宝箱10秒后再领取"));
     const qint64 money = find->value(QStringLiteral("money")).toLongLong();
@@ -163,7 +163,8 @@ Reply signUp(Call &call) {
     const QString mid = call.text(QStringLiteral("mid"));
     const QString aid = call.text(QStringLiteral("aid"));
     const auto box = call.db().selectOne(
-        QStringLiteral("SELECT id FROM packets WHERE mid = ? AND advertising_id = ? AND mid <> '' LIMIT 1"), {mid, aid});
+        QStringLiteral("SELECT id FROM packets WHERE mid = ? AND advertising_id = ? AND mid <> '' LIMIT 1"),
+        {mid, aid});
     if (aid.isEmpty() || !box)
         return refusal(QStringLiteral("活动不存在"));
     if (call.db().selectOne(QStringLiteral("SELECT 1 FROM coupon_signups WHERE user_id = ? AND advertising_id = ?"),
@@ -202,7 +203,7 @@ Reply merchantPage(Call &call) {
         return htmlPage(QStringLiteral("商家不存在"), QStringLiteral("<p>没有找到这个商家。</p>"));
     const auto value = [&row](const char *column) { return escaped(row->value(QLatin1String(column)).toString()); };
     return htmlPage(value("title"), QStringLiteral("<p>%1</p><p>地址：%2</p><p>电话：%3</p>")
-                                         .arg(value("content"), value("address"), value("mobile")));
+                                        .arg(value("content"), value("address"), value("mobile")));
 }
 
 } // namespace

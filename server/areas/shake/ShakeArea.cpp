@@ -4,8 +4,8 @@
 #include "server/Area.h"
 #include "server/Helpers.h"
 #include "server/OneTimeValues.h"
-#include "server/areas/shake/ShakeGame.h"
 #include "server/Routes.h"
+#include "server/areas/shake/ShakeGame.h"
 
 #include <QJsonObject>
 
@@ -32,10 +32,9 @@ const Key kOfferKeys[] = {
 
 // Boxes the user has not saved yet count as new.
 Reply newPacketCount(Call &call) {
-    const auto row = call.db().selectOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM packets WHERE id NOT IN "
-                       "(SELECT packet_id FROM collections WHERE user_id = ?)"),
-        {call.userId});
+    const auto row = call.db().selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM packets WHERE id NOT IN "
+                                                        "(SELECT packet_id FROM collections WHERE user_id = ?)"),
+                                         {call.userId});
     const qint64 count = row ? row->value(QStringLiteral("n")).toLongLong() : 0;
     return success(QJsonObject{{QStringLiteral("count"), QString::number(count)}});
 }

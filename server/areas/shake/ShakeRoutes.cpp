@@ -42,7 +42,8 @@ std::variant<SignedCall, Reply> openSigned(Call &call) {
 bool creditPeaches(Database &db, qint64 userId, qint64 count, const QDateTime &at) {
     if (count <= 0)
         return true;
-    return db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num + ? WHERE user_id = ?"), {count, userId}) == 1 &&
+    return db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num + ? WHERE user_id = ?"), {count, userId}) ==
+               1 &&
            db.exec(QStringLiteral("INSERT INTO shake_credits (user_id, day, count) VALUES (?, ?, ?)"
                                   " ON CONFLICT (user_id, day) DO UPDATE SET count = count + excluded.count"),
                    {userId, dayText(at.date()), count}) == 1;
@@ -65,9 +66,10 @@ QString dayStartText(const QDateTime &at) {
 // Shakes of the day so far, found and missed.
 qint64 shakesToday(const Database &db, qint64 userId, const QDateTime &at) {
     const QString start = dayStartText(at);
-    const auto row = db.selectOne(QStringLiteral("SELECT (SELECT COUNT(*) FROM shake_misses WHERE user_id = ? AND missed_at >= ?)"
-                                                 " + (SELECT COUNT(*) FROM shake_finds WHERE user_id = ? AND found_at >= ?) AS n"),
-                                  {userId, start, userId, start});
+    const auto row =
+        db.selectOne(QStringLiteral("SELECT (SELECT COUNT(*) FROM shake_misses WHERE user_id = ? AND missed_at >= ?)"
+                                    " + (SELECT COUNT(*) FROM shake_finds WHERE user_id = ? AND found_at >= ?) AS n"),
+                     {userId, start, userId, start});
     return row ? row->value(QStringLiteral("n")).toLongLong() : 0;
 }
 
@@ -153,12 +155,11 @@ Reply getBox(Call &call) {
             if (db.exec(QStringLiteral("INSERT INTO shake_finds (user_id, box_id, found_at) VALUES (?, ?, ?)"),
                         {signedCall.userId, box->value(QStringLiteral("id")), findTimeText(now())}) != 1)
                 return false;
-            answer = success(
-                QJsonObject{{QStringLiteral("status"), true},
-                            {QStringLiteral("result"),
-                             QJsonObject{{QStringLiteral("packetId"),
-                                          box->value(QStringLiteral("packet_id")).toString()}}}},
-                QStringLiteral("恭喜您摇到宝箱"));
+            answer = success(QJsonObject{{QStringLiteral("status"), true},
+                                         {QStringLiteral("result"),
+                                          QJsonObject{{QStringLiteral("packetId"),
+                                                       box->value(QStringLiteral("packet_id")).toString()}}}},
+                             QStringLiteral("恭喜您摇到宝箱"));
             return true;
         }
         const auto settings = db.selectOne(
@@ -203,8 +204,8 @@ Reply getPeach(Call &call) {
         const auto today = db.selectOne(QStringLiteral("SELECT COALESCE(SUM(reward), 0) AS paid FROM shake_misses"
                                                        " WHERE user_id = ? AND paid_at >= ?"),
                                         {user, dayStartText(at)});
-        const qint64 left = call.state.options.shakePeachesPerDay -
-                            (today ? today->value(QStringLiteral("paid")).toLongLong() : 0);
+        const qint64 left =
+            call.state.options.shakePeachesPerDay - (today ? today->value(QStringLiteral("paid")).toLongLong() : 0);
         paid = qBound<qint64>(0, miss->value(QStringLiteral("reward")).toLongLong(), qMax<qint64>(0, left));
         if (db.exec(QStringLiteral("UPDATE shake_misses SET paid_at = ?, reward = ? WHERE id = ? AND paid_at IS NULL"),
                     {timeText(at), paid, miss->value(QStringLiteral("id"))}) != 1)
@@ -218,11 +219,11 @@ Reply getPeach(Call &call) {
 
 Reply ranking(Call &call) {
     const QString yesterday = dayText(now().date().addDays(-1));
-    const auto rows = call.db().select(
-        QStringLiteral("SELECT c.user_id, c.count, u.nick_name, u.img_path FROM shake_credits c"
-                       " JOIN users u ON u.id = c.user_id WHERE c.day = ? AND c.count > 0"
-                       " ORDER BY c.count DESC, c.user_id LIMIT 100"),
-        {yesterday});
+    const auto rows =
+        call.db().select(QStringLiteral("SELECT c.user_id, c.count, u.nick_name, u.img_path FROM shake_credits c"
+                                        " JOIN users u ON u.id = c.user_id WHERE c.day = ? AND c.count > 0"
+                                        " ORDER BY c.count DESC, c.user_id LIMIT 100"),
+                         {yesterday});
     QJsonArray all;
     QJsonObject mine;
     qint64 place = 0;
@@ -239,8 +240,8 @@ Reply ranking(Call &call) {
     }
     if (mine.isEmpty()) {
         // Not ranked yesterday: the own row still shows, without a place.
-        const auto me = call.db().selectOne(QStringLiteral("SELECT nick_name, img_path FROM users WHERE id = ?"),
-                                            {call.userId});
+        const auto me =
+            call.db().selectOne(QStringLiteral("SELECT nick_name, img_path FROM users WHERE id = ?"), {call.userId});
         mine = QJsonObject{
             {QStringLiteral("rank"), 0},
             {QStringLiteral("nickname"), me ? me->value(QStringLiteral("nick_name")).toString() : QString()},
@@ -252,17 +253,18 @@ Reply ranking(Call &call) {
 }
 
 Reply scoreRules(Call &) {
-    static const QByteArray page = QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-        "<title>等级规则</title><style>body{font-family:sans-serif;margin:16px;color:#333}"
-        "h3{color:#ed604f}td,th{border:1px solid #d8d8d8;padding:6px 10px}table{border-collapse:collapse}</style>"
-        "</head><body><h3>等级规则</h3><p>每天摇一摇、分享和回帖都能积累经验值，经验值越高等级越高。</p>"
-        "<table><tr><th>等级</th><th>经验值</th><th>家乡豆奖励</th></tr>"
-        "<tr><td>1</td><td>0</td><td>—</td></tr><tr><td>2</td><td>200</td><td>每日 5</td></tr>"
-        "<tr><td>3</td><td>1000</td><td>每日 10</td></tr><tr><td>4</td><td>3000</td><td>每日 20</td></tr>"
-        "<tr><td>5</td><td>8000</td><td>每日 50</td></tr></table>"
-        "<p>黑红包只为达到等级的用户开放，升级后再来摇吧！</p></body></html>")
-                                        .toUtf8();
+    static const QByteArray page =
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+            "<title>等级规则</title><style>body{font-family:sans-serif;margin:16px;color:#333}"
+            "h3{color:#ed604f}td,th{border:1px solid #d8d8d8;padding:6px 10px}table{border-collapse:collapse}</style>"
+            "</head><body><h3>等级规则</h3><p>每天摇一摇、分享和回帖都能积累经验值，经验值越高等级越高。</p>"
+            "<table><tr><th>等级</th><th>经验值</th><th>家乡豆奖励</th></tr>"
+            "<tr><td>1</td><td>0</td><td>—</td></tr><tr><td>2</td><td>200</td><td>每日 5</td></tr>"
+            "<tr><td>3</td><td>1000</td><td>每日 10</td></tr><tr><td>4</td><td>3000</td><td>每日 20</td></tr>"
+            "<tr><td>5</td><td>8000</td><td>每日 50</td></tr></table>"
+            "<p>黑红包只为达到等级的用户开放，升级后再来摇吧！</p></body></html>")
+            .toUtf8();
     return Reply{200, "text/html; charset=utf-8", page};
 }
 

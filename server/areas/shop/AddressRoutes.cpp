@@ -68,11 +68,10 @@ struct AddressForm {
 
 // The region chain province → city → area as the region tree has it.
 bool formsChain(const Database &db, const AddressForm &f) {
-    const auto row = db.selectOne(
-        QStringLiteral("SELECT 1 FROM regions p JOIN regions c ON c.parent_id = p.id"
-                       " JOIN regions r ON r.parent_id = c.id"
-                       " WHERE p.id = ? AND p.parent_id IS NULL AND c.id = ? AND r.id = ?"),
-        {f.provinceId, f.cityId, f.areaId});
+    const auto row = db.selectOne(QStringLiteral("SELECT 1 FROM regions p JOIN regions c ON c.parent_id = p.id"
+                                                 " JOIN regions r ON r.parent_id = c.id"
+                                                 " WHERE p.id = ? AND p.parent_id IS NULL AND c.id = ? AND r.id = ?"),
+                                  {f.provinceId, f.cityId, f.areaId});
     return row.has_value();
 }
 
@@ -134,7 +133,8 @@ Reply addAddress(Call &call) {
     const bool done = db.transaction([&] {
         const bool first =
             !db.selectOne(QStringLiteral("SELECT 1 FROM addresses WHERE user_id = ?"), {call.userId}).has_value();
-        const QString now = platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString now =
+            platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         id = db.insert(QStringLiteral("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id,"
                                       " address, type, receipt_time, is_default, add_time)"
                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -182,9 +182,9 @@ Reply deleteAddresses(Call &call) {
             if (db.exec(QStringLiteral("DELETE FROM addresses WHERE id = ? AND user_id = ?"), {id, call.userId}) != 1)
                 return false;
         }
-        const bool hasDefault = db.selectOne(QStringLiteral("SELECT 1 FROM addresses WHERE user_id = ? AND is_default = 1"),
-                                             {call.userId})
-                                    .has_value();
+        const bool hasDefault =
+            db.selectOne(QStringLiteral("SELECT 1 FROM addresses WHERE user_id = ? AND is_default = 1"), {call.userId})
+                .has_value();
         if (hasDefault)
             return true;
         return db.exec(QStringLiteral("UPDATE addresses SET is_default = 1 WHERE id ="

@@ -42,12 +42,8 @@ const Key kGoodsKeys[] = {
 };
 
 const Key kPicKeys[] = {
-    {"id", "id", As::Number},
-    {"productId", "product_id", As::Number},
-    {"type", "type"},
-    {"pic", "pic"},
-    {"vid", "vid"},
-    {"description", "description"},
+    {"id", "id", As::Number}, {"productId", "product_id", As::Number}, {"type", "type"}, {"pic", "pic"},
+    {"vid", "vid"},           {"description", "description"},
 };
 
 const Key kCartKeys[] = {
@@ -63,10 +59,10 @@ const Key kCartKeys[] = {
 
 // Every column of the goods plus the share sold (one decimal) and the goods' web page;
 // the first bound value is the origin the caller used.
-const QString kSelectGoods = QStringLiteral(
-    "SELECT g.*, CASE WHEN g.sale_num + g.stock > 0"
-    " THEN ROUND(g.sale_num * 100.0 / (g.sale_num + g.stock), 1) ELSE 0 END AS sale_percent,"
-    " ? || 'shop/taste/goods?id=' || g.id AS url FROM goods g");
+const QString kSelectGoods =
+    QStringLiteral("SELECT g.*, CASE WHEN g.sale_num + g.stock > 0"
+                   " THEN ROUND(g.sale_num * 100.0 / (g.sale_num + g.stock), 1) ELSE 0 END AS sale_percent,"
+                   " ? || 'shop/taste/goods?id=' || g.id AS url FROM goods g");
 
 QString goodsPageUrl(const Call &call, qint64 id) {
     return call.origin() + QStringLiteral("shop/taste/goods?id=") + QString::number(id);
@@ -93,8 +89,8 @@ Reply goodsDetail(Call &call) {
     const auto row = id ? goodsRow(call, *id) : std::nullopt;
     if (!row)
         return refusal(kNoSuchGoods);
-    const auto pics = call.db().select(
-        QStringLiteral("SELECT * FROM goods_pics WHERE product_id = ? ORDER BY id"), {*id});
+    const auto pics =
+        call.db().select(QStringLiteral("SELECT * FROM goods_pics WHERE product_id = ? ORDER BY id"), {*id});
     return success(QJsonObject{{QStringLiteral("product"), rowJson(call, *row, kGoodsKeys)},
                                {QStringLiteral("picList"), rowsJson(call, pics, kPicKeys)},
                                {QStringLiteral("url"), goodsPageUrl(call, *id)}});
@@ -104,9 +100,9 @@ Reply goodsDetail(Call &call) {
 // the line never grows past the purchase limit or the stock.
 Reply addToCart(Call &call) {
     const auto id = productIdOf(call);
-    const auto goods = id ? call.db().selectOne(QStringLiteral("SELECT num, stock, status FROM goods WHERE id = ?"),
-                                                {*id})
-                          : std::nullopt;
+    const auto goods =
+        id ? call.db().selectOne(QStringLiteral("SELECT num, stock, status FROM goods WHERE id = ?"), {*id})
+           : std::nullopt;
     if (!goods)
         return refusal(kNoSuchGoods);
     qint64 pieces = 1;
@@ -182,9 +178,7 @@ const QString kPageStyle = QStringLiteral(
 
 QString goodsPage(const Call &call, const Database::Row &goods) {
     const qint64 id = goods.value(QStringLiteral("id")).toLongLong();
-    const auto text = [&](const char *column) {
-        return goods.value(QLatin1String(column)).toString().toHtmlEscaped();
-    };
+    const auto text = [&](const char *column) { return goods.value(QLatin1String(column)).toString().toHtmlEscaped(); };
     const auto yuan = [&](const char *column) {
         return QStringLiteral("¥") + formatCents(goods.value(QLatin1String(column)).toLongLong());
     };
@@ -203,7 +197,8 @@ QString goodsPage(const Call &call, const Database::Row &goods) {
                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>");
     page += text("title") + QStringLiteral("</title><style>") + kPageStyle + QStringLiteral("</style></head><body>");
     page += QStringLiteral("<img class=\"main\" src=\"") +
-            call.imageUrl(goods.value(QStringLiteral("pic")).toString()).toHtmlEscaped() + QStringLiteral("\" alt=\"\">");
+            call.imageUrl(goods.value(QStringLiteral("pic")).toString()).toHtmlEscaped() +
+            QStringLiteral("\" alt=\"\">");
     page += QStringLiteral("<h1 id=\"title\">") + text("title") + QStringLiteral("</h1><p>") + text("content") +
             QStringLiteral("</p>");
     page += QStringLiteral("<div class=\"price\"><b>") + yuan("pref_price_cents") + QStringLiteral("</b><del>") +
@@ -213,7 +208,8 @@ QString goodsPage(const Call &call, const Database::Row &goods) {
     page += QStringLiteral("<div class=\"state\" id=\"state\">") + state + QStringLiteral("</div>");
     page += QStringLiteral("<div class=\"bar\"><button id=\"single\"") + disabled + QLatin1Char('>') +
             yuan("pref_price_cents") + QStringLiteral(" 单独购买</button><button id=\"group\"") + disabled +
-            QLatin1Char('>') + yuan("group_price_cents") + QLatin1Char(' ') + groupSize + QStringLiteral("</button></div>");
+            QLatin1Char('>') + yuan("group_price_cents") + QLatin1Char(' ') + groupSize +
+            QStringLiteral("</button></div>");
     page += QStringLiteral("<p>还没有登录？<a id=\"login\" href=\"javascript:void(0)\">登录</a></p><script>");
     // The program installs these functions; in a plain browser they are missing.
     page += QStringLiteral("function call(name, args) {"
@@ -234,7 +230,8 @@ Reply tastePage(Call &call) {
     const auto row = id ? goodsRow(call, *id) : std::nullopt;
     if (!row)
         return htmlReply(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + kNoSuchGoods +
-                         QStringLiteral("</title></head><body><p>") + kNoSuchGoods + QStringLiteral("</p></body></html>"));
+                         QStringLiteral("</title></head><body><p>") + kNoSuchGoods +
+                         QStringLiteral("</p></body></html>"));
     return htmlReply(goodsPage(call, *row));
 }
 

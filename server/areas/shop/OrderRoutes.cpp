@@ -162,11 +162,11 @@ Reply payInfo(Call &call) {
         {*productId});
     if (!goods)
         return refusal(QStringLiteral("商品不存在"));
-    const auto wallet = call.db().selectOne(QStringLiteral("SELECT money_cents FROM wallets WHERE user_id = ?"),
-                                            {call.userId});
+    const auto wallet =
+        call.db().selectOne(QStringLiteral("SELECT money_cents FROM wallets WHERE user_id = ?"), {call.userId});
     const QString url = goodsUrl(call, *productId);
-    const QString type = call.text(QStringLiteral("type")) == QLatin1String("1") ? QStringLiteral("1")
-                                                                                 : QStringLiteral("2");
+    const QString type =
+        call.text(QStringLiteral("type")) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
     qint64 groupCents = goods->value("group_price_cents").toLongLong();
     qint64 prefCents = goods->value("pref_price_cents").toLongLong();
     qint64 number = 1;
@@ -188,9 +188,8 @@ Reply payInfo(Call &call) {
         {"number", QString::number(number)},
         {"url", url},
         {"address", addressJson(defaultAddress(call))},
-        {"member",
-         QJsonObject{{"id", call.userId},
-                     {"money", formatCents(wallet ? wallet->value("money_cents").toLongLong() : 0)}}},
+        {"member", QJsonObject{{"id", call.userId},
+                               {"money", formatCents(wallet ? wallet->value("money_cents").toLongLong() : 0)}}},
         {"product", QJsonObject{{"id", *productId},
                                 {"title", goods->value("title").toString()},
                                 {"smallpic", goods->value("smallpic").toString()},
@@ -261,10 +260,10 @@ struct OrderSum {
 };
 
 std::optional<OrderSum> callerOrder(const Call &call, const QString &orderNo) {
-    const auto row = call.db().selectOne(
-        QStringLiteral("SELECT SUM(sum_cents) AS total, MIN(status) AS status, COUNT(*) AS n,"
-                       " MAX(group_id) AS grp FROM orders WHERE order_no = ? AND user_id = ?"),
-        {orderNo, call.userId});
+    const auto row =
+        call.db().selectOne(QStringLiteral("SELECT SUM(sum_cents) AS total, MIN(status) AS status, COUNT(*) AS n,"
+                                           " MAX(group_id) AS grp FROM orders WHERE order_no = ? AND user_id = ?"),
+                            {orderNo, call.userId});
     if (!row || row->value("n").toInt() == 0)
         return std::nullopt;
     return OrderSum{row->value("total").toLongLong(), row->value("status").toInt(), row->value("grp").toLongLong()};
@@ -338,8 +337,9 @@ Reply tradePay(Call &call) {
 }
 
 Reply tradeNotify(Call &call) {
-    if (const auto refused = payments::acceptNotice(call.state, call.text(QStringLiteral("tradeNo")),
-                                                    call.text(QStringLiteral("amount")), call.text(QStringLiteral("sign"))))
+    if (const auto refused =
+            payments::acceptNotice(call.state, call.text(QStringLiteral("tradeNo")),
+                                   call.text(QStringLiteral("amount")), call.text(QStringLiteral("sign"))))
         return refusal(*refused);
     return success(QString(), QStringLiteral("SUCCESS"));
 }
@@ -367,15 +367,15 @@ Reply orderList(Call &call) {
     if ((!state.isEmpty() && !ok) || wanted < 0 || wanted > 4)
         return badParameter();
     const QString base = call.origin() + QStringLiteral("shop/taste/goods?id=");
-    return pagedList(call,
-                     QStringLiteral("SELECT o.id, o.order_no, o.product_id, g.title, g.pic, o.price_cents, o.quantity,"
-                                    " o.sum_cents, o.status, o.group_id, o.waybill, o.add_time, ? || o.product_id AS url"
-                                    " FROM orders o JOIN goods g ON g.id = o.product_id"
-                                    " WHERE o.user_id = ? AND o.listed = 1 AND ") +
-                         (wanted == 0 ? QStringLiteral("o.status BETWEEN 1 AND 4 AND ? = 0")
-                                      : QStringLiteral("o.status = ?")) +
-                         QStringLiteral(" ORDER BY o.id DESC"),
-                     {base, call.userId, wanted}, kListKeys);
+    return pagedList(
+        call,
+        QStringLiteral("SELECT o.id, o.order_no, o.product_id, g.title, g.pic, o.price_cents, o.quantity,"
+                       " o.sum_cents, o.status, o.group_id, o.waybill, o.add_time, ? || o.product_id AS url"
+                       " FROM orders o JOIN goods g ON g.id = o.product_id"
+                       " WHERE o.user_id = ? AND o.listed = 1 AND ") +
+            (wanted == 0 ? QStringLiteral("o.status BETWEEN 1 AND 4 AND ? = 0") : QStringLiteral("o.status = ?")) +
+            QStringLiteral(" ORDER BY o.id DESC"),
+        {base, call.userId, wanted}, kListKeys);
 }
 
 QString wayWords(const QString &way) {
@@ -460,10 +460,11 @@ Reply expressInfo(Call &call) {
     const QString company = call.text(QStringLiteral("expressId"));
     const QString waybill = call.text(QStringLiteral("expressNumber"));
     const auto own = call.db().selectOne(
-        QStringLiteral("SELECT 1 FROM orders WHERE user_id = ? AND waybill = ? AND express_company = ? AND waybill <> ''"),
+        QStringLiteral(
+            "SELECT 1 FROM orders WHERE user_id = ? AND waybill = ? AND express_company = ? AND waybill <> ''"),
         {call.userId, waybill, company});
     const auto bill = own ? call.db().selectOne(QStringLiteral("SELECT company_name, state FROM express_waybills"
-                                                                " WHERE waybill = ? AND company_id = ?"),
+                                                               " WHERE waybill = ? AND company_id = ?"),
                                                 {waybill, company})
                           : std::nullopt;
     if (!bill)
@@ -506,7 +507,7 @@ std::optional<QString> shop::payTrade(ServerState &state, const QString &tradeNo
     const bool paid = db.transaction([&] {
         const qint64 groupId = trade->value("grp").toLongLong();
         if (groupId > 0 && (groupRefusal = groupbuy::payPlace(db, groupId, trade->value("user_id").toLongLong(),
-                                                               trade->value("amount_cents").toLongLong())))
+                                                              trade->value("amount_cents").toLongLong())))
             return false;
         return db.exec(QStringLiteral("UPDATE order_trades SET status = 1 WHERE trade_no = ? AND status = 0"),
                        {tradeNo}) == 1 &&

@@ -55,9 +55,10 @@ Area shopArea() {
                        " pay_way TEXT NOT NULL DEFAULT '', express_company TEXT NOT NULL DEFAULT '',"
                        " waybill TEXT NOT NULL DEFAULT '', listed INTEGER NOT NULL DEFAULT 1, add_time TEXT NOT NULL"},
             // A payment handed to a payment service ("02" WeChat Pay, "03" Alipay); status 1 once notified.
-            {"order_trades", "trade_no TEXT PRIMARY KEY, order_no TEXT NOT NULL,"
-                             " user_id INTEGER NOT NULL REFERENCES users (id), way TEXT NOT NULL,"
-                             " amount_cents INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0, add_time TEXT NOT NULL"},
+            {"order_trades",
+             "trade_no TEXT PRIMARY KEY, order_no TEXT NOT NULL,"
+             " user_id INTEGER NOT NULL REFERENCES users (id), way TEXT NOT NULL,"
+             " amount_cents INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0, add_time TEXT NOT NULL"},
             // Waybills and their trace lines; state 0 to 4 as the carriers report it.
             {"express_waybills", "waybill TEXT PRIMARY KEY, company_id TEXT NOT NULL, company_name TEXT NOT NULL,"
                                  " state INTEGER NOT NULL DEFAULT 0"},

@@ -95,8 +95,8 @@ Reply userInformation(Call &call) {
 // beans never go below zero and a repeat (already lifted) costs nothing.
 Reply solveToSay(Call &call) {
     constexpr int kPrice = 200;
-    const auto profile = call.db().selectOne(
-        QStringLiteral("SELECT say_state FROM user_profiles WHERE user_id = ?"), {call.userId});
+    const auto profile =
+        call.db().selectOne(QStringLiteral("SELECT say_state FROM user_profiles WHERE user_id = ?"), {call.userId});
     if (!profile || profile->value(QStringLiteral("say_state")).toString() == QLatin1String("1"))
         return refusal(QStringLiteral("目前您的账户没被禁言"));
     const int changed = call.db().exec(QStringLiteral("UPDATE user_profiles SET wealth = wealth - ?, say_state = '1',"

@@ -44,8 +44,9 @@ Reply giveToPerson(Call &call) {
     Database &db = call.db();
     bool enough = false;
     const bool done = db.transaction([&] {
-        enough = db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num - ? WHERE user_id = ? AND peach_num >= ?"),
-                         {*count, call.userId, *count}) == 1;
+        enough =
+            db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num - ? WHERE user_id = ? AND peach_num >= ?"),
+                    {*count, call.userId, *count}) == 1;
         return enough &&
                db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num + ? WHERE user_id = ?"),
                        {*count, receiverId}) == 1 &&
@@ -73,17 +74,18 @@ Reply addFlowers(Call &call) {
 }
 
 Reply sellingNotice(Call &) {
-    static const QByteArray page = QStringLiteral(
-        "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>卖桃公告</title>"
-        "<style>body{font-family:sans-serif;margin:16px;color:#353535;line-height:1.6}"
-        "h1{font-size:18px;color:#09ba07}li{margin-bottom:8px}</style></head><body>"
-        "<h1>卖桃公告</h1><ol>"
-        "<li>只有普通蟠桃可以出售，每枚0.01元；冻结蟠桃不可出售。</li>"
-        "<li>卖桃前需获取语音验证码，验证码会以电话的方式发送到您绑定的手机号。</li>"
-        "<li>卖桃所得计入“我的零钱”，满2元即可申请提现，24小时内可提现一次。</li>"
-        "<li>提现通过微信红包通道发放，税务部门扣20%个人所得税，审核周期七个工作日。</li>"
-        "</ol></body></html>").toUtf8();
+    static const QByteArray page =
+        QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>卖桃公告</title>"
+                       "<style>body{font-family:sans-serif;margin:16px;color:#353535;line-height:1.6}"
+                       "h1{font-size:18px;color:#09ba07}li{margin-bottom:8px}</style></head><body>"
+                       "<h1>卖桃公告</h1><ol>"
+                       "<li>只有普通蟠桃可以出售，每枚0.01元；冻结蟠桃不可出售。</li>"
+                       "<li>卖桃前需获取语音验证码，验证码会以电话的方式发送到您绑定的手机号。</li>"
+                       "<li>卖桃所得计入“我的零钱”，满2元即可申请提现，24小时内可提现一次。</li>"
+                       "<li>提现通过微信红包通道发放，税务部门扣20%个人所得税，审核周期七个工作日。</li>"
+                       "</ol></body></html>")
+            .toUtf8();
     return Reply{200, QByteArrayLiteral("text/html; charset=utf-8"), page};
 }
 

@@ -96,8 +96,9 @@ std::optional<IdentityStatus> identityStatus(ServerState &state, qint64 userId) 
 }
 
 bool finishIdentityReview(ServerState &state, qint64 userId, bool passed) {
-    return state.db.exec(QStringLiteral("UPDATE wallets SET identity_status = ? WHERE user_id = ? AND identity_status = 1"),
-                         {int(passed ? IdentityStatus::Passed : IdentityStatus::Refused), userId}) == 1;
+    return state.db.exec(
+               QStringLiteral("UPDATE wallets SET identity_status = ? WHERE user_id = ? AND identity_status = 1"),
+               {int(passed ? IdentityStatus::Passed : IdentityStatus::Refused), userId}) == 1;
 }
 
 void addIdentityRoutes(RouteTable &routes) {

@@ -14,11 +14,8 @@ namespace {
 constexpr qint64 kCentsPerPeach = 1;
 
 const Key kPeachKeys[] = {
-    {"peachNum", "peach_num"},
-    {"frozenPeach", "frozen_peach"},
-    {"hundredPeach", "hundred_peach"},
-    {"thousandPeach", "thousand_peach"},
-    {"tenthousandPeach", "tenthousand_peach"},
+    {"peachNum", "peach_num"},           {"frozenPeach", "frozen_peach"},           {"hundredPeach", "hundred_peach"},
+    {"thousandPeach", "thousand_peach"}, {"tenthousandPeach", "tenthousand_peach"},
 };
 
 Reply myPeaches(Call &call) {

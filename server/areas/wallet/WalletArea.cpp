@@ -50,9 +50,10 @@ Area walletArea() {
                             " add_time TEXT NOT NULL"},
             {"identity_cards", "id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users (id),"
                                " front_path TEXT NOT NULL, back_path TEXT NOT NULL, submitted_at TEXT NOT NULL"},
-            {"peach_gifts", "id INTEGER PRIMARY KEY, from_user_id INTEGER NOT NULL REFERENCES users (id),"
-                            " to_user_id INTEGER NOT NULL REFERENCES users (id), count INTEGER NOT NULL CHECK (count > 0),"
-                            " content TEXT NOT NULL DEFAULT '', add_time TEXT NOT NULL"},
+            {"peach_gifts",
+             "id INTEGER PRIMARY KEY, from_user_id INTEGER NOT NULL REFERENCES users (id),"
+             " to_user_id INTEGER NOT NULL REFERENCES users (id), count INTEGER NOT NULL CHECK (count > 0),"
+             " content TEXT NOT NULL DEFAULT '', add_time TEXT NOT NULL"},
         },
         {"CREATE INDEX IF NOT EXISTS withdrawals_user ON withdrawals (user_id, add_time)"},
         addWalletRoutes,

@@ -64,7 +64,8 @@ Reply payoutKey(Call &call) {
     if (const auto *refused = std::get_if<Reply>(&bound))
         return *refused;
     if (std::get<bool>(bound))
-        return success(QJsonObject{{QStringLiteral("status"), QStringLiteral("1")}, {QStringLiteral("key"), QString()}});
+        return success(
+            QJsonObject{{QStringLiteral("status"), QStringLiteral("1")}, {QStringLiteral("key"), QString()}});
     auto &keys = call.state.area<WalletState>().payoutKeys;
     auto it = keys.find(call.userId);
     if (it == keys.end() || it->issued.secsTo(now()) >= kPayoutKeyLifetimeSecs)
@@ -125,9 +126,10 @@ Reply applyWithdrawal(Call &call) {
                                       " SELECT ?, ?, 0, ? WHERE NOT EXISTS"
                                       " (SELECT 1 FROM withdrawals WHERE user_id = ? AND add_time > ?)"),
                        {call.userId, *cents, at, call.userId, since}) == 1 &&
-               db.exec(QStringLiteral("UPDATE wallets SET money_cents = money_cents - ?, frozen_cents = frozen_cents + ?"
-                                      " WHERE user_id = ? AND money_cents >= ?"),
-                       {*cents, *cents, call.userId, *cents}) == 1;
+               db.exec(
+                   QStringLiteral("UPDATE wallets SET money_cents = money_cents - ?, frozen_cents = frozen_cents + ?"
+                                  " WHERE user_id = ? AND money_cents >= ?"),
+                   {*cents, *cents, call.userId, *cents}) == 1;
     });
     if (!done)
         return refusedWithdrawal(call, *cents, since);

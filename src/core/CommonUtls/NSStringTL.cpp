@@ -2,4 +2,6 @@
 
 #include "platform/foundation/Pinyin.h"
 
-QString NSStringTL::pinyin(const QString &text) { return platform::pinyin(text); }
+QString NSStringTL::pinyin(const QString &text) {
+    return platform::pinyin(text);
+}

@@ -35,12 +35,14 @@ void UIControlBlockSupport::addblock(ui::Control *control, std::function<void()>
     for (const ui::Control::Event event : events) {
         if (!holder->events.insert(event).second)
             continue;
-        control->addAction([guard] {
-            if (!guard)
-                return;
-            auto block = dynamic_cast<BlockHolder *>(guard.data())->block; // it may replace itself
-            if (block)
-                block();
-        }, event);
+        control->addAction(
+            [guard] {
+                if (!guard)
+                    return;
+                auto block = dynamic_cast<BlockHolder *>(guard.data())->block; // it may replace itself
+                if (block)
+                    block();
+            },
+            event);
     }
 }

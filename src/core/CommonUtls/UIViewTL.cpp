@@ -12,8 +12,7 @@ void setFrameOf(QWidget *view, const QRectF &frame) {
     view->setGeometry(frame.toAlignedRect());
 }
 
-template <typename F>
-void changeFrame(QWidget *view, F change) {
+template <typename F> void changeFrame(QWidget *view, F change) {
     if (!view)
         return;
     QRectF frame = frameOf(view);

@@ -7,8 +7,7 @@ struct JQXBoxNumberModel : SuccessBaseModel {
     QString count;
 
     static JQXBoxNumberModel fromJson(const QJsonValue &answer) {
-        static const json::FieldMap<JQXBoxNumberModel> fields{
-            {{"count", &JQXBoxNumberModel::count}}};
+        static const json::FieldMap<JQXBoxNumberModel> fields{{{"count", &JQXBoxNumberModel::count}}};
         JQXBoxNumberModel m;
         m.mapEnvelope(answer);
         fields.fill(m, json::objectAt(answer, u"resultCode"));

@@ -20,8 +20,20 @@ struct JQXCollectModel : SuccessBaseModel {
     QString collectId;
 
     static JQXCollectModel fromJson(const QJsonValue &answer) {
-        static const json::FieldMap<JQXCollectModel> fields{
-            {{"addTime", &JQXCollectModel::addTime}, {"content", &JQXCollectModel::content}, {"advertisingId", &JQXCollectModel::advertisingId}, {"latitude", &JQXCollectModel::latitude}, {"longitude", &JQXCollectModel::longitude}, {"mobile", &JQXCollectModel::mobile}, {"musicUrl", &JQXCollectModel::musicUrl}, {"packetId", &JQXCollectModel::packetId}, {"pic", &JQXCollectModel::pic}, {"title", &JQXCollectModel::title}, {"uid", &JQXCollectModel::uid}, {"url", &JQXCollectModel::url}, {"address", &JQXCollectModel::address}, {"id", &JQXCollectModel::collectId}}};
+        static const json::FieldMap<JQXCollectModel> fields{{{"addTime", &JQXCollectModel::addTime},
+                                                             {"content", &JQXCollectModel::content},
+                                                             {"advertisingId", &JQXCollectModel::advertisingId},
+                                                             {"latitude", &JQXCollectModel::latitude},
+                                                             {"longitude", &JQXCollectModel::longitude},
+                                                             {"mobile", &JQXCollectModel::mobile},
+                                                             {"musicUrl", &JQXCollectModel::musicUrl},
+                                                             {"packetId", &JQXCollectModel::packetId},
+                                                             {"pic", &JQXCollectModel::pic},
+                                                             {"title", &JQXCollectModel::title},
+                                                             {"uid", &JQXCollectModel::uid},
+                                                             {"url", &JQXCollectModel::url},
+                                                             {"address", &JQXCollectModel::address},
+                                                             {"id", &JQXCollectModel::collectId}}};
         JQXCollectModel m;
         m.mapped = answer.isObject();
         // A list element carries no envelope of its own.

@@ -31,8 +31,27 @@ struct JQXMyAccountModel : SuccessBaseModel {
     bool readable() const { return !accountId.isEmpty() || !uid.isEmpty(); }
 
     static JQXMyAccountModel fromJson(const QJsonValue &answer) {
-        static const json::FieldMap<JQXMyAccountModel> fields{
-            {{"accountId", &JQXMyAccountModel::accountId}, {"uid", &JQXMyAccountModel::uid}, {"city", &JQXMyAccountModel::city}, {"cityId", &JQXMyAccountModel::cityId}, {"country", &JQXMyAccountModel::country}, {"countryId", &JQXMyAccountModel::countryId}, {"grade", &JQXMyAccountModel::grade}, {"imgUrl", &JQXMyAccountModel::imgUrl}, {"mobile", &JQXMyAccountModel::mobile}, {"nickName", &JQXMyAccountModel::nickName}, {"province", &JQXMyAccountModel::province}, {"provinceId", &JQXMyAccountModel::provinceId}, {"score", &JQXMyAccountModel::score}, {"sex", &JQXMyAccountModel::sex}, {"credit", &JQXMyAccountModel::credit}, {"lifted", &JQXMyAccountModel::lifted}, {"unlocking", &JQXMyAccountModel::unlocking}, {"wealth", &JQXMyAccountModel::wealth}, {"todayScore", &JQXMyAccountModel::todayScore}, {"sayState", &JQXMyAccountModel::sayState}, {"accountStatus", &JQXMyAccountModel::accountStatus}}};
+        static const json::FieldMap<JQXMyAccountModel> fields{{{"accountId", &JQXMyAccountModel::accountId},
+                                                               {"uid", &JQXMyAccountModel::uid},
+                                                               {"city", &JQXMyAccountModel::city},
+                                                               {"cityId", &JQXMyAccountModel::cityId},
+                                                               {"country", &JQXMyAccountModel::country},
+                                                               {"countryId", &JQXMyAccountModel::countryId},
+                                                               {"grade", &JQXMyAccountModel::grade},
+                                                               {"imgUrl", &JQXMyAccountModel::imgUrl},
+                                                               {"mobile", &JQXMyAccountModel::mobile},
+                                                               {"nickName", &JQXMyAccountModel::nickName},
+                                                               {"province", &JQXMyAccountModel::province},
+                                                               {"provinceId", &JQXMyAccountModel::provinceId},
+                                                               {"score", &JQXMyAccountModel::score},
+                                                               {"sex", &JQXMyAccountModel::sex},
+                                                               {"credit", &JQXMyAccountModel::credit},
+                                                               {"lifted", &JQXMyAccountModel::lifted},
+                                                               {"unlocking", &JQXMyAccountModel::unlocking},
+                                                               {"wealth", &JQXMyAccountModel::wealth},
+                                                               {"todayScore", &JQXMyAccountModel::todayScore},
+                                                               {"sayState", &JQXMyAccountModel::sayState},
+                                                               {"accountStatus", &JQXMyAccountModel::accountStatus}}};
         JQXMyAccountModel m;
         m.mapEnvelope(answer);
         fields.fill(m, json::objectAt(answer, u"resultCode"));

@@ -11,8 +11,11 @@ struct JQXMyPeachModel : SuccessBaseModel {
     QString tenthousandPeach;
 
     static JQXMyPeachModel fromJson(const QJsonValue &answer) {
-        static const json::FieldMap<JQXMyPeachModel> fields{
-            {{"peachNum", &JQXMyPeachModel::peachNum}, {"frozenPeach", &JQXMyPeachModel::frozenPeach}, {"hundredPeach", &JQXMyPeachModel::hundredPeach}, {"thousandPeach", &JQXMyPeachModel::thousandPeach}, {"tenthousandPeach", &JQXMyPeachModel::tenthousandPeach}}};
+        static const json::FieldMap<JQXMyPeachModel> fields{{{"peachNum", &JQXMyPeachModel::peachNum},
+                                                             {"frozenPeach", &JQXMyPeachModel::frozenPeach},
+                                                             {"hundredPeach", &JQXMyPeachModel::hundredPeach},
+                                                             {"thousandPeach", &JQXMyPeachModel::thousandPeach},
+                                                             {"tenthousandPeach", &JQXMyPeachModel::tenthousandPeach}}};
         JQXMyPeachModel m;
         m.mapEnvelope(answer);
         fields.fill(m, json::objectAt(answer, u"resultCode"));

@@ -11,7 +11,10 @@ struct JQXPersonalPicsSuccessModel : SuccessBaseModel {
 
     static JQXPersonalPicsSuccessModel fromJson(const QJsonValue &answer) {
         static const json::FieldMap<JQXPersonalPicsSuccessModel> fields{
-            {{"pics", &JQXPersonalPicsSuccessModel::pics}, {"friendCount", &JQXPersonalPicsSuccessModel::friendCount}, {"receivedFlowersCount", &JQXPersonalPicsSuccessModel::receivedFlowersCount}, {"topicCount", &JQXPersonalPicsSuccessModel::topicCount}}};
+            {{"pics", &JQXPersonalPicsSuccessModel::pics},
+             {"friendCount", &JQXPersonalPicsSuccessModel::friendCount},
+             {"receivedFlowersCount", &JQXPersonalPicsSuccessModel::receivedFlowersCount},
+             {"topicCount", &JQXPersonalPicsSuccessModel::topicCount}}};
         JQXPersonalPicsSuccessModel m;
         m.mapEnvelope(answer);
         fields.fill(m, json::objectAt(answer, u"resultCode"));

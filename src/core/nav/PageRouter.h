@@ -33,8 +33,7 @@ public:
     }
 
     // The page, or null when its feature did not install it (or took other arguments).
-    template <typename... Args, typename... Given>
-    ui::ViewController *make(PageId<Args...> id, Given &&...args) const {
+    template <typename... Args, typename... Given> ui::ViewController *make(PageId<Args...> id, Given &&...args) const {
         const auto it = m_factories.constFind(QByteArray::fromRawData(id.name, qstrlen(id.name)));
         if (it == m_factories.cend())
             return missing(id.name);
@@ -44,9 +43,7 @@ public:
         return (*factory)(std::forward<Given>(args)...);
     }
 
-    template <typename... Args> bool has(PageId<Args...> id) const {
-        return m_factories.contains(QByteArray(id.name));
-    }
+    template <typename... Args> bool has(PageId<Args...> id) const { return m_factories.contains(QByteArray(id.name)); }
 
     template <typename... Args> void remove(PageId<Args...> id) { m_factories.remove(QByteArray(id.name)); }
 
@@ -64,8 +61,7 @@ void addPage(PageId<Args...> id, std::type_identity_t<PageRouter::Factory<Args..
     PageRouter::shared().add(id, std::move(factory));
 }
 
-template <typename... Args, typename... Given>
-ui::ViewController *makePage(PageId<Args...> id, Given &&...args) {
+template <typename... Args, typename... Given> ui::ViewController *makePage(PageId<Args...> id, Given &&...args) {
     return PageRouter::shared().make(id, std::forward<Given>(args)...);
 }
 

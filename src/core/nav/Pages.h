@@ -60,8 +60,7 @@ inline constexpr nav::PageId<const PersonalSpaceArgs &> PersonalSpace{"circle.pe
 // The person page: account id, whether a friend, entry kind.
 inline constexpr nav::PageId<QString, bool, QString> PersonMaterial{"friends.person"};
 inline constexpr nav::PageId<> FriendCircle{"friends.circle"};
-inline constexpr nav::PageId<const kits::IMPerson &, const std::shared_ptr<kits::IMKit> &> ChatInfo{
-    "friends.chatInfo"};
+inline constexpr nav::PageId<const kits::IMPerson &, const std::shared_ptr<kits::IMKit> &> ChatInfo{"friends.chatInfo"};
 
 // messaging: the pages the "diz" tab hosts, and the person search.
 inline constexpr nav::PageId<> ConversationList{"messaging.conversations"};
@@ -97,8 +96,7 @@ inline constexpr nav::PageId<int, QString> FlowerRecords{"posts.flowerRecords"};
 inline constexpr nav::PageId<> Balance{"wallet.balance"};
 inline constexpr nav::PageId<> MyPeach{"wallet.myPeach"};
 // Giving peaches to a person in a chat; `sent` hears the count given.
-inline constexpr nav::PageId<QString, std::function<void(const QString &count)>> SendPeach{
-    "wallet.sendPeach"};
+inline constexpr nav::PageId<QString, std::function<void(const QString &count)>> SendPeach{"wallet.sendPeach"};
 
 // shop
 inline constexpr nav::PageId<> MyOrders{"shop.orders"};

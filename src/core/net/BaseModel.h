@@ -40,11 +40,11 @@ protected:
 };
 
 // Declares an answer model that adds nothing to the envelope.
-#define YD_ENVELOPE_MODEL(Name)                                                                              \
-    struct Name : SuccessBaseModel {                                                                       \
-        static Name fromJson(const QJsonValue &answer) {                                                   \
-            Name m;                                                                                        \
-            m.mapEnvelope(answer);                                                                         \
-            return m;                                                                                      \
-        }                                                                                                  \
+#define YD_ENVELOPE_MODEL(Name)                                                                                        \
+    struct Name : SuccessBaseModel {                                                                                   \
+        static Name fromJson(const QJsonValue &answer) {                                                               \
+            Name m;                                                                                                    \
+            m.mapEnvelope(answer);                                                                                     \
+            return m;                                                                                                  \
+        }                                                                                                              \
     }

@@ -11,8 +11,8 @@ BaseViewModel::~BaseViewModel() {
 // Made on first use so the debugging name carries the derived class.
 const rx::Subject<QVariant> &BaseViewModel::updatedContentSignal() const {
     if (!m_updatedContentSignal)
-        m_updatedContentSignal.emplace(QStringLiteral("%1 updatedContentSignal")
-                                           .arg(QString::fromLatin1(metaObject()->className())));
+        m_updatedContentSignal.emplace(
+            QStringLiteral("%1 updatedContentSignal").arg(QString::fromLatin1(metaObject()->className())));
     return *m_updatedContentSignal;
 }
 

@@ -14,8 +14,7 @@ namespace mapping {
 
 // One model from the whole answer object, whatever its code; anything else gives an
 // empty model.
-template <typename T>
-rx::Observable<T> object(const rx::Observable<QJsonValue> &answers) {
+template <typename T> rx::Observable<T> object(const rx::Observable<QJsonValue> &answers) {
     return answers.map([](const QJsonValue &v) { return v.isObject() ? T::fromJson(v) : T{}; });
 }
 
@@ -25,15 +24,13 @@ inline rx::Observable<QJsonObject> raw(const rx::Observable<QJsonValue> &answers
 }
 
 // One model per element of "resultCode" when it is an array, whatever the code.
-template <typename T>
-QList<T> listOf(const QJsonValue &answer) {
+template <typename T> QList<T> listOf(const QJsonValue &answer) {
     if (!answer.isObject())
         return {};
     return json::mapArray<T>(answer.toObject().value(QLatin1String("resultCode")));
 }
 
-template <typename T>
-rx::Observable<QList<T>> list(const rx::Observable<QJsonValue> &answers) {
+template <typename T> rx::Observable<QList<T>> list(const rx::Observable<QJsonValue> &answers) {
     return answers.map([](const QJsonValue &v) { return listOf<T>(v); });
 }
 
@@ -59,8 +56,7 @@ inline bool isListPayload(const QJsonValue &result) {
 
 // Rows a model cannot read (its `readable()` says so, where it has one) make the whole
 // list unreadable: a row of defaults would be shown as fact.
-template <typename T>
-bool rowsReadable(const QList<T> &rows) {
+template <typename T> bool rowsReadable(const QList<T> &rows) {
     if constexpr (requires(const T &row) { row.readable(); }) {
         for (const T &row : rows) {
             if (!row.readable())
@@ -72,8 +68,7 @@ bool rowsReadable(const QList<T> &rows) {
 
 // One model from an answer object whatever its code; an answer that is no object
 // fails, so a page waiting for it does not wait for ever.
-template <typename T>
-rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {
+template <typename T> rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {
     return answers.flatMap([](const QJsonValue &v) {
         if (!v.isObject())
             return rx::Observable<T>::error(rx::Error{kErrorDomain, kNotObject, QString()});
@@ -84,8 +79,7 @@ rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {
 // The rows of a list answer with code 10000 (the empty text: none); any other code
 // fails as a refusal with its message, so the rows shown stay; an answer that is no
 // object, or whose list cannot be read, fails as unreadable.
-template <typename T>
-rx::Observable<QList<T>> listOrRefusal(const rx::Observable<QJsonValue> &answers) {
+template <typename T> rx::Observable<QList<T>> listOrRefusal(const rx::Observable<QJsonValue> &answers) {
     return answers.flatMap([](const QJsonValue &v) {
         if (!v.isObject())
             return rx::Observable<QList<T>>::error(rx::Error{kErrorDomain, kNotObject, QString()});
@@ -102,8 +96,7 @@ rx::Observable<QList<T>> listOrRefusal(const rx::Observable<QJsonValue> &answers
 }
 
 // As list(), but only an answer with code 10000 fills it.
-template <typename T>
-rx::Observable<QList<T>> listOnSuccess(const rx::Observable<QJsonValue> &answers) {
+template <typename T> rx::Observable<QList<T>> listOnSuccess(const rx::Observable<QJsonValue> &answers) {
     return answers.map([](const QJsonValue &v) { return json::isSuccess(v) ? listOf<T>(v) : QList<T>{}; });
 }
 

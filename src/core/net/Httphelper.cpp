@@ -36,7 +36,7 @@ rx::Observable<QJsonValue> stream(net::RequestSpec call) {
 }
 
 net::RequestSpec describe(net::RequestSpec::Method method, const QString &url, const QVariantMap &params,
-                      qint64 timeout) {
+                          qint64 timeout) {
     net::RequestSpec r;
     r.method = method;
     r.url = url;

@@ -18,9 +18,7 @@ struct JQXAnswerStatus {
     QString message;
 
     // What a page that did not get its list hears on its errorSignal.
-    rx::Error failure() const {
-        return unreadable ? mapping::unreadable() : Failure::refusal(message);
-    }
+    rx::Error failure() const { return unreadable ? mapping::unreadable() : Failure::refusal(message); }
 
 protected:
     // Reads code and message; accepted when the code is 10000 and "resultCode" has

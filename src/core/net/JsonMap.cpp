@@ -46,8 +46,7 @@ qint64 clampToInt64(double d) {
 }
 
 // One reading for a value and for an element in place (QJsonValueConstRef).
-template <typename Value>
-QString textOf(const Value &v) {
+template <typename Value> QString textOf(const Value &v) {
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();
@@ -60,8 +59,7 @@ QString textOf(const Value &v) {
     }
 }
 
-template <typename Value>
-qint64 int64Of(const Value &v) {
+template <typename Value> qint64 int64Of(const Value &v) {
     switch (v.type()) {
     case QJsonValue::Double:
         return clampToInt64(v.toDouble());

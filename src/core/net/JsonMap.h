@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QHash>
 #include <QString>
 
 #include <initializer_list>
@@ -30,12 +30,24 @@ bool boolean(const QJsonValue &v);
 // The array at a value, or an empty one.
 QJsonArray array(const QJsonValue &v);
 
-inline QString text(const QJsonValue &root, QStringView path) { return text(at(root, path)); }
-inline QString text(const QJsonObject &o, QLatin1String key) { return text(o.value(key)); }
-inline qint64 int64(const QJsonObject &o, QLatin1String key) { return int64(o.value(key)); }
-inline qint64 int64(const QJsonValue &root, QStringView path) { return int64(at(root, path)); }
-inline double number(const QJsonValue &root, QStringView path) { return number(at(root, path)); }
-inline bool boolean(const QJsonValue &root, QStringView path) { return boolean(at(root, path)); }
+inline QString text(const QJsonValue &root, QStringView path) {
+    return text(at(root, path));
+}
+inline QString text(const QJsonObject &o, QLatin1String key) {
+    return text(o.value(key));
+}
+inline qint64 int64(const QJsonObject &o, QLatin1String key) {
+    return int64(o.value(key));
+}
+inline qint64 int64(const QJsonValue &root, QStringView path) {
+    return int64(at(root, path));
+}
+inline double number(const QJsonValue &root, QStringView path) {
+    return number(at(root, path));
+}
+inline bool boolean(const QJsonValue &root, QStringView path) {
+    return boolean(at(root, path));
+}
 
 // The same readings of an element in place, without making a QJsonValue of it: the
 // long lists map many of them.
@@ -47,8 +59,7 @@ bool isSuccess(const QJsonValue &answer);
 
 // A model's fields by JSON key. Filling walks the object once, which is cheaper than
 // one lookup per field on the wide rows of long lists.
-template <typename T>
-class FieldMap {
+template <typename T> class FieldMap {
 public:
     using Text = QString T::*;
     using Int = qint64 T::*;
@@ -82,8 +93,7 @@ private:
 };
 
 // One model per element of an array; each model maps itself with T::fromJson.
-template <typename T>
-QList<T> mapArray(const QJsonValue &maybeArray) {
+template <typename T> QList<T> mapArray(const QJsonValue &maybeArray) {
     QList<T> out;
     if (!maybeArray.isArray())
         return out;

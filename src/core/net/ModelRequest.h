@@ -10,11 +10,10 @@
 template <typename Model, typename ViewModel>
 void requestModel(ViewModel *viewModel, const rx::Observable<Model> &stream, Model ViewModel::*slot,
                   const QVariant &tag = QVariant()) {
-    viewModel->template request<Model, ViewModel>(stream, viewModel,
-                                                  [slot, tag](ViewModel *self, const Model &model) {
-                                                      if (!model.mapped)
-                                                          return;
-                                                      self->*slot = model;
-                                                      self->updatedContentSignal().onNext(tag);
-                                                  });
+    viewModel->template request<Model, ViewModel>(stream, viewModel, [slot, tag](ViewModel *self, const Model &model) {
+        if (!model.mapped)
+            return;
+        self->*slot = model;
+        self->updatedContentSignal().onNext(tag);
+    });
 }

@@ -56,7 +56,6 @@ QNetworkAccessManager &networkManager() {
 
 namespace {
 
-
 rx::Error makeError(int code, const QString &message) {
     return rx::Error{kErrorDomain, code, message};
 }
@@ -168,23 +167,23 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
     });
     const QStringList accepted = call.acceptedTypes;
     const auto answered = std::make_shared<QMetaObject::Connection>();
-    *answered = QObject::connect(reply, &QNetworkReply::finished, reply,
-                                 [reply, url, timedOut, timer, accepted, inFlight, onAnswer = std::move(onAnswer),
-                                  onFailure = std::move(onFailure)] {
-                                     timer->cancel();
-                                     reply->deleteLater();
-                                     if (*timedOut) {
-                                         qCWarning(lcNet) << "timed out:" << logging::address(url);
-                                         onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
-                                     } else if (auto result = readAnswer(reply, accepted);
-                                                auto *error = std::get_if<rx::Error>(&result)) {
-                                         qCWarning(lcNet) << "failed:" << logging::address(url) << logging::cut(error->message);
-                                         onFailure(*error);
-                                     } else {
-                                         onAnswer(std::get<QJsonValue>(result));
-                                     }
-                                     inFlight->end();
-                                 });
+    *answered = QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, url, timedOut, timer, accepted, inFlight, onAnswer = std::move(onAnswer),
+         onFailure = std::move(onFailure)] {
+            timer->cancel();
+            reply->deleteLater();
+            if (*timedOut) {
+                qCWarning(lcNet) << "timed out:" << logging::address(url);
+                onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
+            } else if (auto result = readAnswer(reply, accepted); auto *error = std::get_if<rx::Error>(&result)) {
+                qCWarning(lcNet) << "failed:" << logging::address(url) << logging::cut(error->message);
+                onFailure(*error);
+            } else {
+                onAnswer(std::get<QJsonValue>(result));
+            }
+            inFlight->end();
+        });
     return rx::Disposable([reply, timer, inFlight, answered] {
         inFlight->end();
         timer->cancel();

@@ -75,8 +75,7 @@ private:
 //         return m_service.serviceRequestBoxList({{"token", ...}, {"pageNumber", pageNumber},
 //                                                 {"pageSize", QString::number(pageSize)}});
 //     }
-template <typename Row>
-class PagedViewModel : public PagedViewModelBase {
+template <typename Row> class PagedViewModel : public PagedViewModelBase {
 public:
     // The rows, in the order the service sent them, page after page.
     const QList<Row> &dataArray() const { return m_dataArray; }

@@ -34,9 +34,8 @@ inline constexpr QLatin1String kDeviceToken{"jqx_login_deviceToken"};
 // The values kept encrypted besides the two secrets (the token and the password, which
 // SessionSecrets keeps): everything but the plain avatar path.
 inline constexpr QLatin1String kEncryptedValues[] = {
-    kUserId,     kAmount, kNickName, kMoney,     kType,      kAccountId, kSex,
-    kGrade,      kScore,  kProvince, kProvinceId, kCity,     kCityId,    kCountry,
-    kCountryId,  kBind,   kCredit,   kMemberType, kDeviceToken,
+    kUserId,     kAmount, kNickName, kMoney,   kType,      kAccountId, kSex,    kGrade,      kScore,       kProvince,
+    kProvinceId, kCity,   kCityId,   kCountry, kCountryId, kBind,      kCredit, kMemberType, kDeviceToken,
 };
 } // namespace session_key
 

@@ -171,9 +171,12 @@ void SessionSecrets::writeToFile(const QByteArray &key, const QHash<QString, QSt
 
 QString SessionSecrets::secret(const QString &key) {
     switch (open(false)) {
-    case Place::Keyring: return m_secrets.value(key);
-    case Place::LostKeyring: return QString();
-    default: return fileValue(key, JQXAESCryptTool::passPhraseKey());
+    case Place::Keyring:
+        return m_secrets.value(key);
+    case Place::LostKeyring:
+        return QString();
+    default:
+        return fileValue(key, JQXAESCryptTool::passPhraseKey());
     }
 }
 

@@ -52,8 +52,7 @@ rx::Observable<QList<JQXDrawRecordModel>> JQXMyInfoClient::clientRequestRecordLi
 
 rx::Observable<JQXPersonalPicsSuccessModel>
 JQXMyInfoClient::clientRequestPersonalCommunityPics(const QVariantMap &params) {
-    return mapping::object<JQXPersonalPicsSuccessModel>(
-        Httphelper::AFGET(communityUrl("topic/usertopicpics"), params));
+    return mapping::object<JQXPersonalPicsSuccessModel>(Httphelper::AFGET(communityUrl("topic/usertopicpics"), params));
 }
 
 rx::Observable<JQXMyAccountModel> JQXMyInfoClient::clientRequestPersonalInfo(const QVariantMap &params) {

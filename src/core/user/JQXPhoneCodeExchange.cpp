@@ -13,8 +13,7 @@ const QString kType = QStringLiteral("type");
 const QString kSign = QStringLiteral("sign");
 
 rx::Error unreachable() {
-    return rx::Error{JQXPhoneCodeExchange::kDomain, JQXPhoneCodeExchange::Unreachable,
-                     Failure::kNetworkTip};
+    return rx::Error{JQXPhoneCodeExchange::kDomain, JQXPhoneCodeExchange::Unreachable, Failure::kNetworkTip};
 }
 
 // The sign of an accepted first step; an error for a refusal or a malformed answer.
@@ -37,8 +36,8 @@ QString JQXPhoneCodeExchange::tipFor(const rx::Error &error) {
 }
 
 rx::Observable<JQXOPhoneCodeModel> JQXPhoneCodeExchange::request(SignStep signStep, CodeStep codeStep,
-                                                                const QString &mobile,
-                                                                std::optional<int> signType, int codeType) {
+                                                                 const QString &mobile, std::optional<int> signType,
+                                                                 int codeType) {
     QVariantMap first{{kMobile, mobile}};
     if (signType)
         first.insert(kType, *signType);
@@ -63,7 +62,7 @@ rx::Observable<JQXOPhoneCodeModel> JQXPhoneCodeExchange::request(SignStep signSt
 }
 
 rx::Observable<JQXOPhoneCodeModel> JQXPhoneCodeExchange::request(const QString &mobile, std::optional<int> signType,
-                                                                int codeType) {
+                                                                 int codeType) {
     // The client keeps no state: each step gets its own.
     return request([](const QVariantMap &p) { return JQXMyInfoClient().clientRequestMobileCode(p); },
                    [](const QVariantMap &p) { return JQXMyInfoClient().clientRequestMobileCodeSign(p); }, mobile,

@@ -31,8 +31,7 @@ public:
     static rx::Observable<JQXOPhoneCodeModel> request(SignStep signStep, CodeStep codeStep, const QString &mobile,
                                                       std::optional<int> signType, int codeType);
     // Through the user-data client's calls, which build the same two requests.
-    static rx::Observable<JQXOPhoneCodeModel> request(const QString &mobile, std::optional<int> signType,
-                                                      int codeType);
+    static rx::Observable<JQXOPhoneCodeModel> request(const QString &mobile, std::optional<int> signType, int codeType);
 
     static bool isExchangeError(const rx::Error &error) { return error.domain == kDomain; }
     // The text for the user: the error's message for an exchange error, otherwise

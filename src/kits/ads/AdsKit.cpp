@@ -80,19 +80,23 @@ public:
         if (m_loading || m_view)
             return;
         m_loading = true;
-        answerLater(*m_life, [this] {
-            m_loading = false;
-            if (platform::Settings::instance().value(QStringLiteral("ads/interstitialFails")) == QLatin1String("1")) {
-                qCDebug(lcKits) << "ads: interstitial failed to load";
-                m_delegate->interstitialRequestFailed();
-                return;
-            }
-            const std::weak_ptr<void> alive = m_life->weak();
-            m_delegate->interstitialRequestSucceeded();
-            if (alive.expired())
-                return;
-            show();
-        }, LocalAdsKit::kLoadMs);
+        answerLater(
+            *m_life,
+            [this] {
+                m_loading = false;
+                if (platform::Settings::instance().value(QStringLiteral("ads/interstitialFails")) ==
+                    QLatin1String("1")) {
+                    qCDebug(lcKits) << "ads: interstitial failed to load";
+                    m_delegate->interstitialRequestFailed();
+                    return;
+                }
+                const std::weak_ptr<void> alive = m_life->weak();
+                m_delegate->interstitialRequestSucceeded();
+                if (alive.expired())
+                    return;
+                show();
+            },
+            LocalAdsKit::kLoadMs);
     }
 
     void cancel() override {

@@ -5,8 +5,7 @@
 namespace kits {
 
 // Runs a stored callback and forgets it, so an answer reaches its caller once.
-template <typename Fn, typename... Args>
-void callOnce(Fn &stored, Args &&...args) {
+template <typename Fn, typename... Args> void callOnce(Fn &stored, Args &&...args) {
     auto fn = std::move(stored);
     stored = nullptr;
     if (fn)

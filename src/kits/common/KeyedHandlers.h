@@ -14,8 +14,7 @@ namespace kits {
 // a registration under a key that is already there replaces the earlier handler, so
 // callers that register again on every sign-in keep exactly one. Higher priorities run
 // first; equal ones in the order they were registered.
-template <typename... Args>
-class KeyedHandlers {
+template <typename... Args> class KeyedHandlers {
 public:
     using Fn = std::function<void(Args...)>;
 
@@ -49,8 +48,8 @@ public:
     void call(Args... args) const {
         const std::vector<Entry> snapshot = m_entries;
         for (const Entry &e : snapshot) {
-            const bool stillThere = std::any_of(m_entries.begin(), m_entries.end(),
-                                                [&e](const Entry &x) { return x.fn == e.fn; });
+            const bool stillThere =
+                std::any_of(m_entries.begin(), m_entries.end(), [&e](const Entry &x) { return x.fn == e.fn; });
             if (stillThere)
                 (*e.fn)(args...);
         }

@@ -16,8 +16,8 @@ struct KitSettings {
     QString qqAppKey;         // 16 letters and digits
     QString shareRedirectUrl; // WeChat and QQ
     QString weiboRedirectUrl;
-    QString imAppKey;         // messaging, environments 1 and 2
-    QString imAppKeyOther;    // messaging, every other environment
+    QString imAppKey;      // messaging, environments 1 and 2
+    QString imAppKeyOther; // messaging, every other environment
 
     static KitSettings load();
 

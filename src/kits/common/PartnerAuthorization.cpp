@@ -41,27 +41,26 @@ QString PartnerAuthorization::credential(const QString &platform) {
 }
 
 void PartnerAuthorization::authorize(const QString &platform, std::function<void(std::optional<PartnerProof>)> done) {
-    QNetworkRequest request(
-        QUrl(platform::Settings::instance().value(QStringLiteral("kits/partnerHost")) + QStringLiteral("oauth/authorize")));
+    QNetworkRequest request(QUrl(platform::Settings::instance().value(QStringLiteral("kits/partnerHost")) +
+                                 QStringLiteral("oauth/authorize")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("platform"), platform);
     form.addQueryItem(QStringLiteral("credential"), credential(platform));
     QNetworkReply *reply = m_network->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     m_life.guard([reply, platform, done = std::move(done)] {
-                         reply->deleteLater();
-                         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-                         const QJsonObject result = answer.value(QLatin1String("resultCode")).toObject();
-                         PartnerProof proof{result.value(QLatin1String("openid")).toString(),
-                                            result.value(QLatin1String("code")).toString()};
-                         const bool ok = reply->error() == QNetworkReply::NoError &&
-                                         answer.value(QLatin1String("code")).toVariant().toInt() == kPartnerOk &&
-                                         !proof.openId.isEmpty() && !proof.code.isEmpty();
-                         qCDebug(lcKits) << "partner" << platform << "authorized:" << ok;
-                         if (done)
-                             done(ok ? std::optional<PartnerProof>(proof) : std::nullopt);
-                     }));
+    QObject::connect(reply, &QNetworkReply::finished, reply, m_life.guard([reply, platform, done = std::move(done)] {
+        reply->deleteLater();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject result = answer.value(QLatin1String("resultCode")).toObject();
+        PartnerProof proof{result.value(QLatin1String("openid")).toString(),
+                           result.value(QLatin1String("code")).toString()};
+        const bool ok = reply->error() == QNetworkReply::NoError &&
+                        answer.value(QLatin1String("code")).toVariant().toInt() == kPartnerOk &&
+                        !proof.openId.isEmpty() && !proof.code.isEmpty();
+        qCDebug(lcKits) << "partner" << platform << "authorized:" << ok;
+        if (done)
+            done(ok ? std::optional<PartnerProof>(proof) : std::nullopt);
+    }));
 }
 
 } // namespace kits

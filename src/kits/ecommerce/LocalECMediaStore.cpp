@@ -120,7 +120,7 @@ rx::Disposable LocalECMediaStore::upload(const MediaUpload &upload, MediaProgres
     const QString token = sessionToken();
     if (!knownSpace || upload.data.isEmpty() || token.isEmpty()) {
         // Answered later all the same, as every upload is.
-        const rx::Error error = !knownSpace           ? mediaError(kMediaBadUpload, QStringLiteral("unknown space"))
+        const rx::Error error = !knownSpace             ? mediaError(kMediaBadUpload, QStringLiteral("unknown space"))
                                 : upload.data.isEmpty() ? mediaError(kMediaBadUpload, QStringLiteral("no picture data"))
                                                         : mediaError(kMediaNoSession, QStringLiteral("no session"));
         QMetaObject::invokeMethod(

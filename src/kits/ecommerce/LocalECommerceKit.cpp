@@ -6,20 +6,20 @@
 namespace kits {
 
 void LocalECLoginService::showLogin(std::function<void(const ECLoginResult &)> done) {
-    m_partner.authorize(QStringLiteral("taobao"),
-                        m_life.guard([done = std::move(done)](const std::optional<PartnerProof> &proof) {
-                            ECLoginResult result;
-                            if (proof) {
-                                qCDebug(lcKits) << "ecommerce: local account signed in";
-                                result.status = ECLoginResult::Status::Success;
-                                result.user = ECUser{QStringLiteral("淘宝用户"), proof->openId, QString(), proof->code};
-                            } else {
-                                result.error = rx::Error{QStringLiteral("kits.ecommerce.login"), 1,
-                                                         QStringLiteral("Taobao did not answer.")};
-                            }
-                            if (done)
-                                done(result);
-                        }));
+    m_partner.authorize(
+        QStringLiteral("taobao"), m_life.guard([done = std::move(done)](const std::optional<PartnerProof> &proof) {
+            ECLoginResult result;
+            if (proof) {
+                qCDebug(lcKits) << "ecommerce: local account signed in";
+                result.status = ECLoginResult::Status::Success;
+                result.user = ECUser{QStringLiteral("淘宝用户"), proof->openId, QString(), proof->code};
+            } else {
+                result.error =
+                    rx::Error{QStringLiteral("kits.ecommerce.login"), 1, QStringLiteral("Taobao did not answer.")};
+            }
+            if (done)
+                done(result);
+        }));
 }
 
 void LocalECommerceKit::asyncInit() {

@@ -70,7 +70,8 @@ int FakeIMChannel::count(const QString &op) const {
 }
 
 int FakeIMChannel::pendingCount(const QString &op) const {
-    return int(std::count_if(requests.begin(), requests.end(), [&](const Request &r) { return r.op == op && !r.answered; }));
+    return int(
+        std::count_if(requests.begin(), requests.end(), [&](const Request &r) { return r.op == op && !r.answered; }));
 }
 
 QJsonObject FakeIMChannel::lastArgs(const QString &op) const {

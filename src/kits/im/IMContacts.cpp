@@ -245,7 +245,8 @@ IMMessagePtr IMContactService::readRequest(const QJsonObject &request) {
     return incoming;
 }
 
-void IMContactService::answerRequest(const IMPerson &person, bool accept, const QString &message, IMCompletion completion) {
+void IMContactService::answerRequest(const IMPerson &person, bool accept, const QString &message,
+                                     IMCompletion completion) {
     m_kit.request(QStringLiteral("contacts.answer"),
                   {{QStringLiteral("person"), person.personId},
                    {QStringLiteral("accept"), accept},

@@ -32,7 +32,8 @@ QJsonObject address(const IMConversation &c, IMKit &kit) {
     case IMConversationType::P2P:
         return {{QStringLiteral("kind"), QStringLiteral("p2p")}, {QStringLiteral("target"), c.person().personId}};
     case IMConversationType::Feedback:
-        return {{QStringLiteral("kind"), QStringLiteral("p2p")}, {QStringLiteral("target"), kit.feedbackService().deskPersonId()}};
+        return {{QStringLiteral("kind"), QStringLiteral("p2p")},
+                {QStringLiteral("target"), kit.feedbackService().deskPersonId()}};
     case IMConversationType::Tribe:
         return {{QStringLiteral("kind"), QStringLiteral("tribe")}, {QStringLiteral("target"), c.tribe().tribeId}};
     default:
@@ -562,7 +563,8 @@ void IMConversationService::forwardMessage(const IMMessagePtr &message, const IM
     });
 }
 
-void IMConversationService::fetchFullImage(const IMMessagePtr &message, std::function<void(const QByteArray &)> completion) {
+void IMConversationService::fetchFullImage(const IMMessagePtr &message,
+                                           std::function<void(const QByteArray &)> completion) {
     const QByteArray data = message && message->body.type == IMBodyType::Image ? message->body.data : QByteArray();
     m_kit.later([completion, data] {
         if (completion)
@@ -595,16 +597,17 @@ void IMConversationService::sendRead(const QString &conversationId, qint64 upTo)
     if (upTo > 0)
         args.insert(QStringLiteral("upTo"), QString::number(upTo));
     IMKit &kit = m_kit;
-    m_kit.request(QStringLiteral("conversation.read"), args, [&kit, conversationId, upTo](const QJsonObject &, const rx::Error &e) {
-        if (e.code != 0)
-            return; // stays pending for the next sign-in
-        QJsonObject still = kit.store().value(kPendingReadsKey).toObject();
-        // A later mark of the same conversation waits for its own answer.
-        if (qint64(still.value(conversationId).toDouble()) > upTo)
-            return;
-        still.remove(conversationId);
-        kit.store().setValue(kPendingReadsKey, still);
-    });
+    m_kit.request(QStringLiteral("conversation.read"), args,
+                  [&kit, conversationId, upTo](const QJsonObject &, const rx::Error &e) {
+                      if (e.code != 0)
+                          return; // stays pending for the next sign-in
+                      QJsonObject still = kit.store().value(kPendingReadsKey).toObject();
+                      // A later mark of the same conversation waits for its own answer.
+                      if (qint64(still.value(conversationId).toDouble()) > upTo)
+                          return;
+                      still.remove(conversationId);
+                      kit.store().setValue(kPendingReadsKey, still);
+                  });
 }
 
 bool IMConversationService::hasPendingRead(const QString &conversationId) const {

@@ -71,13 +71,16 @@ void IMKit::request(const QString &op, const QJsonObject &args, IMChannel::Reply
     }));
 }
 
-void IMKit::requestThen(const QString &op, const QJsonObject &args, std::function<void()> applied, IMCompletion completion) {
-    request(op, args, [applied = std::move(applied), completion = std::move(completion)](const QJsonObject &, const rx::Error &e) {
-        if (e.code == 0 && applied)
-            applied();
-        if (completion)
-            completion(e);
-    });
+void IMKit::requestThen(const QString &op, const QJsonObject &args, std::function<void()> applied,
+                        IMCompletion completion) {
+    request(
+        op, args,
+        [applied = std::move(applied), completion = std::move(completion)](const QJsonObject &, const rx::Error &e) {
+            if (e.code == 0 && applied)
+                applied();
+            if (completion)
+                completion(e);
+        });
 }
 
 void IMKit::later(std::function<void()> fn) {
@@ -85,7 +88,9 @@ void IMKit::later(std::function<void()> fn) {
 }
 
 QString IMKit::nextLocalId() {
-    return QStringLiteral("local-%1-%2").arg(platform::Clock::current().currentDateTime().toMSecsSinceEpoch()).arg(++m_localIds);
+    return QStringLiteral("local-%1-%2")
+        .arg(platform::Clock::current().currentDateTime().toMSecsSinceEpoch())
+        .arg(++m_localIds);
 }
 
 void IMKit::statusChanged(int status) {
@@ -141,7 +146,8 @@ void IMKit::readConversations(const QJsonArray &summaries) {
         const QJsonObject summary = v.toObject();
         const QString kind = summary.value(QStringLiteral("kind")).toString();
         const QString target = summary.value(QStringLiteral("target")).toString();
-        const QString id = kind == QLatin1String("tribe") ? QStringLiteral("tribe:") + target : QStringLiteral("p2p:") + target;
+        const QString id =
+            kind == QLatin1String("tribe") ? QStringLiteral("tribe:") + target : QStringLiteral("p2p:") + target;
         IMConversationPtr conversation = m_conversations.conversationForId(id);
         if (!conversation)
             continue;
@@ -166,7 +172,8 @@ void IMKit::handleEvent(const QJsonObject &event) {
         if (IMMessagePtr request = m_contacts.readRequest(event.value(QStringLiteral("request")).toObject()))
             m_conversations.arrivalHandlers().call(m_contacts.contactSystemConversation(), request);
     } else if (name == QLatin1String("presence")) {
-        m_contacts.setOnline(event.value(QStringLiteral("person")).toString(), event.value(QStringLiteral("online")).toBool());
+        m_contacts.setOnline(event.value(QStringLiteral("person")).toString(),
+                             event.value(QStringLiteral("online")).toBool());
     } else if (name == QLatin1String("notice")) {
         if (IMMessagePtr invitation = m_tribes.readNotice(event.value(QStringLiteral("notice")).toObject()))
             m_conversations.arrivalHandlers().call(m_tribes.tribeSystemConversation(), invitation);
@@ -188,7 +195,8 @@ void IMKit::receiveMessage(const QJsonObject &json, bool live) {
     const QString messageId = json.value(QStringLiteral("id")).toString();
     if (target.isEmpty() || messageId.isEmpty())
         return;
-    const QString id = kind == QLatin1String("tribe") ? QStringLiteral("tribe:") + target : QStringLiteral("p2p:") + target;
+    const QString id =
+        kind == QLatin1String("tribe") ? QStringLiteral("tribe:") + target : QStringLiteral("p2p:") + target;
     IMConversationPtr conversation = m_conversations.conversationForId(id);
     if (!conversation)
         return;

@@ -222,7 +222,9 @@ public:
     KeyedHandlers<> &listChangedHandlers() { return m_listChanged; }
 
     // New messages of every conversation.
-    KeyedHandlers<const IMConversationPtr &, const QList<IMMessagePtr> &> &newMessageHandlers() { return m_newMessages; }
+    KeyedHandlers<const IMConversationPtr &, const QList<IMMessagePtr> &> &newMessageHandlers() {
+        return m_newMessages;
+    }
     // What arrives live and may call the user from outside the window: another's message,
     // a friend request, a tribe invitation.
     KeyedHandlers<const IMConversationPtr &, const IMMessagePtr &> &arrivalHandlers() { return m_arrivals; }
@@ -276,7 +278,9 @@ public:
         std::function<void()> didResetContent;
     };
     int numberOfSections() const { return int(m_sections.size()); }
-    int numberOfObjects(int section) const { return section >= 0 && section < m_sections.size() ? int(m_sections[section].size()) : 0; }
+    int numberOfObjects(int section) const {
+        return section >= 0 && section < m_sections.size() ? int(m_sections[section].size()) : 0;
+    }
     IMPerson objectAt(int section, int row) const;
     QStringList sectionIndexTitles() const { return m_titles; }
     Callbacks &callbacks() { return m_callbacks; }
@@ -401,7 +405,8 @@ public:
                 IMCompletion completion);
     void modifyNickname(const QString &nickname, const IMTribeMember &member, const QString &tribeId,
                         std::function<void(const rx::Error &, const IMTribeMember &)> completion);
-    void expel(const QString &tribeId, const IMPerson &person, std::function<void(const rx::Error &, const IMPerson &)> completion);
+    void expel(const QString &tribeId, const IMPerson &person,
+               std::function<void(const rx::Error &, const IMPerson &)> completion);
     void setRole(const QString &tribeId, const IMPerson &person, int role,
                  std::function<void(const rx::Error &, const IMPerson &, int)> completion);
     void invite(const QString &tribeId, const QList<IMPerson> &persons,
@@ -545,7 +550,8 @@ private:
 class IMKit {
 public:
     // `storeDir`: where each person's store goes; empty keeps it in memory.
-    IMKit(std::unique_ptr<IMLoginService> login, std::unique_ptr<IMChannel> channel, const QString &storeDir = QString());
+    IMKit(std::unique_ptr<IMLoginService> login, std::unique_ptr<IMChannel> channel,
+          const QString &storeDir = QString());
     virtual ~IMKit();
     IMKit(const IMKit &) = delete;
     IMKit &operator=(const IMKit &) = delete;
@@ -583,7 +589,8 @@ public:
     void request(const QString &op, const QJsonObject &args, IMChannel::Reply reply);
     // The same for requests whose answer only says yes or no: `applied` runs on success,
     // then the completion hears the error.
-    void requestThen(const QString &op, const QJsonObject &args, std::function<void()> applied, IMCompletion completion);
+    void requestThen(const QString &op, const QJsonObject &args, std::function<void()> applied,
+                     IMCompletion completion);
     // Runs fn later on the main thread while the kit lives.
     void later(std::function<void()> fn);
     std::weak_ptr<void> life() const { return m_life.weak(); }
@@ -619,7 +626,7 @@ private:
     int m_appState = 0;
     quint64 m_localIds = 0;
     QHash<QString, QString> m_lateAnswers; // client id -> conversation id
-    platform::LifeToken m_life; // last: late answers stop first
+    platform::LifeToken m_life;            // last: late answers stop first
 };
 
 // The messaging kit as the program installs it.

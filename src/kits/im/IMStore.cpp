@@ -62,11 +62,12 @@ IMStore::IMStore(const QString &file)
     // Each change is written at once; a crash may lose the last ones, never the file.
     q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    for (const char *sql : {"CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL, scalar INTEGER NOT NULL)",
-                            "CREATE TABLE IF NOT EXISTS conversations (id TEXT PRIMARY KEY, saved TEXT NOT NULL)",
-                            "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, conversation TEXT NOT NULL,"
-                            " id TEXT NOT NULL, time INTEGER NOT NULL, message TEXT NOT NULL, UNIQUE (conversation, id))",
-                            "CREATE INDEX IF NOT EXISTS messages_order ON messages (conversation, time, seq)"}) {
+    for (const char *sql :
+         {"CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL, scalar INTEGER NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS conversations (id TEXT PRIMARY KEY, saved TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, conversation TEXT NOT NULL,"
+          " id TEXT NOT NULL, time INTEGER NOT NULL, message TEXT NOT NULL, UNIQUE (conversation, id))",
+          "CREATE INDEX IF NOT EXISTS messages_order ON messages (conversation, time, seq)"}) {
         if (!q.exec(QString::fromLatin1(sql)))
             qCWarning(lcKits) << "im: store schema:" << q.lastError().text();
     }
@@ -126,7 +127,8 @@ void IMStore::removeConversation(const QString &id) {
 QList<QJsonObject> IMStore::messages(const QString &conversationId, int skip, int count) const {
     QList<QJsonObject> out;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("SELECT message FROM messages WHERE conversation = ? ORDER BY time DESC, seq DESC LIMIT ? OFFSET ?"));
+    q.prepare(QStringLiteral(
+        "SELECT message FROM messages WHERE conversation = ? ORDER BY time DESC, seq DESC LIMIT ? OFFSET ?"));
     q.addBindValue(conversationId);
     q.addBindValue(count);
     q.addBindValue(skip);
@@ -151,7 +153,8 @@ bool IMStore::hasMessage(const QString &conversationId, const QString &messageId
     return q.exec() && q.next();
 }
 
-void IMStore::saveMessage(const QString &conversationId, const QString &messageId, qint64 time, const QJsonObject &message) {
+void IMStore::saveMessage(const QString &conversationId, const QString &messageId, qint64 time,
+                          const QJsonObject &message) {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO messages (conversation, id, time, message) VALUES (?, ?, ?, ?)"
                              " ON CONFLICT (conversation, id) DO UPDATE SET message = excluded.message"));

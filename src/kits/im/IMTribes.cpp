@@ -142,13 +142,15 @@ void IMTribeService::join(const IMTribe &tribe, IMCompletion completion) {
 }
 
 void IMTribeService::quit(const QString &tribeId, IMCompletion completion) {
-    m_kit.requestThen(QStringLiteral("tribe.quit"), {{QStringLiteral("tribe"), tribeId}}, [this, tribeId] { dropTribe(tribeId); },
-                      std::move(completion));
+    m_kit.requestThen(
+        QStringLiteral("tribe.quit"), {{QStringLiteral("tribe"), tribeId}}, [this, tribeId] { dropTribe(tribeId); },
+        std::move(completion));
 }
 
 void IMTribeService::dissolve(const QString &tribeId, IMCompletion completion) {
-    m_kit.requestThen(QStringLiteral("tribe.dissolve"), {{QStringLiteral("tribe"), tribeId}},
-                      [this, tribeId] { dropTribe(tribeId); }, std::move(completion));
+    m_kit.requestThen(
+        QStringLiteral("tribe.dissolve"), {{QStringLiteral("tribe"), tribeId}}, [this, tribeId] { dropTribe(tribeId); },
+        std::move(completion));
 }
 
 void IMTribeService::create(const IMTribeDescription &description, TribeAnswer completion) {
@@ -168,8 +170,8 @@ void IMTribeService::create(const IMTribeDescription &description, TribeAnswer c
                   });
 }
 
-void IMTribeService::modify(const QString &tribeId, const std::optional<QString> &name, const std::optional<QString> &notice,
-                            IMCompletion completion) {
+void IMTribeService::modify(const QString &tribeId, const std::optional<QString> &name,
+                            const std::optional<QString> &notice, IMCompletion completion) {
     QJsonObject args{{QStringLiteral("tribe"), tribeId}};
     if (name)
         args.insert(QStringLiteral("name"), *name);
@@ -181,7 +183,8 @@ void IMTribeService::modify(const QString &tribeId, const std::optional<QString>
 void IMTribeService::modifyNickname(const QString &nickname, const IMTribeMember &member, const QString &tribeId,
                                     std::function<void(const rx::Error &, const IMTribeMember &)> completion) {
     Q_UNUSED(member);
-    m_kit.request(QStringLiteral("tribe.nickname"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("nickname"), nickname}},
+    m_kit.request(QStringLiteral("tribe.nickname"),
+                  {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("nickname"), nickname}},
                   [this, tribeId, completion](const QJsonObject &r, const rx::Error &e) {
                       IMTribeMember updated;
                       if (e.code == 0) {
@@ -203,7 +206,8 @@ void IMTribeService::modifyNickname(const QString &nickname, const IMTribeMember
 
 void IMTribeService::expel(const QString &tribeId, const IMPerson &person,
                            std::function<void(const rx::Error &, const IMPerson &)> completion) {
-    m_kit.request(QStringLiteral("tribe.expel"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("person"), person.personId}},
+    m_kit.request(QStringLiteral("tribe.expel"),
+                  {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("person"), person.personId}},
                   [completion](const QJsonObject &r, const rx::Error &e) {
                       if (completion)
                           completion(e, IMPerson(r.value(QStringLiteral("person")).toString()));
@@ -213,10 +217,13 @@ void IMTribeService::expel(const QString &tribeId, const IMPerson &person,
 void IMTribeService::setRole(const QString &tribeId, const IMPerson &person, int role,
                              std::function<void(const rx::Error &, const IMPerson &, int)> completion) {
     m_kit.request(QStringLiteral("tribe.role"),
-                  {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("person"), person.personId}, {QStringLiteral("role"), role}},
+                  {{QStringLiteral("tribe"), tribeId},
+                   {QStringLiteral("person"), person.personId},
+                   {QStringLiteral("role"), role}},
                   [completion](const QJsonObject &r, const rx::Error &e) {
                       if (completion)
-                          completion(e, IMPerson(r.value(QStringLiteral("person")).toString()), r.value(QStringLiteral("role")).toInt());
+                          completion(e, IMPerson(r.value(QStringLiteral("person")).toString()),
+                                     r.value(QStringLiteral("role")).toInt());
                   });
 }
 
@@ -225,7 +232,8 @@ void IMTribeService::invite(const QString &tribeId, const QList<IMPerson> &perso
     QJsonArray ids;
     for (const IMPerson &p : persons)
         ids.append(p.personId);
-    m_kit.request(QStringLiteral("tribe.invite"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("persons"), ids}},
+    m_kit.request(QStringLiteral("tribe.invite"),
+                  {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("persons"), ids}},
                   [completion](const QJsonObject &r, const rx::Error &e) {
                       QList<IMPerson> invited;
                       for (const QJsonValue &v : r.value(QStringLiteral("persons")).toArray())
@@ -409,18 +417,21 @@ void IMSettingService::read(const QJsonObject &settings) {
 }
 
 void IMSettingService::setTribeReceiveSetting(const QString &tribeId, int setting, IMCompletion completion) {
-    m_kit.requestThen(QStringLiteral("settings.tribe"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("receive"), setting}},
-                      [this, tribeId, setting] { m_receive.insert(tribeId, setting); }, std::move(completion));
+    m_kit.requestThen(
+        QStringLiteral("settings.tribe"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("receive"), setting}},
+        [this, tribeId, setting] { m_receive.insert(tribeId, setting); }, std::move(completion));
 }
 
 void IMSettingService::setTribeAtFlag(const QString &tribeId, bool on, IMCompletion completion) {
-    m_kit.requestThen(QStringLiteral("settings.tribe"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("at"), on}},
-                      [this, tribeId, on] { m_at.insert(tribeId, on); }, std::move(completion));
+    m_kit.requestThen(
+        QStringLiteral("settings.tribe"), {{QStringLiteral("tribe"), tribeId}, {QStringLiteral("at"), on}},
+        [this, tribeId, on] { m_at.insert(tribeId, on); }, std::move(completion));
 }
 
 void IMSettingService::setPersonPush(const QString &personId, bool on, IMCompletion completion) {
-    m_kit.requestThen(QStringLiteral("settings.personPush"), {{QStringLiteral("person"), personId}, {QStringLiteral("on"), on}},
-                      [this, personId, on] { m_push.insert(personId, on); }, std::move(completion));
+    m_kit.requestThen(
+        QStringLiteral("settings.personPush"), {{QStringLiteral("person"), personId}, {QStringLiteral("on"), on}},
+        [this, personId, on] { m_push.insert(personId, on); }, std::move(completion));
 }
 
 void IMSettingService::clear() {
@@ -432,10 +443,12 @@ void IMSettingService::clear() {
 // IMFeedbackService
 
 QString IMFeedbackService::deskPersonId() const {
-    return platform::Settings::instance().value(QStringLiteral("messaging/feedbackPerson"), QStringLiteral("yunduofankui"));
+    return platform::Settings::instance().value(QStringLiteral("messaging/feedbackPerson"),
+                                                QStringLiteral("yunduofankui"));
 }
 
-void IMFeedbackService::makeFeedbackConversation(std::function<void(const IMConversationPtr &, const rx::Error &)> completion) {
+void IMFeedbackService::makeFeedbackConversation(
+    std::function<void(const IMConversationPtr &, const rx::Error &)> completion) {
     if (!m_kit.isSignedIn()) {
         m_kit.later([completion] {
             if (completion)
@@ -443,7 +456,8 @@ void IMFeedbackService::makeFeedbackConversation(std::function<void(const IMConv
         });
         return;
     }
-    IMConversationPtr c = m_kit.conversationService().adopt(QStringLiteral("p2p:") + deskPersonId(), IMConversationType::Feedback);
+    IMConversationPtr c =
+        m_kit.conversationService().adopt(QStringLiteral("p2p:") + deskPersonId(), IMConversationType::Feedback);
     m_kit.later([completion, c] {
         if (completion)
             completion(c, rx::Error{});

@@ -11,14 +11,22 @@ constexpr int kMaxPictureSide = 1280;
 
 QString typeName(IMBodyType type) {
     switch (type) {
-    case IMBodyType::Text: return QStringLiteral("text");
-    case IMBodyType::Image: return QStringLiteral("image");
-    case IMBodyType::Custom: return QStringLiteral("custom");
-    case IMBodyType::SystemNote: return QStringLiteral("note");
-    case IMBodyType::ContactSystem: return QStringLiteral("contact");
-    case IMBodyType::TribeSystem: return QStringLiteral("tribe");
-    case IMBodyType::Voice: return QStringLiteral("voice");
-    case IMBodyType::Location: return QStringLiteral("location");
+    case IMBodyType::Text:
+        return QStringLiteral("text");
+    case IMBodyType::Image:
+        return QStringLiteral("image");
+    case IMBodyType::Custom:
+        return QStringLiteral("custom");
+    case IMBodyType::SystemNote:
+        return QStringLiteral("note");
+    case IMBodyType::ContactSystem:
+        return QStringLiteral("contact");
+    case IMBodyType::TribeSystem:
+        return QStringLiteral("tribe");
+    case IMBodyType::Voice:
+        return QStringLiteral("voice");
+    case IMBodyType::Location:
+        return QStringLiteral("location");
     }
     return QStringLiteral("text");
 }
@@ -139,10 +147,14 @@ QString IMMessageBody::summary() const {
         return text;
     case IMBodyType::Custom:
         return text.isEmpty() ? QStringLiteral("[自定义消息]") : text;
-    case IMBodyType::Image: return QStringLiteral("[图片]");
-    case IMBodyType::Voice: return QStringLiteral("[语音]");
-    case IMBodyType::Location: return QStringLiteral("[位置]");
-    case IMBodyType::ContactSystem: return QStringLiteral("请求添加为亲友");
+    case IMBodyType::Image:
+        return QStringLiteral("[图片]");
+    case IMBodyType::Voice:
+        return QStringLiteral("[语音]");
+    case IMBodyType::Location:
+        return QStringLiteral("[位置]");
+    case IMBodyType::ContactSystem:
+        return QStringLiteral("请求添加为亲友");
     }
     return text;
 }
@@ -210,18 +222,16 @@ bool isLocalOnly(const QVariantMap &controlParameters) {
 }
 
 QVariantMap pushTitle(const QString &title) {
-    return {{QStringLiteral("xpush"), QVariantMap{{QStringLiteral("info"), QVariantMap{{QStringLiteral("title"), title}}}}}};
+    return {{QStringLiteral("xpush"),
+             QVariantMap{{QStringLiteral("info"), QVariantMap{{QStringLiteral("title"), title}}}}}};
 }
 
 } // namespace IMControl
 
 QJsonObject IMMessage::toJson() const {
-    return {{QStringLiteral("id"), messageId},
-            {QStringLiteral("conversation"), conversationId},
-            {QStringLiteral("sender"), author.personId},
-            {QStringLiteral("time"), time},
-            {QStringLiteral("outgoing"), outgoing},
-            {QStringLiteral("status"), int(status)},
+    return {{QStringLiteral("id"), messageId},           {QStringLiteral("conversation"), conversationId},
+            {QStringLiteral("sender"), author.personId}, {QStringLiteral("time"), time},
+            {QStringLiteral("outgoing"), outgoing},      {QStringLiteral("status"), int(status)},
             {QStringLiteral("body"), body.toJson()}};
 }
 

@@ -95,16 +95,16 @@ enum class IMBodyType { Text, Image, Custom, SystemNote, ContactSystem, TribeSys
 // A message's content. Which fields count depends on the type.
 struct IMMessageBody {
     IMBodyType type = IMBodyType::Text;
-    QString text;       // text, note, custom summary, tribe-system description, place name
-    QString content;    // custom: the JSON text handed over byte for byte
+    QString text;    // text, note, custom summary, tribe-system description, place name
+    QString content; // custom: the JSON text handed over byte for byte
     bool transparent = false;
-    QByteArray data;    // picture (JPEG or PNG) or voice
+    QByteArray data;      // picture (JPEG or PNG) or voice
     int fullSizeType = 0; // pictures: 0 the original was sent
-    int duration = 0;   // voice, in seconds
+    int duration = 0;     // voice, in seconds
     double latitude = 0;
     double longitude = 0;
-    int status = 0;     // contact-system: the request's state; tribe-system: the notice's
-    QVariantMap info;   // tribe-system: "tribeName", "status", "tribeId", "noticeId"
+    int status = 0;   // contact-system: the request's state; tribe-system: the notice's
+    QVariantMap info; // tribe-system: "tribeName", "status", "tribeId", "noticeId"
 
     static IMMessageBody makeText(const QString &text);
     static IMMessageBody makeImage(const QByteArray &data, int fullSizeType = 0);

@@ -40,10 +40,11 @@ void IMWebSocketChannel::connectTo(const QUrl &url, std::function<void(bool)> do
     connect(m_socket, &QWebSocket::disconnected, this, [this] { lost(); });
     // A refused or unreachable service ends the attempt: it never connected, so no
     // disconnected() would follow.
-    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this](QAbstractSocket::SocketError) {
-        if (m_connecting)
-            lost();
-    });
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this](QAbstractSocket::SocketError) {
+                if (m_connecting)
+                    lost();
+            });
     connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { received(text); });
     m_connectTimer = std::make_unique<platform::ScopedTimer>();
     m_connectTimer->after(kRequestTimeoutMs, m_life.guard([this] {
@@ -109,7 +110,8 @@ void IMWebSocketChannel::probe() {
         qCDebug(lcKits) << "im: the service did not answer a ping; the line is taken as cut";
         m_socket->abort();
         lost();
-    }), kPingTimeoutMs);
+    }),
+         kPingTimeoutMs);
 }
 
 void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply reply, qint64 timeoutMs) {
@@ -159,7 +161,8 @@ void IMWebSocketChannel::received(const QString &text) {
     if (frame.value(QStringLiteral("ok")).toBool())
         reply(frame, rx::Error{});
     else
-        reply({}, imError(frame.value(QStringLiteral("code")).toInt(400), frame.value(QStringLiteral("message")).toString()));
+        reply({}, imError(frame.value(QStringLiteral("code")).toInt(400),
+                          frame.value(QStringLiteral("message")).toString()));
 }
 
 // LocalIMLoginService

@@ -45,8 +45,8 @@ void FakeLocationKit::answer(int index, const Outcome &outcome) {
     if (index < 0 || index >= requests.size())
         return;
     const bool names = requests[index].withReGeocode;
-    callOnceAt(requests, index, &Request::completion, outcome.location,
-               names ? outcome.reGeocode : std::nullopt, outcome.error);
+    callOnceAt(requests, index, &Request::completion, outcome.location, names ? outcome.reGeocode : std::nullopt,
+               outcome.error);
 }
 
 } // namespace kits

@@ -13,8 +13,8 @@ public:
     using Outcome = LocationAnswer;
     static Outcome success(double latitude, double longitude, const QString &province, const QString &city,
                            const QString &district);
-    static Outcome failed();                 // code 2, no location
-    static Outcome error(int code);          // another code, no location
+    static Outcome failed();                                     // code 2, no location
+    static Outcome error(int code);                              // another code, no location
     static Outcome noGeocode(double latitude, double longitude); // a location without names
 
     bool locationServicesEnabled() const override { return servicesEnabled; }

@@ -7,7 +7,8 @@ namespace kits {
 LocationAnswer localLocationAnswer(bool servicesEnabled, const std::optional<device::Place> &place,
                                    bool withReGeocode) {
     if (!servicesEnabled)
-        return {std::nullopt, std::nullopt, LocationError{kLocationErrorLocateFailed, QStringLiteral("定位服务未开启")}};
+        return {std::nullopt, std::nullopt,
+                LocationError{kLocationErrorLocateFailed, QStringLiteral("定位服务未开启")}};
     if (!place)
         return {std::nullopt, std::nullopt, LocationError{kLocationErrorLocateFailed, QStringLiteral("定位失败")}};
     LocationAnswer answer;
@@ -36,8 +37,8 @@ LocationRequestId LocalLocationKit::requestLocation(bool withReGeocode, Location
     m_pending[id] = platform::Clock::current().after(
         kLocalKitLatencyMs, m_life.guard([this, id, withReGeocode, completion = std::move(completion)] {
             m_pending.erase(id);
-            const LocationAnswer a =
-                localLocationAnswer(device::Location::servicesEnabled(), device::Location::currentPlace(), withReGeocode);
+            const LocationAnswer a = localLocationAnswer(device::Location::servicesEnabled(),
+                                                         device::Location::currentPlace(), withReGeocode);
             if (a.error)
                 qCDebug(lcKits) << "location: error" << a.error->code;
             if (completion)

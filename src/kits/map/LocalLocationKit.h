@@ -9,8 +9,7 @@
 namespace kits {
 
 // The answer the local kit gives for what the device found (none: locating failed).
-LocationAnswer localLocationAnswer(bool servicesEnabled, const std::optional<device::Place> &place,
-                                   bool withReGeocode);
+LocationAnswer localLocationAnswer(bool servicesEnabled, const std::optional<device::Place> &place, bool withReGeocode);
 
 // Locates through the device: the configured place and its names, after the kits'
 // latency. Services off and a failing device answer code 2; a place configured without

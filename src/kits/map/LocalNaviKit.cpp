@@ -20,7 +20,8 @@ constexpr int kPromptGuidance = 1;
 // close and more buttons at the top and the turn indicator on the left.
 class GuidancePage : public ui::ViewController {
 public:
-    GuidancePage(LocalNaviViewController *owner, std::weak_ptr<void> alive) : m_owner(owner), m_alive(std::move(alive)) {
+    GuidancePage(LocalNaviViewController *owner, std::weak_ptr<void> alive)
+        : m_owner(owner), m_alive(std::move(alive)) {
         // Over the page that started the guidance, which stays on screen beneath it.
         setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
     }
@@ -94,8 +95,8 @@ double LocalNaviKit::distanceMetres(const NaviPoint &from, const NaviPoint &to) 
     const double dLat = qDegreesToRadians(to.latitude - from.latitude);
     const double dLon = qDegreesToRadians(to.longitude - from.longitude);
     const double a = qSin(dLat / 2) * qSin(dLat / 2) + qCos(qDegreesToRadians(from.latitude)) *
-                                                          qCos(qDegreesToRadians(to.latitude)) * qSin(dLon / 2) *
-                                                          qSin(dLon / 2);
+                                                           qCos(qDegreesToRadians(to.latitude)) * qSin(dLon / 2) *
+                                                           qSin(dLon / 2);
     return 2 * kEarthRadius * qAsin(qMin(1.0, qSqrt(a)));
 }
 

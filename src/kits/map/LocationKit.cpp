@@ -18,16 +18,16 @@ void LocationManager::requestLocationWithReGeocode(bool withReGeocode, LocationC
     // The id is known only once requestLocation returns; a kit answers later, never
     // inside the call, so the completion always finds it set.
     auto id = std::make_shared<LocationRequestId>(0);
-    auto answer = m_life.guard([this, id, completion = std::move(completion)](
-                                   const std::optional<Location> &location,
-                                   const std::optional<LocationReGeocode> &reGeocode,
-                                   const std::optional<LocationError> &error) {
-        if (m_request != *id)
-            return;
-        m_request = 0;
-        if (completion)
-            completion(location, reGeocode, error);
-    });
+    auto answer =
+        m_life.guard([this, id, completion = std::move(completion)](const std::optional<Location> &location,
+                                                                    const std::optional<LocationReGeocode> &reGeocode,
+                                                                    const std::optional<LocationError> &error) {
+            if (m_request != *id)
+                return;
+            m_request = 0;
+            if (completion)
+                completion(location, reGeocode, error);
+        });
     *id = Kits::instance().location().requestLocation(withReGeocode, std::move(answer));
     m_request = *id;
 }

@@ -46,9 +46,9 @@ struct LocationAnswer {
 // One answer to a one-shot location: a location unless it failed, the names when they
 // were asked for and found, an error when anything went wrong (code 2: no location at
 // all; another code may come with a location).
-using LocationCompletion = std::function<void(const std::optional<Location> &location,
-                                              const std::optional<LocationReGeocode> &reGeocode,
-                                              const std::optional<LocationError> &error)>;
+using LocationCompletion =
+    std::function<void(const std::optional<Location> &location, const std::optional<LocationReGeocode> &reGeocode,
+                       const std::optional<LocationError> &error)>;
 
 using LocationRequestId = quint64;
 

@@ -92,12 +92,12 @@ SearchAPI::~SearchAPI() {
 
 void SearchAPI::geocodeSearch(const QString &address, GeocodeCompletion completion) {
     auto id = std::make_shared<SearchRequestId>(0);
-    auto answer = m_life.guard([this, id, completion = std::move(completion)](const QString &a,
-                                                                            const GeocodeSearchResponse &r) {
-        m_pending.removeOne(*id);
-        if (completion)
-            completion(a, r);
-    });
+    auto answer =
+        m_life.guard([this, id, completion = std::move(completion)](const QString &a, const GeocodeSearchResponse &r) {
+            m_pending.removeOne(*id);
+            if (completion)
+                completion(a, r);
+        });
     *id = Kits::instance().search().geocodeSearch(address, std::move(answer));
     m_pending.append(*id);
 }

@@ -6,7 +6,6 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
-
 namespace kits {
 
 QUrl LocalAlipayKit::returnUrl(const QString &scheme, const QString &resultStatus, const QString &memo,
@@ -44,15 +43,14 @@ void LocalAlipayKit::payOrder(const QString &orderString, const QString &fromSch
     // program by the return URL, as the app's would.
     const QString tradeNo = orderField(orderString, QStringLiteral("out_trade_no"));
     const QString amount = orderField(orderString, QStringLiteral("total_fee"));
-    auto *window = new PaymentWindow(QStringLiteral("支付宝"), tradeNo, amount,
-                                     [fromScheme](PaymentWindow::Outcome outcome) {
-                                         const QString status = outcome == PaymentWindow::Outcome::Paid ? QStringLiteral("9000")
-                                                                : outcome == PaymentWindow::Outcome::Cancelled
-                                                                    ? QStringLiteral("6001")
-                                                                    : QStringLiteral("4000");
-                                         SystemEvents::instance().openURLLater(returnUrl(fromScheme, status, QString()),
-                                                                               QStringLiteral("com.alipay.iphoneclient"));
-                                     });
+    auto *window =
+        new PaymentWindow(QStringLiteral("支付宝"), tradeNo, amount, [fromScheme](PaymentWindow::Outcome outcome) {
+            const QString status = outcome == PaymentWindow::Outcome::Paid        ? QStringLiteral("9000")
+                                   : outcome == PaymentWindow::Outcome::Cancelled ? QStringLiteral("6001")
+                                                                                  : QStringLiteral("4000");
+            SystemEvents::instance().openURLLater(returnUrl(fromScheme, status, QString()),
+                                                  QStringLiteral("com.alipay.iphoneclient"));
+        });
     window->show();
 }
 

@@ -30,15 +30,13 @@ bool LocalWeChatPayKit::sendReq(const WXPayReq &request) {
     // In place of WeChat, a window of our own; its outcome comes back to the program by
     // WeChat's return URL.
     const QString appId = m_appId;
-    auto *window = new PaymentWindow(QStringLiteral("微信支付"), request.prepayId, QString(),
-                                     [appId](PaymentWindow::Outcome outcome) {
-                                         const int code = outcome == PaymentWindow::Outcome::Paid ? kWXSuccess
-                                                          : outcome == PaymentWindow::Outcome::Cancelled
-                                                              ? kWXErrCodeUserCancel
-                                                              : kWXErrCodeCommon;
-                                         SystemEvents::instance().openURLLater(returnUrl(appId, code),
-                                                                               QStringLiteral("com.tencent.xin"));
-                                     });
+    auto *window = new PaymentWindow(
+        QStringLiteral("微信支付"), request.prepayId, QString(), [appId](PaymentWindow::Outcome outcome) {
+            const int code = outcome == PaymentWindow::Outcome::Paid        ? kWXSuccess
+                             : outcome == PaymentWindow::Outcome::Cancelled ? kWXErrCodeUserCancel
+                                                                            : kWXErrCodeCommon;
+            SystemEvents::instance().openURLLater(returnUrl(appId, code), QStringLiteral("com.tencent.xin"));
+        });
     window->show();
     return true;
 }

@@ -45,7 +45,8 @@ public:
                    std::function<void(int)> completion) override {
         posts.append(Post{platformName, content, std::move(completion)});
     }
-    void socialLogin(const QString &platformName, std::function<void(const SocialLoginResponse &)> completion) override {
+    void socialLogin(const QString &platformName,
+                     std::function<void(const SocialLoginResponse &)> completion) override {
         logins.append(Login{platformName, std::move(completion)});
     }
     std::map<QString, SocialAccount> accounts() const override { return storedAccounts; }

@@ -7,7 +7,6 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 
-
 namespace kits {
 
 void LocalShareKit::setAppKey(const QString &appKey) {
@@ -93,7 +92,8 @@ void LocalShareKit::socialLogin(const QString &platformName,
         SocialLoginResponse response;
         if (proof) {
             response.responseCode = kShareResponseSuccess;
-            response.account = SocialAccount{platformName, QStringLiteral("本机用户"), proof->openId, QString(), proof->code};
+            response.account =
+                SocialAccount{platformName, QStringLiteral("本机用户"), proof->openId, QString(), proof->code};
             m_accounts[platformName] = response.account;
         }
         qCDebug(lcKits) << "share: social login with" << platformName << "answer" << response.responseCode;

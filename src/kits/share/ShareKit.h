@@ -80,7 +80,8 @@ public:
                            std::function<void(int responseCode)> completion) = 0;
     // Lets the partner identify the user; the account is also kept among the stored
     // accounts under the platform's name.
-    virtual void socialLogin(const QString &platformName, std::function<void(const SocialLoginResponse &)> completion) = 0;
+    virtual void socialLogin(const QString &platformName,
+                             std::function<void(const SocialLoginResponse &)> completion) = 0;
     virtual std::map<QString, SocialAccount> accounts() const = 0;
     // Ends the social login of that platform; the completion gets a response code (200 success).
     virtual void unauthorize(const QString &platformName, std::function<void(int responseCode)> completion) = 0;

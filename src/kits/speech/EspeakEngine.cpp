@@ -150,7 +150,7 @@ SynthesisResult EspeakEngine::synthesise(const SynthesisJob &job) {
     const QByteArray text = job.text.toUtf8();
     t_collecting = Collecting{&result.samples, job.cancelled.get()};
     const espeak_ERROR err = g_espeak.synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
-                                           espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+                                            espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
     t_collecting = Collecting{};
     result.sampleRate = m_sampleRate;
     result.cancelled = job.cancelled->load();

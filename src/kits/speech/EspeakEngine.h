@@ -49,8 +49,8 @@ private:
     std::deque<std::pair<SynthesisJob, std::function<void(SynthesisResult)>>> m_queue;
     bool m_stop = false;
     std::shared_ptr<std::atomic_bool> m_running; // the job being made
-    int m_sampleRate = 0; // worker only; -1 when the engine could not start
-    QString m_voice;      // worker only
+    int m_sampleRate = 0;                        // worker only; -1 when the engine could not start
+    QString m_voice;                             // worker only
     std::thread m_thread;
 };
 

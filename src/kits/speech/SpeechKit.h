@@ -8,13 +8,13 @@
 namespace kits {
 
 // Synthesizer parameter keys.
-inline const QString kSpeechSpeed = QStringLiteral("speed");           // "0".."100"
-inline const QString kSpeechVolume = QStringLiteral("volume");         // "0".."100"
+inline const QString kSpeechSpeed = QStringLiteral("speed");   // "0".."100"
+inline const QString kSpeechVolume = QStringLiteral("volume"); // "0".."100"
 inline const QString kSpeechVoiceName = QStringLiteral("voice_name");
-inline const QString kSpeechSampleRate = QStringLiteral("sample_rate"); // Hz
+inline const QString kSpeechSampleRate = QStringLiteral("sample_rate");   // Hz
 inline const QString kSpeechAudioPath = QStringLiteral("tts_audio_path"); // empty: keep no file
 
-inline constexpr int kSpeechErrorEngine = 20001;    // no synthesis engine or voice data
+inline constexpr int kSpeechErrorEngine = 20001; // no synthesis engine or voice data
 inline constexpr int kSpeechErrorEmptyText = 20002;
 
 struct SpeechEvent {

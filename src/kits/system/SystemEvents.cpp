@@ -43,7 +43,8 @@ bool SystemEvents::openURL(const QUrl &url, const QString &sourceApplication) {
 }
 
 void SystemEvents::openURLLater(const QUrl &url, const QString &sourceApplication, qint64 ms) {
-    answerLater(m_life, [this, url, sourceApplication] { openURL(url, sourceApplication); }, ms);
+    answerLater(
+        m_life, [this, url, sourceApplication] { openURL(url, sourceApplication); }, ms);
 }
 
 void SystemEvents::receiveRemoteNotification(const QVariantMap &payload) {
@@ -55,10 +56,13 @@ QByteArray SystemEvents::localDeviceToken() {
 }
 
 void SystemEvents::registerForRemoteNotifications() {
-    answerLater(m_life, [this] {
-        const QByteArray token = localDeviceToken();
-        post([token](ApplicationEvents &d) { d.didRegisterForRemoteNotificationsWithDeviceToken(token); });
-    }, 0);
+    answerLater(
+        m_life,
+        [this] {
+            const QByteArray token = localDeviceToken();
+            post([token](ApplicationEvents &d) { d.didRegisterForRemoteNotificationsWithDeviceToken(token); });
+        },
+        0);
 }
 
 void SystemEvents::enterForeground() {

@@ -4,8 +4,9 @@
 #include "messaging/SPKitFacade.h"
 #include "platform/ui/NavigationController.h"
 
-ui::ViewController *SPConversationPreviewing::previewingContextViewControllerForLocation(kits::IMPreviewingContext &context,
-                                                                                         const QPoint &location) {
+ui::ViewController *
+SPConversationPreviewing::previewingContextViewControllerForLocation(kits::IMPreviewingContext &context,
+                                                                     const QPoint &location) {
     if (!m_list || m_list->isSearchActive() || !m_list->tableView())
         return nullptr;
     const auto path = m_list->tableView()->indexPathForRowAtPoint(location);
@@ -23,7 +24,8 @@ ui::ViewController *SPConversationPreviewing::previewingContextViewControllerFor
     return page;
 }
 
-void SPConversationPreviewing::previewingContextCommitViewController(kits::IMPreviewingContext &, ui::ViewController *page) {
+void SPConversationPreviewing::previewingContextCommitViewController(kits::IMPreviewingContext &,
+                                                                     ui::ViewController *page) {
     if (auto *chat = qobject_cast<kits::IMConversationViewController *>(page))
         chat->setInputViewHidden(false, true);
     if (m_list && m_list->navigationController())
@@ -38,8 +40,8 @@ QList<kits::IMPreviewAction> SPConversationPreviewing::previewActionItems(kits::
         return actions;
     std::weak_ptr<kits::IMConversation> conversation = page->conversation();
     const bool onTop = page->conversation()->onTopTime() >= 1;
-    actions << kits::IMPreviewAction{onTop ? QStringLiteral("取消置顶") : QStringLiteral("置顶"), kits::IMPreviewAction::Style::Default,
-                                     [conversation, onTop] {
+    actions << kits::IMPreviewAction{onTop ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
+                                     kits::IMPreviewAction::Style::Default, [conversation, onTop] {
                                          if (auto c = conversation.lock())
                                              c->markOnTop(!onTop);
                                      }};

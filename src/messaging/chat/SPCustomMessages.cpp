@@ -29,7 +29,8 @@ QString SPCustomMessage::compact(const QJsonObject &object) {
 }
 
 kits::IMMessageBody SPCustomMessage::peach(const QString &count) {
-    return kits::IMMessageBody::makeCustom(compact({{kTypeKey, kPeach}, {QStringLiteral("personId"), count}}), kPeachSummary);
+    return kits::IMMessageBody::makeCustom(compact({{kTypeKey, kPeach}, {QStringLiteral("personId"), count}}),
+                                           kPeachSummary);
 }
 
 kits::IMMessageBody SPCustomMessage::greeting(const QString &giverName, const QString &count) {
@@ -45,7 +46,8 @@ QString SPCustomMessage::typeOf(const QString &content) {
     return objectOf(content).value(kTypeKey).toString();
 }
 
-SPCallingCardBubbleViewModel::SPCallingCardBubbleViewModel(const kits::IMMessagePtr &message) : IMBubbleViewModel(message) {
+SPCallingCardBubbleViewModel::SPCallingCardBubbleViewModel(const kits::IMMessagePtr &message)
+    : IMBubbleViewModel(message) {
     bubbleStyle = 8;
     layout = layoutOf(message);
     const QJsonValue count = objectOf(message->body.content).value(QStringLiteral("personId"));
@@ -89,7 +91,8 @@ void SPCallingCardBubbleChatView::updateBubbleView() {
     auto *model = dynamic_cast<SPCallingCardBubbleViewModel *>(viewModel());
     if (!model)
         return;
-    m_bubbleName = model->layout == kits::kIMBubbleLayoutRight ? QStringLiteral("IM_talk_right_tao") : QStringLiteral("IM_talk_left_tao");
+    m_bubbleName = model->layout == kits::kIMBubbleLayoutRight ? QStringLiteral("IM_talk_right_tao")
+                                                               : QStringLiteral("IM_talk_left_tao");
     m_bubble->setImage(SPUtil::picture(m_bubbleName));
     m_num->setText(QStringLiteral("+") + model->num);
 }

@@ -31,7 +31,8 @@ void pushSendPeach(kits::IMConversationViewController *page, const QString &pers
 }
 
 void localNote(const kits::IMConversationPtr &conversation, const QString &text) {
-    SPKitFacade::sharedInstance().exampleInsertLocalMessageBody(kits::IMMessageBody::makeSystemNote(text), conversation);
+    SPKitFacade::sharedInstance().exampleInsertLocalMessageBody(kits::IMMessageBody::makeSystemNote(text),
+                                                                conversation);
 }
 
 } // namespace
@@ -77,20 +78,21 @@ void SPInputViewPluginGreeting::pluginDidClicked() {
         return;
     // The giver is the signed-in person, whose messaging id is the account id.
     const kits::IMPerson me(JQXUserInfoManagerShared::sharedInstance().readAccountId());
-    SPUtil::sharedInstance().asyncGetProfileWithPerson(me, nullptr,
-                                                       m_life.guard([this](bool, const kits::IMPerson &, const QString &name,
-                                                                           const SPAvatar &) { m_nickName = name; }));
+    SPUtil::sharedInstance().asyncGetProfileWithPerson(
+        me, nullptr, m_life.guard([this](bool, const kits::IMPerson &, const QString &name, const SPAvatar &) {
+            m_nickName = name;
+        }));
     const kits::IMConversationPtr conversation = page->conversation();
     pushSendPeach(page, m_personID, m_life.guard([this, conversation](const QString &count) {
         std::weak_ptr<kits::IMConversation> weak = conversation;
-        conversation->sendMessage(SPCustomMessage::greeting(m_nickName, count), {}, nullptr,
-                                  [weak, count](const rx::Error &error, const kits::IMMessagePtr &) {
-                                      platform::Clock::current().after(kNoteDelayMs, [weak, count, failed = error.code != 0] {
-                                          if (auto c = weak.lock())
-                                              localNote(c, failed ? QStringLiteral("送蟠桃失败")
-                                                                  : QStringLiteral("送了%1个桃子").arg(count));
-                                      });
-                                  });
+        conversation->sendMessage(
+            SPCustomMessage::greeting(m_nickName, count), {}, nullptr,
+            [weak, count](const rx::Error &error, const kits::IMMessagePtr &) {
+                platform::Clock::current().after(kNoteDelayMs, [weak, count, failed = error.code != 0] {
+                    if (auto c = weak.lock())
+                        localNote(c, failed ? QStringLiteral("送蟠桃失败") : QStringLiteral("送了%1个桃子").arg(count));
+                });
+            });
     }));
 }
 
@@ -106,7 +108,8 @@ void SPInputViewPluginTransparent::pluginDidClicked() {
         return;
     auto *alert = new ui::AlertController(QStringLiteral("输入阅后即焚内容"), QString());
     alert->setObjectName(QStringLiteral("burnAfterReadingAlert"));
-    QPointer<ui::TextField> field = alert->addTextField([](ui::TextField *f) { f->setObjectName(QStringLiteral("burnTextField")); });
+    QPointer<ui::TextField> field =
+        alert->addTextField([](ui::TextField *f) { f->setObjectName(QStringLiteral("burnTextField")); });
     alert->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
     alert->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [page, field] {
         if (!page)
@@ -119,8 +122,8 @@ void SPInputViewPluginTransparent::pluginDidClicked() {
         SPKitFacade::sharedInstance().exampleSendTransparentCommand(
             SPCustomMessage::burnAfterReadingContent(text), page->conversation(), [page](const rx::Error &error) {
                 if (page)
-                    JQXLoading::JQXToolTipInWindow(error.code != 0 ? QStringLiteral("发送失败") : QStringLiteral("发送成功"),
-                                                   page->view());
+                    JQXLoading::JQXToolTipInWindow(
+                        error.code != 0 ? QStringLiteral("发送失败") : QStringLiteral("发送成功"), page->view());
             });
     });
     alert->present(page);

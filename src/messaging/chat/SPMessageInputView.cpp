@@ -26,15 +26,20 @@ struct ButtonEntry {
     const char *picture;
 };
 constexpr ButtonEntry kButtons[] = {{1, "input_ico_keyb_nor"}, {2, "ios7-mic-outline"}, {3, "input_ico_face_nor"},
-                                   {4, "IM_zhaoxiang"},       {5, "IM_zhaopian"},      {6, "IM_weizhi"}};
+                                    {4, "IM_zhaoxiang"},       {5, "IM_zhaopian"},      {6, "IM_weizhi"}};
 
 QString pluginNameFor(int mode) {
     switch (mode) {
-    case 3: return QStringLiteral("表情");
-    case 4: return QStringLiteral("拍照");
-    case 5: return QStringLiteral("选择照片");
-    case 6: return QStringLiteral("位置");
-    default: return QString();
+    case 3:
+        return QStringLiteral("表情");
+    case 4:
+        return QStringLiteral("拍照");
+    case 5:
+        return QStringLiteral("选择照片");
+    case 6:
+        return QStringLiteral("位置");
+    default:
+        return QString();
     }
 }
 
@@ -62,7 +67,8 @@ SPMessageInputView::SPMessageInputView(QWidget *parent) : ui::View(parent) {
     m_panel->setObjectName(QStringLiteral("panelContentView"));
     m_panel->hide();
     m_record = new kits::IMRecordKit(m_barContent, this);
-    m_record->recordView()->setBackgroundImage(QIcon(QPixmap::fromImage(colorizeImage(SPUtil::picture(QStringLiteral("pub_btn_blue_nor")), kSelectedTint))));
+    m_record->recordView()->setBackgroundImage(
+        QIcon(QPixmap::fromImage(colorizeImage(SPUtil::picture(QStringLiteral("pub_btn_blue_nor")), kSelectedTint))));
     m_inputControl = m_text;
     m_barHeight = m_barMinimumHeight;
     layoutBar();
@@ -292,7 +298,8 @@ void SPMessageInputView::textChanged() {
         m_delegate->inputViewDidChange(this);
     if (m_inputControl == m_text) {
         const int content = textContentHeight();
-        updateLayoutWithHeightOfBar(heightOfBarThatFitsActiveInputControlHeight(std::max(content, m_textMinimumHeight)));
+        updateLayoutWithHeightOfBar(
+            heightOfBarThatFitsActiveInputControlHeight(std::max(content, m_textMinimumHeight)));
     }
 }
 
@@ -359,8 +366,8 @@ bool SPMessageInputView::eventFilter(QObject *watched, QEvent *event) {
         const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
         const QTextCursor cursor = m_text->textEdit()->textCursor();
         if (!committed.isEmpty() &&
-            !m_delegate->inputViewShouldChangeText(this, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
-                                                   committed))
+            !m_delegate->inputViewShouldChangeText(this, cursor.selectionStart(),
+                                                   cursor.selectionEnd() - cursor.selectionStart(), committed))
             return true;
     }
     return ui::View::eventFilter(watched, event);
@@ -454,7 +461,8 @@ void SPMessageInputView::popContentView(kits::IMInputPlugin *, QWidget *view) {
         view->setParent(nullptr);
 }
 
-void SPMessageInputView::pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals, bool fullQuality) {
+void SPMessageInputView::pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals,
+                                             bool fullQuality) {
     kits::IMConversationViewController *page = conversationViewController();
     if (!page)
         return;

@@ -26,7 +26,9 @@ public:
     virtual bool inputViewShouldBeginEditing(SPMessageInputView *) { return true; }
     virtual bool inputViewShouldEndEditing(SPMessageInputView *) { return true; }
     virtual void inputViewDidChange(SPMessageInputView *) {}
-    virtual bool inputViewShouldChangeText(SPMessageInputView *, int /*from*/, int /*length*/, const QString &) { return true; }
+    virtual bool inputViewShouldChangeText(SPMessageInputView *, int /*from*/, int /*length*/, const QString &) {
+        return true;
+    }
     virtual void inputViewBarHeightChanged(SPMessageInputView *, int) {}
     virtual void inputViewKeyboardHeightChanged(SPMessageInputView *, int) {}
     // The picture on the pasteboard: by default the conversation page sends it once the
@@ -101,7 +103,8 @@ public:
     void pluginDidEndEditing(kits::IMInputPlugin *plugin) override;
     void pushContentView(kits::IMInputPlugin *plugin, QWidget *view) override;
     void popContentView(kits::IMInputPlugin *plugin, QWidget *view) override;
-    void pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals, bool fullQuality) override;
+    void pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals,
+                             bool fullQuality) override;
     void pluginDidLocate(double latitude, double longitude, const QString &name) override;
     void pluginDidChooseEmoticon(const QString &text) override;
     kits::IMConversationViewController *conversationPage() const override { return conversationViewController(); }

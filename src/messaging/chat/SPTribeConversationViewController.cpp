@@ -8,7 +8,8 @@
 #include "platform/ui/NavigationItem.h"
 
 SPTribeConversationViewController::SPTribeConversationViewController(const std::shared_ptr<kits::IMKit> &kit,
-                                                                     const kits::IMConversationPtr &conversation, QObject *parent)
+                                                                     const kits::IMConversationPtr &conversation,
+                                                                     QObject *parent)
     : kits::IMConversationViewController(kit, conversation, parent) {}
 
 SPTribeConversationViewController::~SPTribeConversationViewController() {
@@ -60,29 +61,28 @@ void SPTribeConversationViewController::addTribeCallbackBlocks() {
         return kit && info.value(QStringLiteral("person")).toString() == kit->me();
     };
     tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled)
-        .add(description(), SPKitFacade::kHandlerPriority,
-             [self, sameTribe, aboutMe](const QVariantMap &info) {
-                 if (sameTribe(info) && aboutMe(info))
-                     self->exitConversation();
-             });
+        .add(description(), SPKitFacade::kHandlerPriority, [self, sameTribe, aboutMe](const QVariantMap &info) {
+            if (sameTribe(info) && aboutMe(info))
+                self->exitConversation();
+        });
     tribes.eventHandlers(kits::IMTribeEvent::Dissolved)
         .add(description(), SPKitFacade::kHandlerPriority, [self, sameTribe](const QVariantMap &info) {
             if (sameTribe(info))
                 self->exitConversation();
         });
     tribes.eventHandlers(kits::IMTribeEvent::MemberLeft)
-        .add(description(), SPKitFacade::kHandlerPriority,
-             [self, sameTribe, aboutMe](const QVariantMap &info) {
-                 if (sameTribe(info) && aboutMe(info))
-                     self->exitConversation();
-             });
+        .add(description(), SPKitFacade::kHandlerPriority, [self, sameTribe, aboutMe](const QVariantMap &info) {
+            if (sameTribe(info) && aboutMe(info))
+                self->exitConversation();
+        });
 }
 
 void SPTribeConversationViewController::removeTribeCallbackBlocks() {
     kits::IMKit *k = kit();
     if (!k || !m_registered)
         return;
-    for (auto event : {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::Dissolved, kits::IMTribeEvent::MemberLeft})
+    for (auto event :
+         {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::Dissolved, kits::IMTribeEvent::MemberLeft})
         k->tribeService().eventHandlers(event).remove(description());
     m_registered = false;
 }
@@ -98,7 +98,8 @@ void SPTribeConversationViewController::exitConversation() {
 }
 
 void SPTribeConversationViewController::tribeProfileBarButtonItemPressed() {
-    auto *profile = qobject_cast<SPTribeProfileViewController *>(SPTribeStoryboard::instantiate(QStringLiteral("SPTribeProfileViewController")));
+    auto *profile = qobject_cast<SPTribeProfileViewController *>(
+        SPTribeStoryboard::instantiate(QStringLiteral("SPTribeProfileViewController")));
     if (!profile)
         return;
     profile->setTribe(tribe());

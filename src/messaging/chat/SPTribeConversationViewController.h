@@ -7,8 +7,8 @@
 class SPTribeConversationViewController : public kits::IMConversationViewController {
     Q_OBJECT
 public:
-    SPTribeConversationViewController(const std::shared_ptr<kits::IMKit> &kit, const kits::IMConversationPtr &conversation,
-                                      QObject *parent = nullptr);
+    SPTribeConversationViewController(const std::shared_ptr<kits::IMKit> &kit,
+                                      const kits::IMConversationPtr &conversation, QObject *parent = nullptr);
     ~SPTribeConversationViewController() override;
 
     kits::IMConversationPtr tribeConversation() const;

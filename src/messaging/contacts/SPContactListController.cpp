@@ -144,7 +144,8 @@ ui::TableViewCell *SPContactListController::cellForRow(ui::TableView *table, con
         cell = new SPContactCell;
     if (listMode() && path.section == 0) {
         cell->setIdentifier(QString());
-        cell->configureWithAvatar(SPUtil::picture(QStringLiteral("IMNewFriend")), QStringLiteral("新的老乡"), QString());
+        cell->configureWithAvatar(SPUtil::picture(QStringLiteral("IMNewFriend")), QStringLiteral("新的老乡"),
+                                  QString());
         return cell;
     }
     // In the picker a row without a name shows the person id until the profile comes.
@@ -189,7 +190,8 @@ void SPContactListController::commitDelete(ui::TableView *, const ui::IndexPath 
         return;
     QPointer<SPContactListController> self(this);
     kit->contactService().removeContact(person.personId, [self](const rx::Error &error) {
-        kits::IMTopToast::show(QString(), error.code != 0 ? QStringLiteral("删除好友失败") : QStringLiteral("删除好友成功"), 1.5);
+        kits::IMTopToast::show(QString(),
+                               error.code != 0 ? QStringLiteral("删除好友失败") : QStringLiteral("删除好友成功"), 1.5);
         if (error.code == 0 && self && self->m_table)
             self->m_table->reloadData();
     });

@@ -10,7 +10,9 @@
 // The user's friends in index sections. Mode 0 lists them ("新的老乡" first, a tap
 // opens the person page, a swipe deletes); modes 1 (one) and 2 (several) pick
 // contacts and hand their ids to the delegate.
-class SPContactListController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SPContactListController : public ui::ViewController,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 64;

@@ -62,7 +62,7 @@ SPContactManager &SPContactManager::defaultManager() {
 
 QStringList SPContactManager::seedIDs() {
     QStringList ids{SPUtil::customerServicePersonId(), QStringLiteral("yunduohuodong"), QStringLiteral("yunduo10001"),
-                    QStringLiteral("yunduo10002"), QStringLiteral("yunduo10003"), QStringLiteral("yunduo10007"),
+                    QStringLiteral("yunduo10002"),     QStringLiteral("yunduo10003"),   QStringLiteral("yunduo10007"),
                     QStringLiteral("yunduo10005")};
     for (int i = 1; i <= 10; ++i)
         ids << QStringLiteral("uid%1").arg(i);

@@ -48,8 +48,7 @@ ui::Button *smallButton(const QString &title, const QString &objectName, const Q
 
 } // namespace
 
-SPContactRequestListController::SPContactRequestListController(QObject *parent)
-    : JQXIMRootViewController(parent) {
+SPContactRequestListController::SPContactRequestListController(QObject *parent) : JQXIMRootViewController(parent) {
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -115,8 +114,7 @@ qreal SPContactRequestListController::heightForRow(ui::TableView *, const ui::In
     return ui::Screen::height() * 0.1056338028169014;
 }
 
-ui::TableViewCell *SPContactRequestListController::cellForRow(ui::TableView *table,
-                                                              const ui::IndexPath &path) {
+ui::TableViewCell *SPContactRequestListController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
     auto *cell = static_cast<SPContactCell *>(table->dequeueReusableCell(SPContactCell::kReuseIdentifier));
     if (!cell)
         cell = new SPContactCell;
@@ -145,8 +143,8 @@ void SPContactRequestListController::fillRequest(SPContactCell *cell, int row) {
         cell->setAccessoryView(stateLabel(QStringLiteral("拒绝")));
         break;
     case kRequestOpen: {
-        auto *accept = smallButton(QStringLiteral("接受"), QStringLiteral("acceptButton"),
-                                   Design::hex("#09ba07"), Qt::white);
+        auto *accept =
+            smallButton(QStringLiteral("接受"), QStringLiteral("acceptButton"), Design::hex("#09ba07"), Qt::white);
         QPointer<SPContactRequestListController> self(this);
         const QString id = message->messageId;
         accept->addAction([self, id] {
@@ -183,14 +181,12 @@ void SPContactRequestListController::fillPhoneContact(SPContactCell *cell, int r
     const QVariantMap entry = m_friends.value(row);
     cell->setIdentifier(entry.value(QStringLiteral("accountId")).toString());
     cell->configureWithAvatar(SPAvatar{QImage(), entry.value(QStringLiteral("pic")).toString()},
-                              entry.value(QStringLiteral("nickName")).toString(),
-                              QStringLiteral("手机联系人："));
+                              entry.value(QStringLiteral("nickName")).toString(), QStringLiteral("手机联系人："));
     if (entry.value(QStringLiteral("status")).toString() == QLatin1String("2")) {
         cell->setAccessoryView(stateLabel(QStringLiteral("已添加")));
         return;
     }
-    auto *add = smallButton(QStringLiteral("添加"), QStringLiteral("addPhoneContactButton"),
-                            Design::hex("#f8f8f8"),
+    auto *add = smallButton(QStringLiteral("添加"), QStringLiteral("addPhoneContactButton"), Design::hex("#f8f8f8"),
                             Design::hex("#000000"));
     QPointer<SPContactRequestListController> self(this);
     add->addAction([self, row] {
@@ -231,23 +227,22 @@ void SPContactRequestListController::setFriendArray(const QList<QVariantMap> &fr
 void SPContactRequestListController::getAddressBook(std::function<void()> done) {
     m_addressBook.clear();
     QPointer<SPContactRequestListController> self(this);
-    device::AddressBook::requestContacts(
-        view(), [self, done](bool granted, const QList<device::Contact> &contacts) {
-            if (!self)
-                return;
-            if (granted)
-                for (const device::Contact &c : contacts)
-                    for (const QString &phone : c.phones)
-                        self->m_addressBook << QString(phone).remove(QLatin1Char('-'));
-            self->m_allPhoneNumber = self->m_addressBook.join(QLatin1Char(','));
-            if (done)
-                done();
-        });
+    device::AddressBook::requestContacts(view(), [self, done](bool granted, const QList<device::Contact> &contacts) {
+        if (!self)
+            return;
+        if (granted)
+            for (const device::Contact &c : contacts)
+                for (const QString &phone : c.phones)
+                    self->m_addressBook << QString(phone).remove(QLatin1Char('-'));
+        self->m_allPhoneNumber = self->m_addressBook.join(QLatin1Char(','));
+        if (done)
+            done();
+    });
 }
 
 void SPContactRequestListController::requestAddressBookFriend() {
-    m_request = APIRequset::initWithUrl(platform::Settings::instance().communityHost() +
-                                        QStringLiteral("im/user/getfriends"));
+    m_request =
+        APIRequset::initWithUrl(platform::Settings::instance().communityHost() + QStringLiteral("im/user/getfriends"));
     m_request->setDelegate(this);
     const auto &session = JQXUserInfoManagerShared::sharedInstance();
     m_request->APIGETRequestWithParameters({{QStringLiteral("token"), session.readToken()},

@@ -46,9 +46,7 @@ public:
     int numberOfRows(ui::TableView *, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &) override;
-    void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override {
-        table->deselectRow(path, false);
-    }
+    void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override { table->deselectRow(path, false); }
 
 protected:
     void viewDidLoad() override;

@@ -5,13 +5,15 @@
 
 #include <QPointer>
 
-SPRowDisplay SPRowDisplay::forPerson(SPContactCell *cell, ui::TableView *table, const kits::IMPerson &person, bool fetchWhenMissing) {
+SPRowDisplay SPRowDisplay::forPerson(SPContactCell *cell, ui::TableView *table, const kits::IMPerson &person,
+                                     bool fetchWhenMissing) {
     SPRowDisplay display;
     cell->setIdentifier(person.personId);
-    SPUtil::sharedInstance().syncGetCachedProfileIfExists(person, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
-        display.title = n;
-        display.avatar = a;
-    });
+    SPUtil::sharedInstance().syncGetCachedProfileIfExists(
+        person, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
+            display.title = n;
+            display.avatar = a;
+        });
     if (!display.title.isEmpty() || !fetchWhenMissing)
         return display;
     display.title = person.personId;

@@ -14,5 +14,6 @@ class SPContactCell;
 struct SPRowDisplay {
     QString title;
     SPAvatar avatar;
-    static SPRowDisplay forPerson(SPContactCell *cell, ui::TableView *table, const kits::IMPerson &person, bool fetchWhenMissing);
+    static SPRowDisplay forPerson(SPContactCell *cell, ui::TableView *table, const kits::IMPerson &person,
+                                  bool fetchWhenMissing);
 };

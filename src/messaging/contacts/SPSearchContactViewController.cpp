@@ -2,8 +2,8 @@
 
 #include "core/nav/Pages.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/pages/JQXIMRootViewController.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/contacts/SPContactCell.h"
@@ -70,8 +70,7 @@ void SPSearchContactViewController::viewDidLayoutSubviews() {
 void SPSearchContactViewController::setupNavgationBar() {
     view()->setBackgroundColor(Qt::white);
     QPointer<SPSearchContactViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(
-        JQXIMRootViewController::backItem(this, QStringLiteral("returnblack")));
+    navigationItem()->setLeftBarButtonItem(JQXIMRootViewController::backItem(this, QStringLiteral("returnblack")));
     setTitle(QStringLiteral("添加老乡"));
 }
 
@@ -159,21 +158,20 @@ void SPSearchContactViewController::clickSearchView() {
     }
     m_lookingUp = true;
     const kits::IMPerson person(account);
-    kit->contactService().getProfile(person, 0, nullptr,
-                                     [self, person, notFound](bool ok, const kits::IMProfileItem &item) {
-                                         if (!self)
-                                             return;
-                                         self->m_lookingUp = false;
-                                         kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
-                                         if (!ok || item.personId.isEmpty() || !kit) {
-                                             notFound();
-                                             return;
-                                         }
-                                         nav::pushPage(self->navigationController(),
-                                                       nav::makePage(pages::PersonMaterial, person.personId,
-                                                                     kit->contactService().isFriend(person.personId),
-                                                                     QStringLiteral("3")));
-                                     });
+    kit->contactService().getProfile(
+        person, 0, nullptr, [self, person, notFound](bool ok, const kits::IMProfileItem &item) {
+            if (!self)
+                return;
+            self->m_lookingUp = false;
+            kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+            if (!ok || item.personId.isEmpty() || !kit) {
+                notFound();
+                return;
+            }
+            nav::pushPage(self->navigationController(),
+                          nav::makePage(pages::PersonMaterial, person.personId,
+                                        kit->contactService().isFriend(person.personId), QStringLiteral("3")));
+        });
 }
 
 void SPSearchContactViewController::setResults(const QList<kits::IMPerson> &results) {
@@ -182,8 +180,7 @@ void SPSearchContactViewController::setResults(const QList<kits::IMPerson> &resu
         m_table->reloadData();
 }
 
-ui::TableViewCell *SPSearchContactViewController::cellForRow(ui::TableView *table,
-                                                             const ui::IndexPath &path) {
+ui::TableViewCell *SPSearchContactViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
     auto *cell = static_cast<SPContactCell *>(table->dequeueReusableCell(SPContactCell::kReuseIdentifier));
     if (!cell)
         cell = new SPContactCell;
@@ -231,6 +228,5 @@ void SPSearchContactViewController::didSelectRow(ui::TableView *table, const ui:
         SPKitFacade::sharedInstance().exampleOpenEServiceConversationWithPersonId(person.personId,
                                                                                   navigationController());
     else
-        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(person,
-                                                                                      navigationController());
+        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithPerson(person, navigationController());
 }

@@ -86,7 +86,8 @@ void SPBlackListViewController::commitDelete(ui::TableView *, const ui::IndexPat
         return;
     QPointer<SPBlackListViewController> self(this);
     kit->contactService().removeBlackContact(person.personId, [self](const rx::Error &e) {
-        kits::IMTopToast::show(e.code != 0 ? QStringLiteral("移出黑名单失败") : QStringLiteral("移出黑名单成功"), QString(), 1.5);
+        kits::IMTopToast::show(e.code != 0 ? QStringLiteral("移出黑名单失败") : QStringLiteral("移出黑名单成功"),
+                               QString(), 1.5);
         if (e.code == 0 && self)
             self->updateBlackList();
     });

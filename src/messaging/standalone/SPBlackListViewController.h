@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Label.h"
 #include "kits/im/IMKit.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -12,7 +12,9 @@ class Label;
 }
 
 // The persons on the user's black list; a swipe takes one off it.
-class SPBlackListViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SPBlackListViewController : public ui::ViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("SPBlackListCell");

@@ -14,8 +14,8 @@
 
 #include <QLabel>
 
-SPContactProfileController::SPContactProfileController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
-                                                       QObject *parent)
+SPContactProfileController::SPContactProfileController(const kits::IMPerson &contact,
+                                                       const std::shared_ptr<kits::IMKit> &kit, QObject *parent)
     : ui::ViewController(parent), m_contact(contact), m_kit(kit) {
     m_isFriend = kit && kit->contactService().isFriend(contact.personId);
 }
@@ -51,12 +51,18 @@ void SPContactProfileController::viewDidLayoutSubviews() {
 
 SPContactProfileController::Kind SPContactProfileController::kindAt(int section) const {
     switch (section) {
-    case 0: return Kind::Header;
-    case 1: return Kind::BlackList;
-    case 2: return Kind::Push;
-    case 3: return m_isFriend ? Kind::Remark : Kind::Clear;
-    case 4: return Kind::Clear;
-    default: return Kind::None;
+    case 0:
+        return Kind::Header;
+    case 1:
+        return Kind::BlackList;
+    case 2:
+        return Kind::Push;
+    case 3:
+        return m_isFriend ? Kind::Remark : Kind::Clear;
+    case 4:
+        return Kind::Clear;
+    default:
+        return Kind::None;
     }
 }
 
@@ -64,14 +70,18 @@ QString SPContactProfileController::textAt(int section) const {
     auto kit = m_kit.lock();
     switch (kindAt(section)) {
     case Kind::BlackList:
-        return kit && kit->contactService().isBlackContact(m_contact.personId) ? QStringLiteral("移出黑名单") : QStringLiteral("加入黑名单");
-    case Kind::Push: return QStringLiteral("接收后台推送");
+        return kit && kit->contactService().isBlackContact(m_contact.personId) ? QStringLiteral("移出黑名单")
+                                                                               : QStringLiteral("加入黑名单");
+    case Kind::Push:
+        return QStringLiteral("接收后台推送");
     case Kind::Remark: {
         const QString remark = kit ? kit->contactService().remark(m_contact.personId) : QString();
         return QStringLiteral("备注名:%1").arg(remark.isEmpty() ? QStringLiteral("无") : remark);
     }
-    case Kind::Clear: return QStringLiteral("清空聊天记录");
-    default: return QString();
+    case Kind::Clear:
+        return QStringLiteral("清空聊天记录");
+    default:
+        return QString();
     }
 }
 
@@ -92,10 +102,11 @@ ui::TableViewCell *SPContactProfileController::cellForRow(ui::TableView *, const
         name->setFrame(QRectF(0, 168, ui::Screen::width(), 20));
         QString title;
         SPAvatar picture;
-        SPUtil::sharedInstance().syncGetCachedProfileIfExists(m_contact, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
-            title = n;
-            picture = a;
-        });
+        SPUtil::sharedInstance().syncGetCachedProfileIfExists(
+            m_contact, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
+                title = n;
+                picture = a;
+            });
         SPUtil::showAvatar(avatar, picture);
         name->setText(title.isEmpty() ? m_contact.personId : title);
         if (title.isEmpty()) {
@@ -165,7 +176,8 @@ void SPContactProfileController::selectSection(int section) {
     case Kind::Remark: {
         auto *alert = new ui::AlertController(QStringLiteral("请输入备注名"), QString());
         alert->setObjectName(QStringLiteral("remarkAlert"));
-        QPointer<ui::TextField> field = alert->addTextField([](ui::TextField *f) { f->setObjectName(QStringLiteral("remarkTextField")); });
+        QPointer<ui::TextField> field =
+            alert->addTextField([](ui::TextField *f) { f->setObjectName(QStringLiteral("remarkTextField")); });
         alert->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
         alert->addAction(QStringLiteral("确定"), ui::AlertController::ActionStyle::Default, [self, field] {
             if (self)

@@ -9,10 +9,13 @@
 // A person of the messaging service, presented over a conversation: the black list,
 // pushes, the remark name (friends) and clearing the chat. No page opens it; it
 // stands ready.
-class SPContactProfileController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SPContactProfileController : public ui::ViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate {
     Q_OBJECT
 public:
-    SPContactProfileController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit, QObject *parent = nullptr);
+    SPContactProfileController(const kits::IMPerson &contact, const std::shared_ptr<kits::IMKit> &kit,
+                               QObject *parent = nullptr);
 
     kits::IMPerson contact() const { return m_contact; }
     bool isFriend() const { return m_isFriend; }
@@ -33,7 +36,9 @@ public:
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &path) override { return path.section == 0 ? 250 : 55; }
     // The coloured header starts at the very top: no gap above it.
-    qreal heightForHeader(ui::TableView *, int section) override { return section == 0 ? 0.01 : ui::TableView::kAutomaticDimension; }
+    qreal heightForHeader(ui::TableView *, int section) override {
+        return section == 0 ? 0.01 : ui::TableView::kAutomaticDimension;
+    }
     void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override;
 
 protected:

@@ -173,8 +173,9 @@ void SPLoginController::_tryLogin() {
 }
 
 void SPLoginController::showGuestSheet() {
-    auto *sheet = new ui::AlertController(QStringLiteral("登录失败, 可以使用游客登录。\n（如在调试，请确认AppKey、帐号、密码是否正确。）"),
-                                          QString(), ui::AlertController::Style::ActionSheet);
+    auto *sheet = new ui::AlertController(
+        QStringLiteral("登录失败, 可以使用游客登录。\n（如在调试，请确认AppKey、帐号、密码是否正确。）"), QString(),
+        ui::AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("guestSheet"));
     QPointer<SPLoginController> self(this);
     sheet->addAction(QStringLiteral("游客登录"), ui::AlertController::ActionStyle::Default, [self] {

@@ -68,11 +68,12 @@ QList<QList<SPSettingItem>> SPSettingController::arraySections() const {
 
 QString SPSettingController::footerText() {
     const QLocale en(QStringLiteral("en_US"));
-    const QDateTime built = en.toDateTime(QStringLiteral(__DATE__ " " __TIME__).simplified(), QStringLiteral("MMM d yyyy HH:mm:ss"));
+    const QDateTime built =
+        en.toDateTime(QStringLiteral(__DATE__ " " __TIME__).simplified(), QStringLiteral("MMM d yyyy HH:mm:ss"));
     return QStringLiteral("Demo:%1 %2-Core:%3-Kit:%4")
         .arg(platform::Settings::instance().value(QStringLiteral("app/buildVersion")),
-             QLocale(QStringLiteral("zh_CN")).toString(built, QStringLiteral("MMddHHmm")), kits::IMKit::coreCompileDate(),
-             kits::IMKit::kitCompileDate());
+             QLocale(QStringLiteral("zh_CN")).toString(built, QStringLiteral("MMddHHmm")),
+             kits::IMKit::coreCompileDate(), kits::IMKit::kitCompileDate());
 }
 
 void SPSettingController::viewDidLoad() {
@@ -139,8 +140,9 @@ void SPSettingController::actionContactUs() {
 }
 
 void SPSettingController::actionIntro() {
-    auto *web = new kits::IMWebViewController(QUrl(setting("messaging/introUrl", "https://www.yunduoli.com/im/intro.html")),
-                                              SPKitFacade::sharedInstance().imKitObject());
+    auto *web =
+        new kits::IMWebViewController(QUrl(setting("messaging/introUrl", "https://www.yunduoli.com/im/intro.html")),
+                                      SPKitFacade::sharedInstance().imKitObject());
     web->setHidesBottomBarWhenPushed(true);
     web->setTitle(QStringLiteral("功能介绍"));
     if (navigationController())
@@ -154,8 +156,9 @@ void SPSettingController::actionFeedback() {
 }
 
 void SPSettingController::actionAbout() {
-    auto *web = new kits::IMWebViewController(QUrl(setting("messaging/aboutUrl", "https://www.yunduoli.com/im/about.html")),
-                                              SPKitFacade::sharedInstance().imKitObject());
+    auto *web =
+        new kits::IMWebViewController(QUrl(setting("messaging/aboutUrl", "https://www.yunduoli.com/im/about.html")),
+                                      SPKitFacade::sharedInstance().imKitObject());
     web->setHidesBottomBarWhenPushed(true);
     auto *title = new ui::Button(QStringLiteral("关于"));
     title->setObjectName(QStringLiteral("aboutTitleButton"));
@@ -172,7 +175,8 @@ void SPSettingController::actionAbout() {
 }
 
 void SPSettingController::actionSwitchEnvironment() {
-    auto *sheet = new ui::AlertController(QStringLiteral("切换环境"), QString(), ui::AlertController::Style::ActionSheet);
+    auto *sheet =
+        new ui::AlertController(QStringLiteral("切换环境"), QString(), ui::AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("environmentSheet"));
     for (const auto &[title, number] : environments()) {
         const int environment = number;

@@ -19,7 +19,8 @@
 
 namespace {
 
-ui::NavigationController *tab(ui::ViewController *root, const QString &title, const QString &normal, const QString &selected, int tag) {
+ui::NavigationController *tab(ui::ViewController *root, const QString &title, const QString &normal,
+                              const QString &selected, int tag) {
     auto *nav = qobject_cast<ui::NavigationController *>(root);
     if (!nav)
         nav = new ui::NavigationController(root);
@@ -55,7 +56,8 @@ void SPTabBarViewController::viewDidLoad() {
         m_list->setPageTrackingTitle(QStringLiteral("会话列表"));
         QPointer<kits::IMConversationListViewController> list(m_list);
         m_list->setViewDidLoadBlock([self, list] {
-            if (!self || !list || list->forceTouchCapability() != kits::IMConversationListViewController::kForceTouchAvailable)
+            if (!self || !list ||
+                list->forceTouchCapability() != kits::IMConversationListViewController::kForceTouchAvailable)
                 return;
             SPConversationPreviewing::install();
             self->m_previewing = std::make_unique<SPConversationPreviewing>(list);
@@ -69,7 +71,8 @@ void SPTabBarViewController::viewDidLoad() {
         logo->setImage(SPUtil::picture(QStringLiteral("login_logo")));
         logo->setGeometry(0, 0, 100, 100);
         m_list->setViewForEmptyList(empty);
-        auto *conversations = tab(m_list, QStringLiteral("消息"), QStringLiteral("news_nor"), QStringLiteral("news_pre"), 100);
+        auto *conversations =
+            tab(m_list, QStringLiteral("消息"), QStringLiteral("news_nor"), QStringLiteral("news_pre"), 100);
         tabs << conversations;
         if (kits::IMKit *kit = facade.imKit()) {
             QPointer<ui::NavigationController> weakTab(conversations);
@@ -84,8 +87,10 @@ void SPTabBarViewController::viewDidLoad() {
     auto *contacts = new SPContactListController;
     contacts->setMode(0);
     tabs << tab(contacts, QStringLiteral("联系人"), QStringLiteral("contact_nor"), QStringLiteral("contact_pre"), 101);
-    tabs << tab(SPTribeStoryboard::instantiateInitial(), QStringLiteral("群列表"), QStringLiteral("group_nor"), QStringLiteral("group_pre"), 102);
-    tabs << tab(new SPSettingController, QStringLiteral("更多"), QStringLiteral("set_nor"), QStringLiteral("set_pre"), 103);
+    tabs << tab(SPTribeStoryboard::instantiateInitial(), QStringLiteral("群列表"), QStringLiteral("group_nor"),
+                QStringLiteral("group_pre"), 102);
+    tabs << tab(new SPSettingController, QStringLiteral("更多"), QStringLiteral("set_nor"), QStringLiteral("set_pre"),
+                103);
     setViewControllers(tabs);
 }
 
@@ -102,16 +107,20 @@ void SPTabBarViewController::selectConversation(const kits::IMConversationPtr &c
         return;
     const QString id = conversation->conversationId();
     if (id == SPKitFacade::tribeSystemConversationId()) {
-        if (ui::ViewController *page = SPTribeStoryboard::instantiate(QStringLiteral("SPTribeSystemConversationViewController")))
+        if (ui::ViewController *page =
+                SPTribeStoryboard::instantiate(QStringLiteral("SPTribeSystemConversationViewController")))
             nav->pushViewController(page, true);
         return;
     }
     const platform::Settings &settings = platform::Settings::instance();
     const bool questions = id == kQuestionsConversationId;
-    const QUrl url(questions ? settings.value(QStringLiteral("messaging/questionsUrl"), QStringLiteral("https://www.yunduoli.com/im/faq.html"))
-                             : settings.value(QStringLiteral("messaging/introUrl"), QStringLiteral("https://www.yunduoli.com/im/intro.html")));
+    const QUrl url(questions ? settings.value(QStringLiteral("messaging/questionsUrl"),
+                                              QStringLiteral("https://www.yunduoli.com/im/faq.html"))
+                             : settings.value(QStringLiteral("messaging/introUrl"),
+                                              QStringLiteral("https://www.yunduoli.com/im/intro.html")));
     auto *web = new kits::IMWebViewController(url, SPKitFacade::sharedInstance().imKitObject());
-    web->setTitle(questions ? settings.value(QStringLiteral("messaging/questionsTitle"), QStringLiteral("常见问题")) : QStringLiteral("功能介绍"));
+    web->setTitle(questions ? settings.value(QStringLiteral("messaging/questionsTitle"), QStringLiteral("常见问题"))
+                            : QStringLiteral("功能介绍"));
     web->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(web, true);
 }

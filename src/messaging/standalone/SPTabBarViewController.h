@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kits/im/ui/IMConversationListViewController.h"
 #include "kits/im/IMKit.h"
+#include "kits/im/ui/IMConversationListViewController.h"
 #include "platform/ui/TabBarController.h"
 
 #include <memory>

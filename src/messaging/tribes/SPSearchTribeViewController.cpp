@@ -1,7 +1,7 @@
 #include "messaging/tribes/SPSearchTribeViewController.h"
 
-#include "core/ui/kit/JQXLoading.h"
 #include "core/media/LZAudioTool.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeLink.h"
@@ -162,7 +162,8 @@ void SPSearchTribeViewController::onSearch() {
     auto notFound = [self] {
         if (self)
             JQXLoading::JQXToolTipInWindow(QStringLiteral("未找到该群，请确认群帐号后重试"),
-                                           self->navigationController() ? self->navigationController()->view() : self->view());
+                                           self->navigationController() ? self->navigationController()->view()
+                                                                        : self->view());
     };
     kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
     if (!kit) {
@@ -191,7 +192,8 @@ void SPSearchTribeViewController::onSearch() {
 void SPSearchTribeViewController::presentTribeProfileViewControllerWithTribe(const kits::IMTribe &tribe) {
     if (!tribe.isValid() || !navigationController())
         return;
-    auto *profile = qobject_cast<SPTribeProfileViewController *>(SPTribeStoryboard::instantiate(QStringLiteral("SPTribeProfileViewController")));
+    auto *profile = qobject_cast<SPTribeProfileViewController *>(
+        SPTribeStoryboard::instantiate(QStringLiteral("SPTribeProfileViewController")));
     profile->setTribe(tribe);
     navigationController()->pushViewController(profile, true);
 }

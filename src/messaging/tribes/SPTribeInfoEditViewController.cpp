@@ -1,8 +1,8 @@
 #include "messaging/tribes/SPTribeInfoEditViewController.h"
 
 #include "core/ui/kit/Design.h"
-#include "core/ui/pages/JQXIMRootViewController.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "messaging/tribes/SPTribeProfileViewController.h"
@@ -74,10 +74,11 @@ void SPTribeInfoEditViewController::viewDidLoad() {
         else
             self->createTribeButtonPressed();
     });
-    navigationItem()->setLeftBarButtonItem(JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return"), [self] {
-        if (self)
-            self->clickLeftItem();
-    }));
+    navigationItem()->setLeftBarButtonItem(
+        JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return"), [self] {
+            if (self)
+                self->clickLeftItem();
+        }));
     if (editing()) {
         setTitle(QStringLiteral("编辑群信息"));
         navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
@@ -140,7 +141,8 @@ void SPTribeInfoEditViewController::saveModificationButtonPressed() {
     const QString notice = m_notice ? m_notice->text() : QString();
     // An empty field leaves its value as it is.
     const std::optional<QString> newName = !name.isEmpty() && name != m_tribe.name ? std::optional(name) : std::nullopt;
-    const std::optional<QString> newNotice = !notice.isEmpty() && notice != m_tribe.notice ? std::optional(notice) : std::nullopt;
+    const std::optional<QString> newNotice =
+        !notice.isEmpty() && notice != m_tribe.notice ? std::optional(notice) : std::nullopt;
     if (!newName && !newNotice) {
         auto *alert = new ui::AlertController(QStringLiteral("提示"), QStringLiteral("请输入群名称"));
         alert->addAction(QStringLiteral("确定"));
@@ -200,7 +202,8 @@ void SPTribeInfoEditViewController::pushTribeProfileViewControllerWithTribe(cons
     ui::NavigationController *nav = navigationController();
     if (!tribe.isValid() || !nav)
         return;
-    auto *profile = qobject_cast<SPTribeProfileViewController *>(SPTribeStoryboard::instantiate(QStringLiteral("SPTribeProfileViewController")));
+    auto *profile = qobject_cast<SPTribeProfileViewController *>(
+        SPTribeStoryboard::instantiate(QStringLiteral("SPTribeProfileViewController")));
     profile->setTribe(tribe);
     QList<ui::ViewController *> stack = nav->viewControllers();
     stack.removeAll(this);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kits/im/IMKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-#include "kits/im/IMKit.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>

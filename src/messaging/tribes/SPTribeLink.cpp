@@ -6,11 +6,13 @@
 #include <QUrl>
 
 QString SPTribeLink::scheme() {
-    return platform::Settings::instance().value(QStringLiteral("messaging/tribeLinkScheme"), QStringLiteral("yunduoli"));
+    return platform::Settings::instance().value(QStringLiteral("messaging/tribeLinkScheme"),
+                                                QStringLiteral("yunduoli"));
 }
 
 QString SPTribeLink::host() {
-    return platform::Settings::instance().value(QStringLiteral("messaging/tribeLinkHost"), QStringLiteral("im.yunduoli.com"));
+    return platform::Settings::instance().value(QStringLiteral("messaging/tribeLinkHost"),
+                                                QStringLiteral("im.yunduoli.com"));
 }
 
 QString SPTribeLink::write(const QString &tribeId) {
@@ -32,7 +34,8 @@ std::optional<QString> SPTribeLink::read(const QString &text) {
         if (parts.size() < 2)
             continue;
         // A later pair with the same key wins; a=b=c gives the key a the value c.
-        pairs.insert(QUrl::fromPercentEncoding(parts.first().toUtf8()), QUrl::fromPercentEncoding(parts.last().toUtf8()));
+        pairs.insert(QUrl::fromPercentEncoding(parts.first().toUtf8()),
+                     QUrl::fromPercentEncoding(parts.last().toUtf8()));
     }
     const QString id = pairs.value(QStringLiteral("tribeId"));
     if (id.isEmpty())

@@ -101,18 +101,19 @@ void SPTribeListViewController::requestData() {
         failed();
         return;
     }
-    kit->tribeService().requestAllTribes([self, endRefreshing, failed](const rx::Error &error, const QList<kits::IMTribe> &tribes) {
-        if (!self)
-            return;
-        if (error.code != 0) {
-            failed();
-        } else {
-            self->configureDataWithTribes(tribes);
-            if (self->m_table)
-                self->m_table->reloadData();
-        }
-        endRefreshing();
-    });
+    kit->tribeService().requestAllTribes(
+        [self, endRefreshing, failed](const rx::Error &error, const QList<kits::IMTribe> &tribes) {
+            if (!self)
+                return;
+            if (error.code != 0) {
+                failed();
+            } else {
+                self->configureDataWithTribes(tribes);
+                if (self->m_table)
+                    self->m_table->reloadData();
+            }
+            endRefreshing();
+        });
 }
 
 QList<kits::IMTribe> SPTribeListViewController::group(int section) const {
@@ -138,8 +139,9 @@ ui::TableViewCell *SPTribeListViewController::cellForRow(ui::TableView *table, c
     if (path.section == 0) {
         const bool create = path.row == 0;
         cell->setIdentifier(QString());
-        cell->configureWithAvatar(SPUtil::picture(create ? QStringLiteral("IMCreateTribe") : QStringLiteral("IMSelectTribe")),
-                                  create ? QStringLiteral("创建群") : QStringLiteral("搜索加入群"), QString());
+        cell->configureWithAvatar(
+            SPUtil::picture(create ? QStringLiteral("IMCreateTribe") : QStringLiteral("IMSelectTribe")),
+            create ? QStringLiteral("创建群") : QStringLiteral("搜索加入群"), QString());
         return cell;
     }
     const kits::IMTribe tribe = group(path.section).value(path.row);
@@ -152,11 +154,13 @@ void SPTribeListViewController::didSelectRow(ui::TableView *table, const ui::Ind
     table->deselectRow(path, true);
     ui::NavigationController *nav = navigationController();
     if (path.section > 0) {
-        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithTribe(group(path.section).value(path.row), nav);
+        SPKitFacade::sharedInstance().exampleOpenConversationViewControllerWithTribe(
+            group(path.section).value(path.row), nav);
         return;
     }
     if (path.row == 1) {
-        if (ui::ViewController *search = SPTribeStoryboard::instantiate(QStringLiteral("SPSearchTribeViewController")); search && nav)
+        if (ui::ViewController *search = SPTribeStoryboard::instantiate(QStringLiteral("SPSearchTribeViewController"));
+            search && nav)
             nav->pushViewController(search, true);
         return;
     }
@@ -246,15 +250,14 @@ void SPTribeListViewController::addTribeCallbackBlocks() {
             if (isMe(info))
                 remove(info);
         });
-    tribes.eventHandlers(kits::IMTribeEvent::Dissolved)
-        .add(description(), SPKitFacade::kHandlerPriority, remove);
+    tribes.eventHandlers(kits::IMTribeEvent::Dissolved).add(description(), SPKitFacade::kHandlerPriority, remove);
 }
 
 void SPTribeListViewController::removeTribeCallbackBlocks() {
     kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
     if (!kit)
         return;
-    for (auto event : {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::MemberJoined, kits::IMTribeEvent::MemberLeft,
-                       kits::IMTribeEvent::Dissolved})
+    for (auto event : {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::MemberJoined,
+                       kits::IMTribeEvent::MemberLeft, kits::IMTribeEvent::Dissolved})
         kit->tribeService().eventHandlers(event).remove(description());
 }

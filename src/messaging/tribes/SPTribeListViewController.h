@@ -10,7 +10,9 @@
 // "老乡群": the user's tribes in two groups (ordinary, multi-chat) under the rows
 // "创建群" and "搜索加入群"; a tribe opens its conversation. It follows the tribe events
 // while on screen.
-class SPTribeListViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SPTribeListViewController : public ui::ViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 64;
@@ -35,7 +37,9 @@ public:
     int numberOfSections(ui::TableView *) override { return int(m_grouped.size()) + 1; }
     int numberOfRows(ui::TableView *, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView *table, const ui::IndexPath &path) override;
-    QString titleForHeader(ui::TableView *, int section) override { return section == 1 ? QStringLiteral("群") : QString(); }
+    QString titleForHeader(ui::TableView *, int section) override {
+        return section == 1 ? QStringLiteral("群") : QString();
+    }
     QWidget *viewForHeader(ui::TableView *table, int section) override;
     qreal heightForRow(ui::TableView *, const ui::IndexPath &) override { return kRowHeight; }
     void didSelectRow(ui::TableView *table, const ui::IndexPath &path) override;

@@ -1,7 +1,7 @@
 #include "messaging/tribes/SPTribeMemberListViewController.h"
 
-#include "core/ui/pages/JQXIMRootViewController.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/contacts/SPContactListController.h"
 #include "platform/foundation/Resources.h"
@@ -87,7 +87,8 @@ void SPTribeMemberListViewController::viewDidLoad() {
     m_table->setDelegate(this);
     m_table->setTableFooterView(new QWidget);
     m_table->registerCell(SPTribeMemberCell::kReuseIdentifier, [] { return new SPTribeMemberCell; });
-    m_table->registerCell(kAddMemberCell, [] { return new ui::TableViewCell(ui::TableViewCell::Style::Default, kAddMemberCell); });
+    m_table->registerCell(kAddMemberCell,
+                          [] { return new ui::TableViewCell(ui::TableViewCell::Style::Default, kAddMemberCell); });
     QPointer<SPTribeMemberListViewController> self(this);
     m_table->setRefreshHeader(new ui::RefreshHeader([self] {
         if (self)
@@ -172,19 +173,20 @@ void SPTribeMemberListViewController::requestData() {
         stop();
         return;
     }
-    k->tribeService().requestMembers(m_tribe.tribeId, [self, stop](const rx::Error &e, const QList<kits::IMTribeMember> &members) {
-        if (!self)
-            return;
-        if (e.code != 0) {
-            self->showTip(QStringLiteral("更新群成员列表失败"));
-        } else {
-            self->m_members = members;
-            if (self->m_table)
-                self->m_table->reloadData();
-            self->configureToolbar();
-        }
-        stop();
-    });
+    k->tribeService().requestMembers(m_tribe.tribeId,
+                                     [self, stop](const rx::Error &e, const QList<kits::IMTribeMember> &members) {
+                                         if (!self)
+                                             return;
+                                         if (e.code != 0) {
+                                             self->showTip(QStringLiteral("更新群成员列表失败"));
+                                         } else {
+                                             self->m_members = members;
+                                             if (self->m_table)
+                                                 self->m_table->reloadData();
+                                             self->configureToolbar();
+                                         }
+                                         stop();
+                                     });
 }
 
 void SPTribeMemberListViewController::showTip(const QString &text) {
@@ -325,8 +327,9 @@ void SPTribeMemberListViewController::selectedRowsInManagementModeDidChange() {
     if (m_managerItem) {
         const bool can = member && canSetMemberRole(&*member);
         m_managerItem->setEnabled(can);
-        m_managerItem->setTitle(member && member->role == 3 ? QStringLiteral("设置为管理员")
-                                                            : (member ? QStringLiteral("撤消管理员") : QStringLiteral("设为管理员")));
+        m_managerItem->setTitle(member && member->role == 3
+                                    ? QStringLiteral("设置为管理员")
+                                    : (member ? QStringLiteral("撤消管理员") : QStringLiteral("设为管理员")));
     }
     if (m_expelItem)
         m_expelItem->setEnabled(member && canExpelMember(&*member));
@@ -376,20 +379,21 @@ void SPTribeMemberListViewController::setMemberWithRole(const kits::IMTribeMembe
         return;
     }
     QPointer<SPTribeMemberListViewController> self(this);
-    k->tribeService().setRole(m_tribe.tribeId, member.person, role, [self](const rx::Error &e, const kits::IMPerson &person, int newRole) {
-        if (!self)
-            return;
-        if (e.code != 0) {
-            self->showTip(QStringLiteral("修改管理员权限失败"));
-            return;
-        }
-        for (int i = 0; i < self->m_members.size(); ++i)
-            if (self->m_members[i].person == person) {
-                self->m_members[i].role = newRole;
-                if (self->m_table)
-                    self->m_table->reloadRows({ui::IndexPath(1, i)});
-            }
-    });
+    k->tribeService().setRole(m_tribe.tribeId, member.person, role,
+                              [self](const rx::Error &e, const kits::IMPerson &person, int newRole) {
+                                  if (!self)
+                                      return;
+                                  if (e.code != 0) {
+                                      self->showTip(QStringLiteral("修改管理员权限失败"));
+                                      return;
+                                  }
+                                  for (int i = 0; i < self->m_members.size(); ++i)
+                                      if (self->m_members[i].person == person) {
+                                          self->m_members[i].role = newRole;
+                                          if (self->m_table)
+                                              self->m_table->reloadRows({ui::IndexPath(1, i)});
+                                      }
+                              });
 }
 
 void SPTribeMemberListViewController::presentAddTribeMemberViewController() {
@@ -412,24 +416,26 @@ void SPTribeMemberListViewController::contactListController(SPContactListControl
         if (!id.isEmpty())
             persons << kits::IMPerson(id);
     QPointer<SPTribeMemberListViewController> self(this);
-    k->tribeService().invite(m_tribe.tribeId, persons, [self](const rx::Error &e, const QList<kits::IMPerson> &invited) {
-        if (!self)
-            return;
-        // A refused invitation is told, in the service's words when it gave some.
-        if (e.code != 0) {
-            self->showTip(e.message.isEmpty() ? QStringLiteral("邀请失败") : e.message);
-            return;
-        }
-        if (self->m_tribe.type == 1) {
-            for (const kits::IMPerson &p : invited)
-                if (std::none_of(self->m_members.begin(), self->m_members.end(), [&](const kits::IMTribeMember &m) { return m.person == p; }))
-                    self->m_members << kits::IMTribeMember{p, QString(), 3};
-            if (self->m_table)
-                self->m_table->reloadData();
-        } else if (self->m_tribe.type == 0) {
-            self->showTip(QStringLiteral("群邀请已发出"));
-        }
-    });
+    k->tribeService().invite(m_tribe.tribeId, persons,
+                             [self](const rx::Error &e, const QList<kits::IMPerson> &invited) {
+                                 if (!self)
+                                     return;
+                                 // A refused invitation is told, in the service's words when it gave some.
+                                 if (e.code != 0) {
+                                     self->showTip(e.message.isEmpty() ? QStringLiteral("邀请失败") : e.message);
+                                     return;
+                                 }
+                                 if (self->m_tribe.type == 1) {
+                                     for (const kits::IMPerson &p : invited)
+                                         if (std::none_of(self->m_members.begin(), self->m_members.end(),
+                                                          [&](const kits::IMTribeMember &m) { return m.person == p; }))
+                                             self->m_members << kits::IMTribeMember{p, QString(), 3};
+                                     if (self->m_table)
+                                         self->m_table->reloadData();
+                                 } else if (self->m_tribe.type == 0) {
+                                     self->showTip(QStringLiteral("群邀请已发出"));
+                                 }
+                             });
 }
 
 ui::TableViewCell *SPTribeMemberListViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
@@ -455,10 +461,11 @@ void SPTribeMemberListViewController::configureTribeMemberCell(SPTribeMemberCell
     const kits::IMTribeMember member = m_members[path.row];
     QString name;
     SPAvatar avatar;
-    SPUtil::sharedInstance().syncGetCachedProfileIfExists(member.person, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
-        name = n;
-        avatar = a;
-    });
+    SPUtil::sharedInstance().syncGetCachedProfileIfExists(
+        member.person, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &a) {
+            name = n;
+            avatar = a;
+        });
     if (!member.nickname.isEmpty() && member.nickname != member.person.personId)
         name = member.nickname;
     if ((name.isEmpty() || avatar.isNull()) && requestProfileIfNotExists) {
@@ -468,8 +475,9 @@ void SPTribeMemberListViewController::configureTribeMemberCell(SPTribeMemberCell
                 return;
             for (int i = 0; i < self->m_members.size(); ++i)
                 if (self->m_members[i].person == person)
-                    self->configureTribeMemberCell(static_cast<SPTribeMemberCell *>(self->m_table->cellForRow(ui::IndexPath(1, i))),
-                                                   ui::IndexPath(1, i), false);
+                    self->configureTribeMemberCell(
+                        static_cast<SPTribeMemberCell *>(self->m_table->cellForRow(ui::IndexPath(1, i))),
+                        ui::IndexPath(1, i), false);
         };
         SPUtil::sharedInstance().asyncGetProfileWithPerson(
             member.person, [refill](const kits::IMPerson &p, const QString &, const SPAvatar &) { refill(p); },
@@ -521,19 +529,22 @@ bool SPTribeMemberListViewController::canEditRow(ui::TableView *, const ui::Inde
     return canExpelMember(&m_members[path.row]);
 }
 
-QList<ui::TableViewRowAction> SPTribeMemberListViewController::trailingSwipeActions(ui::TableView *, const ui::IndexPath &path) {
+QList<ui::TableViewRowAction> SPTribeMemberListViewController::trailingSwipeActions(ui::TableView *,
+                                                                                    const ui::IndexPath &path) {
     QList<ui::TableViewRowAction> actions;
     if (m_management || path.section != 1 || path.row >= m_members.size())
         return actions;
     const kits::IMTribeMember member = m_members[path.row];
     QPointer<SPTribeMemberListViewController> self(this);
     if (canExpelMember(&member))
-        actions << ui::TableViewRowAction{QStringLiteral("踢出群"), QColor(0xff, 0x3b, 0x30), [self, member](const ui::IndexPath &) {
+        actions << ui::TableViewRowAction{QStringLiteral("踢出群"), QColor(0xff, 0x3b, 0x30),
+                                          [self, member](const ui::IndexPath &) {
                                               if (self)
                                                   self->expelMember(member);
                                           }};
     if (canSetMemberRole(&member))
-        actions << ui::TableViewRowAction{member.role == 3 ? QStringLiteral("设置为\n管理员") : QStringLiteral("撤消\n管理员"),
+        actions << ui::TableViewRowAction{member.role == 3 ? QStringLiteral("设置为\n管理员")
+                                                           : QStringLiteral("撤消\n管理员"),
                                           QColor(0xc7, 0xc7, 0xcc), [self, member](const ui::IndexPath &) {
                                               if (self)
                                                   self->setMemberWithRole(member, member.role == 3 ? 2 : 3);

@@ -151,13 +151,20 @@ QList<SPTribeProfileViewController::Row> SPTribeProfileViewController::rows(int 
 
 QString SPTribeProfileViewController::textOf(Row row) const {
     switch (row) {
-    case Row::Notice: return m_tribe.notice;
-    case Row::Members: return role() == 1 || role() == 2 ? QStringLiteral("群成员管理") : QStringLiteral("群成员列表");
-    case Row::Editor: return QStringLiteral("群信息编辑");
-    case Row::QRCode: return QStringLiteral("群二维码");
-    case Row::MessageState: return QStringLiteral("群消息状态");
-    case Row::AtMessages: return QStringLiteral("接收@消息");
-    case Row::Nickname: return QStringLiteral("我的昵称");
+    case Row::Notice:
+        return m_tribe.notice;
+    case Row::Members:
+        return role() == 1 || role() == 2 ? QStringLiteral("群成员管理") : QStringLiteral("群成员列表");
+    case Row::Editor:
+        return QStringLiteral("群信息编辑");
+    case Row::QRCode:
+        return QStringLiteral("群二维码");
+    case Row::MessageState:
+        return QStringLiteral("群消息状态");
+    case Row::AtMessages:
+        return QStringLiteral("接收@消息");
+    case Row::Nickname:
+        return QStringLiteral("我的昵称");
     case Row::Action:
         if (!m_me)
             return QStringLiteral("加入群");
@@ -172,7 +179,8 @@ QString SPTribeProfileViewController::detailOf(Row row) const {
         return m_count == 0 ? QString() : QStringLiteral("%1人").arg(m_count);
     case Row::MessageState: {
         const int setting = profileKit() ? profileKit()->settingService().tribeReceiveSetting(m_tribe.tribeId) : 2;
-        return setting == 2 ? QStringLiteral("接收并推送") : (setting == 0 ? QStringLiteral("屏蔽") : QStringLiteral("接收不推送"));
+        return setting == 2 ? QStringLiteral("接收并推送")
+                            : (setting == 0 ? QStringLiteral("屏蔽") : QStringLiteral("接收不推送"));
     }
     case Row::Nickname:
         return m_me && !m_me->nickname.isEmpty() ? m_me->nickname : QStringLiteral("未设置");
@@ -260,11 +268,21 @@ void SPTribeProfileViewController::selectRow(int section, int index) {
     if (index < 0 || index >= list.size())
         return;
     switch (list[index]) {
-    case Row::Members: pushPage(QStringLiteral("SPTribeMemberListViewController")); break;
-    case Row::QRCode: pushPage(QStringLiteral("SPTribeQRCodeViewController")); break;
-    case Row::Editor: pushPage(QStringLiteral("SPTribeInfoEditViewController"), 0); break;
-    case Row::MessageState: showMessageStateSheet(); break;
-    case Row::Nickname: showNicknameDialog(); break;
+    case Row::Members:
+        pushPage(QStringLiteral("SPTribeMemberListViewController"));
+        break;
+    case Row::QRCode:
+        pushPage(QStringLiteral("SPTribeQRCodeViewController"));
+        break;
+    case Row::Editor:
+        pushPage(QStringLiteral("SPTribeInfoEditViewController"), 0);
+        break;
+    case Row::MessageState:
+        showMessageStateSheet();
+        break;
+    case Row::Nickname:
+        showNicknameDialog();
+        break;
     case Row::Action:
         if (!m_me)
             joinToTribe();
@@ -295,7 +313,8 @@ void SPTribeProfileViewController::pushPage(const QString &identifier, int editM
 }
 
 void SPTribeProfileViewController::showMessageStateSheet() {
-    auto *sheet = new ui::AlertController(QStringLiteral("群消息状态"), QString(), ui::AlertController::Style::ActionSheet);
+    auto *sheet =
+        new ui::AlertController(QStringLiteral("群消息状态"), QString(), ui::AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("messageStateSheet"));
     QPointer<SPTribeProfileViewController> self(this);
     const QStringList titles{QStringLiteral("接收并推送"), QStringLiteral("接收不推送"), QStringLiteral("屏蔽")};
@@ -303,14 +322,15 @@ void SPTribeProfileViewController::showMessageStateSheet() {
         sheet->addAction(titles[i], ui::AlertController::ActionStyle::Default, [self, i] {
             if (!self || !profileKit())
                 return;
-            profileKit()->settingService().setTribeReceiveSetting(self->m_tribe.tribeId, 2 - i, [self](const rx::Error &e) {
-                if (!self || !self->m_table)
-                    return;
-                // The rows show what is kept; a refusal is told.
-                self->m_table->reloadData();
-                if (e.code != 0)
-                    JQXLoading::JQXToolTipInWindow(QStringLiteral("设置失败"), self->tipHost());
-            });
+            profileKit()->settingService().setTribeReceiveSetting(
+                self->m_tribe.tribeId, 2 - i, [self](const rx::Error &e) {
+                    if (!self || !self->m_table)
+                        return;
+                    // The rows show what is kept; a refusal is told.
+                    self->m_table->reloadData();
+                    if (e.code != 0)
+                        JQXLoading::JQXToolTipInWindow(QStringLiteral("设置失败"), self->tipHost());
+                });
         });
     sheet->addAction(QStringLiteral("取消"), ui::AlertController::ActionStyle::Cancel);
     sheet->present(this);
@@ -338,7 +358,8 @@ void SPTribeProfileViewController::handleRequestError(const rx::Error *error, co
 }
 
 void SPTribeProfileViewController::tellOutcome(const rx::Error *error, const QString &name, QWidget *host) {
-    JQXLoading::JQXToolTipInWindow(name + (error && error->code != 0 ? QStringLiteral("失败") : QStringLiteral("成功")), host);
+    JQXLoading::JQXToolTipInWindow(name + (error && error->code != 0 ? QStringLiteral("失败") : QStringLiteral("成功")),
+                                   host);
 }
 
 void SPTribeProfileViewController::joinToTribe() {
@@ -381,7 +402,8 @@ void SPTribeProfileViewController::leave(bool dissolve) {
         SPUtil::sharedInstance().setWaitingIndicatorShown(false, key);
         // Whatever the outcome, a presented page closes; its outcome shows over what stays.
         QPointer<ui::ViewController> presenter(self ? self->presentingViewController() : nullptr);
-        tellOutcome(&e, dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"), presenter ? presenter->view() : host.data());
+        tellOutcome(&e, dissolve ? QStringLiteral("解散群") : QStringLiteral("退出群"),
+                    presenter ? presenter->view() : host.data());
         if (presenter)
             presenter->dismissViewController(true);
     };
@@ -400,16 +422,17 @@ void SPTribeProfileViewController::modifyMyNickname(const QString &nickname) {
         return;
     }
     QPointer<SPTribeProfileViewController> self(this);
-    k->tribeService().modifyNickname(nickname, *m_me, m_tribe.tribeId, [self](const rx::Error &e, const kits::IMTribeMember &member) {
-        if (!self)
-            return;
-        if (e.code == 0 && self->m_me) {
-            self->m_me->nickname = member.nickname;
-            if (self->m_table)
-                self->m_table->reloadData();
-        }
-        self->handleRequestError(&e, QStringLiteral("修改我的群昵称"));
-    });
+    k->tribeService().modifyNickname(nickname, *m_me, m_tribe.tribeId,
+                                     [self](const rx::Error &e, const kits::IMTribeMember &member) {
+                                         if (!self)
+                                             return;
+                                         if (e.code == 0 && self->m_me) {
+                                             self->m_me->nickname = member.nickname;
+                                             if (self->m_table)
+                                                 self->m_table->reloadData();
+                                         }
+                                         self->handleRequestError(&e, QStringLiteral("修改我的群昵称"));
+                                     });
 }
 
 void SPTribeProfileViewController::requestTribe() {
@@ -434,15 +457,16 @@ void SPTribeProfileViewController::requestTribeMembers() {
     if (!k || !m_tribe.isValid())
         return;
     QPointer<SPTribeProfileViewController> self(this);
-    k->tribeService().requestMembers(m_tribe.tribeId, [self](const rx::Error &e, const QList<kits::IMTribeMember> &members) {
-        kits::IMKit *k = profileKit();
-        if (!self || e.code != 0 || !k)
-            return;
-        self->m_count = uint(members.size());
-        self->m_me = k->tribeService().memberRecord(k->loginService().currentPerson(), self->m_tribe.tribeId);
-        if (self->m_table)
-            self->m_table->reloadData();
-    });
+    k->tribeService().requestMembers(
+        m_tribe.tribeId, [self](const rx::Error &e, const QList<kits::IMTribeMember> &members) {
+            kits::IMKit *k = profileKit();
+            if (!self || e.code != 0 || !k)
+                return;
+            self->m_count = uint(members.size());
+            self->m_me = k->tribeService().memberRecord(k->loginService().currentPerson(), self->m_tribe.tribeId);
+            if (self->m_table)
+                self->m_table->reloadData();
+        });
 }
 
 void SPTribeProfileViewController::dismissViewController() {
@@ -483,54 +507,61 @@ void SPTribeProfileViewController::addTribeCallbackBlocks() {
     kits::IMTribeService &tribes = k->tribeService();
     tribes.eventHandlers(kits::IMTribeEvent::MemberExpelled).add(description(), kProfilePriority, gone);
     tribes.eventHandlers(kits::IMTribeEvent::MemberLeft).add(description(), kProfilePriority, gone);
-    tribes.eventHandlers(kits::IMTribeEvent::MemberJoined).add(description(), kProfilePriority, [self, ours, isMe](const QVariantMap &info) {
-        if (!ours(info))
-            return;
-        if (isMe(info)) {
-            kits::IMKit *k = profileKit();
-            self->m_me = k ? k->tribeService().memberRecord(k->loginService().currentPerson(), self->m_tribe.tribeId) : std::nullopt;
-            if (!self->m_me) // the service's list follows; the user is a member already
-                self->m_me = kits::IMTribeMember{k ? k->loginService().currentPerson() : kits::IMPerson(), QString(), 3};
-            self->reloadData();
-            self->requestTribeMembers();
-        } else {
-            ++self->m_count;
-            self->reloadData();
-        }
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::Dissolved).add(description(), kProfilePriority, [self, ours](const QVariantMap &info) {
-        if (!ours(info))
-            return;
-        if (self->navigationController())
-            self->navigationController()->popToRootViewController(true);
-        self->m_me.reset();
-        self->reloadData();
-        platform::Clock::current().after(kDissolvedCloseMs, [self] {
-            if (self)
-                self->dismissViewController();
+    tribes.eventHandlers(kits::IMTribeEvent::MemberJoined)
+        .add(description(), kProfilePriority, [self, ours, isMe](const QVariantMap &info) {
+            if (!ours(info))
+                return;
+            if (isMe(info)) {
+                kits::IMKit *k = profileKit();
+                self->m_me =
+                    k ? k->tribeService().memberRecord(k->loginService().currentPerson(), self->m_tribe.tribeId)
+                      : std::nullopt;
+                if (!self->m_me) // the service's list follows; the user is a member already
+                    self->m_me =
+                        kits::IMTribeMember{k ? k->loginService().currentPerson() : kits::IMPerson(), QString(), 3};
+                self->reloadData();
+                self->requestTribeMembers();
+            } else {
+                ++self->m_count;
+                self->reloadData();
+            }
         });
-    });
-    tribes.eventHandlers(kits::IMTribeEvent::InfoUpdated).add(description(), kProfilePriority, [self, ours](const QVariantMap &info) {
-        if (!ours(info))
-            return;
-        if (info.contains(QStringLiteral("tribeName"))) {
-            self->m_tribe.name = info.value(QStringLiteral("tribeName")).toString();
+    tribes.eventHandlers(kits::IMTribeEvent::Dissolved)
+        .add(description(), kProfilePriority, [self, ours](const QVariantMap &info) {
+            if (!ours(info))
+                return;
+            if (self->navigationController())
+                self->navigationController()->popToRootViewController(true);
+            self->m_me.reset();
             self->reloadData();
-        }
-        if (info.contains(QStringLiteral("tribeNotice"))) {
-            self->m_tribe.notice = info.value(QStringLiteral("tribeNotice")).toString();
-            if (self->m_table)
-                self->m_table->reloadData();
-        }
-    });
+            platform::Clock::current().after(kDissolvedCloseMs, [self] {
+                if (self)
+                    self->dismissViewController();
+            });
+        });
+    tribes.eventHandlers(kits::IMTribeEvent::InfoUpdated)
+        .add(description(), kProfilePriority, [self, ours](const QVariantMap &info) {
+            if (!ours(info))
+                return;
+            if (info.contains(QStringLiteral("tribeName"))) {
+                self->m_tribe.name = info.value(QStringLiteral("tribeName")).toString();
+                self->reloadData();
+            }
+            if (info.contains(QStringLiteral("tribeNotice"))) {
+                self->m_tribe.notice = info.value(QStringLiteral("tribeNotice")).toString();
+                if (self->m_table)
+                    self->m_table->reloadData();
+            }
+        });
 }
 
 void SPTribeProfileViewController::removeTribeCallbackBlocks() {
     kits::IMKit *k = profileKit();
     if (!k || !m_registered)
         return;
-    for (auto event : {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::MemberLeft, kits::IMTribeEvent::MemberJoined,
-                       kits::IMTribeEvent::Dissolved, kits::IMTribeEvent::InfoUpdated})
+    for (auto event :
+         {kits::IMTribeEvent::MemberExpelled, kits::IMTribeEvent::MemberLeft, kits::IMTribeEvent::MemberJoined,
+          kits::IMTribeEvent::Dissolved, kits::IMTribeEvent::InfoUpdated})
         k->tribeService().eventHandlers(event).remove(description());
     m_registered = false;
 }

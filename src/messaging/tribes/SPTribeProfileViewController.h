@@ -1,11 +1,11 @@
 #pragma once
 
+#include "kits/im/IMKit.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/View.h"
-#include "kits/im/IMKit.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -21,7 +21,9 @@ class View;
 // One tribe and what the user can do with it: the notice, the members, the editor and
 // the QR code for members, the message settings, the nickname, and one button that
 // joins, quits or dissolves by the user's standing.
-class SPTribeProfileViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class SPTribeProfileViewController : public ui::ViewController,
+                                     public ui::TableViewDataSource,
+                                     public ui::TableViewDelegate {
     Q_OBJECT
 public:
     enum class Row { Notice, Members, Editor, QRCode, MessageState, AtMessages, Nickname, Action };

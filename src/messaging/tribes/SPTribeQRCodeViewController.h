@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kits/im/IMKit.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "kits/im/IMKit.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>

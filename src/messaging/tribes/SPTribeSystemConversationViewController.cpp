@@ -1,7 +1,7 @@
 #include "messaging/tribes/SPTribeSystemConversationViewController.h"
 
-#include "core/ui/pages/JQXIMRootViewController.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/pages/JQXIMRootViewController.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/SPUtil.h"
 #include "platform/foundation/Clock.h"
@@ -78,8 +78,10 @@ void SPTribeSystemMessageCell::configureWithMessage(const kits::IMMessagePtr &me
     m_operations->setVisible(status == kInvitation);
     m_separator->setVisible(status != kPlainNotice);
     m_status->setVisible(status != kPlainNotice && status != kInvitation);
-    m_status->setText(status == 1 ? QStringLiteral("已同意")
-                                  : status == 2 ? QStringLiteral("已忽略") : status == 6 ? QStringLiteral("已拒绝") : QString());
+    m_status->setText(status == 1   ? QStringLiteral("已同意")
+                      : status == 2 ? QStringLiteral("已忽略")
+                      : status == 6 ? QStringLiteral("已拒绝")
+                                    : QString());
     m_description->setText(body.text);
     const QString sender = message->author.personId;
     if (sender.isEmpty() || !body.text.contains(sender)) {
@@ -87,9 +89,8 @@ void SPTribeSystemMessageCell::configureWithMessage(const kits::IMMessagePtr &me
         return;
     }
     QString cached;
-    SPUtil::sharedInstance().syncGetCachedProfileIfExists(message->author, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &) {
-        cached = n;
-    });
+    SPUtil::sharedInstance().syncGetCachedProfileIfExists(
+        message->author, [&](bool, const kits::IMPerson &, const QString &n, const SPAvatar &) { cached = n; });
     if (!cached.isEmpty()) {
         showDescription(cached);
     } else {
@@ -139,7 +140,8 @@ void SPTribeSystemMessageCell::layoutSubviews() {
 
 // The page
 
-SPTribeSystemConversationViewController::SPTribeSystemConversationViewController(QObject *parent) : ui::ViewController(parent) {
+SPTribeSystemConversationViewController::SPTribeSystemConversationViewController(QObject *parent)
+    : ui::ViewController(parent) {
     setTitle(QStringLiteral("群系统信息"));
     setHidesBottomBarWhenPushed(true);
 }
@@ -168,10 +170,11 @@ void SPTribeSystemConversationViewController::viewDidLoad() {
         if (self)
             self->refreshControlAction();
     }));
-    navigationItem()->setLeftBarButtonItem(JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return"), [self] {
-        if (self)
-            self->clickLeftItem();
-    }));
+    navigationItem()->setLeftBarButtonItem(
+        JQXIMRootViewController::backItem(this, QStringLiteral("jqx_return"), [self] {
+            if (self)
+                self->clickLeftItem();
+        }));
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
         QStringLiteral("清空"),
         [self] {
@@ -227,7 +230,9 @@ void SPTribeSystemConversationViewController::addContentChangeBlocks() {
         return;
     QPointer<SPTribeSystemConversationViewController> self(this);
     std::weak_ptr<kits::IMConversation> conversation = m_conversation;
-    auto mine = [self, conversation] { return self && conversation.lock() && conversation.lock() == self->m_conversation; };
+    auto mine = [self, conversation] {
+        return self && conversation.lock() && conversation.lock() == self->m_conversation;
+    };
     kits::IMConversation::Callbacks &cb = m_conversation->callbacks(description());
     cb.didResetContent = [self, mine] {
         if (!mine())
@@ -247,14 +252,21 @@ void SPTribeSystemConversationViewController::addContentChangeBlocks() {
         if (!mine() || !self->m_table)
             return;
         switch (kind) {
-        case kits::IMConversation::Insert: self->m_table->insertRows({ui::IndexPath(0, newIndex)}); break;
-        case kits::IMConversation::Delete: self->m_table->deleteRows({ui::IndexPath(0, oldIndex)}); break;
+        case kits::IMConversation::Insert:
+            self->m_table->insertRows({ui::IndexPath(0, newIndex)});
+            break;
+        case kits::IMConversation::Delete:
+            self->m_table->deleteRows({ui::IndexPath(0, oldIndex)});
+            break;
         case kits::IMConversation::Move:
             self->m_table->deleteRows({ui::IndexPath(0, oldIndex)});
             self->m_table->insertRows({ui::IndexPath(0, newIndex)});
             break;
-        case kits::IMConversation::Update: self->m_table->reloadRows({ui::IndexPath(0, oldIndex)}); break;
-        default: break;
+        case kits::IMConversation::Update:
+            self->m_table->reloadRows({ui::IndexPath(0, oldIndex)});
+            break;
+        default:
+            break;
         }
     };
     cb.didChangeContent = [self, mine] {
@@ -282,7 +294,8 @@ bool SPTribeSystemConversationViewController::isTableViewDidScrollBottom() {
 void SPTribeSystemConversationViewController::scrollTableViewToLastRow(bool animated) {
     if (!m_table || !m_conversation || m_conversation->count() == 0)
         return;
-    m_table->scrollToRow(ui::IndexPath(0, m_conversation->count() - 1), ui::TableView::ScrollPosition::Bottom, animated);
+    m_table->scrollToRow(ui::IndexPath(0, m_conversation->count() - 1), ui::TableView::ScrollPosition::Bottom,
+                         animated);
 }
 
 void SPTribeSystemConversationViewController::clickLeftItem() {
@@ -310,8 +323,10 @@ void SPTribeSystemConversationViewController::clearBarButtonItemPressed() {
     });
 }
 
-ui::TableViewCell *SPTribeSystemConversationViewController::cellForRow(ui::TableView *table, const ui::IndexPath &path) {
-    auto *cell = static_cast<SPTribeSystemMessageCell *>(table->dequeueReusableCell(SPTribeSystemMessageCell::kReuseIdentifier));
+ui::TableViewCell *SPTribeSystemConversationViewController::cellForRow(ui::TableView *table,
+                                                                       const ui::IndexPath &path) {
+    auto *cell =
+        static_cast<SPTribeSystemMessageCell *>(table->dequeueReusableCell(SPTribeSystemMessageCell::kReuseIdentifier));
     if (!cell)
         cell = new SPTribeSystemMessageCell;
     cell->setDelegate(this);
@@ -332,7 +347,8 @@ void SPTribeSystemConversationViewController::tribeInvitationCellWantsIgnore(SPT
     answer(cell, 2, QStringLiteral("忽略群邀请失败"));
 }
 
-void SPTribeSystemConversationViewController::answer(SPTribeSystemMessageCell *cell, int status, const QString &failure) {
+void SPTribeSystemConversationViewController::answer(SPTribeSystemMessageCell *cell, int status,
+                                                     const QString &failure) {
     kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
     if (!cell || !cell->message())
         return;

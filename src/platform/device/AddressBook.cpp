@@ -106,14 +106,16 @@ QList<Contact> AddressBook::parseVCard(const QByteArray &text) {
         const auto prop = parseLine(line);
         if (!prop)
             continue;
-        if (prop->name == QLatin1String("BEGIN") && prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+        if (prop->name == QLatin1String("BEGIN") &&
+            prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
             if (depth++ == 0) {
                 card = Contact{};
                 nameFromN.clear();
             }
             continue;
         }
-        if (prop->name == QLatin1String("END") && prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+        if (prop->name == QLatin1String("END") &&
+            prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
             if (depth > 0 && --depth == 0 && card) {
                 if (card->name.isEmpty())
                     card->name = nameFromN;

@@ -33,9 +33,9 @@ void FileChooser::choose(QWidget *parent, const Request &request, Completion com
         return;
     }
 
-    auto *dialog = new QFileDialog(parent ? parent->window() : nullptr, request.caption,
-                                   request.directory.isEmpty() ? QDir::homePath() : request.directory,
-                                   request.nameFilter);
+    auto *dialog =
+        new QFileDialog(parent ? parent->window() : nullptr, request.caption,
+                        request.directory.isEmpty() ? QDir::homePath() : request.directory, request.nameFilter);
     dialog->setObjectName(QStringLiteral("fileChooserDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -34,10 +34,10 @@ std::optional<PickedImage> ImagePicker::load(const QString &filePath) {
         qCWarning(lcUi) << "not a picture:" << reader.errorString();
         return std::nullopt;
     }
-    picked.thumbnail = picked.image.width() > kThumbnailSide || picked.image.height() > kThumbnailSide
-                           ? picked.image.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation)
-                           : picked.image;
+    picked.thumbnail =
+        picked.image.width() > kThumbnailSide || picked.image.height() > kThumbnailSide
+            ? picked.image.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : picked.image;
     return picked;
 }
 

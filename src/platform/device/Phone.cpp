@@ -83,8 +83,8 @@ QString Phone::numberFromAddress(const QString &address) {
             number += c;
         } else if (c == QLatin1Char('*') || c == QLatin1Char('#')) {
             number += c;
-        } else if (!(c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
-                     c == QLatin1Char('(') || c == QLatin1Char(')'))) {
+        } else if (!(c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('(') ||
+                     c == QLatin1Char(')'))) {
             return {};
         }
     }

@@ -20,8 +20,7 @@ public:
     // The code of the text's UTF-8 bytes, black on white, stretched to `size` (each
     // side on its own, as a non-square view asks); one pixel per module when `size`
     // is empty. Null when the text is empty or too long for a QR code.
-    static QImage make(const QString &text, const QSize &size = {},
-                       CorrectionLevel level = CorrectionLevel::Q);
+    static QImage make(const QString &text, const QSize &size = {}, CorrectionLevel level = CorrectionLevel::Q);
 
     // The text of the first QR code found in the picture; none when it holds none.
     static std::optional<QString> read(const QImage &image);

@@ -86,8 +86,8 @@ VirtualClock::VirtualClock(QDateTime start) : m_start(std::move(start)) {}
 
 TimerId VirtualClock::schedule(qint64 ms, qint64 interval, std::function<void()> fn) {
     const TimerId id = nextId();
-    m_timers.emplace(id, Timer{m_now + std::max<qint64>(0, ms), interval,
-                               std::make_shared<std::function<void()>>(std::move(fn))});
+    m_timers.emplace(
+        id, Timer{m_now + std::max<qint64>(0, ms), interval, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 

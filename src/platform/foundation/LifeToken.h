@@ -17,8 +17,7 @@ public:
     std::weak_ptr<void> weak() const { return m_token; }
 
     // fn, made to do nothing once the owner of this token has ended.
-    template <typename F>
-    auto guard(F fn) const {
+    template <typename F> auto guard(F fn) const {
         return [w = weak(), fn = std::move(fn)](auto &&...args) {
             if (!w.expired())
                 fn(std::forward<decltype(args)>(args)...);

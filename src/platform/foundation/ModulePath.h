@@ -15,8 +15,7 @@ QString modulePath(const QString &settingKey, const QString &fileName, const QSt
 QObject *loadModule(const QString &settingKey, const QString &fileName, const QString &buildPath);
 
 // The entry as the module's interface T (declared with Q_DECLARE_INTERFACE).
-template <typename T>
-T *loadModule(const QString &settingKey, const QString &fileName, const QString &buildPath) {
+template <typename T> T *loadModule(const QString &settingKey, const QString &fileName, const QString &buildPath) {
     return qobject_cast<T *>(loadModule(settingKey, fileName, buildPath));
 }
 

@@ -12,13 +12,10 @@ NotificationCenter &NotificationCenter::defaultCenter() {
     return center;
 }
 
-rx::Disposable NotificationCenter::addObserver(const QString &name,
-                                               std::function<void(const Notification &)> fn) {
+rx::Disposable NotificationCenter::addObserver(const QString &name, std::function<void(const Notification &)> fn) {
     const quint64 id = m_nextId++;
     m_entries.push_back({id, name, std::make_shared<std::function<void(const Notification &)>>(std::move(fn))});
-    return rx::Disposable([this, id] {
-        std::erase_if(m_entries, [id](const Entry &e) { return e.id == id; });
-    });
+    return rx::Disposable([this, id] { std::erase_if(m_entries, [id](const Entry &e) { return e.id == id; }); });
 }
 
 rx::Observable<Notification> NotificationCenter::notifications(const QString &name) {
@@ -44,8 +41,8 @@ void NotificationCenter::deliver(const Notification &n) {
         if (e.name == n.name)
             targets.emplace_back(e.id, e.fn);
     for (const auto &[id, fn] : targets) {
-        const bool stillThere = std::any_of(m_entries.begin(), m_entries.end(),
-                                            [id = id](const Entry &e) { return e.id == id; });
+        const bool stillThere =
+            std::any_of(m_entries.begin(), m_entries.end(), [id = id](const Entry &e) { return e.id == id; });
         if (stillThere)
             (*fn)(n);
     }

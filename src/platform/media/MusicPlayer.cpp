@@ -43,7 +43,12 @@ MusicPlayer::MusicPlayer(const QUrl &url, QObject *parent) : QObject(parent), m_
     // Queued: the end is reported from inside the backend's own signal.
     m_backend->endOfMedia = [self] {
         QMetaObject::invokeMethod(
-            self.data(), [self] { if (self) self->reachedEnd(); }, Qt::QueuedConnection);
+            self.data(),
+            [self] {
+                if (self)
+                    self->reachedEnd();
+            },
+            Qt::QueuedConnection);
     };
     m_backend->setSource(url);
 }

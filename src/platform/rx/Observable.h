@@ -19,8 +19,7 @@ struct Error {
 
 // The receiving end of one subscription. Once it has stopped (error, completion or
 // disposal) nothing more reaches the handlers.
-template <typename T>
-class Subscriber {
+template <typename T> class Subscriber {
 public:
     using NextFn = std::function<void(const T &)>;
     using ErrorFn = std::function<void(const Error &)>;
@@ -94,13 +93,11 @@ private:
     bool m_stopped = false;
 };
 
-template <typename T>
-using SubscriberPtr = std::shared_ptr<Subscriber<T>>;
+template <typename T> using SubscriberPtr = std::shared_ptr<Subscriber<T>>;
 
 // A cold stream: the work starts at each subscription and disposing the
 // subscription cancels it. Everything runs on the main thread.
-template <typename T>
-class Observable {
+template <typename T> class Observable {
 public:
     using value_type = T;
     using Producer = std::function<Disposable(const SubscriberPtr<T> &)>;
@@ -133,11 +130,9 @@ public:
         return Observable(Producer([](const SubscriberPtr<T> &) { return Disposable(); }));
     }
 
-    Disposable subscribe(typename Subscriber<T>::NextFn onNext,
-                         typename Subscriber<T>::ErrorFn onError = nullptr,
+    Disposable subscribe(typename Subscriber<T>::NextFn onNext, typename Subscriber<T>::ErrorFn onError = nullptr,
                          typename Subscriber<T>::DoneFn onCompleted = nullptr) const {
-        auto s = std::make_shared<Subscriber<T>>(std::move(onNext), std::move(onError),
-                                                 std::move(onCompleted));
+        auto s = std::make_shared<Subscriber<T>>(std::move(onNext), std::move(onError), std::move(onCompleted));
         return subscribeWith(s);
     }
 
@@ -155,20 +150,17 @@ public:
                          [down] { down->onCompleted(); });
     }
 
-    template <typename F>
-    auto map(F fn) const -> Observable<std::decay_t<std::invoke_result_t<F, const T &>>> {
+    template <typename F> auto map(F fn) const -> Observable<std::decay_t<std::invoke_result_t<F, const T &>>> {
         using U = std::decay_t<std::invoke_result_t<F, const T &>>;
         auto source = *this;
         return Observable<U>::create([source, fn](const SubscriberPtr<U> &down) {
             return source.subscribe([down, fn](const T &v) { down->onNext(fn(v)); },
-                                    [down](const Error &e) { down->onError(e); },
-                                    [down] { down->onCompleted(); });
+                                    [down](const Error &e) { down->onError(e); }, [down] { down->onCompleted(); });
         });
     }
 
     // Chains a second stream on each value (for example a nonce, then the signed call).
-    template <typename F>
-    auto flatMap(F fn) const -> std::invoke_result_t<F, const T &> {
+    template <typename F> auto flatMap(F fn) const -> std::invoke_result_t<F, const T &> {
         using Inner = std::invoke_result_t<F, const T &>;
         using U = typename Inner::value_type;
         auto source = *this;
@@ -181,13 +173,12 @@ public:
             Disposable outer = source.subscribe(
                 [down, fn, state, finishIfDone](const T &v) {
                     ++state->active;
-                    state->inner.push_back(fn(v).subscribe(
-                        [down](const U &u) { down->onNext(u); },
-                        [down](const Error &e) { down->onError(e); },
-                        [state, finishIfDone] {
-                            --state->active;
-                            finishIfDone();
-                        }));
+                    state->inner.push_back(fn(v).subscribe([down](const U &u) { down->onNext(u); },
+                                                           [down](const Error &e) { down->onError(e); },
+                                                           [state, finishIfDone] {
+                                                               --state->active;
+                                                               finishIfDone();
+                                                           }));
                 },
                 [down](const Error &e) { down->onError(e); },
                 [state, finishIfDone] {
@@ -206,16 +197,22 @@ public:
     Observable doOnNext(std::function<void(const T &)> fn) const {
         auto source = *this;
         return create([source, fn](const SubscriberPtr<T> &down) {
-            return source.subscribe([down, fn](const T &v) { fn(v); down->onNext(v); },
-                                    [down](const Error &e) { down->onError(e); },
-                                    [down] { down->onCompleted(); });
+            return source.subscribe(
+                [down, fn](const T &v) {
+                    fn(v);
+                    down->onNext(v);
+                },
+                [down](const Error &e) { down->onError(e); }, [down] { down->onCompleted(); });
         });
     }
     Observable doOnError(std::function<void(const Error &)> fn) const {
         auto source = *this;
         return create([source, fn](const SubscriberPtr<T> &down) {
             return source.subscribe([down](const T &v) { down->onNext(v); },
-                                    [down, fn](const Error &e) { fn(e); down->onError(e); },
+                                    [down, fn](const Error &e) {
+                                        fn(e);
+                                        down->onError(e);
+                                    },
                                     [down] { down->onCompleted(); });
         });
     }

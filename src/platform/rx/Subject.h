@@ -9,8 +9,7 @@ namespace rx {
 
 // A hot stream for view-model outputs: every value goes to the subscribers present
 // at that moment. Subscribers may come and go while a value is being delivered.
-template <typename T>
-class Subject {
+template <typename T> class Subject {
 public:
     Subject() : m_state(std::make_shared<State>()) {}
     explicit Subject(QString name) : Subject() { m_state->name = std::move(name); }
@@ -55,8 +54,7 @@ public:
         });
     }
 
-    Disposable subscribe(typename Subscriber<T>::NextFn onNext,
-                         typename Subscriber<T>::ErrorFn onError = nullptr,
+    Disposable subscribe(typename Subscriber<T>::NextFn onNext, typename Subscriber<T>::ErrorFn onError = nullptr,
                          typename Subscriber<T>::DoneFn onCompleted = nullptr) const {
         return asObservable().subscribe(std::move(onNext), std::move(onError), std::move(onCompleted));
     }
@@ -75,8 +73,7 @@ private:
 
 // A value that can be watched: `values()` gives the current value and then each
 // change; `changes()` gives the changes only.
-template <typename T>
-class Variable {
+template <typename T> class Variable {
 public:
     explicit Variable(T initial = T{}) : m_value(std::make_shared<T>(std::move(initial))) {}
 

@@ -170,7 +170,8 @@ Button *AlertController::makeButton(int index) {
     auto *b = new Button(a.title, m_panel);
     b->setObjectName(QStringLiteral("alertButton%1").arg(index));
     const bool sheet = m_style == Style::ActionSheet;
-    b->setFont(a.style == ActionStyle::Cancel ? Font::boldSystemFont(sheet ? 18 : 17) : Font::systemFont(sheet ? 18 : 17));
+    b->setFont(a.style == ActionStyle::Cancel ? Font::boldSystemFont(sheet ? 18 : 17)
+                                              : Font::systemFont(sheet ? 18 : 17));
     b->setTitleColor(a.style == ActionStyle::Destructive ? kDestructiveRed : kSystemBlue);
     QPointer<AlertController> self(this);
     b->addAction([self, index] {

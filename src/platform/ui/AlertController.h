@@ -36,8 +36,7 @@ public:
                              QObject *parent = nullptr);
     ~AlertController() override;
 
-    void addAction(const QString &title, ActionStyle style = ActionStyle::Default,
-                   std::function<void()> handler = {});
+    void addAction(const QString &title, ActionStyle style = ActionStyle::Default, std::function<void()> handler = {});
     // Alerts only; `configure` sets the new field up (placeholder, secure entry...).
     TextField *addTextField(const std::function<void(TextField *)> &configure = {});
     QList<TextField *> textFields() const;

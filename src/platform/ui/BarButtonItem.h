@@ -19,12 +19,10 @@ struct BarButtonItem {
     QColor tintColor;
     bool enabled = true;
 
-    static BarButtonItem withTitle(const QString &title, std::function<void()> action,
-                                   const QString &objectName = {}) {
+    static BarButtonItem withTitle(const QString &title, std::function<void()> action, const QString &objectName = {}) {
         return make(title, QIcon(), std::move(action), objectName);
     }
-    static BarButtonItem withImage(const QIcon &image, std::function<void()> action,
-                                   const QString &objectName = {}) {
+    static BarButtonItem withImage(const QIcon &image, std::function<void()> action, const QString &objectName = {}) {
         return make(QString(), image, std::move(action), objectName);
     }
 

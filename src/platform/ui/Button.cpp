@@ -19,8 +19,7 @@ Button::Button(const QString &title, QWidget *parent) : Button(parent) {
     setTitle(title);
 }
 
-template <typename T>
-T Button::forState(const QMap<State, T> &map, State state, const T &fallback) {
+template <typename T> T Button::forState(const QMap<State, T> &map, State state, const T &fallback) {
     auto it = map.find(state);
     if (it != map.end())
         return *it;
@@ -244,7 +243,8 @@ void Button::paintEvent(QPaintEvent *event) {
     if (!t.isEmpty()) {
         p.setFont(font);
         p.setPen(titleColor(s));
-        const Qt::Alignment align = m_placement == ImagePlacement::Top ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+        const Qt::Alignment align =
+            m_placement == ImagePlacement::Top ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
         p.drawText(titleRect, align | Qt::TextSingleLine, fm.elidedText(t, Qt::ElideRight, titleRect.width() + 0.5));
     }
 }

@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QIcon>
-#include <QMargins>
 #include <QMap>
+#include <QMargins>
 #include <QString>
 
 namespace ui {
@@ -59,8 +59,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    template <typename T>
-    static T forState(const QMap<State, T> &map, State state, const T &fallback);
+    template <typename T> static T forState(const QMap<State, T> &map, State state, const T &fallback);
     QSize imageSizeFor(const QIcon &icon) const;
     // The font the title `t` is drawn in within `width`; the width it may take.
     QFont titleFont(const QString &t, qreal width) const;

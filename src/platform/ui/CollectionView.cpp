@@ -159,9 +159,9 @@ bool CollectionView::applyChange(const QList<IndexPath> &deleted, const QList<In
     if (!readyForChange())
         return false;
     if (!m_dataSource ||
-        !changeMatches(deleted, inserted, int(m_counts.size()), m_dataSource->numberOfSections(this),
-                       [this](int s) { return m_counts[s]; },
-                       [this](int s) { return m_dataSource->numberOfItems(this, s); })) {
+        !changeMatches(
+            deleted, inserted, int(m_counts.size()), m_dataSource->numberOfSections(this),
+            [this](int s) { return m_counts[s]; }, [this](int s) { return m_dataSource->numberOfItems(this, s); })) {
         qCWarning(lcUi) << "item change does not match the data source; reloading the grid";
         reloadData();
         return false;

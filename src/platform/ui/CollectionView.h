@@ -28,8 +28,7 @@ public:
     CollectionViewDelegate *delegate() const { return m_delegate; }
 
     void registerCell(const QString &identifier, std::function<CollectionViewCell *()> factory);
-    template <typename T>
-    void registerClass(const QString &identifier) {
+    template <typename T> void registerClass(const QString &identifier) {
         registerCell(identifier, [identifier]() -> CollectionViewCell * {
             if constexpr (std::is_constructible_v<T, QString>)
                 return new T(identifier);

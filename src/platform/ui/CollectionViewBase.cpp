@@ -22,7 +22,7 @@ constexpr qreal kWheelStep = 60;      // points per notch of a mouse wheel
 constexpr qint64 kSettleMs = 200;
 constexpr qint64 kScrollMs = 250;
 constexpr qint64 kIndicatorMs = 600;
-constexpr int kMaxSectionViews = 64;  // per kind, for lists with very many sections
+constexpr int kMaxSectionViews = 64; // per kind, for lists with very many sections
 
 } // namespace
 
@@ -100,8 +100,7 @@ void CollectionViewBase::setContentOffset(const QPointF &offset, bool animated) 
     m_scroll.start(kScrollMs, [this, from, target](qreal t) { applyOffset(from + (target - from) * t, false); });
 }
 
-void CollectionViewBase::scrollToContentRect(const QRectF &r, ScrollPosition position, qreal pinnedTop,
-                                             bool animated) {
+void CollectionViewBase::scrollToContentRect(const QRectF &r, ScrollPosition position, qreal pinnedTop, bool animated) {
     const qreal start = isVertical() ? r.top() : r.left();
     const qreal end = isVertical() ? r.bottom() : r.right();
     const qreal length = viewportLength();
@@ -641,8 +640,8 @@ QList<IndexPath> CollectionViewBase::sortedUnique(QList<IndexPath> paths) {
     return paths;
 }
 
-bool CollectionViewBase::changeMatches(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted,
-                                       int sections, int sourceSections, const std::function<int(int)> &countNow,
+bool CollectionViewBase::changeMatches(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted, int sections,
+                                       int sourceSections, const std::function<int(int)> &countNow,
                                        const std::function<int(int)> &countInSource) {
     if (sections != sourceSections)
         return false;

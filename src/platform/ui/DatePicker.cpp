@@ -49,8 +49,8 @@ public:
         case kMonth:
             return 12;
         default:
-            return QDate(low.year() + picker->selectedRowInComponent(kYear),
-                         picker->selectedRowInComponent(kMonth) + 1, 1)
+            return QDate(low.year() + picker->selectedRowInComponent(kYear), picker->selectedRowInComponent(kMonth) + 1,
+                         1)
                 .daysInMonth();
         }
     }
@@ -92,8 +92,7 @@ private:
     std::pair<QDateTime, QDateTime> span(PickerView *picker, int row, int component) const {
         const QDateTime low = d->lowest();
         if (d->m_mode == Mode::DateAndTime) {
-            const QDate day =
-                low.date().addDays(component == kDate ? row : picker->selectedRowInComponent(kDate));
+            const QDate day = low.date().addDays(component == kDate ? row : picker->selectedRowInComponent(kDate));
             const int hour = component == kHour ? row : picker->selectedRowInComponent(kHour);
             if (component == kDate)
                 return {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59))};
@@ -101,16 +100,13 @@ private:
                 return {QDateTime(day, QTime(hour, 0)), QDateTime(day, QTime(hour, 59, 59))};
             return {QDateTime(day, QTime(hour, row)), QDateTime(day, QTime(hour, row, 59))};
         }
-        const int year =
-            low.date().year() + (component == kYear ? row : picker->selectedRowInComponent(kYear));
+        const int year = low.date().year() + (component == kYear ? row : picker->selectedRowInComponent(kYear));
         if (component == kYear)
-            return {QDateTime(QDate(year, 1, 1), QTime(0, 0)),
-                    QDateTime(QDate(year, 12, 31), QTime(23, 59, 59))};
+            return {QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year, 12, 31), QTime(23, 59, 59))};
         const int month = component == kMonth ? row + 1 : picker->selectedRowInComponent(kMonth) + 1;
         if (component == kMonth) {
             const QDate first(year, month, 1);
-            return {QDateTime(first, QTime(0, 0)),
-                    QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))};
+            return {QDateTime(first, QTime(0, 0)), QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))};
         }
         const QDate day(year, month, row + 1);
         return {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59))};
@@ -205,8 +201,8 @@ QDateTime DatePicker::dateOnWheels() const {
     const QDate low = lowest().date();
     if (m_mode == Mode::DateAndTime) {
         const QDate day = low.addDays(m_picker->selectedRowInComponent(kDate));
-        return QDateTime(
-            day, QTime(m_picker->selectedRowInComponent(kHour), m_picker->selectedRowInComponent(kMinute)));
+        return QDateTime(day,
+                         QTime(m_picker->selectedRowInComponent(kHour), m_picker->selectedRowInComponent(kMinute)));
     }
     const QDate first(low.year() + m_picker->selectedRowInComponent(kYear),
                       m_picker->selectedRowInComponent(kMonth) + 1, 1);

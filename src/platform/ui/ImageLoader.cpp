@@ -246,8 +246,8 @@ void ImageLoader::downloaded(const QString &key, QNetworkReply *reply) {
         }
     } else {
         // The error text repeats the whole URL, query included: the code and status only.
-        qCInfo(lcNet) << "picture download failed:" << logging::address(it->url)
-                      << reply->error() << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qCInfo(lcNet) << "picture download failed:" << logging::address(it->url) << reply->error()
+                      << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
     finish(key, image);
 }

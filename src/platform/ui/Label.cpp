@@ -35,8 +35,7 @@ struct Lines {
 
 // Breaks the text into at most `maxLines` lines of `width`; the last kept line gets
 // "…" when text remains.
-Lines breakLines(const QString &text, const QFont &font, qreal width, int maxLines, qreal spacing,
-                 bool anywhere) {
+Lines breakLines(const QString &text, const QFont &font, qreal width, int maxLines, qreal spacing, bool anywhere) {
     Lines out;
     const QFontMetricsF fm(font);
     out.lineHeight = fm.height() + spacing;

@@ -231,8 +231,8 @@ void PickerView::placeRows(int c) {
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
             w.views.insert(row, view);
         }
-        view->setGeometry(0, int(std::lround(rowCenterY(w, row) - w.rowHeight / 2)),
-                          int(std::lround(w.width)), int(std::lround(w.rowHeight)));
+        view->setGeometry(0, int(std::lround(rowCenterY(w, row) - w.rowHeight / 2)), int(std::lround(w.width)),
+                          int(std::lround(w.rowHeight)));
         view->show();
     }
     w.trimSpare();

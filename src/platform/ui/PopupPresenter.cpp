@@ -133,8 +133,8 @@ private:
                     break;
                 case PopupAnimation::Spring: {
                     // Grows past its size and settles back, like a spring.
-                    const qreal scale = in ? (t < 0.7 ? 0.5 + t / 0.7 * 0.6 : 1.1 - (t - 0.7) / 0.3 * 0.1)
-                                           : 1 - 0.5 * t;
+                    const qreal scale =
+                        in ? (t < 0.7 ? 0.5 + t / 0.7 * 0.6 : 1.1 - (t - 0.7) / 0.3 * 0.1) : 1 - 0.5 * t;
                     QRectF r(0, 0, rest.width() * scale, rest.height() * scale);
                     r.moveCenter(rest.center());
                     popup->setFrame(r);

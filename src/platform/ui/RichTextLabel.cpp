@@ -165,8 +165,7 @@ QList<QRectF> TextContainer::viewRects() const {
         const QSizeF size = m_attachments.at(i).size;
         const qreal top = m_document->documentLayout()->blockBoundingRect(block).top();
         // The place stands on the line's baseline, as an inline object does.
-        rects << QRectF(QPointF(line.cursorToX(inBlock), top + line.y() + line.ascent() - size.height()),
-                        size);
+        rects << QRectF(QPointF(line.cursorToX(inBlock), top + line.y() + line.ascent() - size.height()), size);
     }
     return rects;
 }

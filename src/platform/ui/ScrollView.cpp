@@ -59,7 +59,8 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated) {
 }
 
 void ScrollView::applyOffset(const QPointF &offset) {
-    const QSize size(std::max(qCeil(m_contentSize.width()), width()), std::max(qCeil(m_contentSize.height()), height()));
+    const QSize size(std::max(qCeil(m_contentSize.width()), width()),
+                     std::max(qCeil(m_contentSize.height()), height()));
     m_content->setGeometry(-qRound(offset.x()), -qRound(offset.y()), size.width(), size.height());
     if (offset == m_offset)
         return;

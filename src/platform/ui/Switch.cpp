@@ -32,7 +32,8 @@ void Switch::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         p.setOpacity(0.5);
-    const QRectF track = QRectF(0, 0, 51, 31).translated((width() - 51) / 2.0, (height() - 31) / 2.0).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF track =
+        QRectF(0, 0, 51, 31).translated((width() - 51) / 2.0, (height() - 31) / 2.0).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(track, track.height() / 2, track.height() / 2);
     if (m_on) {

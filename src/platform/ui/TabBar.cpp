@@ -53,8 +53,7 @@ protected:
         if (!title.isEmpty()) {
             p.setFont(m_font);
             p.setPen(m_selected ? m_tint : m_plain);
-            const QRectF titleRect(0, hasIcon ? imageRect.bottom() + 3 : 0, width(),
-                                   hasIcon ? fm.height() : height());
+            const QRectF titleRect(0, hasIcon ? imageRect.bottom() + 3 : 0, width(), hasIcon ? fm.height() : height());
             p.drawText(titleRect, Qt::AlignHCenter | (hasIcon ? Qt::AlignTop : Qt::AlignVCenter),
                        fm.elidedText(title, Qt::ElideRight, width() - 4));
         }
@@ -160,7 +159,8 @@ void TabBar::rebuild() {
 
 void TabBar::refresh() {
     for (int i = 0; i < m_buttons.size(); ++i)
-        static_cast<TabBarButton *>(m_buttons[i])->configure(m_items.value(i), i == m_selected, m_tint, m_unselectedTint, m_titleFont);
+        static_cast<TabBarButton *>(m_buttons[i])
+            ->configure(m_items.value(i), i == m_selected, m_tint, m_unselectedTint, m_titleFont);
 }
 
 void TabBar::relayout() {

@@ -324,10 +324,10 @@ void TableView::reloadRows(const QList<IndexPath> &paths) {
 }
 
 bool TableView::changeMatchesSource(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted) {
-    return m_dataSource &&
-           changeMatches(deleted, inserted, int(m_sections.size()), m_dataSource->numberOfSections(this),
-                         [this](int s) { return numberOfRows(s); },
-                         [this](int s) { return m_dataSource->numberOfRows(this, s); });
+    return m_dataSource && changeMatches(
+                               deleted, inserted, int(m_sections.size()), m_dataSource->numberOfSections(this),
+                               [this](int s) { return numberOfRows(s); },
+                               [this](int s) { return m_dataSource->numberOfRows(this, s); });
 }
 
 void TableView::insertRows(const QList<IndexPath> &paths) {
@@ -339,8 +339,7 @@ void TableView::deleteRows(const QList<IndexPath> &paths) {
 }
 
 // Both lists sorted and unique: deleted rows are old positions, inserted rows new ones.
-void TableView::applyRowChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted,
-                               const char *caller) {
+void TableView::applyRowChange(const QList<IndexPath> &deleted, const QList<IndexPath> &inserted, const char *caller) {
     if (!readyForChange())
         return;
     if (deleted.isEmpty() && inserted.isEmpty())
@@ -471,7 +470,7 @@ TableViewCell::EditingControl TableView::editingControlFor(const IndexPath &path
     if (m_multiSelectEditing)
         return TableViewCell::EditingControl::SelectionMark;
     return m_dataSource && m_dataSource->canEditRow(this, path) ? TableViewCell::EditingControl::DeleteMark
-                                                                 : TableViewCell::EditingControl::None;
+                                                                : TableViewCell::EditingControl::None;
 }
 
 void TableView::layoutContent() {

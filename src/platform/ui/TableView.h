@@ -48,8 +48,7 @@ public:
 
     // Reuse.
     void registerCell(const QString &identifier, std::function<TableViewCell *()> factory);
-    template <typename T>
-    void registerClass(const QString &identifier) {
+    template <typename T> void registerClass(const QString &identifier) {
         registerCell(identifier, [identifier]() -> TableViewCell * {
             if constexpr (std::is_constructible_v<T, TableViewCell::Style, QString>)
                 return new T(TableViewCell::Style::Default, identifier);

@@ -33,7 +33,7 @@ class EditingMark : public View {
 public:
     EditingMark(TableViewCell *cell, TableViewCell::EditingControl kind) : View(cell), m_cell(cell), m_kind(kind) {
         setObjectName(kind == TableViewCell::EditingControl::DeleteMark ? QStringLiteral("deleteMarkView")
-                                                                         : QStringLiteral("selectionMarkView"));
+                                                                        : QStringLiteral("selectionMarkView"));
         if (kind == TableViewCell::EditingControl::DeleteMark)
             setTapAction([cell] { emit cell->deleteMarkTapped(); });
         else
@@ -51,7 +51,8 @@ protected:
             p.setBrush(kDeleteRed);
             p.drawEllipse(circle);
             p.setPen(QPen(Qt::white, 2));
-            p.drawLine(QPointF(circle.left() + 6, circle.center().y()), QPointF(circle.right() - 6, circle.center().y()));
+            p.drawLine(QPointF(circle.left() + 6, circle.center().y()),
+                       QPointF(circle.right() - 6, circle.center().y()));
             return;
         }
         if (m_cell->isSelected()) {

@@ -106,7 +106,8 @@ void Toast::close() {
 
 QRectF Toast::boxRect() const {
     const QFontMetricsF fm(font());
-    const QRectF bounds = fm.boundingRect(QRectF(0, 0, maxTextWidth(), 1e6), Qt::TextWordWrap | Qt::AlignCenter, m_text);
+    const QRectF bounds =
+        fm.boundingRect(QRectF(0, 0, maxTextWidth(), 1e6), Qt::TextWordWrap | Qt::AlignCenter, m_text);
     const qreal w = (m_text.isEmpty() ? 0 : std::ceil(bounds.width())) + 2 * kToastPadding;
     const qreal h = (m_text.isEmpty() ? 0 : std::ceil(bounds.height())) + 2 * kToastPadding;
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);

@@ -91,9 +91,18 @@ public:
     // A device motion, offered to the controllers on screen in the front-most layer,
     // children before their containers; a controller that takes it answers true and
     // the ones above it never hear it. The default passes it on.
-    virtual bool motionBegan(MotionType motion) { Q_UNUSED(motion); return false; }
-    virtual bool motionEnded(MotionType motion) { Q_UNUSED(motion); return false; }
-    virtual bool motionCancelled(MotionType motion) { Q_UNUSED(motion); return false; }
+    virtual bool motionBegan(MotionType motion) {
+        Q_UNUSED(motion);
+        return false;
+    }
+    virtual bool motionEnded(MotionType motion) {
+        Q_UNUSED(motion);
+        return false;
+    }
+    virtual bool motionCancelled(MotionType motion) {
+        Q_UNUSED(motion);
+        return false;
+    }
 
 signals:
     void titleChanged();
@@ -114,7 +123,10 @@ protected:
     void releaseChild(ViewController *child);
     // Another container took `child`, or it is being destroyed (`alive` false: do not
     // call into it).
-    virtual void childLeft(ViewController *child, bool alive) { Q_UNUSED(child); Q_UNUSED(alive); }
+    virtual void childLeft(ViewController *child, bool alive) {
+        Q_UNUSED(child);
+        Q_UNUSED(alive);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -181,8 +181,8 @@ bool Window::goBack() {
     if (nav && nav->viewControllers().size() > 1 && pressNamedButton(nav->view(), backButtonName()))
         return true;
     // A presented page may close with its back button too (the login gate's).
-    return presented && (pressNamedButton(front->view(), closeButtonName()) ||
-                         pressNamedButton(front->view(), backButtonName()));
+    return presented &&
+           (pressNamedButton(front->view(), closeButtonName()) || pressNamedButton(front->view(), backButtonName()));
 }
 
 void Window::addOverlay(QWidget *overlay) {

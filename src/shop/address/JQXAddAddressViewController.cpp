@@ -3,8 +3,8 @@
 #include "core/CommonUtls/NSStringValidation.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "shop/address/AddressPageSupport.h"
@@ -121,8 +121,8 @@ void JQXAddAddressViewController::createScrollView() {
     auto *scroll = new ui::ScrollView(view());
     scroll->setObjectName(QStringLiteral("formScrollView"));
     scroll->setBackgroundColor(Qt::white);
-    scroll->setFrame(QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(),
-                            ui::Screen::height() - NavigatonBarView::kHeight));
+    scroll->setFrame(
+        QRectF(0, NavigatonBarView::kHeight, ui::Screen::width(), ui::Screen::height() - NavigatonBarView::kHeight));
     scroll->show();
     m_scrollView = scroll;
     auto *band = new ui::View(scroll->contentView());
@@ -438,8 +438,7 @@ void JQXAddAddressViewController::returnToOpener() {
         return;
     ui::ViewController *below = index > 0 ? stack.at(index - 1) : nullptr;
     // The pay-order page takes the new address; it is known only by its class name here.
-    if (m_block && m_addressModel && below && index == stack.size() - 1 &&
-        below->inherits("JQXPayOrderViewController"))
+    if (m_block && m_addressModel && below && index == stack.size() - 1 && below->inherits("JQXPayOrderViewController"))
         m_block(*m_addressModel);
     if (nav->topViewController() == this)
         nav->popViewController(true);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/models/JQXOrderProvinceModel.h"
-#include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "shop/address/JQXAddAddressViewModel.h"
-#include "shop/data/JQXOrderMyAddressModel.h"
 #include "shop/address/JQXSelectField.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 
 #include <QPointer>
 

@@ -7,8 +7,7 @@ JQXAreaViewModel::JQXAreaViewModel(QObject *parent) : BaseViewModel(parent) {}
 JQXAreaViewModel::~JQXAreaViewModel() = default;
 
 void JQXAreaViewModel::requestAllAreaInfo() {
-    requestRegionList(this, m_service.serviceRequestAllAreaData(), &JQXAreaViewModel::m_provinceArray,
-                      kCenterProvince);
+    requestRegionList(this, m_service.serviceRequestAllAreaData(), &JQXAreaViewModel::m_provinceArray, kCenterProvince);
 }
 
 void JQXAreaViewModel::requestCityInfoForId(const QString &provinceId) {

@@ -58,8 +58,8 @@ JQXMyAddressCell *JQXMyAddressCell::jqxMyAddressCellWithTableView(ui::TableView 
 
 void JQXMyAddressCell::setCellData(const JQXOrderMyAddressModel &model) {
     m_model = model;
-    m_companyImageView->setImage(
-        resourceImage(model.isPersonal() ? QStringLiteral("orderCenter_person") : QStringLiteral("orderCenter_company")));
+    m_companyImageView->setImage(resourceImage(model.isPersonal() ? QStringLiteral("orderCenter_person")
+                                                                  : QStringLiteral("orderCenter_company")));
     m_userLabel->setText(QStringLiteral("%1 %2").arg(model.name, model.mobile));
     m_addressLabel->setText(model.wholeAddress());
 }

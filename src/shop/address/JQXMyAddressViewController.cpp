@@ -2,9 +2,9 @@
 
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXAccountForm.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXAccountForm.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -78,7 +78,6 @@ void JQXMyAddressViewController::viewDidLoad() {
     table->show();
     m_tableView = table;
     addheadView();
-
 }
 
 void JQXMyAddressViewController::contentUpdated(const QVariant &tag) {

@@ -137,8 +137,8 @@ void JQXSelectAreaViewController::addCityPopView() {
 }
 
 void JQXSelectAreaViewController::addAreaPopView() {
-    JQXAreaChoosePopView::showPopForPage(this, &JQXSelectAreaViewController::chooseArea,
-                                         m_viewModel->countryArray(), QStringLiteral("地区"));
+    JQXAreaChoosePopView::showPopForPage(this, &JQXSelectAreaViewController::chooseArea, m_viewModel->countryArray(),
+                                         QStringLiteral("地区"));
 }
 
 // Only a different province or city drops the levels below it: their fields show

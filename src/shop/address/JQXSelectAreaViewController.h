@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/JQXOrderProvinceModel.h"
-#include "core/ui/pages/JQXBaseViewController.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/pages/JQXBaseViewController.h"
 #include "platform/rx/Disposable.h"
 #include "shop/address/JQXAreaViewModel.h"
 #include "shop/address/JQXSelectField.h"

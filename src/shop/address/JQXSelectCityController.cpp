@@ -46,8 +46,8 @@ void JQXSelectCityController::viewWillAppear(bool animated) {
     nav->setNavigationBarHidden(false, false);
     ui::NavigationBar *bar = nav->navigationBar();
     if (!m_barBefore)
-        m_barBefore = BarLook{bar->barTintColor(), bar->tintColor(), bar->titleLabel()->textColor(),
-                              bar->titleLabel()->font()};
+        m_barBefore =
+            BarLook{bar->barTintColor(), bar->tintColor(), bar->titleLabel()->textColor(), bar->titleLabel()->font()};
     bar->setBarTintColor(Design::hex("#09ba07"));
     bar->setTintColor(Qt::white);
     bar->setTitleColor(Qt::white);

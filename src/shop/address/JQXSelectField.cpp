@@ -42,6 +42,6 @@ void JQXSelectField::resizeEvent(QResizeEvent *event) {
     ui::Label::resizeEvent(event);
     m_button->setGeometry(rect());
     const QSizeF s = m_arrow.size;
-    m_arrowView->setFrame(QRectF(width() - m_arrow.rightInset - s.width(), (height() - s.height()) / 2, s.width(),
-                                 s.height()));
+    m_arrowView->setFrame(
+        QRectF(width() - m_arrow.rightInset - s.width(), (height() - s.height()) / 2, s.width(), s.height()));
 }

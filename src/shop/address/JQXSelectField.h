@@ -29,8 +29,7 @@ public:
     // What a tap on the field does.
     void setSelectAction(std::function<void(JQXSelectField *)> action);
     // A tap calls the page's btnSelect with this field while the page lives.
-    template <typename Page>
-    void setSelectTarget(Page *page) {
+    template <typename Page> void setSelectTarget(Page *page) {
         QPointer<Page> self(page);
         setSelectAction([self](JQXSelectField *field) {
             if (self)

@@ -11,13 +11,11 @@ QString mainUrl(const char *path) {
     return platform::Settings::instance().mainHost() + QLatin1String(path);
 }
 
-template <typename T>
-rx::Observable<T> getObject(const char *path, const QVariantMap &params) {
+template <typename T> rx::Observable<T> getObject(const char *path, const QVariantMap &params) {
     return mapping::object<T>(Httphelper::AFGET(mainUrl(path), params));
 }
 
-template <typename T>
-rx::Observable<QList<T>> getList(const char *path, const QVariantMap &params) {
+template <typename T> rx::Observable<QList<T>> getList(const char *path, const QVariantMap &params) {
     return mapping::listOnSuccess<T>(Httphelper::AFGET(mainUrl(path), params));
 }
 

@@ -34,21 +34,20 @@ struct JQXOrderMyAddressModel : BaseModel {
 
     static JQXOrderMyAddressModel fromJson(const QJsonValue &answer) {
         using M = JQXOrderMyAddressModel;
-        static const json::FieldMap<M> fields{
-            {{"add_time", &M::add_time},
-             {"address", &M::address},
-             {"city", &M::city},
-             {"cityId", &M::cityId},
-             {"province", &M::province},
-             {"provinceId", &M::provinceId},
-             {"regionName", &M::regionName},
-             {"regionId", &M::regionId},
-             {"id", &M::aid},
-             {"isdefault", &M::isdefault},
-             {"mobile", &M::mobile},
-             {"name", &M::name},
-             {"uid", &M::uid}},
-            {{"receiptgoodsTime", &M::receiptgoodsTime}, {"type", &M::type}}};
+        static const json::FieldMap<M> fields{{{"add_time", &M::add_time},
+                                               {"address", &M::address},
+                                               {"city", &M::city},
+                                               {"cityId", &M::cityId},
+                                               {"province", &M::province},
+                                               {"provinceId", &M::provinceId},
+                                               {"regionName", &M::regionName},
+                                               {"regionId", &M::regionId},
+                                               {"id", &M::aid},
+                                               {"isdefault", &M::isdefault},
+                                               {"mobile", &M::mobile},
+                                               {"name", &M::name},
+                                               {"uid", &M::uid}},
+                                              {{"receiptgoodsTime", &M::receiptgoodsTime}, {"type", &M::type}}};
         return mapFields(fields, answer);
     }
 };

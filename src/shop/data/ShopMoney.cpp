@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // Beyond this many yuan the reading stops growing (no price comes near it).

@@ -5,8 +5,7 @@
 
 // A model of the fields of one JSON object (an element of a list, or a part of an
 // answer); `mapped` tells whether the value was an object at all.
-template <typename M>
-M mapFields(const json::FieldMap<M> &fields, const QJsonValue &value) {
+template <typename M> M mapFields(const json::FieldMap<M> &fields, const QJsonValue &value) {
     M m;
     m.mapped = value.isObject();
     fields.fill(m, json::objectAt(value));

@@ -1,8 +1,8 @@
 #include "shop/goods/GoodsPageSupport.h"
 
 #include "core/ui/kit/Design.h"
-#include "core/ui/pages/LoginGate.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/LoginGate.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 

@@ -11,7 +11,6 @@
 #include "shop/goods/JQXHTTasteViewController.h"
 #include "shop/goods/JQXHTTasteViewModel.h"
 
-
 JQXBackControllerController::JQXBackControllerController(QObject *parent) : ui::ViewController(parent) {}
 
 void JQXBackControllerController::viewDidLoad() {

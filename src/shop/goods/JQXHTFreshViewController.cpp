@@ -7,7 +7,6 @@
 #include "platform/ui/Label.h"
 #include "shop/goods/GoodsPageSupport.h"
 
-
 JQXHTFreshViewController::JQXHTFreshViewController(QObject *parent) : ui::ViewController(parent) {}
 
 void JQXHTFreshViewController::viewDidLoad() {
@@ -21,8 +20,8 @@ void JQXHTFreshViewController::setImage() {
     auto *image = new ui::ImageView(picture, view());
     image->setObjectName(QStringLiteral("freshImageView"));
     const qreal centreY = ui::Screen::height() / 2.0 - Design::s(64);
-    image->setFrame(QRectF((w - picture.width()) / 2.0, centreY - picture.height() / 2.0, picture.width(),
-                           picture.height()));
+    image->setFrame(
+        QRectF((w - picture.width()) / 2.0, centreY - picture.height() / 2.0, picture.width(), picture.height()));
     auto *notice = new ui::Label(kNotice, view());
     notice->setObjectName(QStringLiteral("freshNoticeLabel"));
     notice->setFont(ui::Font::systemFont(16));

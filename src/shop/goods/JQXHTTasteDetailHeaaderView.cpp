@@ -7,12 +7,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "shop/goods/GoodsPageSupport.h"
 #include "shop/data/ShopMoney.h"
+#include "shop/goods/GoodsPageSupport.h"
 
 #include <QFontMetricsF>
 #include <QIcon>
-
 
 namespace {
 
@@ -109,8 +108,8 @@ void JQXHTTasteDetailHeaaderView::setDataModel(const JQXTasteDetailModel &dataMo
     m_contenLabel->setText(m_model.content);
     // One size above the label's own font, so the description never lacks room.
     QFont measure = ui::Font::systemFont(14);
-    const QRectF needed = QFontMetricsF(measure).boundingRect(
-        QRectF(0, 0, width() - 20, kMaxContentHeight), Qt::TextWordWrap, m_model.content);
+    const QRectF needed = QFontMetricsF(measure).boundingRect(QRectF(0, 0, width() - 20, kMaxContentHeight),
+                                                              Qt::TextWordWrap, m_model.content);
     m_contentHeight = std::min(kMaxContentHeight, std::ceil(needed.height()));
 
     const qint64 pref = ShopMoney::cents(m_model.pref_price);
@@ -197,8 +196,8 @@ void JQXHTTasteDetailHeaaderView::layoutSubviews() {
     const qreal titleHeight = m_titleLabel->sizeThatFits(QSizeF(inner, kMaxContentHeight)).height();
     m_titleLabel->setFrame(QRectF(10, w + 20, inner, titleHeight));
     const QSize stamp = m_soldoutImageView->image().size();
-    m_soldoutImageView->setFrame(QRectF(10, m_titleLabel->frame().top() + 22.5 - stamp.height(), stamp.width(),
-                                        stamp.height()));
+    m_soldoutImageView->setFrame(
+        QRectF(10, m_titleLabel->frame().top() + 22.5 - stamp.height(), stamp.width(), stamp.height()));
     m_contenLabel->setFrame(QRectF(10, m_titleLabel->frame().bottom(), inner, m_contentHeight));
     m_line->setFrame(QRectF(10, m_contenLabel->frame().bottom() - 5 - 0.5, inner, 0.5));
     m_postLabel->setFrame(QRectF(10, m_contenLabel->frame().bottom(), w / 2.0 - 10, Design::s(20)));
@@ -233,7 +232,8 @@ qreal JQXHTTasteDetailHeaaderView::layoutPriceRow(qreal top) {
     const QSizeF price = m_nowPriceLabel->sizeThatFits(QSizeF(w, kBuyHeight));
     m_nowPriceLabel->setFrame(QRectF(10, top + (kBuyHeight - price.height()) / 2.0, price.width(), price.height()));
     const qreal noteLeft = m_nowPriceLabel->frame().right() + 8;
-    const QSizeF note = m_noteLabel->sizeThatFits(QSizeF(std::max<qreal>(0, w - kBuyWidth - 20 - noteLeft), kBuyHeight));
+    const QSizeF note =
+        m_noteLabel->sizeThatFits(QSizeF(std::max<qreal>(0, w - kBuyWidth - 20 - noteLeft), kBuyHeight));
     m_noteLabel->setFrame(QRectF(noteLeft, top + (kBuyHeight - note.height()) / 2.0, note.width(), note.height()));
 
     const qreal second = top + kBuyHeight + 8;

@@ -6,8 +6,8 @@
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/views/JQXPhotoBrowser.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXPhotoBrowser.h"
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -15,15 +15,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressView.h"
+#include "shop/data/ShopMoney.h"
+#include "shop/data/ShopPageRequest.h"
 #include "shop/goods/GoodsPageSupport.h"
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXShopCarViewController.h"
-#include "shop/data/ShopMoney.h"
-#include "shop/data/ShopPageRequest.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 #include <QIcon>
-
 
 namespace {
 
@@ -58,8 +57,7 @@ void JQXHTTasteDetailViewController::viewWillAppear(bool animated) {
 
 void JQXHTTasteDetailViewController::viewDidLayoutSubviews() {
     if (m_tableView)
-        m_tableView->setGeometry(0, 0, view()->width(),
-                                 qRound(view()->height() - Design::s(Design::kBottomBarHeight)));
+        m_tableView->setGeometry(0, 0, view()->width(), qRound(view()->height() - Design::s(Design::kBottomBarHeight)));
     if (m_bottomView)
         m_bottomView->setGeometry(0, qRound(view()->height() - Design::kBottomBarHeight), view()->width(),
                                   qRound(Design::kBottomBarHeight));
@@ -73,8 +71,7 @@ void JQXHTTasteDetailViewController::setupTableView() {
     m_tableView->setObjectName(QStringLiteral("detailTableView"));
     m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));
     m_tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    m_tableView->setGeometry(0, 0, view()->width(),
-                             qRound(view()->height() - Design::s(Design::kBottomBarHeight)));
+    m_tableView->setGeometry(0, 0, view()->width(), qRound(view()->height() - Design::s(Design::kBottomBarHeight)));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
@@ -185,8 +182,7 @@ void JQXHTTasteDetailViewController::setupBottomView() {
     m_bottomView = new ui::View(view());
     m_bottomView->setObjectName(QStringLiteral("detailBottomView"));
     m_bottomView->setBackgroundColor(Qt::white);
-    m_bottomView->setFrame(
-        QRectF(0, view()->height() - Design::kBottomBarHeight, w, Design::kBottomBarHeight));
+    m_bottomView->setFrame(QRectF(0, view()->height() - Design::kBottomBarHeight, w, Design::kBottomBarHeight));
     QPointer<JQXHTTasteDetailViewController> self(this);
     auto wire = [self](ui::Button *button, int tag, const QString &name) {
         button->setObjectName(name);
@@ -370,7 +366,8 @@ void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel 
     auto *list = new ui::Label(m_shopCarview);
     list->setObjectName(QStringLiteral("sheetListPriceLabel"));
     list->setFont(ui::Font::systemFont(10));
-    list->setAttributedText(goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(goods.price)), Design::hex("#888888")));
+    list->setAttributedText(
+        goods_page::struckThrough(ShopMoney::yen(ShopMoney::cents(goods.price)), Design::hex("#888888")));
     list->setFrame(QRectF(selling->frame().right() + 10, selling->frame().top(), 0.2 * w, selling->frame().height()));
 
     const QPixmap closeImage = resourceImage(QStringLiteral("closed"));
@@ -425,9 +422,11 @@ void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel 
     m_counts->setFont(ui::Font::boldSystemFont(15));
     m_counts->setTextColor(Design::hex("#000000"));
     m_counts->setTextAlignment(Qt::AlignCenter);
-    m_counts->setFrame(QRectF(plusFrame.left() - Design::s(44), middle - Design::s(34) / 2.0, Design::s(44), Design::s(34)));
+    m_counts->setFrame(
+        QRectF(plusFrame.left() - Design::s(44), middle - Design::s(34) / 2.0, Design::s(44), Design::s(34)));
     auto *minusImage = new ui::ImageView(resourceImage(QStringLiteral("jian")), m_shopCarview);
-    minusImage->setFrame(QRectF(m_counts->frame().left() - Design::s(34), middle - Design::s(34) / 2.0, Design::s(34), Design::s(34)));
+    minusImage->setFrame(
+        QRectF(m_counts->frame().left() - Design::s(34), middle - Design::s(34) / 2.0, Design::s(34), Design::s(34)));
     auto countButton = [&](int tag, const QRectF &frame, const QString &name) {
         auto *button = new ui::Button(m_shopCarview);
         button->setObjectName(name);
@@ -440,7 +439,8 @@ void JQXHTTasteDetailViewController::setupShopcarView(const JQXTasteDetailModel 
     };
     countButton(kPlusTag, plusFrame, QStringLiteral("plusButton"));
     countButton(kMinusTag,
-                QRectF(m_counts->frame().left() - 5 - Design::s(34), middle - Design::s(34) / 2.0, Design::s(34), Design::s(34)),
+                QRectF(m_counts->frame().left() - 5 - Design::s(34), middle - Design::s(34) / 2.0, Design::s(34),
+                       Design::s(34)),
                 QStringLiteral("minusButton"));
 
     ui::View *second = line(title->frame().bottom() + Design::s(35));

@@ -4,9 +4,9 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/views/JQXSearchBar.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXSearchBar.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -20,7 +20,6 @@
 #include "shop/orders/JQXPayOrderViewModel.h"
 
 #include <QIcon>
-
 
 JQXHTTasteViewController::JQXHTTasteViewController(QObject *parent) : ui::ViewController(parent) {}
 

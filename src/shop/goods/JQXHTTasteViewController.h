@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/views/JQXSearchBar.h"
 #include "core/ui/kit/ViewModelBinding.h"
+#include "core/ui/views/JQXSearchBar.h"
 #include "platform/rx/Disposable.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ViewController.h"

@@ -12,7 +12,6 @@
 
 #include <cmath>
 
-
 JQXHeaderCRView::JQXHeaderCRView(QWidget *parent) : ui::View(parent) {
     setObjectName(QStringLiteral("bannerHeaderView"));
     resize(ui::Screen::width(), qRound(headerHeight()));
@@ -67,8 +66,8 @@ void JQXHeaderCRView::initSubviews() {
     m_pageControl->setCurrentPageIndicatorTintColor(Design::hex("#09ba07"));
     m_pageControl->setPageIndicatorTintColor(Design::hex("#b2b2b2"));
     const QSize dots = m_pageControl->sizeHint();
-    m_pageControl->setFrame(QRectF(w - Design::s(20) - dots.width(), bannerHeight - dots.height(), dots.width(),
-                                   dots.height()));
+    m_pageControl->setFrame(
+        QRectF(w - Design::s(20) - dots.width(), bannerHeight - dots.height(), dots.width(), dots.height()));
     m_pageControl->setUserInteractionEnabled(false);
 
     auto *band = new ui::ImageView(resourceImage(QStringLiteral("4")), this);

@@ -12,7 +12,6 @@
 #include "shop/goods/JQXBackControllerController.h"
 #include "shop/goods/JQXHTFreshViewController.h"
 
-
 JQXHometasteController::JQXHometasteController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("家乡味"));
 }

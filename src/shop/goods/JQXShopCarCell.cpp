@@ -6,11 +6,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shop/goods/GoodsPageSupport.h"
 #include "shop/data/ShopMoney.h"
+#include "shop/goods/GoodsPageSupport.h"
 
 #include <QIcon>
-
 
 JQXShopCarCell::JQXShopCarCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
@@ -128,8 +127,8 @@ void JQXShopCarCell::layoutSubviews() {
     const QSizeF price = m_finalPriceLabel->sizeThatFits(QSizeF(w, h));
     m_finalPriceLabel->setFrame(QRectF(textLeft, middle - price.height() / 2.0, price.width(), price.height()));
     const QSizeF list = m_priceLabel->sizeThatFits(QSizeF(w, h));
-    m_priceLabel->setFrame(
-        QRectF(m_finalPriceLabel->frame().right() + Design::s(10), middle - list.height() / 2.0, list.width(), list.height()));
+    m_priceLabel->setFrame(QRectF(m_finalPriceLabel->frame().right() + Design::s(10), middle - list.height() / 2.0,
+                                  list.width(), list.height()));
     const qreal side = Design::s(24);
     const QRectF add(w - Design::s(10) - side, middle - side / 2.0, side, side);
     m_addImage->setFrame(add);

@@ -12,13 +12,12 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "shop/goods/GoodsPageSupport.h"
 #include "shop/data/ShopMoney.h"
 #include "shop/data/ShopPageRequest.h"
+#include "shop/goods/GoodsPageSupport.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 #include <QIcon>
-
 
 namespace {
 
@@ -135,8 +134,7 @@ void JQXShopCarViewController::layoutBars() {
                                     std::pair{QStringLiteral("allpriceLabel"), Design::s(5)}}) {
         auto *label = m_bottomView->findChild<ui::Label *>(name);
         const QSizeF size = label->sizeThatFits(QSizeF(w, Design::kBottomBarHeight));
-        label->setFrame(
-            QRectF(x + gap, (Design::kBottomBarHeight - size.height()) / 2.0, size.width(), size.height()));
+        label->setFrame(QRectF(x + gap, (Design::kBottomBarHeight - size.height()) / 2.0, size.width(), size.height()));
         x = label->frame().right();
     }
     m_settlement->setFrame(QRectF(w - Design::s(100), 0, Design::s(100), Design::kBottomBarHeight));

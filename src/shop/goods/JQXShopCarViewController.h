@@ -5,8 +5,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "shop/goods/JQXShopCarCell.h"
 #include "shop/data/JQXTasteDetailModel.h"
+#include "shop/goods/JQXShopCarCell.h"
 
 #include <QHash>
 #include <QPointer>

@@ -6,11 +6,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "shop/goods/GoodsPageSupport.h"
 #include "shop/data/ShopMoney.h"
+#include "shop/goods/GoodsPageSupport.h"
 
 #include <QGraphicsOpacityEffect>
-
 
 JQXTasteCollectionCell::JQXTasteCollectionCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::CollectionViewCell(reuseIdentifier, parent) {
@@ -67,7 +66,8 @@ void JQXTasteCollectionCell::initViews() {
 
 void JQXTasteCollectionCell::setModel(const JQXHomeTownGoodsModel &model) {
     m_model = model;
-    m_adImageView->setImageUrl(goods_page::imageAddress(model.pic), resourceImage(QStringLiteral("home_taste_placeholder")));
+    m_adImageView->setImageUrl(goods_page::imageAddress(model.pic),
+                               resourceImage(QStringLiteral("home_taste_placeholder")));
     m_titleLabel->setText(model.title);
     m_prefPriceLabel->setText(ShopMoney::spacedYen(ShopMoney::cents(model.pref_price)));
     m_priceLabel->setAttributedText(
@@ -101,12 +101,15 @@ void JQXTasteCollectionCell::layoutSubviews() {
     // A long price shrinks rather than run under the share sold beside it.
     const QSizeF pref = m_prefPriceLabel->sizeThatFits(QSizeF(w, 100));
     const qreal prefWidth = std::max<qreal>(0, std::min(pref.width(), barLeft - 2 - Design::s(10)));
-    m_prefPriceLabel->setFrame(QRectF(Design::s(10), m_titleLabel->frame().bottom() + Design::s(5), prefWidth, pref.height()));
+    m_prefPriceLabel->setFrame(
+        QRectF(Design::s(10), m_titleLabel->frame().bottom() + Design::s(5), prefWidth, pref.height()));
     const qreal priceTop = m_prefPriceLabel->frame().bottom();
-    m_priceLabel->setFrame(QRectF(Design::s(10), priceTop, inner / 2.0, std::max<qreal>(0, h - Design::s(5) - priceTop)));
+    m_priceLabel->setFrame(
+        QRectF(Design::s(10), priceTop, inner / 2.0, std::max<qreal>(0, h - Design::s(5) - priceTop)));
     m_proView->setFrame(QRectF(barLeft, m_priceLabel->frame().center().y() - barHeight / 2.0, barWidth, barHeight));
     const QSizeF percent = m_percentLabel->sizeThatFits(QSizeF(w, 100));
-    m_percentLabel->setFrame(QRectF(m_proView->frame().left(), m_prefPriceLabel->frame().center().y() - percent.height() / 2.0,
+    m_percentLabel->setFrame(QRectF(m_proView->frame().left(),
+                                    m_prefPriceLabel->frame().center().y() - percent.height() / 2.0,
                                     w - m_proView->frame().left(), percent.height()));
     m_upView->setFrame(QRectF(0, 0, w, h));
     const QSize stamp = m_upImageView->image().size();

@@ -10,7 +10,8 @@
 // group, 2 alone) on the pay-order page after a login check, "playflow"(url) opens the
 // group-buy rules, "toLogin"() the login gate. The functions exist, and are answered,
 // only while the page shown is one of the service's own, and only while this page is
-// the top of its stack; arguments that are not what the functions take are ignored. A failed load offers to try again or to leave.
+// the top of its stack; arguments that are not what the functions take are ignored. A failed load offers to try again
+// or to leave.
 class JQXTasteDetailViewController : public JQXWebViewController {
     Q_OBJECT
 public:

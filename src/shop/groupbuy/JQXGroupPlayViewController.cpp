@@ -13,7 +13,8 @@ JQXGroupPlayViewController::~JQXGroupPlayViewController() = default;
 
 bool JQXGroupPlayViewController::isWebAddress(const QUrl &url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 void JQXGroupPlayViewController::viewDidLoad() {

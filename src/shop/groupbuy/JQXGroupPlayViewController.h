@@ -8,7 +8,6 @@
 
 #include "platform/web/WebView.h"
 
-
 // The group-buy rules web page "玩法介绍": loads the address it is given when its view
 // loads; a failed load offers to try again ("确定") or to leave ("取消"). Only web
 // addresses (http, https) are opened or followed; a navigation it turns away is no

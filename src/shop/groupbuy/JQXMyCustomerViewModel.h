@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/PagedViewModel.h"
-#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXMyCustomerMode.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 // My group-buy records, ten a page, and cancelling an unpaid one.
 class JQXMyCustomerViewModel : public PagedViewModel<JQXMyCustomerMode> {

@@ -2,10 +2,10 @@
 
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/kit/RichText.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "core/ui/kit/RichText.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 
 using namespace groupbuy_ui;
@@ -119,9 +119,11 @@ void JQXMyGroupsCell::createUI_users() {
     m_toplineView->setObjectName(QStringLiteral("toplineView"));
     m_bottomlineView = rule(QRectF(axis, (h + side) / 2, 1, (h - side) / 2), "#666666", contentView());
     m_bottomlineView->setObjectName(QStringLiteral("bottomlineView"));
-    m_nameLabel = label(QStringLiteral("云朵狸"), 10, Design::hex("#666666"), contentView(), QStringLiteral("nameLabel"));
+    m_nameLabel =
+        label(QStringLiteral("云朵狸"), 10, Design::hex("#666666"), contentView(), QStringLiteral("nameLabel"));
     m_nameLabel->setFrame(QRectF(20 + side, 0, w / 3, h));
-    m_timeLabel = label(QStringLiteral("现在时间"), 10, Design::hex("#666666"), contentView(), QStringLiteral("timeLabel"));
+    m_timeLabel =
+        label(QStringLiteral("现在时间"), 10, Design::hex("#666666"), contentView(), QStringLiteral("timeLabel"));
     m_timeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLabel->setFrame(QRectF(w / 2 - 10, 0, w / 2, h));
     rule(QRectF(0, h - 0.5, w, 0.5), "#cecece", contentView());
@@ -130,14 +132,14 @@ void JQXMyGroupsCell::createUI_users() {
 void JQXMyGroupsCell::setGroupModel(const Group &group) {
     if (m_kind != kGoods)
         return;
-    m_iconImageView->setImageUrl(Design::imageUrl(group.pic),
-                                 resourceImage(QStringLiteral("orderCenter_placeHolder")));
+    m_iconImageView->setImageUrl(Design::imageUrl(group.pic), resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(group.title);
     const QString num = group.group_num;
     const QString price = groupbuy::groupPriceText(group.group_price);
     m_priceLabel->setText(QStringLiteral("%1人团：￥%2/件").arg(num, price));
-    m_priceLabel->setAttributedText(span(num + QStringLiteral("人团："), "#666666", 11) + span(QStringLiteral("￥"), "#ed604f", 11) +
-                                    span(price, "#ed604f", 14, true) + span(QStringLiteral("/件"), "#ed604f", 11));
+    m_priceLabel->setAttributedText(span(num + QStringLiteral("人团："), "#666666", 11) +
+                                    span(QStringLiteral("￥"), "#ed604f", 11) + span(price, "#ed604f", 14, true) +
+                                    span(QStringLiteral("/件"), "#ed604f", 11));
     const QString state = group.state.trimmed();
     m_statusName = state == QLatin1String("1")    ? QStringLiteral("order_group_processing")
                    : state == QLatin1String("2")  ? QStringLiteral("order_group_success")
@@ -295,8 +297,7 @@ QString JQXMyGroupsCell::countDownText() const {
 void JQXMyGroupsCell::setGroupRecordListModel(const GroupRecordList &record) {
     if (m_kind != kRecord)
         return;
-    m_picImageView->setImageUrl(Design::imageUrl(record.headpic),
-                                resourceImage(QStringLiteral("order_group_icon")));
+    m_picImageView->setImageUrl(Design::imageUrl(record.headpic), resourceImage(QStringLiteral("order_group_icon")));
     m_nameLabel->setText(record.uname);
     m_timeLabel->setText(QStringLiteral("%1 开团").arg(record.add_time));
 }

@@ -5,8 +5,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shop/groupbuy/GroupBuyRules.h"
 #include "shop/data/JQXGroupDetailModel.h"
+#include "shop/groupbuy/GroupBuyRules.h"
 
 #include <QPointer>
 

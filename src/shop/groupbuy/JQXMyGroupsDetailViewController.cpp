@@ -5,12 +5,12 @@
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/pages/NavigatonBarView.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/kit/RichText.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
-#include "core/ui/kit/RichText.h"
 #include "shop/groupbuy/GroupBuyUI.h"
 #include "shop/groupbuy/JQXGroupShareView.h"
 #include "shop/groupbuy/JQXMyGroupsCell.h"
@@ -128,7 +128,8 @@ void JQXMyGroupsDetailViewController::loadList() {
     if (!m_viewModel || m_viewModel->groupID().isEmpty())
         return;
     JQXLoading::showActivityViewFromHUDTitle(Feedback::kLoadingTitle, view());
-    m_viewModel->requestGroupDetail({{QStringLiteral("token"), token}, {QStringLiteral("groupId"), m_viewModel->groupID()}});
+    m_viewModel->requestGroupDetail(
+        {{QStringLiteral("token"), token}, {QStringLiteral("groupId"), m_viewModel->groupID()}});
 }
 
 void JQXMyGroupsDetailViewController::contentUpdated(const QVariant &) {
@@ -157,7 +158,7 @@ int JQXMyGroupsDetailViewController::numberOfRows(ui::TableView *, int section) 
 }
 
 ui::TableViewCell *JQXMyGroupsDetailViewController::cellForRow(ui::TableView *tableView,
-                                                              const ui::IndexPath &indexPath) {
+                                                               const ui::IndexPath &indexPath) {
     JQXMyGroupsCell *cell = JQXMyGroupsCell::jqxMyGroupsCellWithTableView(tableView, indexPath.section);
     // Only a detail that came as a success fills the rows.
     const bool shown = m_viewModel->hasDetail() && m_viewModel->dataModel().isSuccess();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
-#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXGroupDetailModel.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 #include <QVariantMap>
 

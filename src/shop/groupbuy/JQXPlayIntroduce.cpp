@@ -48,7 +48,8 @@ void JQXPlayIntroduce::createUI() {
     m_detailButton->setFont(ui::Font::systemFont(12));
     m_detailButton->setTitleColor(Design::hex("#666666"));
     const qreal linkWidth = textWidth(QStringLiteral("查看详情"), 12);
-    m_detailButton->setFrame(QRectF(m_arrowButton->frame().left() - 3 - linkWidth, (kHeaderHeight - 20) / 2, linkWidth, 20));
+    m_detailButton->setFrame(
+        QRectF(m_arrowButton->frame().left() - 3 - linkWidth, (kHeaderHeight - 20) / 2, linkWidth, 20));
     for (ui::Button *button : {m_arrowButton, m_detailButton})
         button->addAction([self] {
             if (self)

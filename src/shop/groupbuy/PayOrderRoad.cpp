@@ -1,7 +1,7 @@
 #include "shop/groupbuy/PayOrderRoad.h"
 
-#include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
+#include "shop/orders/JQXPayOrderViewController.h"
 
 namespace payorder_road {
 

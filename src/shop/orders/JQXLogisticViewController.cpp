@@ -4,8 +4,8 @@
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
-#include "core/ui/pages/NavigatonBarView.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
@@ -14,10 +14,7 @@
 
 namespace {
 
-
-
-ui::Label *line(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame,
-                qreal fontSize = 12) {
+ui::Label *line(const QString &text, const QColor &color, QWidget *parent, const QRectF &frame, qreal fontSize = 12) {
     return order_ui::label(text, fontSize, color, parent, frame);
 }
 
@@ -76,14 +73,13 @@ ui::TableViewCell *JQXLogisticViewController::cellForRow(ui::TableView *, const 
     const qreal w = ui::Screen::width();
     if (indexPath.section == 0) {
         // Captions stacked 5 apart; each value centred on its caption, in one column.
-        const QString values[] = {m.isSuccess() ? JQXLogisticViewModel::stateWord(m.state) : QString(),
-                                  m.expressName, m.expressId};
+        const QString values[] = {m.isSuccess() ? JQXLogisticViewModel::stateWord(m.state) : QString(), m.expressName,
+                                  m.expressId};
         const char *const captions[] = {"物流状态:", "快递公司:", "快递单号:"};
         qreal y = 10;
         qreal valueLeft = 0;
         for (int i = 0; i < 3; ++i) {
-            ui::Label *caption =
-                line(QString::fromUtf8(captions[i]), Qt::black, content, QRectF(15, y, 0, 0));
+            ui::Label *caption = line(QString::fromUtf8(captions[i]), Qt::black, content, QRectF(15, y, 0, 0));
             caption->sizeToFit();
             if (i == 0)
                 valueLeft = caption->frame().right() + 5;
@@ -117,8 +113,8 @@ ui::TableViewCell *JQXLogisticViewController::cellForRow(ui::TableView *, const 
     auto *dot = new ui::ImageView(dotPicture, content);
     dot->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     const QSizeF dotSize = dotPicture.deviceIndependentSize();
-    dot->setFrame(QRectF(21.5 - dotSize.width() / 2, third + 0.5 - dotSize.height() / 2, dotSize.width(),
-                         dotSize.height()));
+    dot->setFrame(
+        QRectF(21.5 - dotSize.width() / 2, third + 0.5 - dotSize.height() / 2, dotSize.width(), dotSize.height()));
     auto *text = line(event.context + QLatin1Char('\n') + event.time,
                       current ? Design::hex("#ed604f") : Design::hex("#666666"), content, QRectF(33, 0, w - 43, h), 13);
     text->setNumberOfLines(0);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/BaseViewModel.h"
-#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXLogisticModel.h"
+#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXOrderDetailModel.h"
 
 // The trace of one order's shipment, asked for by its carrier and waybill number.

@@ -2,10 +2,10 @@
 
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/kit/RichText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "shop/orders/JQXMyOrderRules.h"
-#include "core/ui/kit/RichText.h"
 #include "shop/orders/OrderUI.h"
 
 #include <cmath>
@@ -77,8 +77,7 @@ void JQXMyOrderCell::createUI() {
 void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
     m_model = order;
     m_iconImageView->setBackgroundColor(Design::hex("#ed604f"));
-    m_iconImageView->setImageUrl(Design::imageUrl(order.img),
-                                 resourceImage(QStringLiteral("orderCenter_placeHolder")));
+    m_iconImageView->setImageUrl(Design::imageUrl(order.img), resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(order.title);
     m_numLabel->setText(QStringLiteral("数量x%1").arg(order.quantity));
     // The amount stands out: bold and red, its sign red, the words before it small.

@@ -6,9 +6,9 @@
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
-#include "core/ui/views/JQXNoDataView.h"
-#include "core/ui/pages/NavigatonBarView.h"
 #include "core/ui/kit/PagedListBinding.h"
+#include "core/ui/pages/NavigatonBarView.h"
+#include "core/ui/views/JQXNoDataView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -39,8 +39,7 @@ void JQXMyOrderViewController::viewDidLoad() {
     m_tableView->setFrame(QRectF(0, top, ui::Screen::width(), ui::Screen::height() - top));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_viewModel.bind(this, m_bag, &JQXMyOrderViewController::contentUpdated,
-                     &JQXMyOrderViewController::requestFailed);
+    m_viewModel.bind(this, m_bag, &JQXMyOrderViewController::contentUpdated, &JQXMyOrderViewController::requestFailed);
     bindPagedList(m_tableView, m_viewModel.get(), m_bag,
                   [] { return JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin(); });
 }
@@ -64,10 +63,12 @@ void JQXMyOrderViewController::cardButtonPressed(int tag, const JQXMyOrderModel 
     const QString orderId = order.orderId;
     switch (JQXMyOrderRules::action(order.status, tag)) {
     case JQXMyOrderRules::Action::AskCancel:
-        confirmThen(QStringLiteral("是否删除订单"), [orderId](JQXMyOrderViewModel *vm) { vm->requestOrderCancel(orderId); });
+        confirmThen(QStringLiteral("是否删除订单"),
+                    [orderId](JQXMyOrderViewModel *vm) { vm->requestOrderCancel(orderId); });
         break;
     case JQXMyOrderRules::Action::AskReceipt:
-        confirmThen(QStringLiteral("是否确认收货"), [orderId](JQXMyOrderViewModel *vm) { vm->requestOrderUpdate(orderId); });
+        confirmThen(QStringLiteral("是否确认收货"),
+                    [orderId](JQXMyOrderViewModel *vm) { vm->requestOrderUpdate(orderId); });
         break;
     case JQXMyOrderRules::Action::OpenDetail:
         orderDetailWithOrderID(orderId);
@@ -89,8 +90,8 @@ void JQXMyOrderViewController::orderDetailWithOrderID(const QString &orderId) {
 void JQXMyOrderViewController::payOrderWithProductID(const JQXMyOrderModel &order) {
     // A group order is paid at its group price and, once paid, shows its group.
     if (JQXOrderDetailViewModel::belongsToGroup(order.groupId)) {
-        Makers::pushHidingTabBar(this, payorder_road::payExistingGroupOrder(order.productId, order.orderId,
-                                                                       order.groupId.trimmed()));
+        Makers::pushHidingTabBar(
+            this, payorder_road::payExistingGroupOrder(order.productId, order.orderId, order.groupId.trimmed()));
         return;
     }
     auto *page = new JQXPayOrderViewController;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/PagedViewModel.h"
-#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXMyOrderModel.h"
+#include "shop/data/JQXOrderCenterService.h"
 
 // The user's orders, ten to a page, filtered by state (`eType` 0 all, 1 unpaid,
 // 3 awaiting receipt, 4 finished). Receipt and cancelling act on the order they were

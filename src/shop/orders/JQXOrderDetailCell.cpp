@@ -2,11 +2,11 @@
 
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/kit/RichText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
 #include "shop/data/ShopMoney.h"
 #include "shop/orders/JQXOrderDetailViewModel.h"
-#include "core/ui/kit/RichText.h"
 #include "shop/orders/OrderUI.h"
 
 namespace {
@@ -35,8 +35,7 @@ ui::Button *stepButton(const char *normal, const char *selected, QWidget *parent
 
 } // namespace
 
-JQXOrderDetailCell::JQXOrderDetailCell(ui::TableViewCell::Style style, const QString &reuseIdentifier,
-                                       QWidget *parent)
+JQXOrderDetailCell::JQXOrderDetailCell(ui::TableViewCell::Style style, const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(style, reuseIdentifier, parent) {
     const QChar last = reuseIdentifier.isEmpty() ? QChar() : reuseIdentifier.back();
     const int kind = last.isDigit() ? last.digitValue() : 0;
@@ -60,8 +59,7 @@ JQXOrderDetailCell::JQXOrderDetailCell(ui::TableViewCell::Style style, const QSt
     config();
 }
 
-JQXOrderDetailCell *JQXOrderDetailCell::jqxOrderDetaiCellWithTableView(ui::TableView *tableView,
-                                                                       qint64 index) {
+JQXOrderDetailCell *JQXOrderDetailCell::jqxOrderDetaiCellWithTableView(ui::TableView *tableView, qint64 index) {
     const QString identifier = QStringLiteral("JQXOrderDetailCell%1").arg(index);
     tableView->registerClass<JQXOrderDetailCell>(identifier);
     return static_cast<JQXOrderDetailCell *>(tableView->dequeueReusableCell(identifier));
@@ -92,8 +90,7 @@ void JQXOrderDetailCell::createUIStatus() {
     const qreal h = kRowHeights[kStatus];
     m_leftBtn = stepButton("submitOrder_unselected", "submitOrder_selected", contentView());
     m_leftBtn->setObjectName(QStringLiteral("leftButton"));
-    m_middleBtn =
-        stepButton("orderDetail_deliveries_unselected", "orderDetail_deliveries_selected", contentView());
+    m_middleBtn = stepButton("orderDetail_deliveries_unselected", "orderDetail_deliveries_selected", contentView());
     m_middleBtn->setObjectName(QStringLiteral("middleButton"));
     m_rightBtn = stepButton("orderDetail_signsuccess_un", "orderDetail_signsuccess", contentView());
     m_rightBtn->setObjectName(QStringLiteral("rightButton"));
@@ -111,8 +108,7 @@ void JQXOrderDetailCell::createUIStatus() {
     m_leftBtn->setFrame(
         QRectF(middle.left() - 50 - l.width(), middle.center().y() - l.height() / 2, l.width(), l.height()));
     const QSizeF r = m_rightBtn->size();
-    m_rightBtn->setFrame(
-        QRectF(middle.right() + 50, middle.center().y() - r.height() / 2, r.width(), r.height()));
+    m_rightBtn->setFrame(QRectF(middle.right() + 50, middle.center().y() - r.height() / 2, r.width(), r.height()));
     addSeparator(h);
 }
 
@@ -123,8 +119,7 @@ void JQXOrderDetailCell::createUIInfo() {
     QList<ui::Label *> titleLabels;
     qreal y = 5;
     for (const char *title : titles) {
-        auto *label =
-            order_ui::label(QString::fromUtf8(title), 11, Qt::black, contentView(), QRectF(10, y, 0, 0));
+        auto *label = order_ui::label(QString::fromUtf8(title), 11, Qt::black, contentView(), QRectF(10, y, 0, 0));
         label->sizeToFit();
         titleLabels << label;
         y += label->height() + 5;
@@ -167,8 +162,8 @@ void JQXOrderDetailCell::createUI_button() {
         return button;
     };
     m_logisticsBtn = make(QStringLiteral("查看物流"), QStringLiteral("logisticsButton"), kLogisticsTag, 10);
-    m_confirmReceitpBtn = make(QStringLiteral("确认收货"), QStringLiteral("confirmReceiptButton"),
-                               kConfirmReceiptTag, w - 10 - buttonWidth);
+    m_confirmReceitpBtn = make(QStringLiteral("确认收货"), QStringLiteral("confirmReceiptButton"), kConfirmReceiptTag,
+                               w - 10 - buttonWidth);
     auto *heading = order_ui::label(QStringLiteral("商品信息"), 13, Qt::black, contentView(),
                                     QRectF(10, m_logisticsBtn->geometry().bottom() + 1 + 10, 0, 0));
     heading->sizeToFit();
@@ -256,8 +251,7 @@ void JQXOrderDetailCell::setModel_product(const JQXOrderDetailModel &model) {
     m_modelProduct = model;
     if (!m_iconImageView)
         return;
-    m_iconImageView->setImageUrl(Design::imageUrl(model.pic),
-                                 picture("orderCenter_placeHolder"));
+    m_iconImageView->setImageUrl(Design::imageUrl(model.pic), picture("orderCenter_placeHolder"));
     m_titleLabel->setText(model.title);
     const QString amount = ShopMoney::yuan(ShopMoney::cents(model.price));
     if (model.price.trimmed().isEmpty())

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 bool isReceived(const QString &status) {
     return status.trimmed() == QLatin1String("4");
 }

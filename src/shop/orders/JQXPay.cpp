@@ -70,8 +70,8 @@ void JQXPay::AlipayWithOrderInfo(const QString &orderInfo, Block callBack) {
 
 void JQXPay::AlipayWithOrderInfo(const QString &orderInfo, Block success, Block cancelPay, Block fail) {
     // A result the kit reports without a return URL is the same payment's outcome.
-    kits::Kits::instance().alipay().payOrder(orderInfo, alipayReturnScheme(),
-                                             m_life.guard([this](const QVariant &result) { handleAlipayResult(result); }));
+    kits::Kits::instance().alipay().payOrder(
+        orderInfo, alipayReturnScheme(), m_life.guard([this](const QVariant &result) { handleAlipayResult(result); }));
     keep(nullptr, std::move(success), std::move(cancelPay), std::move(fail));
 }
 

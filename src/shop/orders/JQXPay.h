@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/LifeToken.h"
 #include "kits/pay/WeChatPayKit.h"
+#include "platform/foundation/LifeToken.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -89,8 +89,8 @@ void JQXPayOrderCell::createUI_Address() {
     const qreal addressHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(12)).lineSpacing()) + 2;
     const qreal addressTop = std::min(Design::s(20) + h / 3 + 5, lineY - 2 - addressHeight);
     const qreal userTop = std::min(Design::s(20), addressTop - 5 - h / 3);
-    m_userLabel = order_ui::label(QString(), 14, Design::hex("#000000"), content,
-                                  QRectF(left, userTop, right - left, h / 3));
+    m_userLabel =
+        order_ui::label(QString(), 14, Design::hex("#000000"), content, QRectF(left, userTop, right - left, h / 3));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
     m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, Design::hex("#353535"), content,
@@ -130,13 +130,14 @@ void JQXPayOrderCell::createUIComodity() {
         order_ui::label(QString(), 14, Design::hex("#000000"), content, QRectF(left, Design::s(15), width, 20));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     const qreal bottomLine = m_iconImageView->frame().bottom() - 20;
-    m_numLabel = order_ui::label(QString(), 14, Design::hex("#666666"), content, QRectF(left, bottomLine, width / 2, 20));
+    m_numLabel =
+        order_ui::label(QString(), 14, Design::hex("#666666"), content, QRectF(left, bottomLine, width / 2, 20));
     m_numLabel->setObjectName(QStringLiteral("numLabel"));
     // Tall enough for the 16-point price, centred on the quantity's line.
     const qreal priceHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(16)).height()) + 2;
-    m_finalPriceLabel = order_ui::label(QString(), 14, Design::hex("#ed604f"), content,
-                                        QRectF(left + width / 2, bottomLine + 10 - priceHeight / 2, width / 2 - 10,
-                                               priceHeight));
+    m_finalPriceLabel =
+        order_ui::label(QString(), 14, Design::hex("#ed604f"), content,
+                        QRectF(left + width / 2, bottomLine + 10 - priceHeight / 2, width / 2 - 10, priceHeight));
     m_finalPriceLabel->setObjectName(QStringLiteral("finalPriceLabel"));
     m_finalPriceLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addLine("#cecece", h - 0.5);
@@ -150,12 +151,14 @@ void JQXPayOrderCell::createUIPay() {
     m_picImageView->setObjectName(QStringLiteral("picImageView"));
     m_picImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     m_picImageView->setFrame(QRectF(10, (h - 30) / 2, 30, 30));
-    m_nameLabel = order_ui::label(QString(), 15, Design::hex("#000000"), content, QRectF(50, (h - 20) / 2, w - 110, 20));
+    m_nameLabel =
+        order_ui::label(QString(), 15, Design::hex("#000000"), content, QRectF(50, (h - 20) / 2, w - 110, 20));
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_selectedBtn = new ui::Button(content);
     m_selectedBtn->setObjectName(QStringLiteral("selectedButton"));
     m_selectedBtn->setImage(QIcon(resourceImage(QStringLiteral("order_payOrder_unselected"))));
-    m_selectedBtn->setImage(QIcon(resourceImage(QStringLiteral("order_payOrder_selected"))), ui::Control::State::Selected);
+    m_selectedBtn->setImage(QIcon(resourceImage(QStringLiteral("order_payOrder_selected"))),
+                            ui::Control::State::Selected);
     m_selectedBtn->setFrame(QRectF(w - 10 - 24, (h - 24) / 2, 24, 24));
     // The row takes the touch, not the mark.
     m_selectedBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -173,8 +176,9 @@ void JQXPayOrderCell::getModel_address(const struct JQXPayOrderModel::address &a
         return;
     m_userLabel->setText(QStringLiteral("%1 %2").arg(address.name, address.mobile));
     m_addressLabel->setText(address.regionName);
-    m_companyImageView->setImage(resourceImage(address.type == QLatin1String("0") ? QStringLiteral("orderCenter_person")
-                                                                                   : QStringLiteral("orderCenter_company")));
+    m_companyImageView->setImage(resourceImage(address.type == QLatin1String("0")
+                                                   ? QStringLiteral("orderCenter_person")
+                                                   : QStringLiteral("orderCenter_company")));
     const bool mayChange = isOrderType != 0;
     m_editImageView->setHidden(!mayChange);
     setAttribute(Qt::WA_TransparentForMouseEvents, !mayChange);

@@ -7,8 +7,8 @@
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Makers.h"
-#include "core/ui/pages/NavigatonBarView.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "shop/address/JQXAddAddressViewController.h"
@@ -191,8 +191,8 @@ ui::TableViewCell *JQXPayOrderViewController::cellForRow(ui::TableView *tableVie
     default: {
         JQXPayOrderCell *cell = JQXPayOrderCell::jqxPayOrderCellWithTableView(tableView, JQXPayOrderCell::kPayWay);
         const bool alipay = indexPath.row == 0;
-        cell->picImageView()->setImage(resourceImage(alipay ? QStringLiteral("order_payOrder_alipay")
-                                                             : QStringLiteral("order_payOrder_wechat")));
+        cell->picImageView()->setImage(
+            resourceImage(alipay ? QStringLiteral("order_payOrder_alipay") : QStringLiteral("order_payOrder_wechat")));
         cell->nameLabel()->setText(alipay ? QStringLiteral("支付宝支付") : QStringLiteral("微信支付"));
         cell->nameLabel()->setTextColor(Design::hex("#000000"));
         cell->customSwitch()->setHidden(true);
@@ -375,8 +375,7 @@ void JQXPayOrderViewController::contentUpdated(const QVariant &tag) {
     if (text == JQXPayOrderViewModel::kOrderAddTag) {
         const JQXOrderAddModel &added = m_viewModel->model_orderAdd();
         if (!added.isSuccess() || added.orderId.isEmpty()) {
-            JQXLoading::JQXToolTipInWindow(added.message.isEmpty() ? order_ui::kPayFailed : added.message,
-                                           view());
+            JQXLoading::JQXToolTipInWindow(added.message.isEmpty() ? order_ui::kPayFailed : added.message, view());
             return;
         }
         m_orderMadeHere = true;

@@ -6,8 +6,8 @@
 
 JQXPayOrderViewModel::JQXPayOrderViewModel(qint64 payType, const QString &productID, const QString &orderID,
                                            qint64 isOrderIDType, QObject *parent)
-    : BaseViewModel(parent), m_payType(payType), m_productID(productID), m_orderID(isOrderIDType == 0 ? orderID : QString()),
-      m_isOrderIDType(isOrderIDType) {}
+    : BaseViewModel(parent), m_payType(payType), m_productID(productID),
+      m_orderID(isOrderIDType == 0 ? orderID : QString()), m_isOrderIDType(isOrderIDType) {}
 
 JQXPayOrderViewModel::~JQXPayOrderViewModel() = default;
 
@@ -28,12 +28,11 @@ void JQXPayOrderViewModel::requestPayOrder() {
     // An existing order is shown as it will be charged: its own pieces at its own price.
     if (m_isOrderIDType == 0 && !m_orderID.isEmpty())
         params.insert(QStringLiteral("orderId"), m_orderID);
-    request<JQXPayOrderModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestPayOrder(params),
-        this, [](JQXPayOrderViewModel *self, const JQXPayOrderModel &answer) {
-            self->m_dataModel = answer;
-            self->updatedContentSignal().onNext(kOrderInfoTag);
-        });
+    request<JQXPayOrderModel, JQXPayOrderViewModel>(m_service.serviceRequestPayOrder(params), this,
+                                                    [](JQXPayOrderViewModel *self, const JQXPayOrderModel &answer) {
+                                                        self->m_dataModel = answer;
+                                                        self->updatedContentSignal().onNext(kOrderInfoTag);
+                                                    });
 }
 
 void JQXPayOrderViewModel::requestBalance() {
@@ -53,8 +52,8 @@ bool JQXPayOrderViewModel::requestOrderAdd() {
     const QString addressId = m_dataModel.address.aid;
     const QString productId = m_dataModel.product.aid;
     const QString quantity = m_dataModel.number;
-    if (total <= 0 || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty() ||
-        addressId.isEmpty() || addressId == QLatin1String("0") || productId.isEmpty() || quantity.isEmpty())
+    if (total <= 0 || JQXUserInfoManagerShared::sharedInstance().readToken().isEmpty() || addressId.isEmpty() ||
+        addressId == QLatin1String("0") || productId.isEmpty() || quantity.isEmpty())
         return false;
     m_failedTag = kOrderAddTag;
     request<JQXOrderAddModel, JQXPayOrderViewModel>(
@@ -84,12 +83,11 @@ void JQXPayOrderViewModel::requestTraderPay(const QString &payWay, bool withMone
                        {QStringLiteral("orderId"), m_orderID}};
     if (withMoney)
         params.insert(QStringLiteral("money"), QString());
-    request<JQXPaySuccessModel, JQXPayOrderViewModel>(
-        m_service.serviceRequestTradePay(params),
-        this, [](JQXPayOrderViewModel *self, const JQXPaySuccessModel &answer) {
-            self->m_paySuccessModel = answer;
-            self->updatedContentSignal().onNext(kOrderPayTag);
-        });
+    request<JQXPaySuccessModel, JQXPayOrderViewModel>(m_service.serviceRequestTradePay(params), this,
+                                                      [](JQXPayOrderViewModel *self, const JQXPaySuccessModel &answer) {
+                                                          self->m_paySuccessModel = answer;
+                                                          self->updatedContentSignal().onNext(kOrderPayTag);
+                                                      });
 }
 
 void JQXPayOrderViewModel::checkPaid() {

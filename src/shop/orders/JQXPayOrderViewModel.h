@@ -2,8 +2,8 @@
 
 #include "core/net/BaseViewModel.h"
 #include "core/user/JQXMyInfoService.h"
-#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXOrderAddModel.h"
+#include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXPayOrderModel.h"
 
 // Paying one order: what is to be paid ("product/topay"), the payment ("trade/pay")

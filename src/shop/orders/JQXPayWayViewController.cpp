@@ -37,7 +37,8 @@ void JQXPayWayViewController::viewWillAppear(bool animated) {
 void JQXPayWayViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     if (m_bottomView)
-        m_bottomView->setFrame(QRectF(0, view()->height() - m_bottomView->height(), view()->width(), m_bottomView->height()));
+        m_bottomView->setFrame(
+            QRectF(0, view()->height() - m_bottomView->height(), view()->width(), m_bottomView->height()));
 }
 
 void JQXPayWayViewController::setupNavgationBar() {
@@ -104,8 +105,8 @@ void JQXPayWayViewController::setupPaywayList() {
         const QPixmap iconImage = resourceImage(QLatin1String(r.icon));
         const QSizeF iconSize = iconImage.deviceIndependentSize();
         auto *icon = new ui::ImageView(iconImage, row);
-        icon->setFrame(QRectF(Design::s(10), (row->height() - iconSize.height()) / 2, iconSize.width(),
-                              iconSize.height()));
+        icon->setFrame(
+            QRectF(Design::s(10), (row->height() - iconSize.height()) / 2, iconSize.width(), iconSize.height()));
         auto *title = order_ui::label(QString::fromUtf8(r.title), 15, Design::hex("#000000"), row, QRectF());
         title->setFont(ui::Font::boldSystemFont(15));
         title->sizeToFit();
@@ -118,8 +119,8 @@ void JQXPayWayViewController::setupPaywayList() {
             available->sizeToFit();
             available->move(int(left), int(row->height() - Design::s(12) - available->height()));
             m_balanceLabel = order_ui::label(QString(), 12, Design::hex("#ed604f"), row,
-                                             QRectF(available->frame().right() + Design::s(5),
-                                                    available->frame().top(), w / 2, available->height()));
+                                             QRectF(available->frame().right() + Design::s(5), available->frame().top(),
+                                                    w / 2, available->height()));
             m_balanceLabel->setObjectName(QStringLiteral("balanceLabel"));
             m_balanceLabel->setFont(ui::Font::boldSystemFont(12));
         }
@@ -160,7 +161,8 @@ void JQXPayWayViewController::selectedBtnClicked(ui::Button *mark) {
 
 void JQXPayWayViewController::choose(ui::Button *mark) {
     mark->setSelected(!mark->isSelected());
-    mark->setImage(QIcon(resourceImage(mark->isSelected() ? QStringLiteral("selected") : QStringLiteral("unselected"))));
+    mark->setImage(
+        QIcon(resourceImage(mark->isSelected() ? QStringLiteral("selected") : QStringLiteral("unselected"))));
     switch (mark->tag()) {
     case 1:
         m_payType = kBalance;

@@ -40,8 +40,8 @@ void JQXSureOrderCell::layoutSubviews() {
     m_iconImageView->setBackgroundColor(QColor(128, 0, 128));
     m_iconImageView->setFrame(QRectF(Design::s(10), Design::s(15), Design::s(60), Design::s(60)));
     const qreal left = m_iconImageView->frame().right() + Design::s(10);
-    m_titleLabel->setFrame(QRectF(left, m_iconImageView->frame().top() + Design::s(5),
-                                  w - Design::s(10) - left, Design::s(34)));
+    m_titleLabel->setFrame(
+        QRectF(left, m_iconImageView->frame().top() + Design::s(5), w - Design::s(10) - left, Design::s(34)));
     m_numLabel->setFrame(QRectF(w - Design::s(20) - Design::s(80),
                                 m_iconImageView->frame().bottom() - Design::s(5) - 20, Design::s(80), 20));
     m_finalPriceLabel->sizeToFit();
@@ -64,8 +64,7 @@ void JQXSureOrderCell::setModel(const JQXShopCarModel &model, const QString &cou
 
 void JQXSureOrderCell::fill(const QString &pic, const QString &title, const QString &price, const QString &oriPrice,
                             const QString &count) {
-    m_iconImageView->setImageUrl(Design::imageUrl(pic),
-                                 resourceImage(QStringLiteral("orderCenter_placeHolder")));
+    m_iconImageView->setImageUrl(Design::imageUrl(pic), resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_titleLabel->setText(title);
     // Exact cents, not a float: what is shown is what the order is charged.
     m_finalPriceLabel->setText(ShopMoney::spacedYen(ShopMoney::cents(price)));

@@ -83,8 +83,7 @@ void JQXSureOrderViewController::viewDidLayoutSubviews() {
     if (m_tableView)
         m_tableView->setFrame(QRectF(0, 0, w, h - Design::kBottomBarHeight));
     if (m_bottomView)
-        m_bottomView->setGeometry(
-            QRect(0, int(h - Design::kBottomBarHeight), int(w), int(Design::kBottomBarHeight)));
+        m_bottomView->setGeometry(QRect(0, int(h - Design::kBottomBarHeight), int(w), int(Design::kBottomBarHeight)));
 }
 
 void JQXSureOrderViewController::setupNavgationBar() {
@@ -102,9 +101,10 @@ void JQXSureOrderViewController::showTip(const QString &text) {
 
 void JQXSureOrderViewController::requestUseraddress() {
     JQXLoading::showActivityViewFromHUDTitle(QString(), view());
-    const net::RequestSpec call = shopCall(
-        net::RequestSpec::Method::Get, QStringLiteral("order/getCommonAddress"),
-        {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}, {QStringLiteral("source"), QStringLiteral("ios")}});
+    const net::RequestSpec call =
+        shopCall(net::RequestSpec::Method::Get, QStringLiteral("order/getCommonAddress"),
+                 {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                  {QStringLiteral("source"), QStringLiteral("ios")}});
     QPointer<JQXSureOrderViewController> self(this);
     m_bag.add(net::send(
         call,
@@ -150,17 +150,16 @@ void JQXSureOrderViewController::orderMyAddress() {
     const QSizeF arrowSize = arrow.deviceIndependentSize();
     auto *arrowView = new ui::ImageView(arrow, header);
     arrowView->setFrame(QRectF(w - Design::s(15) - arrowSize.width(),
-                               header->height() / 2.0 - Design::s(7.5) - arrowSize.height() / 2,
-                               arrowSize.width(), arrowSize.height()));
+                               header->height() / 2.0 - Design::s(7.5) - arrowSize.height() / 2, arrowSize.width(),
+                               arrowSize.height()));
     const qreal left = m_companyImageView->frame().right() + Design::s(10);
     const qreal right = arrowView->frame().left() - Design::s(10);
     m_userLabel = order_ui::label(QString(), 14, Design::hex("#000000"), header,
                                   QRectF(left, Design::s(5), right - left, Design::s(27)));
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_userLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addressLabel =
-        order_ui::label(QString(), 12, Design::hex("#353535"), header,
-                        QRectF(left, m_userLabel->frame().bottom(), right - left, Design::s(40)));
+    m_addressLabel = order_ui::label(QString(), 12, Design::hex("#353535"), header,
+                                     QRectF(left, m_userLabel->frame().bottom(), right - left, Design::s(40)));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
     const qreal lineY = m_addressLabel->frame().bottom() + Design::s(5);
@@ -208,8 +207,8 @@ void JQXSureOrderViewController::setupNulladdress() {
     m_addAddressButton->setTitle(QStringLiteral("添加地址"));
     m_addAddressButton->setTitleColor(Design::hex("#353535"));
     m_addAddressButton->setFont(ui::Font::systemFont(16));
-    m_addAddressButton->setFrame(QRectF((w - Design::s(80)) / 2, (Design::s(50) - Design::s(30)) / 2,
-                                        Design::s(80), Design::s(30)));
+    m_addAddressButton->setFrame(
+        QRectF((w - Design::s(80)) / 2, (Design::s(50) - Design::s(30)) / 2, Design::s(80), Design::s(30)));
     QPointer<JQXSureOrderViewController> self(this);
     m_addAddressButton->addAction([self] {
         if (self)
@@ -350,12 +349,11 @@ void JQXSureOrderViewController::gotoPaywayController() {
     }
     if (m_submitting)
         return;
-    net::RequestSpec call =
-        shopCall(net::RequestSpec::Method::Post,
-                 m_carpush ? QStringLiteral("order/add") : QStringLiteral("order/addNowOrder"),
-                 {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                  {QStringLiteral("addressId"), m_addressId},
-                  {QStringLiteral("orderSumPrice"), m_allprice->text()}});
+    net::RequestSpec call = shopCall(net::RequestSpec::Method::Post,
+                                     m_carpush ? QStringLiteral("order/add") : QStringLiteral("order/addNowOrder"),
+                                     {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                                      {QStringLiteral("addressId"), m_addressId},
+                                      {QStringLiteral("orderSumPrice"), m_allprice->text()}});
     if (m_carpush) {
         QStringList lines;
         for (qsizetype i = 0; i < m_carpushArray.size(); ++i)

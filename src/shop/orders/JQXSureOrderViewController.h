@@ -7,9 +7,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shop/data/JQXOrderMyAddressModel.h"
+#include "shop/data/JQXPayAddressModel.h"
 #include "shop/data/JQXShopCarModel.h"
 #include "shop/data/JQXTasteDetailModel.h"
-#include "shop/data/JQXPayAddressModel.h"
 
 #include <QJsonValue>
 #include <QList>

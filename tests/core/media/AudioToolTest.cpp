@@ -63,8 +63,7 @@ TEST_P(AudioMissingTest, AnswersFalseAndKeepsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AudioMissingTest,
-                         ::testing::Values(MissingCase{"empty", ""},
-                                           MissingCase{"not_among_the_sounds", "nosuch.wav"},
+                         ::testing::Values(MissingCase{"empty", ""}, MissingCase{"not_among_the_sounds", "nosuch.wav"},
                                            MissingCase{"without_its_extension", "get"}),
                          [](const auto &info) { return std::string(info.param.name); });
 

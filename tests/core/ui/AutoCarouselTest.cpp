@@ -168,8 +168,7 @@ TEST_P(CarouselTapTest, TapReportsThePictureShown) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, CarouselTapTest,
                          ::testing::Values(TapCase{"leading_copy_is_the_last", 0, 2}, TapCase{"first", 1, 0},
-                                           TapCase{"last", 3, 2},
-                                           TapCase{"trailing_copy_is_the_first", 4, 0}),
+                                           TapCase{"last", 3, 2}, TapCase{"trailing_copy_is_the_first", 4, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AutoCarouselTest, TimersEndWithTheCarousel) {

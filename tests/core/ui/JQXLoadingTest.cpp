@@ -115,7 +115,8 @@ TEST_F(JQXLoadingTest, ActivityOverlayLoopsThePicturesFromTheLast) {
 }
 
 TEST_F(JQXLoadingTest, TextOverlayHidesAfterItsTime) {
-    ui::ProgressHUD *hud = JQXLoading::JQXToolTipInWindowTitle(QStringLiteral("提交成功"), QStringLiteral("请等待审核"), 1.5);
+    ui::ProgressHUD *hud =
+        JQXLoading::JQXToolTipInWindowTitle(QStringLiteral("提交成功"), QStringLiteral("请等待审核"), 1.5);
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->title(), "提交成功");
     EXPECT_EQ(hud->mode(), ui::ProgressHUD::Mode::Text);

@@ -50,9 +50,7 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    QStringList saved() const {
-        return QDir(PhotoBrowserViewController::albumDirectory()).entryList(QDir::Files);
-    }
+    QStringList saved() const { return QDir(PhotoBrowserViewController::albumDirectory()).entryList(QDir::Files); }
     void waitForPicture(int index) {
         ui::ImageView *view = browser->photoView(index);
         ASSERT_NE(view, nullptr);
@@ -133,9 +131,7 @@ using Photo = PhotoBrowserViewController::Photo;
 class PagePhotos : public PhotoBrowserViewController::DataSource {
 public:
     std::vector<std::vector<Photo>> sections;
-    int numberOfSectionInPhotosInPickerBrowser(PhotoBrowserViewController *) override {
-        return int(sections.size());
-    }
+    int numberOfSectionInPhotosInPickerBrowser(PhotoBrowserViewController *) override { return int(sections.size()); }
     int photoBrowserNumberOfItemsInSection(PhotoBrowserViewController *, int section) override {
         return int(sections.at(section).size());
     }
@@ -291,14 +287,12 @@ TEST_P(PhotoSaveTest, TipTellsWhatHappened) {
     EXPECT_EQ(!saved().isEmpty(), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, PhotoSaveTest,
-                         ::testing::Values(SaveCase{"saved", Picture::AtHand, Album::Usable, "保存成功",
-                                                    true},
-                                           SaveCase{"album_cannot_be_made", Picture::AtHand,
-                                                    Album::BlockedByAFile, "保存失败", false},
-                                           SaveCase{"picture_never_loaded", Picture::Unloadable,
-                                                    Album::Usable, "保存失败", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PhotoSaveTest,
+    ::testing::Values(SaveCase{"saved", Picture::AtHand, Album::Usable, "保存成功", true},
+                      SaveCase{"album_cannot_be_made", Picture::AtHand, Album::BlockedByAFile, "保存失败", false},
+                      SaveCase{"picture_never_loaded", Picture::Unloadable, Album::Usable, "保存失败", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace test

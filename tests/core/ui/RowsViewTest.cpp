@@ -1,7 +1,7 @@
 #include "ViewsFixture.h"
 
-#include "core/ui/views/JQXRowsView.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXRowsView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
 
@@ -10,8 +10,7 @@ namespace {
 
 class RowsViewTest : public ViewsTest {
 protected:
-    JQXRowsView *makeRow(quint64 mode, bool arrow, const QPixmap &icon,
-                         qreal height = JQXRowsView::kRowHeight) {
+    JQXRowsView *makeRow(quint64 mode, bool arrow, const QPixmap &icon, qreal height = JQXRowsView::kRowHeight) {
         auto *row = new JQXRowsView(page());
         row->setMode(mode);
         row->setIsArrow(arrow);
@@ -59,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RowsModeTest,
                          ::testing::Values(ModeCase{"account_with_arrow", 0, true, true, false, false},
                                            ModeCase{"peach", 1, false, true, true, true},
                                            ModeCase{"balance", 3, false, true, false, true},
-                                           ModeCase{"unknown_mode_keeps_only_the_frame", 2, true, false,
-                                                    false, false}),
+                                           ModeCase{"unknown_mode_keeps_only_the_frame", 2, true, false, false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RowsViewTest, TitleStartsTenPointsRightOfTheIcon) {

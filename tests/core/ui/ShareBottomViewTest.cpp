@@ -10,9 +10,8 @@
 namespace test {
 namespace {
 
-const QStringList kTitles{QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"),
-                          QStringLiteral("新浪微博"), QStringLiteral("QQ好友"),
-                          QStringLiteral("QQ空间"),   QStringLiteral("短信")};
+const QStringList kTitles{QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博"),
+                          QStringLiteral("QQ好友"),   QStringLiteral("QQ空间"),     QStringLiteral("短信")};
 const QStringList kImages{QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
                           QStringLiteral("share_sina.png"),   QStringLiteral("share_qq.png"),
                           QStringLiteral("share_zone.png"),   QStringLiteral("share_massage.png")};
@@ -86,14 +85,12 @@ TEST_P(ShareGridTest, ItemsFillRowsOfAtMostThree) {
     EXPECT_EQ(sheet->cancelButton()->tag(), JQXShareBottomView::kCancelIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, ShareGridTest,
-                         ::testing::Values(GridCase{"six_in_two_rows", 6, 6, 6, 3},
-                                           GridCase{"three_in_one_row", 3, 3, 3, 3},
-                                           GridCase{"two_half_width", 2, 2, 2, 2},
-                                           GridCase{"fewer_titles_than_pictures", 4, 6, 4, 3},
-                                           GridCase{"fewer_pictures_than_titles", 6, 2, 2, 2},
-                                           GridCase{"nothing_but_cancel", 0, 0, 0, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Grids, ShareGridTest,
+    ::testing::Values(GridCase{"six_in_two_rows", 6, 6, 6, 3}, GridCase{"three_in_one_row", 3, 3, 3, 3},
+                      GridCase{"two_half_width", 2, 2, 2, 2}, GridCase{"fewer_titles_than_pictures", 4, 6, 4, 3},
+                      GridCase{"fewer_pictures_than_titles", 6, 2, 2, 2}, GridCase{"nothing_but_cancel", 0, 0, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShareBottomViewTest, TapsReportIndexOrCancel) {
     show(6, 6);

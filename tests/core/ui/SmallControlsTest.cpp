@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, ImageCenterLayoutTest,
     ::testing::Values(CenterCase{"small_image_keeps_its_size", {80, 70}, {20, 20}, {}, {30, 13, 20, 20}},
                       CenterCase{"tall_image_scaled_by_height", {80, 70}, {40, 60}, {}, {30, 8, 20, 30}},
-                      CenterCase{
-                          "wide_image_scaled_by_height_then_width", {80, 70}, {200, 50}, {}, {8, 15, 64, 16}},
+                      CenterCase{"wide_image_scaled_by_height_then_width", {80, 70}, {200, 50}, {}, {8, 15, 64, 16}},
                       CenterCase{"own_maximum", {80, 70}, {40, 40}, {20, 20}, {30, 13, 20, 20}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -91,11 +90,10 @@ TEST_P(ImageCenterPressTest, BackgroundFollowsThePress) {
     EXPECT_EQ(button->backgroundColor(), c.afterwards);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, ImageCenterPressTest,
-    ::testing::Values(PressCase{"defaults", {}, {}, QColor::fromRgbF(0.9f, 0.9f, 0.9f), Qt::white},
-                      PressCase{"own_colours", Qt::blue, Qt::yellow, Qt::blue, Qt::yellow}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colours, ImageCenterPressTest,
+                         ::testing::Values(PressCase{"defaults", {}, {}, QColor::fromRgbF(0.9f, 0.9f, 0.9f), Qt::white},
+                                           PressCase{"own_colours", Qt::blue, Qt::yellow, Qt::blue, Qt::yellow}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ViewsTest, RotateButtonTurnsUntilStoppedThenStandsUpright) {
     auto *button = new JQXRotateButton(page());

@@ -5,8 +5,8 @@
 #include "UiTest.h"
 
 #include "core/CommonUtls/NSStringValidation.h"
-#include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXCountDownButton.h"
 #include "core/user/JQXPhoneCodeExchange.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
@@ -146,16 +146,16 @@ protected:
                 return;
             button->startSmsCountDown();
             bag.add(JQXPhoneCodeExchange::request(phone, 3, 3)
-                        .subscribe([this](const JQXOPhoneCodeModel &model) {
-                            ++answers;
-                            JQXLoading::JQXToolTipInWindow(model.message, page->view());
-                        },
-                                   [this](const rx::Error &error) {
-                                       ++answers;
-                                       codeButton->stop();
-                                       JQXLoading::JQXToolTipInWindow(JQXPhoneCodeExchange::tipFor(error),
-                                                                      page->view());
-                                   }));
+                        .subscribe(
+                            [this](const JQXOPhoneCodeModel &model) {
+                                ++answers;
+                                JQXLoading::JQXToolTipInWindow(model.message, page->view());
+                            },
+                            [this](const rx::Error &error) {
+                                ++answers;
+                                codeButton->stop();
+                                JQXLoading::JQXToolTipInWindow(JQXPhoneCodeExchange::tipFor(error), page->view());
+                            }));
         });
     }
     void TearDown() override {
@@ -185,11 +185,11 @@ protected:
 
 struct FlowRow {
     const char *name;
-    QString route;       // where the fault is set; empty for none
+    QString route; // where the fault is set; empty for none
     server::Fault fault;
     QString tip;
     bool stillCounting;
-    bool codeAsked;      // whether the second step was sent
+    bool codeAsked; // whether the second step was sent
 };
 
 class CodeButtonAnswers : public CodeButtonFlow, public ::testing::WithParamInterface<FlowRow> {};
@@ -203,7 +203,8 @@ TEST_P(CodeButtonAnswers, TipAndCountDownFollowTheAnswer) {
     EXPECT_EQ(currentTipText(), row.tip);
     EXPECT_EQ(codeButton->isCounting(), row.stillCounting);
     EXPECT_EQ(codeButton->isEnabled(), !row.stillCounting);
-    EXPECT_EQ(codeButton->currentTitle(), row.stillCounting ? QStringLiteral("获取验证码") : QStringLiteral("重新获取"));
+    EXPECT_EQ(codeButton->currentTitle(),
+              row.stillCounting ? QStringLiteral("获取验证码") : QStringLiteral("重新获取"));
     const auto second = lastRequest(server(), QStringLiteral("main/public/getcode"));
     EXPECT_EQ(!second.isEmpty(), row.codeAsked);
     if (row.codeAsked) {
@@ -224,18 +225,31 @@ TEST_P(CodeButtonAnswers, TipAndCountDownFollowTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     SmsCode, CodeButtonAnswers,
-    ::testing::Values(
-        FlowRow{"sent", QString(), {}, QStringLiteral("验证码已发送"), true, true},
-        FlowRow{"signRefused", QStringLiteral("main/public/getsigncode"),
-                {server::FaultKind::Refusal, QStringLiteral("今日验证码次数已用完"), 20001},
-                QStringLiteral("今日验证码次数已用完"), false, false},
-        FlowRow{"signUnreachable", QStringLiteral("main/public/getsigncode"), {server::FaultKind::Html500},
-                QStringLiteral("请检查您的网络,稍后再试"), false, false},
-        FlowRow{"signBrokenBody", QStringLiteral("main/public/getsigncode"), {server::FaultKind::BrokenBody},
-                QStringLiteral("请检查您的网络,稍后再试"), false, false},
-        FlowRow{"codeRefused", QStringLiteral("main/public/getcode"),
-                {server::FaultKind::Refusal, QStringLiteral("验证码发送过于频繁，请稍后再试"), 20001},
-                QStringLiteral("验证码发送过于频繁，请稍后再试"), true, true}),
+    ::testing::Values(FlowRow{"sent", QString(), {}, QStringLiteral("验证码已发送"), true, true},
+                      FlowRow{"signRefused",
+                              QStringLiteral("main/public/getsigncode"),
+                              {server::FaultKind::Refusal, QStringLiteral("今日验证码次数已用完"), 20001},
+                              QStringLiteral("今日验证码次数已用完"),
+                              false,
+                              false},
+                      FlowRow{"signUnreachable",
+                              QStringLiteral("main/public/getsigncode"),
+                              {server::FaultKind::Html500},
+                              QStringLiteral("请检查您的网络,稍后再试"),
+                              false,
+                              false},
+                      FlowRow{"signBrokenBody",
+                              QStringLiteral("main/public/getsigncode"),
+                              {server::FaultKind::BrokenBody},
+                              QStringLiteral("请检查您的网络,稍后再试"),
+                              false,
+                              false},
+                      FlowRow{"codeRefused",
+                              QStringLiteral("main/public/getcode"),
+                              {server::FaultKind::Refusal, QStringLiteral("验证码发送过于频繁，请稍后再试"), 20001},
+                              QStringLiteral("验证码发送过于频繁，请稍后再试"),
+                              true,
+                              true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CodeButtonFlow, AnInvalidNumberStartsNothing) {

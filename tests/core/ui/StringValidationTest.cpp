@@ -129,14 +129,14 @@ TEST_P(MaskedPhone, HidesTheMiddleOfWhatThereIs) {
     EXPECT_EQ(CommUtls::maskedPhone(GetParam().phone), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Validation, MaskedPhone,
-    ::testing::Values(MaskRow{"eleven", QStringLiteral("13812345678"), QStringLiteral("138****5678")},
-                      MaskRow{"seven", QStringLiteral("1381234"), QStringLiteral("138****")},
-                      MaskRow{"five", QStringLiteral("13812"), QStringLiteral("138**")},
-                      MaskRow{"three", QStringLiteral("138"), QStringLiteral("138")},
-                      MaskRow{"empty", QString(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Validation, MaskedPhone,
+                         ::testing::Values(MaskRow{"eleven", QStringLiteral("13812345678"),
+                                                   QStringLiteral("138****5678")},
+                                           MaskRow{"seven", QStringLiteral("1381234"), QStringLiteral("138****")},
+                                           MaskRow{"five", QStringLiteral("13812"), QStringLiteral("138**")},
+                                           MaskRow{"three", QStringLiteral("138"), QStringLiteral("138")},
+                                           MaskRow{"empty", QString(), QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ContentSize, WrapsWithinTheGivenWidth) {
     QFont font;

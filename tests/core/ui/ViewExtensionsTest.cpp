@@ -28,13 +28,12 @@ TEST_P(Pinyin, LatinLettersWithoutTonesOrSpaces) {
     EXPECT_EQ(NSStringTL::pinyin(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extensions, Pinyin,
-    ::testing::Values(PinyinRow{"greeting", QStringLiteral("你好"), QStringLiteral("nihao")},
-                      PinyinRow{"appName", QStringLiteral("云朵狸"), QStringLiteral("yunduoli")},
-                      PinyinRow{"mixed", QStringLiteral("Tom 李"), QStringLiteral("Tomli")},
-                      PinyinRow{"empty", QString(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Extensions, Pinyin,
+                         ::testing::Values(PinyinRow{"greeting", QStringLiteral("你好"), QStringLiteral("nihao")},
+                                           PinyinRow{"appName", QStringLiteral("云朵狸"), QStringLiteral("yunduoli")},
+                                           PinyinRow{"mixed", QStringLiteral("Tom 李"), QStringLiteral("Tomli")},
+                                           PinyinRow{"empty", QString(), QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct FrameRow {
     const char *name;
@@ -54,15 +53,15 @@ TEST_P(FrameSetters, ChangeOnlyTheirOwnPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, FrameSetters,
-    ::testing::Values(
-        FrameRow{"originX", [](QWidget *v) { UIViewTL::setOriginX(v, 30); }, QRect(30, 20, 100, 50)},
-        FrameRow{"originY", [](QWidget *v) { UIViewTL::setOriginY(v, 5); }, QRect(10, 5, 100, 50)},
-        FrameRow{"width", [](QWidget *v) { UIViewTL::setFrameWidth(v, 60); }, QRect(10, 20, 60, 50)},
-        FrameRow{"height", [](QWidget *v) { UIViewTL::setFrameHeight(v, 80); }, QRect(10, 20, 100, 80)},
-        FrameRow{"right", [](QWidget *v) { UIViewTL::setFrameRight(v, 300); }, QRect(200, 20, 100, 50)},
-        FrameRow{"bottom", [](QWidget *v) { UIViewTL::setFrameBottom(v, 100); }, QRect(10, 50, 100, 50)},
-        FrameRow{"origin", [](QWidget *v) { UIViewTL::setOrigin(v, QPointF(1, 2)); }, QRect(1, 2, 100, 50)},
-        FrameRow{"size", [](QWidget *v) { UIViewTL::setSize(v, QSizeF(7, 8)); }, QRect(10, 20, 7, 8)}),
+    ::testing::Values(FrameRow{"originX", [](QWidget *v) { UIViewTL::setOriginX(v, 30); }, QRect(30, 20, 100, 50)},
+                      FrameRow{"originY", [](QWidget *v) { UIViewTL::setOriginY(v, 5); }, QRect(10, 5, 100, 50)},
+                      FrameRow{"width", [](QWidget *v) { UIViewTL::setFrameWidth(v, 60); }, QRect(10, 20, 60, 50)},
+                      FrameRow{"height", [](QWidget *v) { UIViewTL::setFrameHeight(v, 80); }, QRect(10, 20, 100, 80)},
+                      FrameRow{"right", [](QWidget *v) { UIViewTL::setFrameRight(v, 300); }, QRect(200, 20, 100, 50)},
+                      FrameRow{"bottom", [](QWidget *v) { UIViewTL::setFrameBottom(v, 100); }, QRect(10, 50, 100, 50)},
+                      FrameRow{"origin", [](QWidget *v) { UIViewTL::setOrigin(v, QPointF(1, 2)); },
+                               QRect(1, 2, 100, 50)},
+                      FrameRow{"size", [](QWidget *v) { UIViewTL::setSize(v, QSizeF(7, 8)); }, QRect(10, 20, 7, 8)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FrameGetters, RightAndBottomAddTheSize) {

@@ -20,15 +20,14 @@ TEST_P(ViewPictureTest, PictureLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ViewPictureTest,
-                         ::testing::Values("myAccount_arrow", "myAccountjyjy", "myAccountzhjf",
-                                           "myAccount_pt_pt", "myAccount_bn_pt", "myAccount_qn_pt",
-                                           "myAccount_wn_pt", "myAccount_dj_pt", "myAccount_wdlq",
-                                           "myAccount_djzj", "myAccount_txjl", "myAccount_mtq",
-                                           "share_weixin.png", "share_friend.png", "share_sina.png",
-                                           "share_qq.png", "share_zone.png", "share_massage.png",
-                                           "shop_logo.png", "shop_friend", "shop_unSendFlower", "shop_report",
-                                           "searchbarbackground", "searchbarmagnifier", "tabbar_shake_button",
-                                           "HMpopMenu", "7BD4DB3E-EE17-4330-B692-DE7D19B25822"),
+                         ::testing::Values("myAccount_arrow", "myAccountjyjy", "myAccountzhjf", "myAccount_pt_pt",
+                                           "myAccount_bn_pt", "myAccount_qn_pt", "myAccount_wn_pt", "myAccount_dj_pt",
+                                           "myAccount_wdlq", "myAccount_djzj", "myAccount_txjl", "myAccount_mtq",
+                                           "share_weixin.png", "share_friend.png", "share_sina.png", "share_qq.png",
+                                           "share_zone.png", "share_massage.png", "shop_logo.png", "shop_friend",
+                                           "shop_unSendFlower", "shop_report", "searchbarbackground",
+                                           "searchbarmagnifier", "tabbar_shake_button", "HMpopMenu",
+                                           "7BD4DB3E-EE17-4330-B692-DE7D19B25822"),
                          [](const auto &info) {
                              std::string name = info.param;
                              for (char &ch : name)

@@ -29,7 +29,8 @@ TEST_P(PhoneNumberTest, TakesOnlyAPhoneNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhoneNumberTest,
     ::testing::Values(NumberCase{"TelAddress", QStringLiteral("tel:10086"), QStringLiteral("10086")},
-                      NumberCase{"TelWithSlashes", QStringLiteral("tel://0311-8765 4321"), QStringLiteral("031187654321")},
+                      NumberCase{"TelWithSlashes", QStringLiteral("tel://0311-8765 4321"),
+                                 QStringLiteral("031187654321")},
                       NumberCase{"BareNumberWithSeparators", QStringLiteral(" +86 (138) 0013.8000 "),
                                  QStringLiteral("+8613800138000")},
                       NumberCase{"EscapedPlus", QStringLiteral("tel:%2B8610086"), QStringLiteral("+8610086")},

@@ -1,5 +1,5 @@
-#include "ChildProcess.h"
 #include "platform/device/QRCode.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,13 @@ TEST_P(QRCodeRoundTripTest, AMadeCodeReadsBackToItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QRCodeRoundTripTest,
-    ::testing::Values(
-        RoundTripCase{"TribeLink", QStringLiteral("yunduoli://im.yunduoli.com/searchTribe?tribeId=123"), QSize(200, 200)},
-        RoundTripCase{"ChineseText", QStringLiteral("云朵狸 摇一摇：石家庄长安区"), QSize(240, 240)},
-        RoundTripCase{"StretchedToANonSquareView", QStringLiteral("https://www.yunduoli.com/"), QSize(300, 180)},
-        RoundTripCase{"OnePixelPerModule", QStringLiteral("10086"), QSize()},
-        RoundTripCase{"LongText", QString(600, QLatin1Char('x')), QSize(600, 600)}),
+    ::testing::Values(RoundTripCase{"TribeLink", QStringLiteral("yunduoli://im.yunduoli.com/searchTribe?tribeId=123"),
+                                    QSize(200, 200)},
+                      RoundTripCase{"ChineseText", QStringLiteral("云朵狸 摇一摇：石家庄长安区"), QSize(240, 240)},
+                      RoundTripCase{"StretchedToANonSquareView", QStringLiteral("https://www.yunduoli.com/"),
+                                    QSize(300, 180)},
+                      RoundTripCase{"OnePixelPerModule", QStringLiteral("10086"), QSize()},
+                      RoundTripCase{"LongText", QString(600, QLatin1Char('x')), QSize(600, 600)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QRCodeTest, AMadeCodeIsBlackOnWhiteWithAQuietZone) {

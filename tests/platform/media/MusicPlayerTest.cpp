@@ -19,7 +19,10 @@ class RecordingBackend : public media::MusicBackend {
 public:
     explicit RecordingBackend(Log &log) : m_log(log) {
         ++m_log.alive;
-        m_log.end = [this] { if (endOfMedia) endOfMedia(); };
+        m_log.end = [this] {
+            if (endOfMedia)
+                endOfMedia();
+        };
     }
     ~RecordingBackend() override {
         --m_log.alive;

@@ -131,46 +131,49 @@ TEST_P(CellHeightInvalidationTest, OnlyChangedRowsAreMeasuredAgain) {
     }
     for (const IndexPath &path : c.kept) {
         EXPECT_EQ(measured(path), heightFor(kShort, 320)) << "kept " << path.section << "/" << path.row;
-        EXPECT_EQ(table->rectForRow(path).height(), heightFor(kShort, 320)) << "kept " << path.section << "/" << path.row;
+        EXPECT_EQ(table->rectForRow(path).height(), heightFor(kShort, 320))
+            << "kept " << path.section << "/" << path.row;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, CellHeightInvalidationTest,
-    ::testing::Values(
-        InvalidationCase{"ReloadDataDropsEveryHeight", [](AreaSource &, TableView &t) { t.reloadData(); },
-                         {IndexPath(0, 0), IndexPath(0, 2), IndexPath(1, 1)},
-                         {}},
-        InvalidationCase{"ReloadRowsDropsThoseRowsOnly",
-                         [](AreaSource &, TableView &t) { t.reloadRows({IndexPath(0, 1), IndexPath(1, 2)}); },
-                         {IndexPath(0, 1), IndexPath(1, 2)},
-                         {IndexPath(0, 0), IndexPath(0, 2), IndexPath(1, 0)}},
-        InvalidationCase{"ReloadSectionsDropsThatSection",
-                         [](AreaSource &, TableView &t) { t.reloadSections({1}); },
-                         {IndexPath(1, 0), IndexPath(1, 2)},
-                         {IndexPath(0, 0), IndexPath(0, 2)}},
-        InvalidationCase{"InsertedRowIsMeasuredAndTheRowsBelowKeepTheirHeights",
-                         [](AreaSource &s, TableView &t) {
-                             s.areas[0].insert(s.areas[0].begin() + 1, kTall);
-                             t.insertRows({IndexPath(0, 1)});
-                         },
-                         {IndexPath(0, 1)},
-                         {IndexPath(0, 0), IndexPath(0, 2), IndexPath(0, 3), IndexPath(1, 0)}},
-        InvalidationCase{"DeletedRowTakesItsHeightAlong",
-                         [](AreaSource &s, TableView &t) {
-                             s.areas[0].erase(s.areas[0].begin());
-                             t.deleteRows({IndexPath(0, 0)});
-                         },
-                         {},
-                         {IndexPath(0, 0), IndexPath(0, 1), IndexPath(1, 0)}},
-        InvalidationCase{"NewWidthDropsEveryHeight",
-                         [](AreaSource &, TableView &t) {
-                             t.resize(300, 568);
-                             test::processEvents();
-                         },
-                         {IndexPath(0, 0), IndexPath(1, 2)},
-                         {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, CellHeightInvalidationTest,
+                         ::testing::Values(InvalidationCase{"ReloadDataDropsEveryHeight",
+                                                            [](AreaSource &, TableView &t) { t.reloadData(); },
+                                                            {IndexPath(0, 0), IndexPath(0, 2), IndexPath(1, 1)},
+                                                            {}},
+                                           InvalidationCase{"ReloadRowsDropsThoseRowsOnly",
+                                                            [](AreaSource &, TableView &t) {
+                                                                t.reloadRows({IndexPath(0, 1), IndexPath(1, 2)});
+                                                            },
+                                                            {IndexPath(0, 1), IndexPath(1, 2)},
+                                                            {IndexPath(0, 0), IndexPath(0, 2), IndexPath(1, 0)}},
+                                           InvalidationCase{"ReloadSectionsDropsThatSection",
+                                                            [](AreaSource &, TableView &t) { t.reloadSections({1}); },
+                                                            {IndexPath(1, 0), IndexPath(1, 2)},
+                                                            {IndexPath(0, 0), IndexPath(0, 2)}},
+                                           InvalidationCase{
+                                               "InsertedRowIsMeasuredAndTheRowsBelowKeepTheirHeights",
+                                               [](AreaSource &s, TableView &t) {
+                                                   s.areas[0].insert(s.areas[0].begin() + 1, kTall);
+                                                   t.insertRows({IndexPath(0, 1)});
+                                               },
+                                               {IndexPath(0, 1)},
+                                               {IndexPath(0, 0), IndexPath(0, 2), IndexPath(0, 3), IndexPath(1, 0)}},
+                                           InvalidationCase{"DeletedRowTakesItsHeightAlong",
+                                                            [](AreaSource &s, TableView &t) {
+                                                                s.areas[0].erase(s.areas[0].begin());
+                                                                t.deleteRows({IndexPath(0, 0)});
+                                                            },
+                                                            {},
+                                                            {IndexPath(0, 0), IndexPath(0, 1), IndexPath(1, 0)}},
+                                           InvalidationCase{"NewWidthDropsEveryHeight",
+                                                            [](AreaSource &, TableView &t) {
+                                                                t.resize(300, 568);
+                                                                test::processEvents();
+                                                            },
+                                                            {IndexPath(0, 0), IndexPath(1, 2)},
+                                                            {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A form whose rows are cells it keeps itself, each returned for its own row.
 class StaticCellsSource : public ui::TableViewDataSource, public ui::TableViewDelegate {

@@ -89,12 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                  metrics(QMarginsF(10, 0, 10, 0), 4, 4),
                  {QRectF(10, 0, 300, 30), QRectF(10, 34, 10, 30)},
                  64},
-        FlowCase{"AnEmptySectionIsItsHeaderAndFooter",
-                 320,
-                 {},
-                 metrics(QMarginsF(0, 8, 0, 12), 10, 10, 40, 20),
-                 {},
-                 60},
+        FlowCase{
+            "AnEmptySectionIsItsHeaderAndFooter", 320, {}, metrics(QMarginsF(0, 8, 0, 12), 10, 10, 40, 20), {}, 60},
         // Sideways the grid is `width` high: items fill columns top to bottom.
         FlowCase{"SidewaysItemsFillColumnsTopToBottom",
                  200,

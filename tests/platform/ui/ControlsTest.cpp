@@ -35,8 +35,7 @@ protected:
         root = pages["Form"]->view();
     }
 
-    template <typename T>
-    T *add(T *control, const QRect &frame) {
+    template <typename T> T *add(T *control, const QRect &frame) {
         control->setParent(root);
         control->setGeometry(frame);
         control->show();
@@ -53,7 +52,9 @@ struct TypingCase {
     QString typed;
     QString expected;
 };
-void PrintTo(const TypingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TypingCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class TypingTest : public ControlsTest, public ::testing::WithParamInterface<TypingCase> {};
 
@@ -131,7 +132,9 @@ struct TouchCase {
     QPoint releaseAt; // in the button
     bool runs;
 };
-void PrintTo(const TouchCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TouchCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ButtonTouchTest : public ControlsTest, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -197,7 +200,9 @@ struct SegmentsCase {
     QColor under;
     QColor tint;
 };
-void PrintTo(const SegmentsCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SegmentsCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SegmentsDrawnTest : public ControlsTest, public ::testing::WithParamInterface<SegmentsCase> {};
 
@@ -205,7 +210,8 @@ class SegmentsDrawnTest : public ControlsTest, public ::testing::WithParamInterf
 TEST_P(SegmentsDrawnTest, EveryTitleLeavesAMark) {
     auto *bar = add(new ui::View, QRect(0, 0, 300, 60));
     bar->setBackgroundColor(GetParam().under);
-    auto *seg = new ui::SegmentedControl({QStringLiteral("抢优惠"), QStringLiteral("找工作"), QStringLiteral("淘二手")}, bar);
+    auto *seg =
+        new ui::SegmentedControl({QStringLiteral("抢优惠"), QStringLiteral("找工作"), QStringLiteral("淘二手")}, bar);
     seg->setFrame(QRectF(10, 16, 276, 28));
     seg->setTintColor(GetParam().tint);
     seg->setSelectedSegmentIndex(0);
@@ -226,7 +232,9 @@ struct FaultCase {
     std::function<void(ui::View *page)> build;
     const char *expected; // the start of the one fault, or empty for none
 };
-void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FaultCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class DrawingCheckTest : public ControlsTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -476,7 +484,9 @@ struct LinesCase {
     int lines;
     int expectedLines; // 0: more than two
 };
-void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LinesCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LabelLinesTest : public ControlsTest, public ::testing::WithParamInterface<LinesCase> {};
 
@@ -505,7 +515,9 @@ struct PagingCase {
     int dragX; // finger movement; negative goes to the next page
     int expectedPage;
 };
-void PrintTo(const PagingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PagingCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PagingTest : public ControlsTest, public ::testing::WithParamInterface<PagingCase> {};
 

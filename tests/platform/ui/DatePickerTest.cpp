@@ -33,9 +33,7 @@ protected:
         test::AppTest::TearDown();
     }
     PickerView *wheels() const { return picker->pickerView(); }
-    QString title(int row, int component) const {
-        return wheels()->delegate()->titleForRow(wheels(), row, component);
-    }
+    QString title(int row, int component) const { return wheels()->delegate()->titleForRow(wheels(), row, component); }
     QString shownTitle(int component) const { return title(wheels()->selectedRowInComponent(component), component); }
     bool grey(int row, int component) const {
         return wheels()->delegate()->titleColorForRow(wheels(), row, component).isValid();
@@ -108,27 +106,39 @@ TEST_P(DatePickerTurnTest, DateFollowsTheWheelWithinItsLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Turns, DatePickerTurnTest,
     ::testing::Values(
-        TurnCase{"NextDayKeepsTheTimeOfDay", at(2016, 1, 30, 14, 5), {}, {}, 2, Qt::Key_Down, at(2016, 1, 31, 14, 5),
-                 true},
-        TurnCase{"JanuaryThirtyFirstToFebruaryOfALeapYear", at(2016, 1, 31), {}, {}, 1, Qt::Key_Down,
-                 at(2016, 2, 29), true},
+        TurnCase{
+            "NextDayKeepsTheTimeOfDay", at(2016, 1, 30, 14, 5), {}, {}, 2, Qt::Key_Down, at(2016, 1, 31, 14, 5), true},
+        TurnCase{
+            "JanuaryThirtyFirstToFebruaryOfALeapYear", at(2016, 1, 31), {}, {}, 1, Qt::Key_Down, at(2016, 2, 29), true},
         TurnCase{"LeapDayToTheYearAfter", at(2016, 2, 29), {}, {}, 0, Qt::Key_Down, at(2017, 2, 28), true},
-        TurnCase{"PastTheMaximumSpringsBackToIt", at(2016, 3, 10), {}, at(2016, 3, 15, 18, 0), 1, Qt::Key_Down,
-                 at(2016, 3, 15, 18, 0), true},
-        TurnCase{"BeforeTheMinimumWhileOnItChangesNothing", at(2016, 3, 10, 9, 0), at(2016, 3, 10, 9, 0), {}, 2,
-                 Qt::Key_Up, at(2016, 3, 10, 9, 0), false},
-        TurnCase{"TheYearsEndAtTheMaximum", at(2016, 3, 10), {}, at(2016, 12, 31), 0, Qt::Key_Down, at(2016, 3, 10),
-                 false}),
+        TurnCase{"PastTheMaximumSpringsBackToIt",
+                 at(2016, 3, 10),
+                 {},
+                 at(2016, 3, 15, 18, 0),
+                 1,
+                 Qt::Key_Down,
+                 at(2016, 3, 15, 18, 0),
+                 true},
+        TurnCase{"BeforeTheMinimumWhileOnItChangesNothing",
+                 at(2016, 3, 10, 9, 0),
+                 at(2016, 3, 10, 9, 0),
+                 {},
+                 2,
+                 Qt::Key_Up,
+                 at(2016, 3, 10, 9, 0),
+                 false},
+        TurnCase{
+            "TheYearsEndAtTheMaximum", at(2016, 3, 10), {}, at(2016, 12, 31), 0, Qt::Key_Down, at(2016, 3, 10), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DatePickerTest, RowsBeyondTheLimitsAreGrey) {
     picker->setMinimumDate(at(2016, 3, 10));
     picker->setDate(at(2016, 3, 20));
-    EXPECT_TRUE(grey(1, 1));   // February 2016
-    EXPECT_FALSE(grey(2, 1));  // March
-    EXPECT_TRUE(grey(8, 2));   // the 9th
-    EXPECT_FALSE(grey(9, 2));  // the 10th
-    EXPECT_FALSE(grey(0, 0));  // 2016, the first year on the wheel
+    EXPECT_TRUE(grey(1, 1));  // February 2016
+    EXPECT_FALSE(grey(2, 1)); // March
+    EXPECT_TRUE(grey(8, 2));  // the 9th
+    EXPECT_FALSE(grey(9, 2)); // the 10th
+    EXPECT_FALSE(grey(0, 0)); // 2016, the first year on the wheel
 }
 
 TEST_F(DatePickerTest, DragOnTheYearWheelChangesTheYearOnce) {
@@ -153,8 +163,7 @@ TEST_F(DatePickerTest, DateAndTimeShowsTheDayTheHourAndTheMinute) {
     press(1, Qt::Key_Down);
     press(2, Qt::Key_End);
     press(0, Qt::Key_Down);
-    EXPECT_EQ(changes, (std::vector<QDateTime>{at(2026, 1, 1, 10, 0), at(2026, 1, 1, 10, 59),
-                                               at(2026, 1, 2, 10, 59)}));
+    EXPECT_EQ(changes, (std::vector<QDateTime>{at(2026, 1, 1, 10, 0), at(2026, 1, 1, 10, 59), at(2026, 1, 2, 10, 59)}));
     press(1, Qt::Key_End); // 23:59 on the last day is past the maximum
     EXPECT_EQ(picker->date(), at(2026, 1, 2, 12, 30));
     EXPECT_EQ(shownTitle(1), "12");

@@ -103,8 +103,9 @@ TEST_P(ImageReuseTest, ALateAnswerNeverShowsInAViewThatMovedOn) {
     ASSERT_TRUE(test::waitUntil([&] { return server.waiting("/a.png") == 1 && server.waiting("/b.png") == 1; }));
     // Each answer is taken in before the next one goes out.
     const std::vector<std::pair<const char *, ImageView *>> answers =
-        GetParam().newestFirst ? std::vector<std::pair<const char *, ImageView *>>{{"/b.png", &view}, {"/a.png", &other}}
-                               : std::vector<std::pair<const char *, ImageView *>>{{"/a.png", &other}, {"/b.png", &view}};
+        GetParam().newestFirst
+            ? std::vector<std::pair<const char *, ImageView *>>{{"/b.png", &view}, {"/a.png", &other}}
+            : std::vector<std::pair<const char *, ImageView *>>{{"/a.png", &other}, {"/b.png", &view}};
     for (const auto &[path, waiter] : answers) {
         server.release(path);
         ASSERT_TRUE(test::waitUntil([waiter = waiter] { return !waiter->isLoading(); }));

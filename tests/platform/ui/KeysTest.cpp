@@ -23,7 +23,9 @@ struct BackKey {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
-void PrintTo(const BackKey &k, std::ostream *os) { *os << k.name; }
+void PrintTo(const BackKey &k, std::ostream *os) {
+    *os << k.name;
+}
 
 class KeysTest : public UiFixture {
 protected:
@@ -95,7 +97,9 @@ struct EnterCase {
     bool withField;
     const char *chosen; // nullptr: Enter chooses nothing
 };
-void PrintTo(const EnterCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EnterCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class AlertEnterTest : public KeysTest, public ::testing::WithParamInterface<EnterCase> {};
 
@@ -129,11 +133,12 @@ TEST_P(AlertEnterTest, EnterPressesTheDefaultButton) {
 using Style = AlertController::ActionStyle;
 INSTANTIATE_TEST_SUITE_P(
     Keys, AlertEnterTest,
-    ::testing::Values(EnterCase{"CancelAndConfirm", {{"取消", Style::Cancel}, {"确定", Style::Default}}, false, "确定"},
-                      EnterCase{"OneButton", {{"知道了", Style::Cancel}}, false, "知道了"},
-                      EnterCase{"DestructiveIsNeverDefault", {{"取消", Style::Cancel}, {"删除", Style::Destructive}}, false, "取消"},
-                      EnterCase{"OnlyDestructive", {{"删除", Style::Destructive}}, false, nullptr},
-                      EnterCase{"FromItsTextField", {{"取消", Style::Cancel}, {"好", Style::Default}}, true, "好"}),
+    ::testing::Values(
+        EnterCase{"CancelAndConfirm", {{"取消", Style::Cancel}, {"确定", Style::Default}}, false, "确定"},
+        EnterCase{"OneButton", {{"知道了", Style::Cancel}}, false, "知道了"},
+        EnterCase{"DestructiveIsNeverDefault", {{"取消", Style::Cancel}, {"删除", Style::Destructive}}, false, "取消"},
+        EnterCase{"OnlyDestructive", {{"删除", Style::Destructive}}, false, nullptr},
+        EnterCase{"FromItsTextField", {{"取消", Style::Cancel}, {"好", Style::Default}}, true, "好"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KeysTest, CtrlWClosesTheWindowAndTheShakeKeyStaysTheShake) {

@@ -18,13 +18,17 @@ namespace {
 struct StackCase {
     const char *name;
     QStringList initial;
-    std::function<void(NavigationController &, const std::function<ViewController *(const char *)> &page, bool animated)> change;
+    std::function<void(NavigationController &, const std::function<ViewController *(const char *)> &page,
+                       bool animated)>
+        change;
     QStringList stackAfter;
     // The whole log once the change has ended.
     const char *logAfter;
     QStringList released;
 };
-void PrintTo(const StackCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StackCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class StackChangeTest : public UiFixture, public ::testing::WithParamInterface<std::tuple<StackCase, bool>> {};
 
@@ -34,7 +38,8 @@ TEST_P(StackChangeTest, CallsAppearanceInOrderAndReleasesWhatLeft) {
     nav->setViewControllers(pagesNamed(c.initial));
     show(nav);
 
-    c.change(*nav, [this](const char *name) { return pagesNamed({QString::fromUtf8(name)}).first(); }, animated);
+    c.change(
+        *nav, [this](const char *name) { return pagesNamed({QString::fromUtf8(name)}).first(); }, animated);
     if (animated) {
         // Only the "will" half has run; the rest waits for the animation's end.
         for (const QString &line : std::as_const(log))
@@ -54,47 +59,70 @@ TEST_P(StackChangeTest, CallsAppearanceInOrderAndReleasesWhatLeft) {
 }
 
 const StackCase kStackCases[] = {
-    {"Push", {"A"},
-     [](NavigationController &nav, const auto &page, bool animated) {
-         nav.pushViewController(page("B"), animated);
-     },
-     {"A", "B"}, "B.didLoad, A.willDisappear, B.willAppear, A.didDisappear, B.didAppear", {}},
-    {"Pop", {"A", "B"},
+    {"Push",
+     {"A"},
+     [](NavigationController &nav, const auto &page, bool animated) { nav.pushViewController(page("B"), animated); },
+     {"A", "B"},
+     "B.didLoad, A.willDisappear, B.willAppear, A.didDisappear, B.didAppear",
+     {}},
+    {"Pop",
+     {"A", "B"},
      [](NavigationController &nav, const auto &, bool animated) { nav.popViewController(animated); },
-     {"A"}, "A.didLoad, B.willDisappear, A.willAppear, B.didDisappear, A.didAppear", {"B"}},
-    {"PopToRootSkipsTheMiddle", {"A", "B", "C"},
+     {"A"},
+     "A.didLoad, B.willDisappear, A.willAppear, B.didDisappear, A.didAppear",
+     {"B"}},
+    {"PopToRootSkipsTheMiddle",
+     {"A", "B", "C"},
      [](NavigationController &nav, const auto &, bool animated) { nav.popToRootViewController(animated); },
-     {"A"}, "A.didLoad, C.willDisappear, A.willAppear, C.didDisappear, A.didAppear", {"B", "C"}},
-    {"PopToMiddle", {"A", "B", "C"},
-     [](NavigationController &nav, const auto &page, bool animated) {
-         nav.popToViewController(page("B"), animated);
-     },
-     {"A", "B"}, "B.didLoad, C.willDisappear, B.willAppear, C.didDisappear, B.didAppear", {"C"}},
-    {"ReplaceTop", {"A", "B"},
+     {"A"},
+     "A.didLoad, C.willDisappear, A.willAppear, C.didDisappear, A.didAppear",
+     {"B", "C"}},
+    {"PopToMiddle",
+     {"A", "B", "C"},
+     [](NavigationController &nav, const auto &page, bool animated) { nav.popToViewController(page("B"), animated); },
+     {"A", "B"},
+     "B.didLoad, C.willDisappear, B.willAppear, C.didDisappear, B.didAppear",
+     {"C"}},
+    {"ReplaceTop",
+     {"A", "B"},
      [](NavigationController &nav, const auto &page, bool animated) {
          nav.setViewControllers({page("A"), page("C")}, animated);
      },
-     {"A", "C"}, "C.didLoad, B.willDisappear, C.willAppear, B.didDisappear, C.didAppear", {"B"}},
-    {"ReplaceBelowTheTopKeepsItOnScreen", {"A", "B"},
+     {"A", "C"},
+     "C.didLoad, B.willDisappear, C.willAppear, B.didDisappear, C.didAppear",
+     {"B"}},
+    {"ReplaceBelowTheTopKeepsItOnScreen",
+     {"A", "B"},
      [](NavigationController &nav, const auto &page, bool animated) {
          nav.setViewControllers({page("C"), page("B")}, animated);
      },
-     {"C", "B"}, "", {"A"}},
-    {"PushOfAPageInTheStackIsRefused", {"A", "B"},
-     [](NavigationController &nav, const auto &page, bool animated) {
-         nav.pushViewController(page("A"), animated);
+     {"C", "B"},
+     "",
+     {"A"}},
+    {"PushOfAPageInTheStackIsRefused",
+     {"A", "B"},
+     [](NavigationController &nav, const auto &page, bool animated) { nav.pushViewController(page("A"), animated); },
+     {"A", "B"},
+     "",
+     {}},
+    {"PopOfTheRootDoesNothing",
+     {"A"},
+     [](NavigationController &nav, const auto &, bool animated) {
+         EXPECT_EQ(nav.popViewController(animated), nullptr);
      },
-     {"A", "B"}, "", {}},
-    {"PopOfTheRootDoesNothing", {"A"},
-     [](NavigationController &nav, const auto &, bool animated) { EXPECT_EQ(nav.popViewController(animated), nullptr); },
-     {"A"}, "", {}},
-    {"EmptyStackIsRefused", {"A", "B"},
+     {"A"},
+     "",
+     {}},
+    {"EmptyStackIsRefused",
+     {"A", "B"},
      [](NavigationController &nav, const auto &, bool animated) { nav.setViewControllers({}, animated); },
-     {"A", "B"}, "", {}},
+     {"A", "B"},
+     "",
+     {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Navigation, StackChangeTest, ::testing::Combine(::testing::ValuesIn(kStackCases), ::testing::Bool()),
-                         [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(Navigation, StackChangeTest,
+                         ::testing::Combine(::testing::ValuesIn(kStackCases), ::testing::Bool()), [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Animated" : "Instant");
                          });
@@ -185,8 +213,8 @@ TEST_F(NavigationTest, PageItemsReplaceOrHideTheBackButton) {
     show(nav);
     int saved = 0;
 
-    pages["B"]->navigationItem()->setRightBarButtonItem(
-        ui::BarButtonItem::withTitle(QStringLiteral("保存"), [&] { ++saved; }, QStringLiteral("saveButton")));
+    pages["B"]->navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
+        QStringLiteral("保存"), [&] { ++saved; }, QStringLiteral("saveButton")));
     ASSERT_TRUE(tap(find<ui::Button>(window.get(), "saveButton")));
     EXPECT_EQ(saved, 1);
 

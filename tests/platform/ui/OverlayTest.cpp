@@ -124,7 +124,9 @@ struct SheetCase {
     bool withCancel;
     const char *expected;
 };
-void PrintTo(const SheetCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SheetCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ActionSheetTest : public OverlayTest, public ::testing::WithParamInterface<SheetCase> {};
 
@@ -147,7 +149,8 @@ TEST_P(ActionSheetTest, TapOutsideTheSheetCancelsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, ActionSheetTest,
-                         ::testing::Values(SheetCase{"WithCancel", true, "cancel"}, SheetCase{"WithoutCancel", false, ""}),
+                         ::testing::Values(SheetCase{"WithCancel", true, "cancel"},
+                                           SheetCase{"WithoutCancel", false, ""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OverlayTest, ActionSheetButtonRunsItsHandler) {
@@ -185,15 +188,17 @@ TEST_F(OverlayTest, WindowGoingAwayTakesItsAlertAlong) {
 // Tips: one at a time, each a new text with its full time.
 struct TipStep {
     qint64 at;
-    QString show;  // shown at that time when not empty
-    qint64 ms = 0; // its time
+    QString show;   // shown at that time when not empty
+    qint64 ms = 0;  // its time
     QString expect; // the tip on screen at that time, after showing
 };
 struct TipCase {
     const char *name;
     QList<TipStep> steps;
 };
-void PrintTo(const TipCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TipCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class TipTest : public OverlayTest, public ::testing::WithParamInterface<TipCase> {};
 
@@ -212,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
     Overlays, TipTest,
     ::testing::Values(
         TipCase{"OwnTime", {{0, "网络不给力", 2000, "网络不给力"}, {1999, {}, 0, "网络不给力"}, {2000, {}, 0, ""}}},
-        TipCase{"SecondOutlivesTheFirstClose",
-                {{0, "A", 1500, "A"}, {1000, "B", 1500, "B"}, {1600, {}, 0, "B"}, {2499, {}, 0, "B"}, {2500, {}, 0, ""}}},
+        TipCase{
+            "SecondOutlivesTheFirstClose",
+            {{0, "A", 1500, "A"}, {1000, "B", 1500, "B"}, {1600, {}, 0, "B"}, {2499, {}, 0, "B"}, {2500, {}, 0, ""}}},
         TipCase{"ShortSecondEndsAtItsOwnTime",
                 {{0, "A", 3000, "A"}, {100, "B", 500, "B"}, {600, {}, 0, ""}, {3100, {}, 0, ""}}},
         TipCase{"TipDuringTheFadeComesBack",

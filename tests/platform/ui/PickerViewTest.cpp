@@ -129,56 +129,57 @@ TEST_P(PickerGestureTest, WheelSettlesOnARowAndTheDelegateHearsOfAChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, PickerGestureTest,
-    ::testing::Values(
-        GestureCase{"DragUpThreeRows",
-                    [](PickerView &p) { tabletest::drag(&p, QPoint(60, 180), QPoint(60, 180 - 3 * 32 - 5)); },
-                    {{3, 0}},
-                    3,
-                    0},
-        GestureCase{"DragFarPastTheEndStopsAtTheLastRow",
-                    [](PickerView &p) { tabletest::drag(&p, QPoint(250, 200), QPoint(250, -2000)); },
-                    {{9, 1}},
-                    0,
-                    9},
-        GestureCase{"DragThatEndsWhereItBeganTellsNothing",
-                    [](PickerView &p) {
-                        p.selectRow(4, 0);
-                        tabletest::drag(&p, QPoint(60, 100), QPoint(60, 100 + 40));
-                        tabletest::drag(&p, QPoint(60, 100), QPoint(60, 100 - 40));
-                    },
-                    {{3, 0}, {4, 0}},
-                    4,
-                    0},
-        GestureCase{"ClickOnARowBringsItToTheBand",
-                    [](PickerView &p) { tabletest::tap(&p, p.rectForRow(2, 1).center().toPoint()); },
-                    {{2, 1}},
-                    0,
-                    2},
-        GestureCase{"ClickOnTheChosenRowTellsNothing",
-                    [](PickerView &p) { tabletest::tap(&p, p.rectForRow(0, 0).center().toPoint()); },
-                    {},
-                    0,
-                    0},
-        GestureCase{"MouseWheelTurnsOneRowPerNotch",
-                    [](PickerView &p) {
-                        tabletest::wheel(&p, -240, QPoint(60, 100));
-                        tabletest::wheel(&p, 120, QPoint(60, 100));
-                    },
-                    {{2, 0}, {1, 0}},
-                    1,
-                    0},
-        GestureCase{"KeysMoveTheFocusedWheel",
-                    [](PickerView &p) {
-                        key(p, Qt::Key_Down);
-                        key(p, Qt::Key_End);
-                        key(p, Qt::Key_Right);
-                        key(p, Qt::Key_PageDown);
-                        key(p, Qt::Key_Home);
-                    },
-                    {{1, 0}, {29, 0}, {5, 1}, {0, 1}},
-                    29,
-                    0},
-        GestureCase{"UpOnTheFirstRowTellsNothing", [](PickerView &p) { key(p, Qt::Key_Up); }, {}, 0, 0}),
+    ::testing::Values(GestureCase{"DragUpThreeRows",
+                                  [](PickerView &p) {
+                                      tabletest::drag(&p, QPoint(60, 180), QPoint(60, 180 - 3 * 32 - 5));
+                                  },
+                                  {{3, 0}},
+                                  3,
+                                  0},
+                      GestureCase{"DragFarPastTheEndStopsAtTheLastRow",
+                                  [](PickerView &p) { tabletest::drag(&p, QPoint(250, 200), QPoint(250, -2000)); },
+                                  {{9, 1}},
+                                  0,
+                                  9},
+                      GestureCase{"DragThatEndsWhereItBeganTellsNothing",
+                                  [](PickerView &p) {
+                                      p.selectRow(4, 0);
+                                      tabletest::drag(&p, QPoint(60, 100), QPoint(60, 100 + 40));
+                                      tabletest::drag(&p, QPoint(60, 100), QPoint(60, 100 - 40));
+                                  },
+                                  {{3, 0}, {4, 0}},
+                                  4,
+                                  0},
+                      GestureCase{"ClickOnARowBringsItToTheBand",
+                                  [](PickerView &p) { tabletest::tap(&p, p.rectForRow(2, 1).center().toPoint()); },
+                                  {{2, 1}},
+                                  0,
+                                  2},
+                      GestureCase{"ClickOnTheChosenRowTellsNothing",
+                                  [](PickerView &p) { tabletest::tap(&p, p.rectForRow(0, 0).center().toPoint()); },
+                                  {},
+                                  0,
+                                  0},
+                      GestureCase{"MouseWheelTurnsOneRowPerNotch",
+                                  [](PickerView &p) {
+                                      tabletest::wheel(&p, -240, QPoint(60, 100));
+                                      tabletest::wheel(&p, 120, QPoint(60, 100));
+                                  },
+                                  {{2, 0}, {1, 0}},
+                                  1,
+                                  0},
+                      GestureCase{"KeysMoveTheFocusedWheel",
+                                  [](PickerView &p) {
+                                      key(p, Qt::Key_Down);
+                                      key(p, Qt::Key_End);
+                                      key(p, Qt::Key_Right);
+                                      key(p, Qt::Key_PageDown);
+                                      key(p, Qt::Key_Home);
+                                  },
+                                  {{1, 0}, {29, 0}, {5, 1}, {0, 1}},
+                                  29,
+                                  0},
+                      GestureCase{"UpOnTheFirstRowTellsNothing", [](PickerView &p) { key(p, Qt::Key_Up); }, {}, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PickerViewTest, ClickFocusesTheWheelForTheKeys) {

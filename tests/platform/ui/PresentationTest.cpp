@@ -118,7 +118,9 @@ struct DeletionCase {
     Victim victim;
     int completions;
 };
-void PrintTo(const DeletionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DeletionCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class PendingTransitionTest : public PresentationTest, public ::testing::WithParamInterface<DeletionCase> {};
 

@@ -36,7 +36,9 @@ protected:
         show(tabs);
     }
 
-    NavigationController *navAt(int index) { return qobject_cast<NavigationController *>(tabs->viewControllers()[index]); }
+    NavigationController *navAt(int index) {
+        return qobject_cast<NavigationController *>(tabs->viewControllers()[index]);
+    }
 
     TabBarController *tabs = nullptr;
     QList<int> refused;
@@ -52,7 +54,9 @@ struct TapCase {
     QList<int> told;
     const char *log;
 };
-void PrintTo(const TapCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TapCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class TabTapTest : public TabBarTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -70,14 +74,21 @@ TEST_P(TabTapTest, AsksThenSelectsThenTells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, TabTapTest,
-    ::testing::Values(
-        TapCase{"OtherTab", QStringLiteral("diz"), {}, 1, {1},
-                "Diz.didLoad, Rez.willDisappear, Diz.willAppear, Rez.didDisappear, Diz.didAppear"},
-        TapCase{"RefusedTab", QStringLiteral("diz"), {1}, 0, {}, ""},
-        TapCase{"PlainPageTab", QStringLiteral("zod"), {}, 2, {2},
-                "Zod.didLoad, Rez.willDisappear, Zod.willAppear, Rez.didDisappear, Zod.didAppear"},
-        // The selected tab is told again: the gate of the first tab relies on it.
-        TapCase{"SelectedTabAgain", QStringLiteral("rez"), {}, 0, {0}, ""}),
+    ::testing::Values(TapCase{"OtherTab",
+                              QStringLiteral("diz"),
+                              {},
+                              1,
+                              {1},
+                              "Diz.didLoad, Rez.willDisappear, Diz.willAppear, Rez.didDisappear, Diz.didAppear"},
+                      TapCase{"RefusedTab", QStringLiteral("diz"), {1}, 0, {}, ""},
+                      TapCase{"PlainPageTab",
+                              QStringLiteral("zod"),
+                              {},
+                              2,
+                              {2},
+                              "Zod.didLoad, Rez.willDisappear, Zod.willAppear, Rez.didDisappear, Zod.didAppear"},
+                      // The selected tab is told again: the gate of the first tab relies on it.
+                      TapCase{"SelectedTabAgain", QStringLiteral("rez"), {}, 0, {0}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TabBarTest, ChoosingInCodeAsksAndTellsNobody) {
@@ -103,7 +114,9 @@ struct BottomBarCase {
     const char *name;
     bool hides;
 };
-void PrintTo(const BottomBarCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BottomBarCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class BottomBarTest : public TabBarTest, public ::testing::WithParamInterface<BottomBarCase> {};
 

@@ -91,23 +91,23 @@ TEST_P(TableSwipeTest, DeleteButtonCommitsTheRowItWasShownFor) {
     EXPECT_EQ(table->cellForRow(IndexPath(0, row))->x(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reveals, TableSwipeTest,
-    ::testing::Values(
-        Reveal{"LeftDrag",
-               [](TableEditingTest &, TableView &t, int row) {
-                   drag(&t, QPoint(280, row * 44 + 22), QPoint(100, row * 44 + 24));
-               }},
-        Reveal{"Call", [](TableEditingTest &, TableView &t, int row) { t.showSwipeActions(IndexPath(0, row)); }},
-        Reveal{"DeleteMarkWhileEditing",
-               [](TableEditingTest &, TableView &t, int row) {
-                   t.setEditing(true);
-                   ui::TableViewCell *cell = t.cellForRow(IndexPath(0, row));
-                   auto *mark = cell->findChild<QWidget *>(QStringLiteral("deleteMarkView"));
-                   ASSERT_NE(mark, nullptr);
-                   tap(&t, centerOf(mark, &t));
-               }}),
-    [](const ::testing::TestParamInfo<Reveal> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reveals, TableSwipeTest,
+                         ::testing::Values(Reveal{"LeftDrag",
+                                                  [](TableEditingTest &, TableView &t, int row) {
+                                                      drag(&t, QPoint(280, row * 44 + 22), QPoint(100, row * 44 + 24));
+                                                  }},
+                                           Reveal{"Call", [](TableEditingTest &, TableView &t,
+                                                             int row) { t.showSwipeActions(IndexPath(0, row)); }},
+                                           Reveal{"DeleteMarkWhileEditing",
+                                                  [](TableEditingTest &, TableView &t, int row) {
+                                                      t.setEditing(true);
+                                                      ui::TableViewCell *cell = t.cellForRow(IndexPath(0, row));
+                                                      auto *mark =
+                                                          cell->findChild<QWidget *>(QStringLiteral("deleteMarkView"));
+                                                      ASSERT_NE(mark, nullptr);
+                                                      tap(&t, centerOf(mark, &t));
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Reveal> &info) { return std::string(info.param.name); });
 
 TEST_F(TableEditingTest, RowsThatCannotBeEditedOfferNoButtonsAndStillSelect) {
     source.editable = [](const IndexPath &p) { return p.row % 2 == 0; };

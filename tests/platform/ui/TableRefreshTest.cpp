@@ -51,9 +51,7 @@ protected:
         list->show();
         test::processEvents();
     }
-    void pullDown(int distance) {
-        drag(list.get(), QPoint(160, 100), QPoint(160, 100 + distance), 12);
-    }
+    void pullDown(int distance) { drag(list.get(), QPoint(160, 100), QPoint(160, 100 + distance), 12); }
     void scrollToEnd() {
         for (int i = 0; i < 40; ++i)
             wheel(list.get(), -120);

@@ -95,42 +95,40 @@ TEST_P(TableRowChangeTest, CellsAndSelectionFollowTheirRows) {
         EXPECT_EQ(cell->isSelected(), selected.contains(*table->indexPathForCell(cell)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, TableRowChangeTest,
-    ::testing::Values(
-        RowChange{"InsertAboveTheSelection",
-                  [](RowsSource &s, TableView &t) {
-                      s.sections[0].insert(0, "new0");
-                      s.sections[0].insert(3, "new3");
-                      t.insertRows({IndexPath(0, 3), IndexPath(0, 0)});
-                  },
-                  true},
-        RowChange{"DeleteAboveAndBelow",
-                  [](RowsSource &s, TableView &t) {
-                      s.sections[0].removeAt(8);
-                      s.sections[0].removeAt(1);
-                      t.deleteRows({IndexPath(0, 1), IndexPath(0, 8)});
-                  },
-                  true},
-        RowChange{"DeleteTheSelectedRow",
-                  [](RowsSource &s, TableView &t) {
-                      s.sections[0].removeAt(5);
-                      t.deleteRows({IndexPath(0, 5)});
-                  },
-                  false},
-        RowChange{"ReloadAChangedRow",
-                  [](RowsSource &s, TableView &t) {
-                      s.sections[0][2] = "changed";
-                      t.reloadRows({IndexPath(0, 2)});
-                  },
-                  true},
-        RowChange{"InsertTheSourceDoesNotHold",
-                  [](RowsSource &s, TableView &t) {
-                      s.sections[0].removeAt(0);
-                      t.insertRows({IndexPath(0, 0)});
-                  },
-                  false}),
-    [](const ::testing::TestParamInfo<RowChange> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, TableRowChangeTest,
+                         ::testing::Values(RowChange{"InsertAboveTheSelection",
+                                                     [](RowsSource &s, TableView &t) {
+                                                         s.sections[0].insert(0, "new0");
+                                                         s.sections[0].insert(3, "new3");
+                                                         t.insertRows({IndexPath(0, 3), IndexPath(0, 0)});
+                                                     },
+                                                     true},
+                                           RowChange{"DeleteAboveAndBelow",
+                                                     [](RowsSource &s, TableView &t) {
+                                                         s.sections[0].removeAt(8);
+                                                         s.sections[0].removeAt(1);
+                                                         t.deleteRows({IndexPath(0, 1), IndexPath(0, 8)});
+                                                     },
+                                                     true},
+                                           RowChange{"DeleteTheSelectedRow",
+                                                     [](RowsSource &s, TableView &t) {
+                                                         s.sections[0].removeAt(5);
+                                                         t.deleteRows({IndexPath(0, 5)});
+                                                     },
+                                                     false},
+                                           RowChange{"ReloadAChangedRow",
+                                                     [](RowsSource &s, TableView &t) {
+                                                         s.sections[0][2] = "changed";
+                                                         t.reloadRows({IndexPath(0, 2)});
+                                                     },
+                                                     true},
+                                           RowChange{"InsertTheSourceDoesNotHold",
+                                                     [](RowsSource &s, TableView &t) {
+                                                         s.sections[0].removeAt(0);
+                                                         t.insertRows({IndexPath(0, 0)});
+                                                     },
+                                                     false}),
+                         [](const ::testing::TestParamInfo<RowChange> &info) { return std::string(info.param.name); });
 
 TEST_F(TableViewTest, TapSelectsOneRowAndLetsTheEarlierOneGo) {
     RowsSource source = RowsSource::numbered(30);
@@ -198,7 +196,8 @@ TEST_P(TableScrollToRowTest, BringsTheRowWhereAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, TableScrollToRowTest,
-                         ::testing::Values(ScrollCase{"TopUnderThePinnedHeader", 0, TableView::ScrollPosition::Top, 1144},
+                         ::testing::Values(ScrollCase{"TopUnderThePinnedHeader", 0, TableView::ScrollPosition::Top,
+                                                      1144},
                                            ScrollCase{"Middle", 0, TableView::ScrollPosition::Middle, 904},
                                            ScrollCase{"Bottom", 0, TableView::ScrollPosition::Bottom, 642},
                                            ScrollCase{"NoneFromAbove", 0, TableView::ScrollPosition::None, 642},

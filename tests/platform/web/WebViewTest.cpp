@@ -112,7 +112,8 @@ TEST_F(WebViewTest, ThePageAndARegisteredObjectTalkBothWays) {
     ASSERT_TRUE(profile);
     const QVariantMap map = profile->toMap();
     EXPECT_EQ(map.value(QStringLiteral("name")).toString(), "云朵");
-    EXPECT_EQ(map.value(QStringLiteral("tags")).toStringList(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(map.value(QStringLiteral("tags")).toStringList(),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     // A script that throws answers with no value.
     const auto thrown = evaluate(QStringLiteral("(function () { throw new Error('x'); })()"));
     ASSERT_TRUE(thrown);
@@ -168,9 +169,8 @@ protected:
         const QString page = QString::fromUtf8(R"(<!doctype html><html><head><title>%1</title><script>
             href('%1');
             </script></head><body>%1</body></html>)");
-        server.route(QStringLiteral("/<arg>"), [page](const QString &name) {
-            return QHttpServerResponse("text/html", page.arg(name).toUtf8());
-        });
+        server.route(QStringLiteral("/<arg>"),
+                     [page](const QString &name) { return QHttpServerResponse("text/html", page.arg(name).toUtf8()); });
         port = server.listen(QHostAddress::LocalHost, 0);
         ASSERT_NE(port, 0);
     }
@@ -264,8 +264,9 @@ TEST(WebEngineModule, IsNotMappedBeforeTheFirstWebView) {
 }
 
 TEST(WebEngineModule, AMissingModuleLeavesPagesEmptyAndReportsFailedLoads) {
-    const ChildResult child = runChildTest(QStringLiteral("WebEngineModuleChild.WithoutTheModuleEveryLoadFails"),
-                                           {{QStringLiteral("YUNDUOLI_WEB_ENGINE"), QStringLiteral("/nonexistent/yd_web_engine.so")}});
+    const ChildResult child =
+        runChildTest(QStringLiteral("WebEngineModuleChild.WithoutTheModuleEveryLoadFails"),
+                     {{QStringLiteral("YUNDUOLI_WEB_ENGINE"), QStringLiteral("/nonexistent/yd_web_engine.so")}});
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
 }
 

@@ -158,14 +158,14 @@ TEST_P(RegionTipTest, ShowsTheTipAndNoPopUp) {
     EXPECT_FALSE(test::isHudShowing(page->view()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tips, RegionTipTest,
-    ::testing::Values(TipCase{"CityBeforeProvince", Tag::kCityTag, {}, "请先选择省份", false},
-                      TipCase{"AreaBeforeCity", Tag::kAreaTag, {}, "请先选择城市", false},
-                      TipCase{"RefusedList", Tag::kProvinceTag, server::FaultKind::Refusal, "没有数据", true},
-                      TipCase{"TransportFailure", Tag::kProvinceTag, server::FaultKind::Html500,
-                              "请检查您的网络,稍后再试", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tips, RegionTipTest,
+                         ::testing::Values(TipCase{"CityBeforeProvince", Tag::kCityTag, {}, "请先选择省份", false},
+                                           TipCase{"AreaBeforeCity", Tag::kAreaTag, {}, "请先选择城市", false},
+                                           TipCase{"RefusedList", Tag::kProvinceTag, server::FaultKind::Refusal,
+                                                   "没有数据", true},
+                                           TipCase{"TransportFailure", Tag::kProvinceTag, server::FaultKind::Html500,
+                                                   "请检查您的网络,稍后再试", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AddAddressFormTest, EditModeShowsTheStoredNamesWithoutBlanksAndANewChoiceWithThem) {
     JQXAddAddressViewController *page = openEdit();
@@ -258,12 +258,13 @@ TEST_P(SaveAnswerTest, EndsTheWaitAndStays) {
     EXPECT_EQ(topPage<JQXAddAddressViewController>(), page);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SaveAnswerTest,
-    ::testing::Values(SaveAnswerCase{"Refused", R"({"code":20001,"message":"省市区不正确","resultCode":""})", "保存失败"},
-                      SaveAnswerCase{"NoObject", "[]", "保存失败"},
-                      SaveAnswerCase{"NoAnswer", {}, "请检查您的网络,稍后再试"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, SaveAnswerTest,
+                         ::testing::Values(SaveAnswerCase{"Refused",
+                                                          R"({"code":20001,"message":"省市区不正确","resultCode":""})",
+                                                          "保存失败"},
+                                           SaveAnswerCase{"NoObject", "[]", "保存失败"},
+                                           SaveAnswerCase{"NoAnswer", {}, "请检查您的网络,稍后再试"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AddAddressFormTest, AnAddSavedFromTheListCallsNoBlockAndReturnsToIt) {
     JQXMyAddressViewController *list = openAddressList();

@@ -2,10 +2,10 @@
 // against the stand-in service.
 #include "AddressTest.h"
 
+#include "Recorder.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "Recorder.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/data/JQXOrderCenterService.h"
 
@@ -28,8 +28,9 @@ TEST_F(AddressFlowTest, ANewAddressIsSavedThroughTheFivePopUpsAndListed) {
     JQXMyAddressViewController *list = openAddressList();
     ASSERT_TRUE(list);
     EXPECT_FALSE(tabs()->tabBar()->isVisible());
-    EXPECT_EQ(rowTexts(list), QStringList({"陈小桃 13800138000|重庆市 渝中区 重庆市 解放碑民权路 28 号 6 栋 1203",
-                                           "陈小桃 13800138000|四川省 武侯区 成都市 天府大道北段 1700 号环球中心 W6 区 9 楼"}));
+    EXPECT_EQ(rowTexts(list),
+              QStringList({"陈小桃 13800138000|重庆市 渝中区 重庆市 解放碑民权路 28 号 6 栋 1203",
+                           "陈小桃 13800138000|四川省 武侯区 成都市 天府大道北段 1700 号环球中心 W6 区 9 楼"}));
     EXPECT_EQ(fieldOf(requestsTo("main/address/addresslist").last(), "token"), token());
 
     ASSERT_TRUE(test::tap(list->addAddressButton()));
@@ -67,10 +68,15 @@ namespace {
 // A third address for the demo account, saved behind the pages' back.
 QString addAddressOnServer(const QString &token, const QString &name) {
     JQXOrderCenterService service;
-    test::Recorder<JQXAddressSuccessModel> rec(service.serviceRequestAddAddress(
-        {{"token", token}, {"name", name}, {"mobile", "13712345678"}, {"provinceId", "440000"},
-         {"cityId", "440300"}, {"regionId", "440304"}, {"address", "深南大道 6008 号"}, {"type", 0},
-         {"receiptgoodsTime", 0}}));
+    test::Recorder<JQXAddressSuccessModel> rec(service.serviceRequestAddAddress({{"token", token},
+                                                                                 {"name", name},
+                                                                                 {"mobile", "13712345678"},
+                                                                                 {"provinceId", "440000"},
+                                                                                 {"cityId", "440300"},
+                                                                                 {"regionId", "440304"},
+                                                                                 {"address", "深南大道 6008 号"},
+                                                                                 {"type", 0},
+                                                                                 {"receiptgoodsTime", 0}}));
     EXPECT_TRUE(test::waitUntil([&] { return rec.finished(); }));
     EXPECT_FALSE(rec.values.empty());
     return rec.values.empty() ? QString() : rec.last().aid;
@@ -129,7 +135,8 @@ TEST_F(AddressFlowTest, TheEditIconOpensTheAddressAndAnUpdateSendsItsIdAndTwelve
     settle();
     awaitAnswers();
     ASSERT_EQ(topPage<JQXMyAddressViewController>(), list);
-    EXPECT_EQ(rowTexts(list).value(1), "陈小桃 13800138000|四川省 顺庆区 南充市 天府大道北段 1700 号环球中心 W6 区 9 楼");
+    EXPECT_EQ(rowTexts(list).value(1),
+              "陈小桃 13800138000|四川省 顺庆区 南充市 天府大道北段 1700 号环球中心 W6 区 9 楼");
 }
 
 TEST_F(AddressFlowTest, TwoMarkedAddressesGoInOneDeletionInMarkingOrder) {
@@ -162,15 +169,18 @@ TEST_F(AddressFlowTest, TwoMarkedAddressesGoInOneDeletionInMarkingOrder) {
     EXPECT_FALSE(list->isMarking());
     EXPECT_FALSE(list->tableView()->isEditing());
     EXPECT_TRUE(list->tableView()->tableFooterView());
-    EXPECT_EQ(rowTexts(list), QStringList{"陈小桃 13800138000|四川省 武侯区 成都市 天府大道北段 1700 号环球中心 W6 区 9 楼"});
+    EXPECT_EQ(rowTexts(list),
+              QStringList{"陈小桃 13800138000|四川省 武侯区 成都市 天府大道北段 1700 号环球中心 W6 区 9 楼"});
     EXPECT_EQ(namesOf(storedAddresses(token())), QStringList{"2:陈小桃"});
 }
 
 TEST_F(AddressFlowTest, InChooseKindATapHandsTheAddressOverAndGoesBack) {
     logInAs();
     std::vector<std::pair<QString, bool>> handed;
-    JQXMyAddressViewController *list = openChooseList(
-        [&](const std::optional<JQXOrderMyAddressModel> &a, bool emptied) { handed.emplace_back(a ? a->aid : "-", emptied); });
+    JQXMyAddressViewController *list =
+        openChooseList([&](const std::optional<JQXOrderMyAddressModel> &a, bool emptied) {
+            handed.emplace_back(a ? a->aid : "-", emptied);
+        });
     ASSERT_TRUE(tapRow(list, 1));
     settle();
     EXPECT_EQ(handed, (std::vector<std::pair<QString, bool>>{{"2", false}}));
@@ -180,8 +190,10 @@ TEST_F(AddressFlowTest, InChooseKindATapHandsTheAddressOverAndGoesBack) {
 TEST_F(AddressFlowTest, InChooseKindDeletingTheLastAddressTellsTheOpenerAndStays) {
     logInAs(QStringLiteral("13900139000"));
     std::vector<std::pair<QString, bool>> handed;
-    JQXMyAddressViewController *list = openChooseList(
-        [&](const std::optional<JQXOrderMyAddressModel> &a, bool emptied) { handed.emplace_back(a ? a->aid : "-", emptied); });
+    JQXMyAddressViewController *list =
+        openChooseList([&](const std::optional<JQXOrderMyAddressModel> &a, bool emptied) {
+            handed.emplace_back(a ? a->aid : "-", emptied);
+        });
     ASSERT_EQ(list->tableView()->numberOfRows(0), 1);
     ASSERT_TRUE(tapBarRight(list));
     ASSERT_TRUE(tapRow(list, 0));

@@ -16,8 +16,8 @@
 #include "shop/data/JQXOrderCenterService.h"
 
 #include <QHostAddress>
-#include <QHttpServerResponse>
 #include <QHttpServerRequest>
+#include <QHttpServerResponse>
 
 namespace address_test {
 
@@ -193,8 +193,8 @@ void AddressTest::fillForm(JQXAddAddressViewController *page, const QString &nam
     fill(page->consigneeField(), name);
     fill(page->photoNumberField(), phone);
     using Tag = JQXAddAddressViewController::Tag;
-    const std::pair<Tag, QString> choices[] = {{Tag::kProvinceTag, province}, {Tag::kCityTag, city},
-                                               {Tag::kAreaTag, area},         {Tag::kTypeTag, kind}};
+    const std::pair<Tag, QString> choices[] = {
+        {Tag::kProvinceTag, province}, {Tag::kCityTag, city}, {Tag::kAreaTag, area}, {Tag::kTypeTag, kind}};
     for (const auto &[tag, choice] : choices) {
         ASSERT_TRUE(openSelect(page, tag)) << "no pop-up for " << choice.toStdString();
         ASSERT_TRUE(pick(choice));
@@ -221,9 +221,9 @@ QList<QJsonObject> AddressTest::storedAddresses(const QString &token) {
     QList<QJsonObject> out;
     if (!rec.values.empty())
         for (const JQXOrderMyAddressModel &a : rec.last())
-            out << QJsonObject{{QStringLiteral("id"), a.aid},         {QStringLiteral("name"), a.name},
-                               {QStringLiteral("city"), a.city},      {QStringLiteral("regionName"), a.regionName},
-                               {QStringLiteral("mobile"), a.mobile},  {QStringLiteral("address"), a.address}};
+            out << QJsonObject{{QStringLiteral("id"), a.aid},        {QStringLiteral("name"), a.name},
+                               {QStringLiteral("city"), a.city},     {QStringLiteral("regionName"), a.regionName},
+                               {QStringLiteral("mobile"), a.mobile}, {QStringLiteral("address"), a.address}};
     return out;
 }
 

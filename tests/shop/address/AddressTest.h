@@ -8,9 +8,9 @@
 #include "kits/Kits.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Toast.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 #include "server/Request.h"
 #include "shop/address/JQXAddAddressViewController.h"
@@ -65,8 +65,7 @@ protected:
     JQXMyAddressViewController *openAddressList();
     // The list in choose kind pushed on the "关于我" stack, as an order page would.
     JQXMyAddressViewController *openChooseList(JQXMyAddressViewController::Block block);
-    template <typename Page>
-    Page *topPage() const {
+    template <typename Page> Page *topPage() const {
         return qobject_cast<Page *>(mineNav() ? mineNav()->topViewController() : nullptr);
     }
 
@@ -86,9 +85,9 @@ protected:
     // Clears the field and types the text key by key.
     void fill(ui::TextField *field, const QString &text);
     // Fills the whole form: texts typed, choices made in the five pop-ups.
-    void fillForm(JQXAddAddressViewController *page, const QString &name, const QString &phone,
-                  const QString &province, const QString &city, const QString &area, const QString &kind,
-                  const QString &detail, const QString &time);
+    void fillForm(JQXAddAddressViewController *page, const QString &name, const QString &phone, const QString &province,
+                  const QString &city, const QString &area, const QString &kind, const QString &detail,
+                  const QString &time);
 
     // What reached the service on that route ("main/address/add"), oldest first.
     QList<server::RecordedRequest> requestsTo(const QString &route) const;

@@ -18,8 +18,7 @@ protected:
         AddressTest::SetUp();
         tabs()->setSelectedIndex(JQXTableBarController::kMineTab);
     }
-    template <typename Page>
-    Page *push(Page *page) {
+    template <typename Page> Page *push(Page *page) {
         mineNav()->pushViewController(page, true);
         settle();
         return page;
@@ -156,11 +155,11 @@ TEST_P(AreaChooserTipTest, ShowsTheTipAndNoPopUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tips, AreaChooserTipTest,
-    ::testing::Values(
-        AreaTipCase{"AreaWithoutCity", JQXSelectAreaViewController::kCityTag, {}, "请先选择城市"},
-        AreaTipCase{"RefusedList", JQXSelectAreaViewController::kProvinceTag, server::FaultKind::Refusal, "没有数据"},
-        AreaTipCase{"TransportFailure", JQXSelectAreaViewController::kProvinceTag, server::FaultKind::Html500,
-                    "请检查您的网络,稍后再试"}),
+    ::testing::Values(AreaTipCase{"AreaWithoutCity", JQXSelectAreaViewController::kCityTag, {}, "请先选择城市"},
+                      AreaTipCase{"RefusedList", JQXSelectAreaViewController::kProvinceTag, server::FaultKind::Refusal,
+                                  "没有数据"},
+                      AreaTipCase{"TransportFailure", JQXSelectAreaViewController::kProvinceTag,
+                                  server::FaultKind::Html500, "请检查您的网络,稍后再试"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class CityChooserTest : public ChooserTest {

@@ -3,8 +3,8 @@
 #include "AddressTest.h"
 
 #include "Recorder.h"
-#include "core/ui/pages/NavigatonBarView.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shop/address/JQXMyAddressViewModel.h"

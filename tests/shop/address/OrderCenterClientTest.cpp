@@ -28,13 +28,11 @@ QString valueOf(const server::NameValues &pairs, const QString &key) {
 }
 
 // Runs a stream to its end; answers what it emitted last (a default value when none).
-template <typename T>
-struct OrderCenterClientOutcome {
+template <typename T> struct OrderCenterClientOutcome {
     std::vector<T> values;
     std::vector<rx::Error> errors;
 };
-template <typename T>
-OrderCenterClientOutcome<T> run(const rx::Observable<T> &stream) {
+template <typename T> OrderCenterClientOutcome<T> run(const rx::Observable<T> &stream) {
     test::Recorder<T> rec(stream);
     EXPECT_TRUE(test::waitUntil([&] { return rec.finished(); }));
     return {rec.values, rec.errors};
@@ -50,8 +48,7 @@ struct CallRow {
     friend void PrintTo(const CallRow &row, std::ostream *os) { *os << row.name; }
 };
 
-template <typename T>
-void finish(const rx::Observable<T> &stream) {
+template <typename T> void finish(const rx::Observable<T> &stream) {
     run(stream);
 }
 
@@ -64,32 +61,29 @@ const CallRow kCalls[] = {
      false},
     {"Regions", [](auto &s, auto &) { finish(s.serviceRequestCityDataForId(QStringLiteral("11"))); }, "GET", "main",
      "address/region", false},
-    {"AddAddress", [](auto &s, auto &p) { finish(s.serviceRequestAddAddress(p)); }, "GET", "main", "address/add",
+    {"AddAddress", [](auto &s, auto &p) { finish(s.serviceRequestAddAddress(p)); }, "GET", "main", "address/add", true},
+    {"EditAddress", [](auto &s, auto &p) { finish(s.serviceRequestEditAddress(p)); }, "GET", "main", "address/update",
      true},
-    {"EditAddress", [](auto &s, auto &p) { finish(s.serviceRequestEditAddress(p)); }, "GET", "main",
-     "address/update", true},
-    {"Orders", [](auto &s, auto &p) { finish(s.serviceRequestAllMyOrderList(p)); }, "GET", "main",
-     "order/getorders", true},
-    {"OrderCounts", [](auto &s, auto &p) { finish(s.serviceRequestOrderNum(p)); }, "GET", "main", "group/allnum",
+    {"Orders", [](auto &s, auto &p) { finish(s.serviceRequestAllMyOrderList(p)); }, "GET", "main", "order/getorders",
      true},
+    {"OrderCounts", [](auto &s, auto &p) { finish(s.serviceRequestOrderNum(p)); }, "GET", "main", "group/allnum", true},
     {"OrderAdd", [](auto &s, auto &p) { finish(s.serviceRequestOrderAdd(p)); }, "POST", "main", "order/add", true},
     {"TradePay", [](auto &s, auto &p) { finish(s.serviceRequestTradePay(p)); }, "POST", "shop", "trade/pay", true},
-    {"OrderUpdate", [](auto &s, auto &p) { finish(s.serviceRequestOrderUpdate(p)); }, "GET", "main",
-     "order/update", true},
-    {"OrderCancel", [](auto &s, auto &p) { finish(s.serviceRequestOrderCancel(p)); }, "GET", "main",
-     "order/cancel", true},
-    {"GroupBuys", [](auto &s, auto &p) { finish(s.serviceRequestMyCustomerList(p)); }, "GET", "main",
-     "group/groups", true},
+    {"OrderUpdate", [](auto &s, auto &p) { finish(s.serviceRequestOrderUpdate(p)); }, "GET", "main", "order/update",
+     true},
+    {"OrderCancel", [](auto &s, auto &p) { finish(s.serviceRequestOrderCancel(p)); }, "GET", "main", "order/cancel",
+     true},
+    {"GroupBuys", [](auto &s, auto &p) { finish(s.serviceRequestMyCustomerList(p)); }, "GET", "main", "group/groups",
+     true},
     {"GroupBuyCancel", [](auto &s, auto &p) { finish(s.serviceRequestMyCustomerDel(p)); }, "GET", "main",
      "group/cancelgroups", true},
-    {"PayOrder", [](auto &s, auto &p) { finish(s.serviceRequestPayOrder(p)); }, "GET", "main", "product/topay",
+    {"PayOrder", [](auto &s, auto &p) { finish(s.serviceRequestPayOrder(p)); }, "GET", "main", "product/topay", true},
+    {"OrderDetail", [](auto &s, auto &p) { finish(s.serviceRequestOrderDetail(p)); }, "GET", "main", "order/detail",
      true},
-    {"OrderDetail", [](auto &s, auto &p) { finish(s.serviceRequestOrderDetail(p)); }, "GET", "main",
-     "order/detail", true},
-    {"Logistics", [](auto &s, auto &p) { finish(s.serviceRequestOrderLogistic(p)); }, "GET", "main",
-     "express/info", true},
-    {"GroupDetail", [](auto &s, auto &p) { finish(s.serviceRequestGroupDetail(p)); }, "GET", "main",
-     "group/detail", true},
+    {"Logistics", [](auto &s, auto &p) { finish(s.serviceRequestOrderLogistic(p)); }, "GET", "main", "express/info",
+     true},
+    {"GroupDetail", [](auto &s, auto &p) { finish(s.serviceRequestGroupDetail(p)); }, "GET", "main", "group/detail",
+     true},
 };
 
 class OrderCenterCallTest : public test::ServerTest, public ::testing::WithParamInterface<CallRow> {
@@ -133,9 +127,8 @@ protected:
         if (!m_canned) {
             m_canned = std::make_unique<QHttpServer>();
             for (const char *path : {"/main/address/addresslist", "/main/address/add"})
-                m_canned->route(QLatin1String(path), [this] {
-                    return QHttpServerResponse(QByteArrayLiteral("application/json"), m_body);
-                });
+                m_canned->route(QLatin1String(path),
+                                [this] { return QHttpServerResponse(QByteArrayLiteral("application/json"), m_body); });
             const quint16 port = m_canned->listen(QHostAddress::LocalHost, 0);
             ASSERT_NE(port, 0);
             platform::Settings::instance().setOverride(QStringLiteral("hosts/main"),
@@ -173,7 +166,8 @@ struct OrderCenterClientListCase {
     friend void PrintTo(const OrderCenterClientListCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class OrderCenterListMappingTest : public OrderCenterClientTest, public ::testing::WithParamInterface<OrderCenterClientListCase> {};
+class OrderCenterListMappingTest : public OrderCenterClientTest,
+                                   public ::testing::WithParamInterface<OrderCenterClientListCase> {};
 
 TEST_P(OrderCenterListMappingTest, OnlyASuccessWithAnArrayGivesRows) {
     answerWith(GetParam().body);
@@ -224,8 +218,7 @@ struct ObjectCase {
     friend void PrintTo(const ObjectCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class OrderCenterObjectMappingTest : public OrderCenterClientTest,
-                                     public ::testing::WithParamInterface<ObjectCase> {};
+class OrderCenterObjectMappingTest : public OrderCenterClientTest, public ::testing::WithParamInterface<ObjectCase> {};
 
 TEST_P(OrderCenterObjectMappingTest, AnyObjectIsAModelWithItsCode) {
     const ObjectCase &c = GetParam();

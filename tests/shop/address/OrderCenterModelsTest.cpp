@@ -1,13 +1,13 @@
 // The answer models the order centre maps for the shop: envelope codes as text, key
 // paths under "resultCode", nested parts and lists.
 #include "shop/data/JQXAddressSuccessModel.h"
-#include "shop/data/JQXOrderMyAddressModel.h"
 #include "shop/data/JQXGroupDetailModel.h"
-#include "shop/data/JQXMyCustomerMode.h"
 #include "shop/data/JQXLogisticModel.h"
+#include "shop/data/JQXMyCustomerMode.h"
 #include "shop/data/JQXMyOrderModel.h"
 #include "shop/data/JQXOrderAddModel.h"
 #include "shop/data/JQXOrderDetailModel.h"
+#include "shop/data/JQXOrderMyAddressModel.h"
 #include "shop/data/JQXPayOrderModel.h"
 
 #include <QJsonDocument>
@@ -46,10 +46,12 @@ TEST(AddressModel, KindAndReceiptTimeReadTolerantly) {
 }
 
 TEST(AddressModel, ASaveAnswerTakesTheIdFromItsPayload) {
-    const auto saved = JQXAddressSuccessModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"message":"ok","resultCode":{"id":12}})"));
+    const auto saved = JQXAddressSuccessModel::fromJson(
+        parseForOrderCenterModels(R"({"code":10000,"message":"ok","resultCode":{"id":12}})"));
     EXPECT_TRUE(saved.isSuccess());
     EXPECT_EQ(saved.aid, "12");
-    const auto refused = JQXAddressSuccessModel::fromJson(parseForOrderCenterModels(R"({"code":20001,"message":"收货人不能为空","resultCode":""})"));
+    const auto refused = JQXAddressSuccessModel::fromJson(
+        parseForOrderCenterModels(R"({"code":20001,"message":"收货人不能为空","resultCode":""})"));
     EXPECT_EQ(refused.code, 20001);
     EXPECT_EQ(refused.message, "收货人不能为空");
     EXPECT_TRUE(refused.aid.isEmpty());
@@ -74,7 +76,8 @@ TEST(PayOrderModel, PartsComeFromTheirPayloadObjects) {
 }
 
 TEST(PayOrderModel, ARefusalKeepsItsMessageAndEmptyParts) {
-    const auto m = JQXPayOrderModel::fromJson(parseForOrderCenterModels(R"({"code":20001,"message":"商品已下架","resultCode":""})"));
+    const auto m = JQXPayOrderModel::fromJson(
+        parseForOrderCenterModels(R"({"code":20001,"message":"商品已下架","resultCode":""})"));
     EXPECT_TRUE(m.mapped);
     EXPECT_FALSE(m.isSuccess());
     EXPECT_EQ(m.message, "商品已下架");
@@ -83,38 +86,45 @@ TEST(PayOrderModel, ARefusalKeepsItsMessageAndEmptyParts) {
 }
 
 TEST(OrderModels, OrderAnswersReadTheirKeyPaths) {
-    const auto add = JQXOrderAddModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"resultCode":{"orderId":"SO1","groupId":4}})"));
+    const auto add = JQXOrderAddModel::fromJson(
+        parseForOrderCenterModels(R"({"code":10000,"resultCode":{"orderId":"SO1","groupId":4}})"));
     EXPECT_EQ(add.orderId, "SO1");
     EXPECT_EQ(add.groupId, "4");
-    const auto counts = Ordernum::fromJson(parseForOrderCenterModels(R"({"code":10000,"resultCode":{"paymentsDue":1,"collectinggoods":"2","group":3}})"));
+    const auto counts = Ordernum::fromJson(
+        parseForOrderCenterModels(R"({"code":10000,"resultCode":{"paymentsDue":1,"collectinggoods":"2","group":3}})"));
     EXPECT_EQ(counts.paymentsDue, "1");
     EXPECT_EQ(counts.collectinggoods, "2");
     EXPECT_EQ(counts.group, "3");
-    const auto detail = JQXOrderDetailModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"message":"","resultCode":{
+    const auto detail =
+        JQXOrderDetailModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"message":"","resultCode":{
         "orderId":"SO1","status":4,"groupId":"0","expresscompanyid":"yt","logisticsId":"YT88","price":"9.90"}})"));
     EXPECT_EQ(detail.status, "4");
     EXPECT_EQ(detail.groupId, "0");
     EXPECT_EQ(detail.expresscompanyid, "yt");
     EXPECT_EQ(detail.logisticsId, "YT88");
     EXPECT_EQ(detail.price, "9.90");
-    const auto row = JQXMyOrderModel::fromJson(parseForOrderCenterModels(R"({"id":3,"orderId":"SO1","status":1,"price":"19.80"})"));
+    const auto row =
+        JQXMyOrderModel::fromJson(parseForOrderCenterModels(R"({"id":3,"orderId":"SO1","status":1,"price":"19.80"})"));
     EXPECT_EQ(row.aid, "3");
     EXPECT_EQ(row.status, "1");
     EXPECT_EQ(row.price, "19.80");
 }
 
 TEST(OrderModels, LogisticsListTheTraceInOrder) {
-    const auto m = JQXLogisticModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"resultCode":{"expressId":"YT88",
+    const auto m =
+        JQXLogisticModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"resultCode":{"expressId":"YT88",
         "expressName":"圆通","state":2,"data":[{"context":"已签收","time":"10:00","ftime":"10:00"},{"context":"派送中"}]}})"));
     EXPECT_EQ(m.state, "2");
     ASSERT_EQ(m.data.size(), 2);
     EXPECT_EQ(m.data[0].context, "已签收");
     EXPECT_EQ(m.data[1].context, "派送中");
-    EXPECT_TRUE(JQXLogisticModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"resultCode":{}})")).data.isEmpty());
+    EXPECT_TRUE(
+        JQXLogisticModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"resultCode":{}})")).data.isEmpty());
 }
 
 TEST(GroupBuyModels, DetailIdsLandInTheirOwnParts) {
-    const auto m = JQXGroupDetailModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"message":"ok","resultCode":{
+    const auto m =
+        JQXGroupDetailModel::fromJson(parseForOrderCenterModels(R"({"code":10000,"message":"ok","resultCode":{
         "group":{"id":77,"group_num":5,"state":"1","productId":"p1"},
         "groupRecordList":[{"id":1,"uname":"团长"},{"id":2,"uname":"桃友"}],"playUrl":"http://x/play"}})"));
     EXPECT_EQ(m.code, "10000");
@@ -124,10 +134,12 @@ TEST(GroupBuyModels, DetailIdsLandInTheirOwnParts) {
     EXPECT_EQ(m.groupRecordList[0].aid, "1");
     EXPECT_EQ(m.groupRecordList[1].uname, "桃友");
     EXPECT_EQ(m.playUrl, "http://x/play");
-    const auto bare = JQXGroupDetailModel::fromJson(parseForOrderCenterModels(R"({"code":20001,"message":"团不存在"})"));
+    const auto bare =
+        JQXGroupDetailModel::fromJson(parseForOrderCenterModels(R"({"code":20001,"message":"团不存在"})"));
     EXPECT_TRUE(bare.groupRecordList.isEmpty());
     EXPECT_FALSE(bare.group.mapped);
-    const auto record = JQXMyCustomerMode::fromJson(parseForOrderCenterModels(R"({"id":8,"state":-2,"group_price":"9.90"})"));
+    const auto record =
+        JQXMyCustomerMode::fromJson(parseForOrderCenterModels(R"({"id":8,"state":-2,"group_price":"9.90"})"));
     EXPECT_EQ(record.aid, "8");
     EXPECT_EQ(record.state, "-2");
 }

@@ -7,8 +7,8 @@
 #include "shop/data/JQXHomeTownGoodsModel.h"
 #include "shop/data/JQXShopCarModel.h"
 #include "shop/data/JQXTasteDetailModel.h"
-#include "shop/goods/JQXTasteDetailViewModel.h"
 #include "shop/data/ShopMoney.h"
+#include "shop/goods/JQXTasteDetailViewModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,25 +43,23 @@ TEST_P(Money, IsReadIntoCentsAndShownFromThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Money,
-    ::testing::Values(MoneyCase{"OneDecimal", "9.9", 990, "¥ 9.90", "¥9.90"},
-                      MoneyCase{"Whole", "12", 1200, "¥ 12.00", "¥12.00"},
-                      MoneyCase{"Large", "1234567.89", 123456789, "¥ 1234567.89", "¥1234567.89"},
-                      MoneyCase{"NoNumber", "abc", 0, "¥ 0.00", "¥0.00"},
-                      MoneyCase{"Empty", "", 0, "¥ 0.00", "¥0.00"},
-                      MoneyCase{"RoundsHalfUp", "12.345", 1235, "¥ 12.35", "¥12.35"},
-                      MoneyCase{"RoundsDown", "0.114", 11, "¥ 0.11", "¥0.11"},
-                      MoneyCase{"Blanks", "  39.90", 3990, "¥ 39.90", "¥39.90"},
-                      MoneyCase{"Trailing", "7元", 700, "¥ 7.00", "¥7.00"},
-                      MoneyCase{"LeadingDot", ".5", 50, "¥ 0.50", "¥0.50"},
-                      MoneyCase{"Negative", "-0.05", -5, "¥ -0.05", "¥-0.05"},
-                      MoneyCase{"FloatWouldDrift", "16777217.01", 1677721701, "¥ 16777217.01", "¥16777217.01"}),
+    ::testing::Values(
+        MoneyCase{"OneDecimal", "9.9", 990, "¥ 9.90", "¥9.90"}, MoneyCase{"Whole", "12", 1200, "¥ 12.00", "¥12.00"},
+        MoneyCase{"Large", "1234567.89", 123456789, "¥ 1234567.89", "¥1234567.89"},
+        MoneyCase{"NoNumber", "abc", 0, "¥ 0.00", "¥0.00"}, MoneyCase{"Empty", "", 0, "¥ 0.00", "¥0.00"},
+        MoneyCase{"RoundsHalfUp", "12.345", 1235, "¥ 12.35", "¥12.35"},
+        MoneyCase{"RoundsDown", "0.114", 11, "¥ 0.11", "¥0.11"},
+        MoneyCase{"Blanks", "  39.90", 3990, "¥ 39.90", "¥39.90"}, MoneyCase{"Trailing", "7元", 700, "¥ 7.00", "¥7.00"},
+        MoneyCase{"LeadingDot", ".5", 50, "¥ 0.50", "¥0.50"}, MoneyCase{"Negative", "-0.05", -5, "¥ -0.05", "¥-0.05"},
+        MoneyCase{"FloatWouldDrift", "16777217.01", 1677721701, "¥ 16777217.01", "¥16777217.01"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MoneyForms, TheUnspacedAndFullWidthSigns) {
     EXPECT_EQ(ShopMoney::fullWidthYen(ShopMoney::cents(QStringLiteral("39.9"))), "￥39.90");
     // Sums stay exact where single-precision sums drift: 3 × 0.1 + 3 × 0.2.
-    EXPECT_EQ(ShopMoney::yuan(3 * ShopMoney::cents(QStringLiteral("0.1")) + 3 * ShopMoney::cents(QStringLiteral("0.2"))),
-              "0.90");
+    EXPECT_EQ(
+        ShopMoney::yuan(3 * ShopMoney::cents(QStringLiteral("0.1")) + 3 * ShopMoney::cents(QStringLiteral("0.2"))),
+        "0.90");
 }
 
 // --- the goods list ---
@@ -75,8 +73,8 @@ struct ListCase {
 class GoodsListMapping : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(GoodsListMapping, KeepsOnlyTheArticlesOfASuccess) {
-    test::Recorder<QList<JQXHomeTownGoodsModel>> rec(mapping::listOnSuccess<JQXHomeTownGoodsModel>(
-        rx::Observable<QJsonValue>::just(parse(GetParam().answer))));
+    test::Recorder<QList<JQXHomeTownGoodsModel>> rec(
+        mapping::listOnSuccess<JQXHomeTownGoodsModel>(rx::Observable<QJsonValue>::just(parse(GetParam().answer))));
     ASSERT_EQ(rec.count(), 1u);
     QStringList ids;
     for (const JQXHomeTownGoodsModel &m : rec.last())
@@ -86,13 +84,12 @@ TEST_P(GoodsListMapping, KeepsOnlyTheArticlesOfASuccess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, GoodsListMapping,
-    ::testing::Values(
-        ListCase{"Success", R"({"code":10000,"resultCode":[{"id":1},{"id":"2"}]})", {"1", "2"}},
-        ListCase{"CodeAsText", R"({"code":"10000","resultCode":[{"id":7}]})", {"7"}},
-        ListCase{"EmptyTextPayload", R"({"code":10000,"resultCode":""})", {}},
-        ListCase{"Refusal", R"({"code":20000,"message":"x","resultCode":[{"id":1}]})", {}},
-        ListCase{"ElementWithoutId", R"({"code":10000,"resultCode":[{"title":"无名"}]})", {""}},
-        ListCase{"NotAnObject", R"([{"id":1}])", {}}),
+    ::testing::Values(ListCase{"Success", R"({"code":10000,"resultCode":[{"id":1},{"id":"2"}]})", {"1", "2"}},
+                      ListCase{"CodeAsText", R"({"code":"10000","resultCode":[{"id":7}]})", {"7"}},
+                      ListCase{"EmptyTextPayload", R"({"code":10000,"resultCode":""})", {}},
+                      ListCase{"Refusal", R"({"code":20000,"message":"x","resultCode":[{"id":1}]})", {}},
+                      ListCase{"ElementWithoutId", R"({"code":10000,"resultCode":[{"title":"无名"}]})", {""}},
+                      ListCase{"NotAnObject", R"([{"id":1}])", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GoodsModel, KeepsTheTextsAsTheyCame) {

@@ -98,12 +98,14 @@ TEST_F(GoodsDetail, TheHeadersBuyButtonOpensTheOrderForOnePiece) {
     ASSERT_TRUE(header);
     EXPECT_EQ(header->nowPriceLabel()->text(), "￥39.90");
     EXPECT_EQ(header->nowNumLabel()->text(), "已售 40%");
-    for (QWidget *shown : std::initializer_list<QWidget *>{header->nowPriceLabel(), header->noteLabel(),
-                                                          header->nowNumLabel(), header->totalNUmLabel(),
-                                                          header->progressView(), header->buyButton()}) {
+    for (QWidget *shown :
+         std::initializer_list<QWidget *>{header->nowPriceLabel(), header->noteLabel(), header->nowNumLabel(),
+                                          header->totalNUmLabel(), header->progressView(), header->buyButton()}) {
         EXPECT_TRUE(shown->isVisibleTo(header)) << shown->objectName().toStdString();
-        EXPECT_GT(shown->geometry().top(), header->postLabel()->geometry().bottom()) << shown->objectName().toStdString();
-        EXPECT_LT(shown->geometry().bottom(), header->bottomView()->geometry().top()) << shown->objectName().toStdString();
+        EXPECT_GT(shown->geometry().top(), header->postLabel()->geometry().bottom())
+            << shown->objectName().toStdString();
+        EXPECT_LT(shown->geometry().bottom(), header->bottomView()->geometry().top())
+            << shown->objectName().toStdString();
     }
     page->tableView()->setContentOffset(QPointF(0, header->buyButton()->y() - 100));
     test::processEvents();
@@ -146,8 +148,7 @@ TEST_P(DetailWait, EndsWithTheNetworkTip) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, DetailWait,
                          ::testing::Values(WaitCase{"TransportFailure", nullptr},
-                                           WaitCase{"AnArray", R"([{"code":10000}])"},
-                                           WaitCase{"ABareValue", "10000"}),
+                                           WaitCase{"AnArray", R"([{"code":10000}])"}, WaitCase{"ABareValue", "10000"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GoodsDetail, WithoutAnIdNothingIsAsked) {
@@ -180,13 +181,14 @@ TEST_P(DetailSoldOut, MarksGoodsWithoutStockOrNotOnSale) {
         << "without pictures the header ends at the hairline";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stock, DetailSoldOut,
-                         ::testing::Values(GoodsDetailSoldOutCase{"OnSale", R"({"id":7,"surplus_num":"5","status":"2"})", false},
-                                           GoodsDetailSoldOutCase{"NoneLeft", R"({"id":7,"surplus_num":"0","status":"1"})", true},
-                                           GoodsDetailSoldOutCase{"EmptyStock", R"({"id":7,"surplus_num":"","status":"2"})", true},
-                                           GoodsDetailSoldOutCase{"OffSale", R"({"id":7,"surplus_num":"5","status":"1"})", true},
-                                           GoodsDetailSoldOutCase{"NoState", R"({"id":7,"surplus_num":"5"})", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stock, DetailSoldOut,
+    ::testing::Values(GoodsDetailSoldOutCase{"OnSale", R"({"id":7,"surplus_num":"5","status":"2"})", false},
+                      GoodsDetailSoldOutCase{"NoneLeft", R"({"id":7,"surplus_num":"0","status":"1"})", true},
+                      GoodsDetailSoldOutCase{"EmptyStock", R"({"id":7,"surplus_num":"","status":"2"})", true},
+                      GoodsDetailSoldOutCase{"OffSale", R"({"id":7,"surplus_num":"5","status":"1"})", true},
+                      GoodsDetailSoldOutCase{"NoState", R"({"id":7,"surplus_num":"5"})", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GoodsDetail, APictureTakesItsOwnProportionsOrThePlaceholdersWhenItFails) {
     answerShopWith({{QStringLiteral("product/detail"),

@@ -47,9 +47,7 @@ protected:
         return pages;
     }
     static qsizetype shown(JQXHTTasteViewController *grid) { return grid->viewModel()->goodsArray().size(); }
-    static ui::RefreshFooter *footer(JQXHTTasteViewController *grid) {
-        return grid->collectionView()->refreshFooter();
-    }
+    static ui::RefreshFooter *footer(JQXHTTasteViewController *grid) { return grid->collectionView()->refreshFooter(); }
     void pullUp(JQXHTTasteViewController *grid) {
         footer(grid)->beginLoadingMore();
         awaitAnswers();
@@ -197,8 +195,8 @@ class GoodsCell : public GoodsGrid, public ::testing::WithParamInterface<CellCas
 
 TEST_P(GoodsCell, ShowsPricesFromCentsTheShareSoldAndTheSoldOutMark) {
     const CellCase &c = GetParam();
-    answerShopWith({{QStringLiteral("product/products"),
-                     QByteArray(R"({"code":10000,"resultCode":[)") + c.article + "]}"}});
+    answerShopWith(
+        {{QStringLiteral("product/products"), QByteArray(R"({"code":10000,"resultCode":[)") + c.article + "]}"}});
     JQXHTTasteViewController *grid = openGrid();
     ASSERT_TRUE(grid);
     JQXTasteCollectionCell *cell = cellAt(grid, 0);
@@ -214,13 +212,15 @@ TEST_P(GoodsCell, ShowsPricesFromCentsTheShareSoldAndTheSoldOutMark) {
 INSTANTIATE_TEST_SUITE_P(
     Articles, GoodsCell,
     ::testing::Values(
-        CellCase{"Plain", R"({"id":1,"title":"a","pref_price":"9.9","price":"12","sale_percent":"37.5","surplus_num":"5"})",
+        CellCase{"Plain",
+                 R"({"id":1,"title":"a","pref_price":"9.9","price":"12","sale_percent":"37.5","surplus_num":"5"})",
                  "¥ 9.90", "¥12.00", 0.375f, "已售37.5％", false},
         CellCase{"LargeSoldOut",
                  R"({"id":1,"title":"a","pref_price":"1234567.89","price":20,"sale_percent":100,"surplus_num":"0"})",
                  "¥ 1234567.89", "¥20.00", 1.0f, "已售100％", true},
-        CellCase{"NoNumbers", R"({"id":1,"title":"a","pref_price":"abc","price":"","sale_percent":"多","surplus_num":""})",
-                 "¥ 0.00", "¥0.00", 0.0f, "已售多％", true},
+        CellCase{"NoNumbers",
+                 R"({"id":1,"title":"a","pref_price":"abc","price":"","sale_percent":"多","surplus_num":""})", "¥ 0.00",
+                 "¥0.00", 0.0f, "已售多％", true},
         CellCase{"StockUnknown", R"({"id":1,"title":"a","pref_price":"1","price":"2","sale_percent":"0"})", "¥ 1.00",
                  "¥2.00", 0.0f, "已售0％", false}),
     [](const auto &info) { return std::string(info.param.name); });

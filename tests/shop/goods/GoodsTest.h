@@ -22,8 +22,7 @@ protected:
 
     // The "家乡味" tab's navigation stack.
     ui::NavigationController *tasteNav() const;
-    template <typename Page>
-    Page *tastePage() const {
+    template <typename Page> Page *tastePage() const {
         return qobject_cast<Page *>(tasteNav() ? tasteNav()->topViewController() : nullptr);
     }
     // Selects "家乡味" and lets its root page load.

@@ -40,9 +40,7 @@ protected:
         return cell && test::tap(cell->minusButton());
     }
     // The bottom bar as it reads: "结算（3）|92.30".
-    static QString bar(Cart *cart) {
-        return cart->settlement()->title() + QLatin1Char('|') + cart->allprice()->text();
-    }
+    static QString bar(Cart *cart) { return cart->settlement()->title() + QLatin1Char('|') + cart->allprice()->text(); }
 };
 
 TEST_F(ShopCar, ListsTheDemoAccountsLinesWithTheirCounts) {
@@ -191,17 +189,19 @@ TEST_P(RefusedCart, SaysWhyInsteadOfLookingEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusedCart,
-    ::testing::Values(ShopCarListCase{"Refusal", R"({"code":20001,"message":"购物车暂不可用","resultCode":""})", "购物车暂不可用"},
-                      ShopCarListCase{"SessionGone", R"({"code":40000,"message":"请重新登录","resultCode":""})", "请重新登录"},
-                      ShopCarListCase{"NotAList", R"({"code":10000,"message":"","resultCode":{}})", "请检查您的网络,稍后再试"},
-                      ShopCarListCase{"TransportFailure", nullptr, "请检查您的网络,稍后再试"}),
+    ::testing::Values(
+        ShopCarListCase{"Refusal", R"({"code":20001,"message":"购物车暂不可用","resultCode":""})", "购物车暂不可用"},
+        ShopCarListCase{"SessionGone", R"({"code":40000,"message":"请重新登录","resultCode":""})", "请重新登录"},
+        ShopCarListCase{"NotAList", R"({"code":10000,"message":"","resultCode":{}})", "请检查您的网络,稍后再试"},
+        ShopCarListCase{"TransportFailure", nullptr, "请检查您的网络,稍后再试"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShopCar, RowsHandedOutAgainShowTheirOwnLineMarkAndCount) {
     QByteArray lines = R"({"code":10000,"resultCode":[)";
     for (int i = 1; i <= 30; ++i)
         lines += QByteArray(i > 1 ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"name":"第)" +
-                 QByteArray::number(i) + R"(件","pic":"goods/1.png","num":)" + QByteArray::number(i) + R"(,"price":"1"})";
+                 QByteArray::number(i) + R"(件","pic":"goods/1.png","num":)" + QByteArray::number(i) +
+                 R"(,"price":"1"})";
     answerShopWith({{QStringLiteral("cart/list"), lines + "]}"}});
     Cart *cart = openCart();
     ASSERT_EQ(cart->listes().size(), 30);

@@ -47,10 +47,12 @@ protected:
         page->setDetailUrlString(address);
         page->setProductID(QStringLiteral("1"));
         push(page);
-        QObject::connect(page, &Page::scriptCallHandled, page,
-                         [this](const QString &function, bool acted) { handled.push_back({function, acted}); });
+        QObject::connect(page, &Page::scriptCallHandled, page, [this](const QString &function, bool acted) {
+            handled.push_back({function, acted});
+        });
         EXPECT_TRUE(page->webView());
-        EXPECT_TRUE(test::waitUntil([&] { return page->webView() && page->webView()->title() == title; }, kTastePageWebLimitMs))
+        EXPECT_TRUE(
+            test::waitUntil([&] { return page->webView() && page->webView()->title() == title; }, kTastePageWebLimitMs))
             << (page->webView() ? page->webView()->title().toStdString() : std::string());
         return page;
     }
@@ -180,12 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, TastePageCalls,
     ::testing::Values(Call{"KindWithLeadingZero", "href('12', '02')", "href", 1},
                       Call{"KindWithTrailingText", "href('12', '2x')", "href", 1},
-                      Call{"KindAsNumber", "href(12, 1)", "href", 0},
-                      Call{"OtherKind", "href('12', '3')", "href", -1}, Call{"NoKind", "href('12')", "href", -1},
-                      Call{"ZeroKind", "href('12', 'x')", "href", -1},
+                      Call{"KindAsNumber", "href(12, 1)", "href", 0}, Call{"OtherKind", "href('12', '3')", "href", -1},
+                      Call{"NoKind", "href('12')", "href", -1}, Call{"ZeroKind", "href('12', 'x')", "href", -1},
                       Call{"IdWithLetters", "href('12a', '1')", "href", -1},
-                      Call{"IdWithBlank", "href(' 12', '1')", "href", -1},
-                      Call{"EmptyId", "href('', '1')", "href", -1}, Call{"NoArguments", "href()", "href", -1},
+                      Call{"IdWithBlank", "href(' 12', '1')", "href", -1}, Call{"EmptyId", "href('', '1')", "href", -1},
+                      Call{"NoArguments", "href()", "href", -1},
                       Call{"RulesElsewhere", "playflow('http://example.org/rules')", "playflow", -1},
                       Call{"RulesAsScript", "playflow('javascript:alert(1)')", "playflow", -1},
                       Call{"RulesWithoutAddress", "playflow()", "playflow", -1},

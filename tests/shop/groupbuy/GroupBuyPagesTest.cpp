@@ -6,10 +6,6 @@
 
 #include "platform/ui/ProgressHUD.h"
 
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QUrlQuery>
 #include "server/Database.h"
 #include "server/ServerState.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
@@ -21,6 +17,10 @@
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 
 namespace goods_test {
 namespace {
@@ -35,7 +35,8 @@ protected:
     }
     server::Database &db() { return server().stateForTesting().db; }
     qint64 balance(qint64 userId) {
-        return db().selectOne("SELECT money_cents FROM wallets WHERE user_id = ?", {userId})
+        return db()
+            .selectOne("SELECT money_cents FROM wallets WHERE user_id = ?", {userId})
             ->value("money_cents")
             .toLongLong();
     }
@@ -232,9 +233,9 @@ protected:
                                                                   {"quantity", "1"},
                                                                   {"buyType", "0"}});
         const QJsonObject order = added.value("resultCode").toObject();
-        const QJsonObject paid = post(shopHost() + "trade/pay", {{"token", tokenValue},
-                                                                {"orderId", order.value("orderId").toString()},
-                                                                {"payType", "01"}});
+        const QJsonObject paid =
+            post(shopHost() + "trade/pay",
+                 {{"token", tokenValue}, {"orderId", order.value("orderId").toString()}, {"payType", "01"}});
         EXPECT_EQ(paid.value("code").toInt(), 10000) << paid.value("message").toString().toStdString();
         return order.value("groupId").toString();
     }
@@ -334,8 +335,7 @@ protected:
         return page;
     }
     // The page a card's button opens, once it has its answers.
-    template <typename Page>
-    Page *openWith(ui::Button *button) {
+    template <typename Page> Page *openWith(ui::Button *button) {
         if (!test::tap(button))
             return nullptr;
         settle();

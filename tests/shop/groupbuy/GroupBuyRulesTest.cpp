@@ -22,8 +22,8 @@ struct MembersCase {
     const char *name;
     const char *groupNum;
     int area;
-    int rowOpen;   // any state but "2"
-    int rowFormed; // state "2"
+    int rowOpen;            // any state but "2"
+    int rowFormed;          // state "2"
     QList<QPointF> centres; // on a 320-point screen: s = 56
 };
 
@@ -141,15 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordCase{"unpaid", "0", "0", "待付款", "去支付", "取消", "#ed604f", {A::Pay, 0}, {A::AskCancel, 0}},
         RecordCase{"open", "1", "1", "正在开团", "", "查看团详情", "#ed604f", {A::None, 0}, {A::GroupDetail, 0}},
-        RecordCase{"formed", "2", "2", "团购成功", "查看团详情", "查看订单详情", "#ed604f", {A::GroupDetail, 1},
+        RecordCase{"formed",
+                   "2",
+                   "2",
+                   "团购成功",
+                   "查看团详情",
+                   "查看订单详情",
+                   "#ed604f",
+                   {A::GroupDetail, 1},
                    {A::OrderDetail, 0}},
-        RecordCase{"failed", "3", "3", "组团失败", "查看团详情", "退款成功", "#ababab", {A::GroupDetail, 2},
-                   {A::None, 0}},
+        RecordCase{
+            "failed", "3", "3", "组团失败", "查看团详情", "退款成功", "#ababab", {A::GroupDetail, 2}, {A::None, 0}},
         RecordCase{"openFailed", "4", "4", "开团失败", "", "", "#ed604f", {A::None, 0}, {A::None, 0}},
-        RecordCase{"minusOne", "-1", "3", "组团失败", "查看团详情", "退款成功", "#ababab", {A::GroupDetail, 2},
-                   {A::None, 0}},
-        RecordCase{"refunded", "-2", "3", "组团失败", "查看团详情", "退款成功", "#ababab", {A::GroupDetail, 2},
-                   {A::None, 0}},
+        RecordCase{
+            "minusOne", "-1", "3", "组团失败", "查看团详情", "退款成功", "#ababab", {A::GroupDetail, 2}, {A::None, 0}},
+        RecordCase{
+            "refunded", "-2", "3", "组团失败", "查看团详情", "退款成功", "#ababab", {A::GroupDetail, 2}, {A::None, 0}},
         RecordCase{"unknown", "7", "7", "", "", "", "#ed604f", {A::None, 0}, {A::None, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 

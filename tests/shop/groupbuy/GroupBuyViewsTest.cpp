@@ -51,8 +51,8 @@ protected:
     }
     // A members cell laid in the page, as the table would show it.
     JQXMyGroupsCell *membersCell() {
-        auto *cell = new JQXMyGroupsCell(ui::TableViewCell::Style::Default, JQXMyGroupsCell::identifierFor(2),
-                                         page->view());
+        auto *cell =
+            new JQXMyGroupsCell(ui::TableViewCell::Style::Default, JQXMyGroupsCell::identifierFor(2), page->view());
         cell->setGeometry(0, 0, 320, 300);
         cell->show();
         return cell;

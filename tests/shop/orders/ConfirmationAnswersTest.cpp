@@ -37,8 +37,7 @@ TEST_F(ConfirmationAnswers, AnAddressAnswerThatIsNotAnObjectEndsTheWaitWithTheFa
 }
 
 TEST_F(ConfirmationAnswers, AnOrderAnswerThatIsNotAnObjectLetsThePageSubmitAgain) {
-    answerShopWith({{QStringLiteral("order/getCommonAddress"), kAddress},
-                    {QStringLiteral("order/addNowOrder"), "[]"}});
+    answerShopWith({{QStringLiteral("order/getCommonAddress"), kAddress}, {QStringLiteral("order/addNowOrder"), "[]"}});
     JQXSureOrderViewController *page = open();
     ASSERT_EQ(page->addressId(), "1");
     ASSERT_TRUE(test::tap(page->submitButton()));

@@ -90,8 +90,7 @@ TEST_F(MyOrderList, CancellingRemovesOnlyTheOrderAskedFor) {
     ASSERT_EQ(vm.dataArray().size(), 5);
     vm.requestOrderCancel(QStringLiteral("20261205000006"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(numbers(vm),
-              (QStringList{"20261210000014", "20261209000012", "20261206000008", "20261201000001"}));
+    EXPECT_EQ(numbers(vm), (QStringList{"20261210000014", "20261209000012", "20261206000008", "20261201000001"}));
 }
 
 TEST_F(MyOrderList, ARefusalLeavesTheListAndKeepsTheMessage) {
@@ -183,14 +182,13 @@ TEST_P(MyOrderCard, ShowsAndActsByState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, MyOrderCard,
-    ::testing::Values(
-        CardCase{"Unpaid", "1", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
-        CardCase{"Paid", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
-        CardCase{"Shipped", "3", "待收货", "查看订单详情", "确认收货", Action::OpenDetail,
-                 Action::AskReceipt},
-        CardCase{"Received", "4", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
-        CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
-        CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
+    ::testing::Values(CardCase{"Unpaid", "1", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
+                      CardCase{"Paid", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
+                      CardCase{"Shipped", "3", "待收货", "查看订单详情", "确认收货", Action::OpenDetail,
+                               Action::AskReceipt},
+                      CardCase{"Received", "4", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
+                      CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
+                      CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MyOrderCardAmount, TheAmountPaidStandsOutBoldAndRedAsTheServiceSendsIt) {

@@ -55,9 +55,9 @@ struct RowCase {
     const char *orderId;
     const char *title;
     const char *word;
-    bool signedFor;     // third step selected, "确认收货" grey and marked
-    bool confirmable;   // "确认收货" takes a tap
-    bool groupStrip;    // "查看团详情" shown, goods row 130 high
+    bool signedFor;   // third step selected, "确认收货" grey and marked
+    bool confirmable; // "确认收货" takes a tap
+    bool groupStrip;  // "查看团详情" shown, goods row 130 high
 };
 
 class OrderDetailRows : public OrderDetailPage, public ::testing::WithParamInterface<RowCase> {};
@@ -127,8 +127,8 @@ TEST_F(OrderDetailPage, TheGroupStripOpensTheOrdersGroup) {
 // A closed group-buy order counts as finished: its group opens in the finished type.
 TEST_F(OrderDetailPage, AClosedGroupOrdersGroupOpensFinished) {
     openMine();
-    answerMainWith({{"order/detail",
-                     R"({"code":10000,"message":"","resultCode":{"orderId":"X2","status":5,"groupId":7}})"}});
+    answerMainWith(
+        {{"order/detail", R"({"code":10000,"message":"","resultCode":{"orderId":"X2","status":5,"groupId":7}})"}});
     auto *page = pushDetail(QStringLiteral("X2"));
     hudGone();
     EXPECT_EQ(page->title(), "已完成");
@@ -162,9 +162,9 @@ TEST_F(OrderDetailPage, AnAnswerThatIsNotAnObjectEndsTheWaitWithTheNetworkTip) {
     EXPECT_FALSE(test::isHudShowing(page->view()));
     EXPECT_TRUE(page->viewModel()->dataModel().orderId.isEmpty());
 
-    answerMainWith({{"order/detail",
-                     R"({"code":10000,"message":"","resultCode":{"orderId":"X1","status":"3","price":"12.50"}})"},
-                    {"order/update", "\"text\""}});
+    answerMainWith(
+        {{"order/detail", R"({"code":10000,"message":"","resultCode":{"orderId":"X1","status":"3","price":"12.50"}})"},
+         {"order/update", "\"text\""}});
     page = pushDetail(QStringLiteral("X1"));
     hudGone();
     ASSERT_TRUE(page->statusLabel());

@@ -75,16 +75,13 @@ TEST_P(OrderDetailWords, FollowTheState) {
     EXPECT_EQ(JQXOrderDetailViewModel::awaitsReceipt(QString::fromUtf8(GetParam().status)), GetParam().awaitsReceipt);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, OrderDetailWords,
-                         ::testing::Values(StateCase{"None", "", "全部订单 ", false},
-                                           StateCase{"Unpaid", "1", "待支付", false},
-                                           StateCase{"Paid", "2", "待发货", false},
-                                           StateCase{"Shipped", "3", "待收货", true},
-                                           StateCase{"Received", "4", "完成", false},
-                                           StateCase{"Closed", "5", "关闭", false},
-                                           StateCase{"OutOfRange", "9", "未知", false},
-                                           StateCase{"Negative", "-1", "未知", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, OrderDetailWords,
+    ::testing::Values(StateCase{"None", "", "全部订单 ", false}, StateCase{"Unpaid", "1", "待支付", false},
+                      StateCase{"Paid", "2", "待发货", false}, StateCase{"Shipped", "3", "待收货", true},
+                      StateCase{"Received", "4", "完成", false}, StateCase{"Closed", "5", "关闭", false},
+                      StateCase{"OutOfRange", "9", "未知", false}, StateCase{"Negative", "-1", "未知", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OrderDetailTotal, CountsInCentsAndLeavesOutAMissingWay) {
     JQXOrderDetailModel order;

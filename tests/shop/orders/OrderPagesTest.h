@@ -44,8 +44,7 @@ protected:
         return qobject_cast<JQXMyOrderCell *>(page->tableView()->cellForRow(ui::IndexPath{int(index), 0}));
     }
     // The page a paid purchase leads to one clock second after "支付成功", with its answers.
-    template <typename Page>
-    Page *pageAfterPayment() {
+    template <typename Page> Page *pageAfterPayment() {
         advance(JQXPayOrderViewController::kLeaveAfterMs);
         settle();
         awaitAnswers();
@@ -53,8 +52,7 @@ protected:
         return topPage<Page>();
     }
     // The page a card's left button ("去支付", "查看订单详情") opens, once it has its answers.
-    template <typename Page>
-    Page *openFromCard(JQXMyOrderViewController *list, const QString &orderId) {
+    template <typename Page> Page *openFromCard(JQXMyOrderViewController *list, const QString &orderId) {
         JQXMyOrderCell *card = cardOf(list, orderId);
         if (!card || !test::tap(card->leftBtn()))
             return nullptr;

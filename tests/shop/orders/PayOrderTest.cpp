@@ -131,12 +131,11 @@ TEST_P(ExistingOrderShown, AsItIsCharged) {
     EXPECT_EQ(vm.paySuccessModel().isSuccess(), c.covers) << "the charge is the amount shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ExistingOrderShown,
-                         ::testing::Values(ExistingOrderCase{"TwoPiecesBeyondTheBalance", "10", "20261206000008",
-                                                             "2", 15600, false},
-                                           ExistingOrderCase{"ThreePieces", "7", "20261205000006", "3", 2970, true},
-                                           ExistingOrderCase{"MadeAtAnOlderPrice", "7", "20261210000014", "1", 800,
-                                                             true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ExistingOrderShown,
+    ::testing::Values(ExistingOrderCase{"TwoPiecesBeyondTheBalance", "10", "20261206000008", "2", 15600, false},
+                      ExistingOrderCase{"ThreePieces", "7", "20261205000006", "3", 2970, true},
+                      ExistingOrderCase{"MadeAtAnOlderPrice", "7", "20261210000014", "1", 800, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

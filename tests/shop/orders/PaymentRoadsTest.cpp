@@ -11,19 +11,19 @@
 #include "kits/pay/WeChatPayKit.h"
 #include "kits/system/SystemEvents.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Label.h"
 #include "server/Database.h"
+#include "shop/address/JQXMyAddressCell.h"
 #include "shop/goods/JQXBackControllerController.h"
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
-#include "shop/goods/JQXHometasteController.h"
 #include "shop/goods/JQXHTTasteViewController.h"
+#include "shop/goods/JQXHometasteController.h"
 #include "shop/goods/JQXTasteDetailViewController.h"
 #include "shop/groupbuy/GroupBuyPages.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/groupbuy/JQXPlayIntroduce.h"
-#include "platform/ui/Label.h"
-#include "shop/address/JQXMyAddressCell.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPay.h"
 #include "shop/orders/JQXPayOrderCell.h"
@@ -94,7 +94,7 @@ protected:
         kits::PaymentWindow *window = paymentWindow();
         if (!window)
             return false;
-        if (!test::tap(choice == "pay" ? window->payButton()
+        if (!test::tap(choice == "pay"      ? window->payButton()
                        : choice == "cancel" ? window->cancelButton()
                                             : window->failButton()))
             return false;
@@ -180,15 +180,14 @@ TEST_P(PaymentOutcomes, ShowTheBannerOfTheKitsOutcome) {
     EXPECT_EQ(pay->viewModel()->orderPaid(), GetParam().paid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kits, PaymentOutcomes,
-    ::testing::Values(KitCase{"WeChatPaid", 1, "pay", "支付成功", 1, true},
-                      KitCase{"WeChatCancelled", 1, "cancel", "支付取消", 0, false},
-                      KitCase{"WeChatFailed", 1, "fail", "支付失败", 0, false},
-                      KitCase{"AlipayPaid", 0, "pay", "支付成功", 1, true},
-                      KitCase{"AlipayCancelled", 0, "cancel", "支付取消", 0, false},
-                      KitCase{"AlipayFailed", 0, "fail", "支付失败", 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kits, PaymentOutcomes,
+                         ::testing::Values(KitCase{"WeChatPaid", 1, "pay", "支付成功", 1, true},
+                                           KitCase{"WeChatCancelled", 1, "cancel", "支付取消", 0, false},
+                                           KitCase{"WeChatFailed", 1, "fail", "支付失败", 0, false},
+                                           KitCase{"AlipayPaid", 0, "pay", "支付成功", 1, true},
+                                           KitCase{"AlipayCancelled", 0, "cancel", "支付取消", 0, false},
+                                           KitCase{"AlipayFailed", 0, "fail", "支付失败", 0, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
     JQXPayOrderViewController *pay = openShortOrder();
@@ -313,8 +312,8 @@ struct RefusalCase {
 class PayRefusals : public PaymentRoads, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PayRefusals, AreShownAndSendNothing) {
-    JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"),
-                                                     QLatin1String(GetParam().phone));
+    JQXPayOrderViewController *pay =
+        openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("2"), QLatin1String(GetParam().phone));
     ASSERT_TRUE(pay);
     ASSERT_TRUE(pay->payButton());
     ASSERT_TRUE(test::tap(pay->payButton()));
@@ -811,7 +810,8 @@ TEST_F(PaymentRoads, AFreshAccountBuysFromTheGoodsPagesAndFindsItsOrder) {
     const QString phone = QStringLiteral("13600136001");
     ASSERT_TRUE(registerAccount(phone, QStringLiteral("peach_2026")));
     logInAs(phone);
-    auto *taste = qobject_cast<ui::NavigationController *>(tabs()->viewControllers().value(JQXTableBarController::kHometasteTab));
+    auto *taste =
+        qobject_cast<ui::NavigationController *>(tabs()->viewControllers().value(JQXTableBarController::kHometasteTab));
     ASSERT_TRUE(taste);
     auto top = [taste] { return taste->topViewController(); };
 

@@ -47,7 +47,7 @@ void Makers::configBackBar(JQXBaseViewController *page, const QString &title, co
 }
 
 JQXRowsView *Makers::makeRow(QWidget *parent, quint64 mode, const QString &icon, const QString &title,
-                              const QRectF &frame, const QString &objectName, bool arrow) {
+                             const QRectF &frame, const QString &objectName, bool arrow) {
     auto *row = new JQXRowsView(parent);
     row->setObjectName(objectName);
     row->setMode(mode);

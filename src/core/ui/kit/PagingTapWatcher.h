@@ -14,8 +14,7 @@ class ScrollView;
 class PagingTapWatcher : public QObject {
     Q_OBJECT
 public:
-    PagingTapWatcher(ui::ScrollView *strip, std::function<void(int page)> tapped,
-                     std::function<void()> touched = {});
+    PagingTapWatcher(ui::ScrollView *strip, std::function<void(int page)> tapped, std::function<void()> touched = {});
 
     bool isPressed() const { return m_pressed; }
 

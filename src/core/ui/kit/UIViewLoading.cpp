@@ -28,8 +28,8 @@ JQXLoadingView *UIViewLoading::JQXLoadingDoneInSelf(QWidget *view, int state, co
     return state == JQXLoadingView::Removed ? nullptr : stateView;
 }
 
-JQXLoadingView *UIViewLoading::JQXLoadingCycleInSelf(QWidget *view, std::function<void()> cycle,
-                                                     const QString &title, const QString &buttonTitle) {
+JQXLoadingView *UIViewLoading::JQXLoadingCycleInSelf(QWidget *view, std::function<void()> cycle, const QString &title,
+                                                     const QString &buttonTitle) {
     JQXLoadingView *state = stateView(view);
     if (state)
         state->showJQXLoadingStateView(JQXLoadingView::Failed, std::move(cycle), title, buttonTitle);

@@ -23,8 +23,7 @@
 // The handlers are members of the page, or callables taking the page first; they run
 // only while the page lives. When the page closes, its bag ends the subscriptions and
 // the view model goes with the page, cancelling the requests it still waits for.
-template <typename ViewModel>
-class ViewModelBinding {
+template <typename ViewModel> class ViewModelBinding {
 public:
     ViewModelBinding() = default;
     ViewModelBinding(const ViewModelBinding &) = delete;
@@ -54,10 +53,11 @@ public:
             m_subscriptions.dispose();
             if (!self || !m_viewModel)
                 return;
-            rx::Disposable content = m_viewModel->updatedContentSignal().subscribe([self, onContent](const QVariant &v) {
-                if (self)
-                    std::invoke(onContent, self.data(), v);
-            });
+            rx::Disposable content =
+                m_viewModel->updatedContentSignal().subscribe([self, onContent](const QVariant &v) {
+                    if (self)
+                        std::invoke(onContent, self.data(), v);
+                });
             rx::Disposable error = m_viewModel->errorSignal().subscribe([self, onError](const rx::Error &e) {
                 if (self)
                     std::invoke(onError, self.data(), e);

@@ -16,7 +16,8 @@ void JQXIMRootViewController::viewDidLoad() {
     view()->setBackgroundColor(Design::hex("#f1f0f6"));
 }
 
-ui::BarButtonItem JQXIMRootViewController::backItem(ui::ViewController *page, const QString &picture, std::function<void()> action) {
+ui::BarButtonItem JQXIMRootViewController::backItem(ui::ViewController *page, const QString &picture,
+                                                    std::function<void()> action) {
     QPointer<ui::ViewController> weak(page);
     return ui::BarButtonItem::withImage(
         QIcon(platform::Resources::imagePath(picture)),

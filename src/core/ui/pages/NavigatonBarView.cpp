@@ -24,11 +24,8 @@ ui::Label *makeSideLabel(const QColor &color, const QString &objectName, QWidget
 NavigatonBarView::NavigatonBarView(const QIcon &leftButtonPicNormal, const QIcon &leftButtonPicHighlight,
                                    const QIcon &rightButtonPicNormal, const QIcon &rightButtonPicHighlight,
                                    const QColor &fontColor, QWidget *parent)
-    : View(parent),
-      m_leftNormal(leftButtonPicNormal),
-      m_leftHighlight(leftButtonPicHighlight),
-      m_rightNormal(rightButtonPicNormal),
-      m_rightHighlight(rightButtonPicHighlight) {
+    : View(parent), m_leftNormal(leftButtonPicNormal), m_leftHighlight(leftButtonPicHighlight),
+      m_rightNormal(rightButtonPicNormal), m_rightHighlight(rightButtonPicHighlight) {
     setObjectName(QStringLiteral("navgationBarView"));
     setBackgroundColor(Qt::white);
 

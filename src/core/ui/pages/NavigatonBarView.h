@@ -33,8 +33,8 @@ public:
 
     // Any picture may be null.
     NavigatonBarView(const QIcon &leftButtonPicNormal, const QIcon &leftButtonPicHighlight,
-                     const QIcon &rightButtonPicNormal, const QIcon &rightButtonPicHighlight,
-                     const QColor &fontColor, QWidget *parent = nullptr);
+                     const QIcon &rightButtonPicNormal, const QIcon &rightButtonPicHighlight, const QColor &fontColor,
+                     QWidget *parent = nullptr);
 
     ui::Label *titleLabel() const { return m_titleLabel; }
     ui::Button *leftButton() const { return m_leftButton; }

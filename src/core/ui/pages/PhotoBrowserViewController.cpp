@@ -31,8 +31,8 @@ QString &albumOverride() {
 
 // A new file in `dir` named after the moment, never over an earlier picture.
 QString freshPath(const QString &dir, const QString &suffix) {
-    const QString stem = QStringLiteral("IMG_") + platform::Clock::current().currentDateTime().toString(
-                                                      QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stem = QStringLiteral("IMG_") +
+                         platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = QDir(dir).filePath(stem + suffix);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(dir).filePath(QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(suffix));
@@ -139,8 +139,8 @@ void PhotoBrowserViewController::viewDidLoad() {
     m_indexLabel->setTextColor(Qt::white);
     m_indexLabel->setFont(ui::Font::systemFont(16));
     m_indexLabel->setTextAlignment(Qt::AlignCenter);
-    m_indexLabel->setGeometry(kSaveSide + kSaveInset, kSaveInset,
-                              bounds.width() - 2 * (kSaveSide + kSaveInset), kSaveSide);
+    m_indexLabel->setGeometry(kSaveSide + kSaveInset, kSaveInset, bounds.width() - 2 * (kSaveSide + kSaveInset),
+                              kSaveSide);
 
     m_saveButton = new ui::Button(QStringLiteral("保存"), root);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -187,8 +187,8 @@ void PhotoBrowserViewController::showFrom(ui::ViewController *page) {
     view(); // the pictures, with their views on the page
     const int index = std::clamp(m_current, 0, std::max(0, photoCount() - 1));
     const Photo *photo = index < photoCount() ? &m_photos.at(index) : nullptr;
-    const bool fromView = photo && photo->toView && photo->toView->isVisible() &&
-                          photo->toView->window() == page->view()->window();
+    const bool fromView =
+        photo && photo->toView && photo->toView->isVisible() && photo->toView->window() == page->view()->window();
     QPointer<PhotoBrowserViewController> self(this);
     page->presentViewController(this, !fromView);
     // Refused (the page presents something already): nothing flies.
@@ -224,7 +224,8 @@ QRectF PhotoBrowserViewController::shownRect(int index) const {
     const QPixmap picture = bestPicture(index);
     if (picture.isNull())
         return bounds;
-    return ui::ImageView::targetRect(picture.deviceIndependentSize(), bounds, ui::ImageView::ContentMode::ScaleAspectFit);
+    return ui::ImageView::targetRect(picture.deviceIndependentSize(), bounds,
+                                     ui::ImageView::ContentMode::ScaleAspectFit);
 }
 
 void PhotoBrowserViewController::setChromeVisible(bool visible) {

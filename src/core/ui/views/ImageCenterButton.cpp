@@ -22,8 +22,7 @@ void ImageCenterButton::registerPressActions() {
 }
 
 void ImageCenterButton::pressed() {
-    setBackgroundColor(m_highlightedColor.isValid() ? m_highlightedColor
-                                                    : QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+    setBackgroundColor(m_highlightedColor.isValid() ? m_highlightedColor : QColor::fromRgbF(0.9f, 0.9f, 0.9f));
 }
 
 void ImageCenterButton::touchUp() {
@@ -54,11 +53,9 @@ void ImageCenterButton::layoutSubviews() {
     const qreal h = height();
     const qreal space = m_imageTextSpace;
 
-    const qreal t = m_titleLabel->text().isEmpty()
-                        ? kEmptyTitleHeight
-                        : m_titleLabel->sizeThatFits(QSizeF(w, QWIDGETSIZE_MAX)).height();
-    const qreal maxH =
-        m_imageViewMaxSize.height() > 0 ? m_imageViewMaxSize.height() : h - t - space - 2 * m_padding;
+    const qreal t = m_titleLabel->text().isEmpty() ? kEmptyTitleHeight
+                                                   : m_titleLabel->sizeThatFits(QSizeF(w, QWIDGETSIZE_MAX)).height();
+    const qreal maxH = m_imageViewMaxSize.height() > 0 ? m_imageViewMaxSize.height() : h - t - space - 2 * m_padding;
     const qreal maxW = m_imageViewMaxSize.width() > 0 ? m_imageViewMaxSize.width() : w - 2 * m_padding;
 
     // The picture's own size, scaled down by height first, then by width.
@@ -69,8 +66,8 @@ void ImageCenterButton::layoutSubviews() {
         img = QSizeF(maxW, img.height() * maxW / img.width());
 
     const QPointF centre(w / 2, h / 2 - (t + img.height() + space) / 2 + img.height() / 2);
-    m_imageView->setGeometry(pixelFrame(
-        QRectF(centre.x() - img.width() / 2, centre.y() - img.height() / 2, img.width(), img.height())));
+    m_imageView->setGeometry(
+        pixelFrame(QRectF(centre.x() - img.width() / 2, centre.y() - img.height() / 2, img.width(), img.height())));
     m_imageView->setCornerRadius(m_imageIsRound ? img.width() / 2 : 0);
     m_imageView->setCircle(m_imageIsRound);
 

@@ -2,8 +2,8 @@
 
 #include "core/CommonUtls/NSStringValidation.h"
 #include "core/ui/kit/Design.h"
-#include "core/ui/views/JQXCountDownButton.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/views/JQXCountDownButton.h"
 #include "core/user/JQXPhoneCodeExchange.h"
 #include "platform/foundation/Resources.h"
 #include "platform/ui/AlertController.h"
@@ -23,8 +23,7 @@ bool JQXAccountForm::isPhoneNumber(const QString &text) {
     return text.size() == kPhoneLength && NSStringValidation::isPureNumandCharacters(text);
 }
 
-std::optional<QString> JQXAccountForm::refusalFor(const QString &phone, const QString &code,
-                                                  const QString &password) {
+std::optional<QString> JQXAccountForm::refusalFor(const QString &phone, const QString &code, const QString &password) {
     if (!isPhoneNumber(phone))
         return kPhoneRefusal;
     if (code.isEmpty() || !NSStringValidation::isPureNumandCharacters(code))
@@ -57,8 +56,8 @@ void JQXAccountForm::limitLength(ui::TextField *field, int maxLength) {
     });
 }
 
-void JQXAccountForm::installCodeButton(JQXCountDownButton *button, ui::TextField *phoneField,
-                                       ui::ViewController *page, std::function<void(const QString &)> send) {
+void JQXAccountForm::installCodeButton(JQXCountDownButton *button, ui::TextField *phoneField, ui::ViewController *page,
+                                       std::function<void(const QString &)> send) {
     QPointer<ui::TextField> field(phoneField);
     QPointer<ui::ViewController> weakPage(page);
     button->addToucheHandler([field, weakPage, send](JQXCountDownButton *sender, int) {
@@ -85,9 +84,9 @@ void JQXAccountForm::configCheckBar(ui::ViewController *page, const QString &tit
     page->setTitle(title);
     ui::NavigationItem *item = page->navigationItem();
     item->setTitle(title);
-    ui::BarButtonItem left = ui::BarButtonItem::withImage(
-        QIcon(platform::Resources::imagePath(QStringLiteral("returnblack"))), std::move(back),
-        QStringLiteral("returnButton"));
+    ui::BarButtonItem left =
+        ui::BarButtonItem::withImage(QIcon(platform::Resources::imagePath(QStringLiteral("returnblack"))),
+                                     std::move(back), QStringLiteral("returnButton"));
     item->setLeftBarButtonItem(left);
 }
 

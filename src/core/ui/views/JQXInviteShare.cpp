@@ -18,21 +18,21 @@ const QString kAppTitle = QStringLiteral("云朵狸");
 
 const QStringList &JQXInviteShare::titles() {
     static const QStringList t{QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博"),
-                               QStringLiteral("QQ好友"), QStringLiteral("QQ空间"), QStringLiteral("短信")};
+                               QStringLiteral("QQ好友"),   QStringLiteral("QQ空间"),     QStringLiteral("短信")};
     return t;
 }
 
 const QStringList &JQXInviteShare::images() {
     static const QStringList i{QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
-                               QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"),
-                               QStringLiteral("share_zone.png"), QStringLiteral("share_massage.png")};
+                               QStringLiteral("share_sina.png"),   QStringLiteral("share_qq.png"),
+                               QStringLiteral("share_zone.png"),   QStringLiteral("share_massage.png")};
     return i;
 }
 
 QString JQXInviteShare::platformName(int index) {
     static const QStringList names{kits::kSharePlatformWechatSession, kits::kSharePlatformWechatTimeline,
-                                   kits::kSharePlatformSina, kits::kSharePlatformQQ,
-                                   kits::kSharePlatformQzone, kits::kSharePlatformSms};
+                                   kits::kSharePlatformSina,          kits::kSharePlatformQQ,
+                                   kits::kSharePlatformQzone,         kits::kSharePlatformSms};
     return index >= 0 && index < names.size() ? names.at(index) : QString();
 }
 
@@ -90,7 +90,8 @@ void JQXInviteShare::share(ui::ViewController *page, JQXShareBottomView *sheet, 
             return;
         }
         kits::setQQChannelData(kit, platformName, link, kAppTitle);
-    } else if (platformName == kits::kSharePlatformWechatSession || platformName == kits::kSharePlatformWechatTimeline) {
+    } else if (platformName == kits::kSharePlatformWechatSession ||
+               platformName == kits::kSharePlatformWechatTimeline) {
         kit.setPlatformData(kits::kSharePlatformWechatSession, {link, kAppTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {link, kAppTitle});
     }

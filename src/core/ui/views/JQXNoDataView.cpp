@@ -33,7 +33,8 @@ public:
 
     void relayout() {
         QWidget *host = parentWidget();
-        setGeometry(0, JQXNoDataView::kTopOffset, host->width(), std::max(0, host->height() - JQXNoDataView::kTopOffset));
+        setGeometry(0, JQXNoDataView::kTopOffset, host->width(),
+                    std::max(0, host->height() - JQXNoDataView::kTopOffset));
         const QSize text = label->sizeHint();
         const int centreY = height() / 2 - 10;
         label->setGeometry((width() - text.width()) / 2, centreY - text.height() / 2, text.width(), text.height());
@@ -82,8 +83,8 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
     container->label->setTextAlignment(Qt::AlignCenter);
     // The platform's defaults of a label and a button.
     container->label->setFont(ui::Font::systemFont(17));
-    container->image = new ui::ImageView(QPixmap(platform::Resources::imagePath(QStringLiteral("orderCenter_nullData"))),
-                                         container);
+    container->image =
+        new ui::ImageView(QPixmap(platform::Resources::imagePath(QStringLiteral("orderCenter_nullData"))), container);
     container->image->setObjectName(QStringLiteral("noDataImageView"));
     container->image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     if (isButton) {

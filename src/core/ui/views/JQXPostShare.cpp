@@ -56,9 +56,8 @@ void JQXPostShare::startShare(const QString &shareUrl, std::function<void()> for
     sheet->createShareViewWithTitleArray(
         {QStringLiteral("云朵狸社区"), QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"),
          QStringLiteral("新浪微博"), QStringLiteral("QQ好友"), QStringLiteral("短信")},
-        {QStringLiteral("shop_logo.png"), QStringLiteral("share_weixin.png"),
-         QStringLiteral("share_friend.png"), QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"),
-         QStringLiteral("share_massage.png")});
+        {QStringLiteral("shop_logo.png"), QStringLiteral("share_weixin.png"), QStringLiteral("share_friend.png"),
+         QStringLiteral("share_sina.png"), QStringLiteral("share_qq.png"), QStringLiteral("share_massage.png")});
     sheet->setDelegate(this);
     if (auto *dim = sheet->findChild<ui::View *>(QStringLiteral("shareDimView"))) {
         QPointer<JQXPostShare> self(this);
@@ -102,9 +101,7 @@ void JQXPostShare::shareToChannel(ui::ViewController *page, int channel, const Q
     case kWeChatMoments:
         kit.setPlatformData(kits::kSharePlatformWechatSession, {shareUrl, kRezTitle});
         kit.setPlatformData(kits::kSharePlatformWechatTimeline, {shareUrl, kJQXPostShareAppTitle});
-        post(page,
-             channel == kWeChatFriends ? kits::kSharePlatformWechatSession
-                                       : kits::kSharePlatformWechatTimeline,
+        post(page, channel == kWeChatFriends ? kits::kSharePlatformWechatSession : kits::kSharePlatformWechatTimeline,
              text, true);
         break;
     case kWeibo:

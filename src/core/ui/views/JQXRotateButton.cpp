@@ -22,8 +22,7 @@ void JQXRotateButton::RotatingImageView::paintEvent(QPaintEvent *) {
     p.translate(c);
     p.rotate(m_degrees);
     p.translate(-c);
-    p.drawPixmap(targetRect(image().deviceIndependentSize(), QRectF(rect()), contentMode()).toRect(),
-                 image());
+    p.drawPixmap(targetRect(image().deviceIndependentSize(), QRectF(rect()), contentMode()).toRect(), image());
 }
 
 JQXRotateButton::JQXRotateButton(QWidget *parent) : ui::Button(parent) {
@@ -48,8 +47,8 @@ void JQXRotateButton::resizeEvent(QResizeEvent *event) {
     if (!m_rotateView)
         return;
     const QSizeF s = m_rotateView->image().deviceIndependentSize();
-    m_rotateView->setGeometry(pixelFrame(
-        QRectF(width() / 2.0 - s.width() / 2, height() / 2.0 - s.height() / 2, s.width(), s.height())));
+    m_rotateView->setGeometry(
+        pixelFrame(QRectF(width() / 2.0 - s.width() / 2, height() / 2.0 - s.height() / 2, s.width(), s.height())));
 }
 
 void JQXRotateButton::beginRotate() {

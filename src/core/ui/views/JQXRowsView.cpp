@@ -62,16 +62,14 @@ ui::Label *JQXRowsView::makeLabel(qreal fontSize, const QColor &color, const QSt
 void JQXRowsView::creatAccoutRow() {
     m_iconView = new ui::ImageView(m_iconImage, this);
     m_iconView->setObjectName(QStringLiteral("iconImageView"));
-    m_titleLabel =
-        makeLabel(16, Design::hex("#353535"), QStringLiteral("titleLabel"));
+    m_titleLabel = makeLabel(16, Design::hex("#353535"), QStringLiteral("titleLabel"));
 }
 
 void JQXRowsView::creatBalanceRow() {
     m_iconView = new ui::ImageView(m_iconImage, this);
     m_iconView->setObjectName(QStringLiteral("iconImageView"));
     m_titleLabel = makeLabel(16, Qt::black, QStringLiteral("titleLabel"));
-    m_rightTitleLabel = makeLabel(18, Design::hex("#ed604f"),
-                                  QStringLiteral("rightTitleLabel"));
+    m_rightTitleLabel = makeLabel(18, Design::hex("#ed604f"), QStringLiteral("rightTitleLabel"));
     m_rightTitleLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A third of the row: a large amount shrinks to stay whole.
     m_rightTitleLabel->setAdjustsFontSizeToFitWidth(true);
@@ -79,8 +77,7 @@ void JQXRowsView::creatBalanceRow() {
 
 void JQXRowsView::creatPeachRow() {
     creatBalanceRow();
-    m_subTitleLabel = makeLabel(14, Design::hex("#888888"),
-                                QStringLiteral("subTitleLabel"));
+    m_subTitleLabel = makeLabel(14, Design::hex("#888888"), QStringLiteral("subTitleLabel"));
     // The two line boxes overlap by a few points; the title keeps to the top of its box
     // and the subtitle to the bottom of its own, so their letters never meet.
     m_titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -139,8 +136,7 @@ void JQXRowsView::layoutRow() {
         const qreal lineH = Design::s(20);
         const qreal inset = Design::s(10);
         m_titleLabel->setGeometry(pixelFrame(QRectF(titleLeft, inset, screenW / 2, lineH)));
-        m_subTitleLabel->setGeometry(
-            pixelFrame(QRectF(iconRight + 12, h - inset - lineH, screenW / 2, lineH)));
+        m_subTitleLabel->setGeometry(pixelFrame(QRectF(iconRight + 12, h - inset - lineH, screenW / 2, lineH)));
         m_rightTitleLabel->setGeometry(pixelFrame(QRectF(w - 15 - screenW / 3, 0, screenW / 3, h)));
         break;
     }

@@ -28,9 +28,8 @@ public:
     static constexpr qreal kButtonHeight = 40;
 
     // Empty texts (and an empty list) mean the part is absent.
-    QVActionSheet(const QString &title, const QString &cancelButtonTitle,
-                  const QString &destructiveButtonTitle, const QStringList &otherButtonTitles,
-                  QWidget *parent = nullptr);
+    QVActionSheet(const QString &title, const QString &cancelButtonTitle, const QString &destructiveButtonTitle,
+                  const QStringList &otherButtonTitles, QWidget *parent = nullptr);
 
     // Replaces any earlier block and shows the sheet over the whole window. The view
     // only finds the window when there is no key window.
@@ -52,8 +51,8 @@ public:
     bool isClosing() const { return m_closing; }
 
 private:
-    void creatButtonsWithTitle(const QString &title, const QString &cancelTitle,
-                               const QString &destructiveTitle, const QStringList &otherTitles);
+    void creatButtonsWithTitle(const QString &title, const QString &cancelTitle, const QString &destructiveTitle,
+                               const QStringList &otherTitles);
     void creatTitleLabelWith(const QString &title);
     ui::Button *creatDestructiveButtonWith(const QString &title);
     ui::Button *creatOtherButtonWith(const QString &title, qint64 position);

@@ -104,7 +104,8 @@ void IMTextBubbleView::updateBubbleView() {
     for (const QString &link : std::as_const(m_links)) {
         const int found = int(m_text.indexOf(link, at));
         html += m_text.mid(at, found - at).toHtmlEscaped();
-        html += QStringLiteral("<a href=\"%1\" style=\"color:#1a6bd6\">%2</a>").arg(link.toHtmlEscaped(), link.toHtmlEscaped());
+        html += QStringLiteral("<a href=\"%1\" style=\"color:#1a6bd6\">%2</a>")
+                    .arg(link.toHtmlEscaped(), link.toHtmlEscaped());
         at = found + int(link.size());
     }
     html += m_text.mid(at).toHtmlEscaped();
@@ -117,7 +118,8 @@ void IMTextBubbleView::updateBubbleView() {
 
 QSize IMTextBubbleView::contentSize() const {
     const QFontMetrics fm(m_label->font());
-    const QRect r = fm.boundingRect(QRect(0, 0, m_maxWidth - 2 * kPadding, 100000), Qt::TextWordWrap, m_text.isEmpty() ? QStringLiteral(" ") : m_text);
+    const QRect r = fm.boundingRect(QRect(0, 0, m_maxWidth - 2 * kPadding, 100000), Qt::TextWordWrap,
+                                    m_text.isEmpty() ? QStringLiteral(" ") : m_text);
     return QSize(r.width() + 2 * kPadding + 2, r.height() + 2 * kPadding);
 }
 
@@ -176,8 +178,9 @@ void IMPlainBubbleView::updateBubbleView() {
     m_label->setFont(ui::Font::systemFont(note ? 12 : 15));
     m_label->setTextColor(note ? Qt::white : Qt::black);
     m_label->setTextAlignment(note ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    setBackgroundColor(note ? QColor(0xc8, 0xc8, 0xc8)
-                            : (viewModel() && viewModel()->layout == kIMBubbleLayoutRight ? kSentColor : kReceivedColor));
+    setBackgroundColor(
+        note ? QColor(0xc8, 0xc8, 0xc8)
+             : (viewModel() && viewModel()->layout == kIMBubbleLayoutRight ? kSentColor : kReceivedColor));
     const QSize size = contentSize();
     const int pad = note ? 6 : kPadding;
     m_label->setFrame(QRectF(pad, pad / 2.0, size.width() - 2 * pad, size.height() - pad));

@@ -94,7 +94,8 @@ QString IMConversationListViewController::description() const {
     return QStringLiteral("<IMConversationListViewController: 0x%1>").arg(quintptr(this), 0, 16);
 }
 
-void IMConversationListViewController::setPreviewActionsProvider(std::function<QList<IMPreviewAction>(ui::ViewController *)> provider) {
+void IMConversationListViewController::setPreviewActionsProvider(
+    std::function<QList<IMPreviewAction>(ui::ViewController *)> provider) {
     s_previewActions = std::move(provider);
 }
 
@@ -226,7 +227,7 @@ ui::TableViewCell *IMConversationListViewController::cellForRow(ui::TableView *t
     cell->badge->setVisible(c->unreadCount() > 0);
     cell->avatar->setCornerRadius(kit ? kit->uiSettings().avatarCornerRadius : 4);
     const QPixmap fallback = namedPicture(c->type() == IMConversationType::Tribe ? QStringLiteral("IMTribeHread")
-                                                                                  : QStringLiteral("demo_head_120"));
+                                                                                 : QStringLiteral("demo_head_120"));
     cell->avatar->setImage(fallback);
     if (kit && (c->type() == IMConversationType::P2P || c->type() == IMConversationType::Feedback)) {
         const auto profile = kit->contactService().cachedProfile(c->person().personId);
@@ -309,7 +310,8 @@ ui::ViewController *IMConversationListViewController::previewAt(const QPoint &lo
         auto *button = new ui::Button(action.title, overlay);
         button->setObjectName(QStringLiteral("previewActionButton"));
         button->setBackgroundColor(Qt::white);
-        button->setTitleColor(action.style == IMPreviewAction::Style::Destructive ? QColor(0xff, 0x3b, 0x30) : QColor(0x00, 0x7a, 0xff));
+        button->setTitleColor(action.style == IMPreviewAction::Style::Destructive ? QColor(0xff, 0x3b, 0x30)
+                                                                                  : QColor(0x00, 0x7a, 0xff));
         button->setCornerRadius(8);
         button->setFrame(QRectF(20, y, area.width() - 40, 40));
         const QString title = action.title;

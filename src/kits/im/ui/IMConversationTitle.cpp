@@ -38,21 +38,23 @@ QString conversationTitle(IMKit &kit, const IMConversationPtr &c, std::function<
     }
 }
 
-void askForName(IMKit &kit, const IMPerson &person, QSet<QString> &asked, QObject *guard, std::function<void()> refresh) {
+void askForName(IMKit &kit, const IMPerson &person, QSet<QString> &asked, QObject *guard,
+                std::function<void()> refresh) {
     const QString id = person.personId;
     if (id.isEmpty() || asked.contains(id))
         return;
     asked.insert(id);
     QPointer<QObject> alive(guard);
     QSet<QString> *set = &asked;
-    kit.contactService().getProfile(person, 86400, nullptr, [alive, set, id, refresh](bool ok, const IMProfileItem &item) {
-        if (!alive)
-            return;
-        if (!ok)
-            set->remove(id);
-        else if (!item.displayName.isEmpty() && refresh)
-            refresh();
-    });
+    kit.contactService().getProfile(person, 86400, nullptr,
+                                    [alive, set, id, refresh](bool ok, const IMProfileItem &item) {
+                                        if (!alive)
+                                            return;
+                                        if (!ok)
+                                            set->remove(id);
+                                        else if (!item.displayName.isEmpty() && refresh)
+                                            refresh();
+                                    });
 }
 
 } // namespace kits

@@ -19,6 +19,7 @@ QString conversationTitle(IMKit &kit, const IMConversationPtr &conversation,
 // Asks the service once for the name of someone the kit does not know yet (`asked`
 // keeps whom); `refresh` runs while `guard` lives once the name came. A failed ask (the
 // kit not signed in yet) may be asked again.
-void askForName(IMKit &kit, const IMPerson &person, QSet<QString> &asked, QObject *guard, std::function<void()> refresh);
+void askForName(IMKit &kit, const IMPerson &person, QSet<QString> &asked, QObject *guard,
+                std::function<void()> refresh);
 
 } // namespace kits

@@ -350,11 +350,10 @@ void IMConversationViewController::followConversation() {
     };
     // Each page of the conversation hears for itself: another page of it (a preview) must
     // not take the place of the one on screen.
-    m_conversation->newMessageHandlers().add(followKey(), 1,
-                                             [self](const QList<IMMessagePtr> &) {
-                                                 if (self && self->isOnScreen() && self->m_conversation)
-                                                     self->m_conversation->markAsRead();
-                                             });
+    m_conversation->newMessageHandlers().add(followKey(), 1, [self](const QList<IMMessagePtr> &) {
+        if (self && self->isOnScreen() && self->m_conversation)
+            self->m_conversation->markAsRead();
+    });
 }
 
 void IMConversationViewController::loadMore(bool toBottom) {
@@ -521,7 +520,8 @@ qreal IMConversationViewController::heightForRow(ui::TableView *, const ui::Inde
         bubble->setViewModel(model.get());
         const int content = bubble->contentSize().height();
         const int name = nameOverBubble(model.get()).isEmpty() ? 0 : kSenderNameHeight;
-        height = model->layout == kIMBubbleLayoutCenter ? content + kMargin : std::max(height, content + 2 * kMargin + name);
+        height =
+            model->layout == kIMBubbleLayoutCenter ? content + kMargin : std::max(height, content + 2 * kMargin + name);
     }
     m_heights.insert(m->messageId, height);
     return height;
@@ -588,13 +588,15 @@ void IMConversationViewController::bubbleTapped(const IMMessagePtr &message, QWi
         IMVoicePlayer::play(message->body.data);
 }
 
-QList<IMConversationViewController::MenuItem> IMConversationViewController::menuItemsFor(const IMMessagePtr &message) const {
+QList<IMConversationViewController::MenuItem>
+IMConversationViewController::menuItemsFor(const IMMessagePtr &message) const {
     QList<MenuItem> items;
     if (!message)
         return items;
     if (message->body.type == IMBodyType::Text) {
         const QString text = message->body.text;
-        items << MenuItem{QStringLiteral("复制"), [text](const QVariantMap &) { device::Pasteboard::generalPasteboard().setString(text); }};
+        items << MenuItem{QStringLiteral("复制"),
+                          [text](const QVariantMap &) { device::Pasteboard::generalPasteboard().setString(text); }};
     }
     if (m_menuHook)
         items << m_menuHook(message);
@@ -612,7 +614,8 @@ void IMConversationViewController::showMenuForMessage(const IMMessagePtr &messag
         return;
     auto *sheet = new ui::AlertController(QString(), QString(), ui::AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("messageMenuSheet"));
-    const QVariantMap info{{QStringLiteral("messageId"), message->messageId}, {QStringLiteral("conversationId"), conversationId()}};
+    const QVariantMap info{{QStringLiteral("messageId"), message->messageId},
+                           {QStringLiteral("conversationId"), conversationId()}};
     for (const MenuItem &item : items) {
         auto action = item.action;
         sheet->addAction(item.title, ui::AlertController::ActionStyle::Default, [action, info] {
@@ -681,8 +684,8 @@ void IMConversationViewController::sendLocation(double latitude, double longitud
     sendBody(IMMessageBody::makeLocation(latitude, longitude, name));
 }
 
-IMFeedbackViewController::IMFeedbackViewController(const std::shared_ptr<IMKit> &kit, const IMConversationPtr &conversation,
-                                                   QObject *parent)
+IMFeedbackViewController::IMFeedbackViewController(const std::shared_ptr<IMKit> &kit,
+                                                   const IMConversationPtr &conversation, QObject *parent)
     : IMConversationViewController(kit, conversation, parent) {
     setTitle(QStringLiteral("意见反馈"));
     setHidesBottomBarWhenPushed(true);

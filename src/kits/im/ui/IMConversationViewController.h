@@ -7,8 +7,8 @@
 #include "platform/ui/ViewController.h"
 
 #include <QHash>
-#include <QSet>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
@@ -142,7 +142,8 @@ private:
 class IMFeedbackViewController : public IMConversationViewController {
     Q_OBJECT
 public:
-    IMFeedbackViewController(const std::shared_ptr<IMKit> &kit, const IMConversationPtr &conversation, QObject *parent = nullptr);
+    IMFeedbackViewController(const std::shared_ptr<IMKit> &kit, const IMConversationPtr &conversation,
+                             QObject *parent = nullptr);
 };
 
 } // namespace kits

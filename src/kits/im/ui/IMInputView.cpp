@@ -95,20 +95,22 @@ void IMLocationPlugin::pluginDidClicked() {
     if (!hostOf(this))
         return;
     IMInputPluginDelegate *delegate = this->delegate();
-    m_locator->manager.requestLocationWithReGeocode(
-        true, [delegate](const std::optional<Location> &location, const std::optional<LocationReGeocode> &names,
-                         const std::optional<LocationError> &error) {
-            if (!location || error) {
-                IMTopToast::show(QStringLiteral("定位失败"), QString(), 1.5);
-                return;
-            }
-            QString name;
-            if (names)
-                name = names->province + names->city + names->district;
-            if (name.isEmpty())
-                name = QStringLiteral("%1, %2").arg(location->coordinate.latitude, 0, 'f', 5).arg(location->coordinate.longitude, 0, 'f', 5);
-            delegate->pluginDidLocate(location->coordinate.latitude, location->coordinate.longitude, name);
-        });
+    m_locator->manager.requestLocationWithReGeocode(true, [delegate](const std::optional<Location> &location,
+                                                                     const std::optional<LocationReGeocode> &names,
+                                                                     const std::optional<LocationError> &error) {
+        if (!location || error) {
+            IMTopToast::show(QStringLiteral("定位失败"), QString(), 1.5);
+            return;
+        }
+        QString name;
+        if (names)
+            name = names->province + names->city + names->district;
+        if (name.isEmpty())
+            name = QStringLiteral("%1, %2")
+                       .arg(location->coordinate.latitude, 0, 'f', 5)
+                       .arg(location->coordinate.longitude, 0, 'f', 5);
+        delegate->pluginDidLocate(location->coordinate.latitude, location->coordinate.longitude, name);
+    });
 }
 
 QIcon IMEmoticonPlugin::pluginIconImage() const {
@@ -116,9 +118,10 @@ QIcon IMEmoticonPlugin::pluginIconImage() const {
 }
 
 QStringList IMEmoticonPlugin::emoticons() {
-    return {QStringLiteral("😀"), QStringLiteral("😂"), QStringLiteral("😊"), QStringLiteral("😍"), QStringLiteral("😘"),
-            QStringLiteral("😎"), QStringLiteral("😢"), QStringLiteral("😡"), QStringLiteral("👍"), QStringLiteral("👏"),
-            QStringLiteral("🙏"), QStringLiteral("🍑"), QStringLiteral("🎉"), QStringLiteral("❤️"), QStringLiteral("🌹")};
+    return {QStringLiteral("😀"), QStringLiteral("😂"),      QStringLiteral("😊"), QStringLiteral("😍"),
+            QStringLiteral("😘"), QStringLiteral("😎"),      QStringLiteral("😢"), QStringLiteral("😡"),
+            QStringLiteral("👍"), QStringLiteral("👏"),      QStringLiteral("🙏"), QStringLiteral("🍑"),
+            QStringLiteral("🎉"), QStringLiteral("❤️"), QStringLiteral("🌹")};
 }
 
 QWidget *IMEmoticonPlugin::pluginContentView() {
@@ -235,14 +238,16 @@ void IMInputView::rebuildPanel() {
 
 void IMInputView::layoutPlugins() {
     // As many rows as the panel's height holds, the plug-ins spread over them.
-    const QList<ui::Button *> buttons = m_panel->findChildren<ui::Button *>(QStringLiteral("pluginButton"), Qt::FindDirectChildrenOnly);
+    const QList<ui::Button *> buttons =
+        m_panel->findChildren<ui::Button *>(QStringLiteral("pluginButton"), Qt::FindDirectChildrenOnly);
     if (buttons.isEmpty())
         return;
     const int rows = std::max(1, (s_morePanelHeight - 10) / kPluginHeight);
     const int columns = std::max(4, int((buttons.size() + rows - 1) / rows));
     const int width = std::min(kPluginWidth, (m_panel->width() - 10) / columns);
     for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setFrame(QRectF(5 + (i % columns) * width, 8 + (i / columns) * kPluginHeight, width, kPluginHeight - 6));
+        buttons[i]->setFrame(
+            QRectF(5 + (i % columns) * width, 8 + (i / columns) * kPluginHeight, width, kPluginHeight - 6));
 }
 
 void IMInputView::setPanelOpen(bool open) {
@@ -284,7 +289,8 @@ void IMInputView::popContentView(IMInputPlugin *, QWidget *view) {
     }
 }
 
-void IMInputView::pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals, bool fullQuality) {
+void IMInputView::pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals,
+                                      bool fullQuality) {
     if (!m_page)
         return;
     for (int i = 0; i < images.size(); ++i) {

@@ -30,7 +30,8 @@ public:
     virtual void pushContentView(IMInputPlugin *plugin, QWidget *view) = 0;
     virtual void popContentView(IMInputPlugin *plugin, QWidget *view) = 0;
     // What the kit's plug-ins hand over.
-    virtual void pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals, bool fullQuality) = 0;
+    virtual void pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals,
+                                     bool fullQuality) = 0;
     virtual void pluginDidLocate(double latitude, double longitude, const QString &name) = 0;
     virtual void pluginDidChooseEmoticon(const QString &text) = 0;
     // The conversation page the input belongs to, if any.
@@ -129,7 +130,8 @@ public:
     void pluginDidEndEditing(IMInputPlugin *) override {}
     void pushContentView(IMInputPlugin *plugin, QWidget *view) override;
     void popContentView(IMInputPlugin *plugin, QWidget *view) override;
-    void pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals, bool fullQuality) override;
+    void pluginDidPickImages(const QList<QImage> &images, const QList<QByteArray> &originals,
+                             bool fullQuality) override;
     void pluginDidLocate(double latitude, double longitude, const QString &name) override;
     void pluginDidChooseEmoticon(const QString &text) override;
     IMConversationViewController *conversationPage() const override { return m_page; }

@@ -12,8 +12,8 @@ namespace {
 QPointer<IMPictureBrowser> s_current;
 }
 
-IMPictureBrowser::IMPictureBrowser(const IMMessagePtr &message, const IMConversationPtr &conversation, QList<Action> actions,
-                                   QObject *parent)
+IMPictureBrowser::IMPictureBrowser(const IMMessagePtr &message, const IMConversationPtr &conversation,
+                                   QList<Action> actions, QObject *parent)
     : ui::ViewController(parent), m_message(message), m_conversation(conversation), m_actions(std::move(actions)) {}
 
 IMPictureBrowser *IMPictureBrowser::show(ui::NavigationController *nav, const IMMessagePtr &message,

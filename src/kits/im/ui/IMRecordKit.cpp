@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 #include <QPointer>
+#include <QUuid>
 
 namespace kits {
 
@@ -72,7 +72,8 @@ void IMRecordKit::start() {
     media::MediaKit *kit = !m_simulated && isAvailable() ? media::mediaKit() : nullptr;
     if (kit) {
         m_capture = std::make_unique<Capture>();
-        m_capture->file = QDir(tempFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".m4a"));
+        m_capture->file =
+            QDir(tempFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".m4a"));
         m_capture->recorder = kit->createRecorder();
         m_capture->recorder->record(m_capture->file);
     }

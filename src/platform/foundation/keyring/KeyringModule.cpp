@@ -18,9 +18,12 @@ KeyringBackend::Result finish(QKeychain::Job &job) {
     job.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     switch (job.error()) {
-    case QKeychain::NoError: return KeyringBackend::Result::Ok;
-    case QKeychain::EntryNotFound: return KeyringBackend::Result::NotFound;
-    default: return KeyringBackend::Result::Failed;
+    case QKeychain::NoError:
+        return KeyringBackend::Result::Ok;
+    case QKeychain::EntryNotFound:
+        return KeyringBackend::Result::NotFound;
+    default:
+        return KeyringBackend::Result::Failed;
     }
 }
 
@@ -55,7 +58,8 @@ public:
         // libsecret (which QtKeychain loads) keeps its session with the service that
         // answered first; a new one answers nothing of it.
         using Disconnect = void (*)();
-        if (auto disconnect = reinterpret_cast<Disconnect>(QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect")))
+        if (auto disconnect = reinterpret_cast<Disconnect>(
+                QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect")))
             disconnect();
     }
 };

@@ -114,7 +114,8 @@ EngineWebPage::EngineWebPage(QWidget *parent, WebPageHost *host) : m_host(host) 
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_page, [this](bool ok) { m_host->pageLoadFinished(ok); });
     QObject::connect(m_page, &QWebEnginePage::titleChanged, m_page,
                      [this](const QString &title) { m_host->pageTitleChanged(title); });
-    QObject::connect(m_page, &QWebEnginePage::urlChanged, m_page, [this](const QUrl &url) { m_host->pageUrlChanged(url); });
+    QObject::connect(m_page, &QWebEnginePage::urlChanged, m_page,
+                     [this](const QUrl &url) { m_host->pageUrlChanged(url); });
     installBootstrap();
     m_view->show();
 }
@@ -263,10 +264,11 @@ void EngineWebPage::installBootstrap() {
 
 void EngineWebPage::runJavaScript(const QString &script, std::function<void(const QVariant &)> result) {
     // The engine answers pending scripts while the page closes; that answer is dropped.
-    m_page->runJavaScript(script, [alive = std::weak_ptr<bool>(m_alive), result = std::move(result)](const QVariant &value) {
-        if (!alive.expired() && result)
-            result(value);
-    });
+    m_page->runJavaScript(script,
+                          [alive = std::weak_ptr<bool>(m_alive), result = std::move(result)](const QVariant &value) {
+                              if (!alive.expired() && result)
+                                  result(value);
+                          });
 }
 
 } // namespace platform::web
