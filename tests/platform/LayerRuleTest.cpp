@@ -182,22 +182,27 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"MainBesideTheFolders", "main.cpp", "#include \"app/AppDelegate.h\"", false}),
     [](const ::testing::TestParamInfo<LayerCase> &info) { return std::string(info.param.name); });
 
-TEST(LayerRule, SourceTreeKeepsIt) {
+// The sources below src/, by path relative to it.
+QHash<QString, QString> sourceTree() {
     const QString root = QStringLiteral(YD_PROJECT_DIR "/src/");
-    QStringList broken;
-    int files = 0;
+    QHash<QString, QString> texts;
     for (QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
-        const QString path = it.next();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString relative = path.mid(root.size());
-        for (const QString &target : layerViolations(relative, QString::fromUtf8(file.readAll())))
-            broken << relative + QStringLiteral(" -> ") + target;
-        ++files;
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            texts.insert(file.fileName().mid(root.size()), QString::fromUtf8(file.readAll()));
     }
-    EXPECT_GT(files, 100); // the tree was found
+    return texts;
+}
+
+TEST(LayerRule, SourceTreeKeepsIt) {
+    const QHash<QString, QString> tree = sourceTree();
+    ASSERT_GT(tree.size(), 100); // the tree was found
+    QStringList broken;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+        for (const QString &target : layerViolations(it.key(), it.value()))
+            broken << it.key() + QStringLiteral(" -> ") + target;
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
 }
 
@@ -335,21 +340,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "static inline const QString kNetworkTip = QStringLiteral(\"请检查您的网络,稍后再试\");", false},
         KitCase{"PlatformScales", "platform/ui/View.cpp", "return ui::Screen::scaledY(10);", false}),
     [](const ::testing::TestParamInfo<KitCase> &info) { return std::string(info.param.name); });
-
-// The sources below src/, by path relative to it. (The include rule above walks the
-// same tree and can take it from here.)
-QHash<QString, QString> sourceTree() {
-    const QString root = QStringLiteral(YD_PROJECT_DIR "/src/");
-    QHash<QString, QString> texts;
-    for (QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            texts.insert(file.fileName().mid(root.size()), QString::fromUtf8(file.readAll()));
-    }
-    return texts;
-}
 
 TEST(KitSpelling, SourceTreeKeepsIt) {
     const QHash<QString, QString> tree = sourceTree();
