@@ -199,5 +199,21 @@ TEST_F(PostsUiTest, AReplyTheServiceNeverStoredGoesOutAgain) {
     EXPECT_TRUE(detail()->field()->text().isEmpty());
 }
 
+// A praise the service never counted keeps the stored count and says the network failed.
+TEST_F(PostsUiTest, APraiseTheServiceNeverCountedKeepsTheCountAndTheTip) {
+    logIn();
+    ASSERT_TRUE(openPost());
+    const auto me =
+        server().databaseForTesting().selectOne(QStringLiteral("SELECT nick_name FROM users WHERE id = 10001"), {});
+    ASSERT_TRUE(me);
+    JQXUserInfoManagerShared::sharedInstance().saveNickName(me->value(QStringLiteral("nick_name")).toString());
+    server().setFault(QStringLiteral("community/topic/praise"), server::Fault{server::FaultKind::ErrorStatus});
+    tapAndWait(detail()->praiseView()->button(JQXPraiseView::kPraise));
+    awaitAnswers();
+    EXPECT_EQ(detail()->praiseView()->praiseLabel()->text(), "3");
+    EXPECT_EQ(test::currentTipText(), community_test::kNetworkTip);
+    server().clearFaults();
+}
+
 } // namespace
 } // namespace posts_test
