@@ -1,5 +1,9 @@
 #include "community/JQXHomeFeelViewModel.h"
 
+#include "core/session/JQXUserInfoManagerShared.h"
+
+#include <QPointer>
+
 namespace {
 using Communities = JQXCommunitService::Communities;
 using Regions = JQXCommunitService::Regions;
@@ -67,10 +71,59 @@ void JQXHomeFeelViewModel::requestCancleAttention(const QVariantMap &params) {
 void JQXHomeFeelViewModel::subscribeAttention(const QVariantMap &params, const QString &tag) {
     // Each answer belongs to the community its own request named.
     const QString communityId = params.value(QStringLiteral("communityId")).toString();
-    request<JQXAttentionSuccessModel, Self>(m_service.serviceRequestAttention(params), this,
-                                            [communityId, tag](Self *self, const JQXAttentionSuccessModel &model) {
-                                                self->followAnswered(communityId, model, tag);
-                                            });
+    const bool follow = tag == kHomeFeelAtention;
+    QPointer<Self> self(this);
+    auto lost = [self, communityId, follow, tag](const rx::Error &error) {
+        if (self)
+            self->settleFollow(communityId, follow, tag, error);
+    };
+    addDisposeSignal(m_service.serviceRequestAttention(params).subscribe(
+        [self, communityId, tag, lost](const JQXAttentionSuccessModel &model) {
+            if (!self)
+                return;
+            if (!model.mapped)
+                return lost(mapping::unreadable());
+            self->followAnswered(communityId, model, tag);
+        },
+        [self, lost](const rx::Error &error) {
+            if (!self)
+                return;
+            if (mapping::isRefusal(error))
+                self->errorSignal().onNext(error);
+            else
+                lost(error);
+        }));
+}
+
+// A follow or leave whose answer was lost may have been done all the same: the caller's
+// communities, read again, tell. Done, it is answered as the service would have; not
+// done, or not known, the failure stands.
+void JQXHomeFeelViewModel::settleFollow(const QString &communityId, bool follow, const QString &tag,
+                                        const rx::Error &error) {
+    const QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                             {QStringLiteral("pageSize"), QStringLiteral("1000")},
+                             {QStringLiteral("pageNumber"), 1}};
+    QPointer<Self> self(this);
+    addDisposeSignal(m_service.serviceRequestAttentionList(params).subscribe(
+        [self, communityId, follow, tag, error](const Communities &answer) {
+            if (!self)
+                return;
+            bool followed = false;
+            for (const JQXHomeFeelAttentionModel &community : answer.items)
+                followed = followed || community.aid == communityId;
+            if (!answer.accepted || followed != follow) {
+                self->errorSignal().onNext(error);
+                return;
+            }
+            JQXAttentionSuccessModel done;
+            done.mapped = true;
+            done.code = 10000;
+            self->followAnswered(communityId, done, tag);
+        },
+        [self, error](const rx::Error &) {
+            if (self)
+                self->errorSignal().onNext(error);
+        }));
 }
 
 void JQXHomeFeelViewModel::followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model,

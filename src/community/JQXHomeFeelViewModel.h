@@ -11,7 +11,9 @@
 //
 // A list answer replaces the list on page 1 and extends it later; a refused list
 // keeps what was shown and goes to errorSignal (Failure::refusal) with the service's
-// message; the answer of an older request for the same list is dropped.
+// message; the answer of an older request for the same list is dropped. A follow or
+// leave whose answer is lost (none in time, one that cannot be read) is looked up in
+// the caller's communities: done, it answers as the service would have.
 class JQXHomeFeelViewModel : public BaseViewModel {
     Q_OBJECT
 public:
@@ -62,6 +64,7 @@ private:
     using Self = JQXHomeFeelViewModel;
     void followAnswered(const QString &communityId, const JQXAttentionSuccessModel &model, const QString &tag);
     void subscribeAttention(const QVariantMap &params, const QString &tag);
+    void settleFollow(const QString &communityId, bool follow, const QString &tag, const rx::Error &error);
 
     QList<JQXHomeFeelAttentionModel> m_attentionArray;
     QList<JQXHomeFeelAttentionModel> m_interestArray;

@@ -3,6 +3,11 @@
 #include "community/JQXCommunitService.h"
 #include "core/net/PagedViewModel.h"
 
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
 // A post's detail: its replies page by page, and what the page does to the post and
 // its replies. Each answer is announced by its tag on updatedContentSignal; a page of
 // replies announces nil.
@@ -12,6 +17,13 @@
 // (or loadMore()); a refused page keeps the replies shown and reaches errorSignal as a
 // Failure::refusal. A reply that the service takes answers with the post's whole reply list,
 // which replaces the one shown.
+//
+// A reply whose answer is lost (none in time, a broken one, the line cut) may have been
+// stored all the same. The post's replies are then read again, page by page: when the
+// reply is there it counts as taken (kComment, accepted, with the whole list); when it
+// is not, or the reading fails too, the failure reaches errorSignal and the reply stays
+// unsettled, so that sending the same text again first looks whether the first one
+// arrived, and sends nothing when it did.
 class JQXCommunityDetailViewModel : public PagedViewModel<JQXCommentModel> {
     Q_OBJECT
 public:
@@ -19,6 +31,9 @@ public:
     static inline const QString kReport = QStringLiteral("CommunityReport");
     static inline const QString kPraise = QStringLiteral("CommunityPraise");
     static inline const QString kPraiseList = QStringLiteral("CommunityPraiseList");
+    // A praise of the post whose answer was lost (none in time, one that cannot be read):
+    // the page asks the post's praisers what became of it.
+    static inline const QString kPraiseUnsettled = QStringLiteral("CommunityPraiseUnsettled");
     static inline const QString kDelete = QStringLiteral("CommunityDelete");
     static inline const QString kDeleteComment = QStringLiteral("CommunityDeleteComment");
 
@@ -34,7 +49,7 @@ public:
     void requestComment(const QVariantMap &params);
     // "report/add": {"token", "topicId"}: kReport.
     void requestReportPosts(const QVariantMap &params);
-    // "topic/praise" of the post: {"token", "id", "type" "1"}: kPraise.
+    // "topic/praise" of the post: {"token", "id", "type" "1"}: kPraise, or kPraiseUnsettled.
     void requestPraise(const QVariantMap &params);
     // "topic/praise" of a reply: {"token", "id" (the reply), "type" "2"}: kPraiseList.
     void requestListPraise(const QVariantMap &params);
@@ -44,6 +59,8 @@ public:
     void requestDeleteComment(const QVariantMap &params);
 
     const JQXAnswerStatus &commentAnswer() const { return m_commentAnswer; }
+    // A reply sent whose fate is not known yet.
+    bool replyUnsettled() const { return m_unsettledReply.has_value(); }
     const JQXReportSuccessModel &successModel() const { return m_successModel; }
     const JQXPraiseModel &praiseModel() const { return m_praiseModel; }
     const JQXPraiseModel &praiseListModel() const { return m_praiseListModel; }
@@ -61,12 +78,27 @@ protected:
     rx::Observable<QList<JQXCommentModel>> pageStream(int pageNumber, int pageSize) override;
 
 private:
+    struct UnsettledReply {
+        QVariantMap params;
+        QSet<QString> known; // the replies' ids before it was sent
+    };
+
+    void sendComment(const QVariantMap &params);
+    // Reads the post's replies for the unsettled reply; `missing` runs when it is not
+    // among them, `unknown` when they could not be read.
+    void settleReply(const std::function<void()> &missing, const std::function<void(const rx::Error &)> &unknown);
+    void readReplies(const QString &topicId, int pageNumber, QList<JQXCommentModel> read,
+                     const std::function<void(const QList<JQXCommentModel> &)> &done,
+                     const std::function<void(const rx::Error &)> &failed);
+    void showReplies(const QList<JQXCommentModel> &replies);
+
     template <typename Model>
     void requestAbout(const rx::Observable<Model> &stream, Model JQXCommunityDetailViewModel::*slot,
                       QString JQXCommunityDetailViewModel::*about, const QString &id, const QString &tag);
 
     QVariantMap m_listParams;
     JQXAnswerStatus m_commentAnswer;
+    std::optional<UnsettledReply> m_unsettledReply;
     JQXReportSuccessModel m_successModel;
     JQXPraiseModel m_praiseModel;
     JQXPraiseModel m_praiseListModel;

@@ -309,32 +309,34 @@ void JQXCommunityDetailsViewController::layoutHeader() {
 }
 
 // The praisers' names come straight from the HTTP client: no forced logout here.
-void JQXCommunityDetailsViewController::loadPraisernickname() {
-    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
+rx::Observable<QJsonValue> JQXCommunityDetailsViewController::askPraisers() const {
     static const QStringList types{QStringLiteral("application/json"), QStringLiteral("text/json"),
                                    QStringLiteral("text/javascript"), QStringLiteral("text/html")};
+    return JQXDirectRequest::send(
+        false, JQXCommunitClient::urlFor("praise/praisenicknames"),
+        {{QStringLiteral("id"), m_cellModel.aid}, {QStringLiteral("source"), QStringLiteral("IOS")}},
+        kPraisersTimeoutMs, types);
+}
+
+void JQXCommunityDetailsViewController::loadPraisernickname() {
+    JQXLoading::showActivityViewFromHUDTitle(QString(), view());
     QPointer<JQXCommunityDetailsViewController> self(this);
-    m_bag << JQXDirectRequest::send(
-                 false, JQXCommunitClient::urlFor("praise/praisenicknames"),
-                 {{QStringLiteral("id"), m_cellModel.aid}, {QStringLiteral("source"), QStringLiteral("IOS")}},
-                 kPraisersTimeoutMs, types)
-                 .subscribe(
-                     [self](const QJsonValue &answer) {
-                         if (!self)
-                             return;
-                         JQXLoading::hideHUDAnimated(true, self->view());
-                         const QJsonValue result = answer.toObject().value(QStringLiteral("resultCode"));
-                         // Names only from an object; a refusal's empty text names nobody.
-                         self->createPostContent(result.isObject()
-                                                     ? JQXPraiser::getPraisermodelWithdictionary(result).nikenames
-                                                     : QString());
-                     },
-                     [self](const rx::Error &) {
-                         if (!self)
-                             return;
-                         JQXLoading::hideHUDAnimated(true, self->view());
-                         self->createPostContent(QString());
-                     });
+    m_bag << askPraisers().subscribe(
+        [self](const QJsonValue &answer) {
+            if (!self)
+                return;
+            JQXLoading::hideHUDAnimated(true, self->view());
+            const QJsonValue result = answer.toObject().value(QStringLiteral("resultCode"));
+            // Names only from an object; a refusal's empty text names nobody.
+            self->createPostContent(result.isObject() ? JQXPraiser::getPraisermodelWithdictionary(result).nikenames
+                                                      : QString());
+        },
+        [self](const rx::Error &) {
+            if (!self)
+                return;
+            JQXLoading::hideHUDAnimated(true, self->view());
+            self->createPostContent(QString());
+        });
 }
 
 void JQXCommunityDetailsViewController::createPostContent(const QString &nikenames) {
@@ -397,6 +399,8 @@ void JQXCommunityDetailsViewController::contentUpdated(const QVariant &tag) {
         commented();
     else if (name == VM::kPraise)
         praised();
+    else if (name == VM::kPraiseUnsettled)
+        praiseUnsettled();
     else if (name == VM::kPraiseList)
         replyPraised();
     else if (name == VM::kDeleteComment)
@@ -440,6 +444,34 @@ void JQXCommunityDetailsViewController::praised() {
         tip(answer.message);
         return;
     }
+    showPraise(answer);
+}
+
+// A praise whose answer was lost may have counted all the same: the post's praisers,
+// read again, give the count and names to show, and whether the caller is among them.
+void JQXCommunityDetailsViewController::praiseUnsettled() {
+    QPointer<JQXCommunityDetailsViewController> self(this);
+    m_bag << askPraisers().subscribe(
+        [self](const QJsonValue &answer) {
+            if (!self)
+                return;
+            const JQXPraiseModel now = JQXPraiseModel::fromJson(answer);
+            if (!now.isSuccess() || now.num.isEmpty()) {
+                self->tip(Failure::kNetworkTip);
+                return;
+            }
+            self->showPraise(now);
+            const QString me = JQXUserInfoManagerShared::sharedInstance().readNickName();
+            if (!me.isEmpty() && !now.nikenames.split(QLatin1Char(',')).contains(me))
+                self->tip(Failure::kNetworkTip);
+        },
+        [self](const rx::Error &) {
+            if (self)
+                self->tip(Failure::kNetworkTip);
+        });
+}
+
+void JQXCommunityDetailsViewController::showPraise(const JQXPraiseModel &answer) {
     m_praiseView->praiseLabel()->setText(answer.num);
     if (m_labeltext) {
         m_labeltext->setText(answer.nikenames);

@@ -111,6 +111,9 @@ private:
     void requestFailed(const rx::Error &error);
     void commented();
     void praised();
+    void praiseUnsettled();
+    void showPraise(const JQXPraiseModel &answer);
+    rx::Observable<QJsonValue> askPraisers() const;
     void replyPraised();
     void replyDeleted();
 

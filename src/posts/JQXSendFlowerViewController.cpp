@@ -193,8 +193,11 @@ void JQXSendFlowerViewController::contentUpdated(const QVariant &) {
         return;
     }
     Feedback::tip(QStringLiteral("送桃成功!"), view());
-    platform::NotificationCenter::defaultCenter().post(kNotification, answer.num,
-                                                       {{QStringLiteral("topicId"), m_topicid}});
+    // A gift found among the records after its answer was lost, or an answer without a
+    // count, leaves the count shown alone rather than blank it.
+    if (!answer.num.isEmpty())
+        platform::NotificationCenter::defaultCenter().post(kNotification, answer.num,
+                                                           {{QStringLiteral("topicId"), m_topicid}});
     popLater(kCloseDelayMs);
 }
 

@@ -103,5 +103,50 @@ TEST_F(CommunityListRoad, ARefusedFollowShowsTheServicesWordsAndKeepsTheRow) {
     EXPECT_EQ(page->dataSource().size(), 2);
 }
 
+// A follow the service did, whose answer was lost on the way: the caller's communities
+// show it done, so the page says so and drops the row, as after a plain answer.
+struct LostFollow {
+    const char *name;
+    server::FaultKind kind;
+};
+
+class LostFollowRoad : public CommunityListRoad, public ::testing::WithParamInterface<LostFollow> {};
+
+TEST_P(LostFollowRoad, IsShownDone) {
+    logIn();
+    auto *page = open();
+    server::Fault fault{GetParam().kind};
+    fault.delayMs = 15'000; // past the request's 10 seconds
+    server().setFault(QStringLiteral("community/attention/add"), fault);
+    ASSERT_TRUE(test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
+    test::processEvents();
+    if (GetParam().kind == server::FaultKind::Late) {
+        ASSERT_TRUE(test::waitUntil([this] { return server().heldAnswerCount() == 1; }));
+        advance(10'000);
+    }
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("关注成功"));
+    EXPECT_EQ(shown(page), QStringList{QStringLiteral("川菜馆子")});
+    server().clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostFollowRoad,
+                         ::testing::Values(LostFollow{"TimedOut", server::FaultKind::Late},
+                                           LostFollow{"Truncated", server::FaultKind::Truncated}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A follow the service never did (an error page in its place) stays undone, with the tip.
+TEST_F(CommunityListRoad, AFollowTheServiceNeverDidKeepsTheRowAndTheTip) {
+    logIn();
+    auto *page = open();
+    server().setFault(QStringLiteral("community/attention/add"), server::Fault{server::FaultKind::ErrorStatus});
+    ASSERT_TRUE(test::tap(inCell<ui::Button>(page->communityTableView(), 0, 0, QStringLiteral("followButton"))));
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), kNetworkTip);
+    EXPECT_EQ(page->dataSource().size(), 2);
+}
+
 } // namespace
 } // namespace community_test

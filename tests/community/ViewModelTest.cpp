@@ -163,12 +163,16 @@ TEST_F(HomeFeelLists, FollowAnswersNameTheirOwnCommunity) {
     EXPECT_TRUE(model.successModel().isSuccess());
 }
 
-TEST_F(HomeFeelLists, AFollowAnswerThatIsNoObjectIsDropped) {
+// An answer that is no object says nothing of the follow: the followed communities do.
+TEST_F(HomeFeelLists, AFollowAnswerThatIsNoObjectIsLookedUpInTheFollowedList) {
     host.answerRaw("attention/add", "[]", "application/json");
+    host.answer("community/myattentions", page(communities({2, 5})));
     model.requestAttention({{"communityId", "5"}});
     settleRequests();
     test::processEvents();
-    EXPECT_EQ(updates.count(), 0u);
+    ASSERT_EQ(updates.count(), 1u);
+    EXPECT_EQ(updates.last().toString(), JQXHomeFeelViewModel::kHomeFeelAtention);
+    EXPECT_TRUE(model.successModel().isSuccess());
     EXPECT_EQ(errors.count(), 0u);
 }
 

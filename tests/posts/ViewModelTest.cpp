@@ -152,7 +152,10 @@ TEST_F(DetailViewModel, PraiseAnswersKeepTheirOwnSlotsAndTheReplyTheyAreAbout) {
     host.answerRaw("topic/praise", "[1,2]", "application/json");
     model.requestPraise({{"id", "28"}, {"type", "1"}});
     settle();
-    EXPECT_EQ(updates.count(), 1u) << "an answer that is no object is dropped";
+    ASSERT_EQ(updates.count(), 2u);
+    EXPECT_EQ(updates.last().toString(), JQXCommunityDetailViewModel::kPraiseUnsettled)
+        << "an answer that is no object leaves the praise to be looked up";
+    EXPECT_TRUE(model.praiseModel().num.isEmpty());
     EXPECT_EQ(errors.count(), 0u);
 }
 
