@@ -52,7 +52,15 @@ void ClassifiedsListPage::loadCity() {
     m_shownCity = classifieds::storedCity();
     showCity(m_shownCity);
     m_requests.dispose();
-    requestList(classifieds::requestCity());
+    m_askedCity = classifieds::requestCity();
+    requestList(m_askedCity);
+}
+
+bool ClassifiedsListPage::dropsShownRows() {
+    if (!m_rowsCity.isEmpty() && m_rowsCity == m_askedCity)
+        return false;
+    m_rowsCity.clear();
+    return true;
 }
 
 // Back from the chooser (or another page) with another city: header and rows follow.

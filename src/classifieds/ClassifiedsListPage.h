@@ -44,6 +44,11 @@ protected:
     void listAnswered(bool failed);
     // Reads the chosen city into the header and asks for its rows.
     void loadCity();
+    // The rows on show now answer the city last asked for.
+    void rowsShown() { m_rowsCity = m_askedCity; }
+    // A list that could not be had: the rows on show stay when they answer the city asked
+    // for (a reload that failed) and go when they are another city's. True when they go.
+    bool dropsShownRows();
     // The header shows `city` (empty: none chosen).
     virtual void showCity(const QString &city) = 0;
     // Asks for the rows of `city` (never empty); an answer still out is dropped.
@@ -57,6 +62,8 @@ private:
     QPointer<ui::View> m_headerView;
     QPointer<ui::TableView> m_tableView;
     QString m_shownCity;
+    QString m_askedCity; // of the last request
+    QString m_rowsCity;  // whose rows are on show; empty: none
     bool m_loaded = false;
     bool m_loadFailed = false;
 };

@@ -81,18 +81,23 @@ void JQXRentHouseViewController::requestList(const QString &city) {
 
 void JQXRentHouseViewController::getDataAndUrl(const QJsonValue &data, const QString &) {
     const SuccessBaseModel answer = SuccessBaseModel::fromJson(data);
-    m_dataArr = answer.resultCode.isArray() ? answer.resultCode.toArray() : QJsonArray();
-    createTableView();
     const bool unreadable = classifieds::tipUnreadableList(answer, view());
     listAnswered(unreadable);
+    if (!unreadable && answer.isSuccess()) {
+        m_dataArr = answer.resultCode.toArray();
+        rowsShown();
+    } else if (dropsShownRows()) {
+        m_dataArr = QJsonArray();
+    }
+    createTableView();
     if (!unreadable && !answer.isSuccess())
         classifieds::tipMessage(answer, view());
 }
 
 void JQXRentHouseViewController::getDataError() {
-    // Only a new city is ever asked for, so the rows shown are another city's. The
-    // table is made all the same: pulling it down asks again.
-    m_dataArr = QJsonArray();
+    // The table is made all the same: pulling it down asks again.
+    if (dropsShownRows())
+        m_dataArr = QJsonArray();
     createTableView();
     listAnswered(true);
     classifieds::tipFailure(view());

@@ -93,24 +93,27 @@ void JQXSecondhandViewController::requestList(const QString &city) {
         [self](const QList<JQXSecondHandModel> &offers, const SuccessBaseModel &answer) {
             if (!self)
                 return;
-            // Neither a refusal nor a failure keeps the rows of the city asked for before.
             const bool unreadable = classifieds::tipUnreadableList(answer, self->view());
             self->listAnswered(unreadable);
             if (unreadable || classifieds::tipRefusal(answer, self->view())) {
-                self->m_seconLists.clear();
-                self->tableView()->reloadData();
+                if (self->dropsShownRows()) {
+                    self->m_seconLists.clear();
+                    self->tableView()->reloadData();
+                }
                 return;
             }
             self->m_seconLists = offers;
+            self->rowsShown();
             self->tableView()->reloadData();
         },
         [self](const rx::Error &) {
             if (!self)
                 return;
-            // Only a new city is ever asked for, so the rows shown are another city's.
             self->listAnswered(true);
-            self->m_seconLists.clear();
-            self->tableView()->reloadData();
+            if (self->dropsShownRows()) {
+                self->m_seconLists.clear();
+                self->tableView()->reloadData();
+            }
             classifieds::tipFailure(self->view());
         });
 }

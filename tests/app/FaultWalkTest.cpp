@@ -20,14 +20,6 @@ struct WalkCase {
 };
 
 constexpr int kTabs = 5;
-// The classifieds tab empties its lists when a reload fails (its pages take every answer
-// for another city's); its owners mend that, and until then only the other tabs' lists
-// are held to what they showed.
-constexpr int kListsKeptFrom = JQXTableBarController::kZodTab;
-
-bool keepsLists(int tab) {
-    return tab != kListsKeptFrom;
-}
 
 class FaultWalk : public community_test::CommunityUiTest, public ::testing::WithParamInterface<WalkCase> {
 protected:
@@ -113,7 +105,7 @@ TEST_P(FaultWalk, EveryTabKeepsWhatItShowedAndRecovers) {
     for (int tab = 0; tab < kTabs; ++tab) {
         visit(tab);
         const QList<int> now = rowsOn(tab);
-        for (int i = 0; keepsLists(tab) && i < std::min(now.size(), good[tab].size()); ++i) {
+        for (int i = 0; i < std::min(now.size(), good[tab].size()); ++i) {
             if (good[tab][i] > 0) {
                 EXPECT_GT(now[i], 0) << "tab " << tab << ", list " << i << " emptied";
             }
@@ -124,9 +116,7 @@ TEST_P(FaultWalk, EveryTabKeepsWhatItShowedAndRecovers) {
     server().clearFaults();
     for (int tab = 0; tab < kTabs; ++tab) {
         visit(tab);
-        if (keepsLists(tab)) {
-            EXPECT_EQ(rowsOn(tab), good[tab]) << "tab " << tab << " back as it was";
-        }
+        EXPECT_EQ(rowsOn(tab), good[tab]) << "tab " << tab << " back as it was";
         for (ui::CollectionViewBase *list : listsOf(tab)) {
             if (list->refreshHeader()) {
                 EXPECT_FALSE(list->refreshHeader()->isRefreshing()) << "tab " << tab;
