@@ -33,8 +33,8 @@ public:
         JQXShakeViewController *page = group ? group->shakeViewController() : nullptr;
         if (!page || fakes.location->requests.isEmpty())
             return nullptr;
-        fakes.location->answerLast(
-            kits::FakeLocationKit::success(38.0423, 114.5149, QStringLiteral("河北省"), QStringLiteral("石家庄市"), district));
+        fakes.location->answerLast(kits::FakeLocationKit::success(38.0423, 114.5149, QStringLiteral("河北省"),
+                                                                  QStringLiteral("石家庄市"), district));
         test::processEvents();
         if (!answered())
             return nullptr;
@@ -87,24 +87,23 @@ bool peaches(PageDrawingTest &t) {
 
 // Under a pop-up's card the page's texts leave no mark, as they should; the jobs' list
 // lies beside the shake page in the tab's pager (its company line ends in "…").
-const QStringList kUnderTheCard{QStringLiteral("areaLabel"), QStringLiteral("merchantLabel"),
-                                QStringLiteral("adLabel"), QStringLiteral("citySegmentedControl"),
-                                QStringLiteral("JQXSeekWorkCell/addressLabel")};
+const QStringList kUnderTheCard{QStringLiteral("areaLabel"), QStringLiteral("merchantLabel"), QStringLiteral("adLabel"),
+                                QStringLiteral("citySegmentedControl"), QStringLiteral("JQXSeekWorkCell/addressLabel")};
 
 QStringList underTheCardAnd(const QStringList &more) {
     return kUnderTheCard + more;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Popups, ShakeDrawingTest,
-    ::testing::ValuesIn(forEveryAccount({
-        // The found box's pop-up is drawn at 0.7 opacity as a whole, so the shake page
-        // shows through it by design.
-        {"FoundBox", foundBox, underTheCardAnd({QStringLiteral("popupOverlayView")})},
-        {"NothingFound", [](PageDrawingTest &t) { return nothingFound(t) != nullptr; }, kUnderTheCard},
-        // The peach floats over a light dim of the window, as it is meant to.
-        {"Peaches", peaches, underTheCardAnd({QStringLiteral("peachBackView")})},
-    })),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Popups, ShakeDrawingTest,
+                         ::testing::ValuesIn(forEveryAccount({
+                             // The found box's pop-up is drawn at 0.7 opacity as a whole, so the shake page
+                             // shows through it by design.
+                             {"FoundBox", foundBox, underTheCardAnd({QStringLiteral("popupOverlayView")})},
+                             {"NothingFound", [](PageDrawingTest &t) { return nothingFound(t) != nullptr; },
+                              kUnderTheCard},
+                             // The peach floats over a light dim of the window, as it is meant to.
+                             {"Peaches", peaches, underTheCardAnd({QStringLiteral("peachBackView")})},
+                         })),
+                         rowName);
 
 } // namespace

@@ -1,8 +1,8 @@
 // Picture addresses as every page joins them: the image host and a path, one "/"
 // between; and no request at all for a path that names nothing.
+#include "../TableRows.h"
 #include "AppTest.h"
 #include "UiTest.h"
-#include "../TableRows.h"
 
 #include "core/ui/kit/Design.h"
 #include "platform/foundation/Settings.h"
@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         UrlRow{"blanks_around", "http://127.0.0.1:1/images/", " a.jpg ", "http://127.0.0.1:1/images/a.jpg"},
         UrlRow{"whole_address_kept", "http://127.0.0.1:1/images/", "https://cdn.example/a.jpg",
                "https://cdn.example/a.jpg"},
-        UrlRow{"empty", "http://127.0.0.1:1/images/", "", ""},
-        UrlRow{"blank", "http://127.0.0.1:1/images/", "  ", ""},
+        UrlRow{"empty", "http://127.0.0.1:1/images/", "", ""}, UrlRow{"blank", "http://127.0.0.1:1/images/", "  ", ""},
         UrlRow{"slash_alone", "http://127.0.0.1:1/images/", "/", ""}),
     test::RowName());
 
