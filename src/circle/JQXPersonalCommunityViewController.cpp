@@ -2,7 +2,6 @@
 
 #include "circle/CirclePages.h"
 #include "community/JQXCommunitClient.h"
-#include "community/JQXPictureUrl.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
@@ -81,7 +80,7 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     avatar->setObjectName(QStringLiteral("avatarImageView"));
     avatar->setCornerRadius(Design::s(5));
     avatar->setFrame(avatarFrame);
-    avatar->setImageUrl(JQXPictureUrl::urlFor(m_imageUrl), resourceImage(QStringLiteral("CreatTribe-3")));
+    avatar->setImageUrl(Design::imageUrl(m_imageUrl), resourceImage(QStringLiteral("CreatTribe-3")));
     const qreal textX = avatarFrame.right() + 15;
     auto *name = new ui::Label(m_nickName, m_heardView);
     name->setObjectName(QStringLiteral("nickNameLabel"));

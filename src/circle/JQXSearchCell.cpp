@@ -1,6 +1,5 @@
 #include "circle/JQXSearchCell.h"
 
-#include "community/JQXPictureUrl.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
@@ -28,7 +27,7 @@ void JQXSearchCell::setModel(const JQXSearchModel &model) {
     m_model = model;
     m_nameLabel->setText(model.nickname);
     // A whole address stays as it is; a path goes under the image host.
-    m_avater->setImageUrl(JQXPictureUrl::urlFor(model.pic), resourceImage(QStringLiteral("CreatTribe-3")));
+    m_avater->setImageUrl(Design::imageUrl(model.pic), resourceImage(QStringLiteral("CreatTribe-3")));
 }
 
 void JQXSearchCell::layoutSubviews() {

@@ -57,11 +57,15 @@ void ClassifiedsDetailPage::setupCallphoneNumber() {
     });
 }
 
+qreal ClassifiedsDetailPage::callButtonBottom() {
+    return view()->height() - Design::s(55);
+}
+
 void ClassifiedsDetailPage::placeCallButton() {
     if (!m_callButton)
         return;
     const QSize size = m_callButton->size();
     m_callButton->move(int(view()->width() - Design::s(m_callInset) - size.width()),
-                       int(view()->height() - Design::s(55) - size.height()));
+                       int(callButtonBottom() - size.height()));
     m_callButton->raise();
 }

@@ -8,8 +8,8 @@
 
 // What the job and the second-hand details share: the "详情" bar whose back goes back,
 // the scroll view that fills the page, and the floating button that calls, `callInset`
-// from the right and 55 points above the bottom. The pages' pictures turn only while
-// they show.
+// from the right and, unless the page places it, 55 points above the bottom. The pages'
+// pictures turn only while they show.
 class ClassifiedsDetailPage : public ui::ViewController {
     Q_OBJECT
 public:
@@ -35,6 +35,8 @@ protected:
     // The call button, off until the detail names a number.
     void setupCallphoneNumber();
     void placeCallButton();
+    // Where the floating call button's bottom edge lies in the page's view.
+    virtual qreal callButtonBottom();
 
     QPointer<ui::ScrollView> m_globalScrolleview;
     QPointer<ui::Button> m_callButton;

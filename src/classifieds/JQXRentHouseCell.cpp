@@ -4,7 +4,6 @@
 #include "core/net/JsonMap.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -37,8 +36,7 @@ JQXRentHouseCell::~JQXRentHouseCell() = default;
 
 void JQXRentHouseCell::setHouse(const QJsonObject &house) {
     const QString pic = json::text(house.value(QLatin1String("pic")));
-    m_picImageView->setImageUrl(platform::Settings::instance().imageHost() + pic,
-                                resourceImage(QStringLiteral("default110x110")));
+    m_picImageView->setImageUrl(Design::imageUrl(pic), resourceImage(QStringLiteral("default110x110")));
     m_nameLabel->setText(json::text(house.value(QLatin1String("title"))));
     m_addressLabel->setText(json::text(house.value(QLatin1String("commnuityName"))));
     m_priceLabel->setText(json::text(house.value(QLatin1String("price"))));

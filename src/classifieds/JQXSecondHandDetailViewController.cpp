@@ -139,6 +139,12 @@ void JQXSecondHandDetailViewController::setupTopic() {
         QSizeF(w, std::max<qreal>(800, m_descriptionBlock->frame().bottom() + Design::s(55) + 60)));
 }
 
+// Over the pictures' lower right corner: the tab bar stays under this page, and 55
+// points above its bottom the button would lie over the description's heading.
+qreal JQXSecondHandDetailViewController::callButtonBottom() {
+    return Design::s(250) - Design::s(15);
+}
+
 void JQXSecondHandDetailViewController::callToCompany() {
     classifieds::confirmCall(this, QStringLiteral("卖家电话"), m_seconddetail ? m_seconddetail->mobile : QString());
 }

@@ -43,6 +43,7 @@ protected:
     void viewDidLoad() override;
     void startTurning() override { startPager(); }
     void stopTurning() override { m_timer.cancel(); }
+    qreal callButtonBottom() override;
 
 private:
     void creatImageplaer();

@@ -155,8 +155,9 @@ void JQXWorkDetailViewController::setupPostionandCommpaydescribe() {
             sectionTitle(m_postionview, QString::fromUtf8(row.title), top + Design::s(15), row.markerWidth);
         auto *value = classifieds::label(m_postionview, row.value, 16, Design::hex("#333333"));
         value->setObjectName(QLatin1String(row.name));
-        value->setFrame(QRectF(Design::s(15), heading->frame().top() + Design::s(20) + Design::s(15), w - Design::s(15),
-                               Design::s(20)));
+        // Kept off the right edge as the description is.
+        value->setFrame(QRectF(Design::s(15), heading->frame().top() + Design::s(20) + Design::s(15),
+                               w - 2 * Design::s(15), Design::s(20)));
         top = value->frame().top() + Design::s(20) + Design::s(15);
         if (&row != &rows[2])
             top = line(m_postionview, top)->frame().top();

@@ -2,22 +2,10 @@
 
 #include "community/JQXPicModel.h"
 #include "community/JQXPictureModel.h"
-#include "platform/foundation/Settings.h"
+#include "core/ui/kit/Design.h"
 
 QString JQXPictureUrl::urlFor(const QString &pathOrUrl) {
-    const QString value = pathOrUrl.trimmed();
-    if (value.isEmpty())
-        return QString();
-    if (value.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-        value.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return value;
-    QString host = platform::Settings::instance().imageHost();
-    QStringView path(value);
-    while (path.startsWith(QLatin1Char('/')))
-        path = path.mid(1);
-    if (!host.isEmpty() && !host.endsWith(QLatin1Char('/')))
-        host += QLatin1Char('/');
-    return host + path.toString();
+    return Design::imageUrl(pathOrUrl);
 }
 
 QStringList JQXPictureUrl::fullUrls(const QList<JQXPicModel> &pics) {

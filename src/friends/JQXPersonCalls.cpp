@@ -61,7 +61,12 @@ QString JQXPersonAnswer::region() const {
 }
 
 QStringList JQXPersonAnswer::pictures() const {
-    return text("pics").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Blank pieces (a stray comma, a blank) name no picture.
+    QStringList pictures;
+    for (const QString &piece : text("pics").split(QLatin1Char(',')))
+        if (!piece.trimmed().isEmpty())
+            pictures << piece.trimmed();
+    return pictures;
 }
 
 void openPersonalSpace(ui::ViewController *from, const pages::PersonalSpaceArgs &args) {

@@ -11,7 +11,6 @@
 #include "friends/JQXFriendsPages.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -251,8 +250,7 @@ void JQXPersonMaterialViewController::setupLocationArea() {
         auto *pic = new ui::ImageView(down);
         pic->setObjectName(QStringLiteral("spacePicture%1ImageView").arg(i));
         pic->setFrame(QRectF(right - s, (down->height() - s) / 2, s, s));
-        pic->setImageUrl(platform::Settings::instance().imageHost() + m_pics.at(i),
-                         resourceImage(QStringLiteral("default110x110")));
+        pic->setImageUrl(Design::imageUrl(m_pics.at(i)), resourceImage(QStringLiteral("default110x110")));
         right -= s + Design::s(10);
     }
     QPointer<JQXPersonMaterialViewController> weak(this);

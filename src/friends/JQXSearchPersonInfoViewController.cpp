@@ -11,7 +11,6 @@
 #include "friends/JQXFriendsPages.h"
 #include "friends/JQXPersonFormat.h"
 #include "friends/JQXPersonMaterialViewController.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -199,8 +198,7 @@ void JQXSearchPersonInfoViewController::addFootView() {
         auto *pic = new ui::ImageView(space);
         pic->setObjectName(QStringLiteral("spacePicture%1ImageView").arg(i));
         pic->setFrame(QRectF(label->frame().right() + i * (stripH + 5), (60 - stripH) / 2, stripH, stripH));
-        pic->setImageUrl(QUrl(platform::Settings::instance().imageHost() + m_pics.at(i)),
-                         resourceImage(QStringLiteral("default110x110")));
+        pic->setImageUrl(Design::imageUrl(m_pics.at(i)), resourceImage(QStringLiteral("default110x110")));
     }
     auto *first = new ui::Button(m_isfriend || m_isMe ? QStringLiteral("发送消息") : QStringLiteral("添加好友"), foot);
     first->setObjectName(QStringLiteral("firstActionButton"));

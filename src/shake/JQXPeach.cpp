@@ -9,6 +9,11 @@
 #include "platform/ui/Label.h"
 #include "shake/JQXPlayVoiceShakeModel.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
 JQXPeach::JQXPeach(QWidget *parent) : ui::View(parent) {
     setObjectName(QStringLiteral("peachView"));
     setUserInteractionEnabled(false);
@@ -45,7 +50,9 @@ void JQXPeach::resizeEvent(QResizeEvent *event) {
 void JQXPeach::layoutSubviews() {
     const QRectF picture(0, 0, width(), height());
     m_backImageView->setFrame(picture);
-    const qreal labelHeight = Design::s(40);
+    // The 38-point line is taller than 40 design points on a small screen: the label
+    // grows to hold it, about the same centre.
+    const qreal labelHeight = std::max(Design::s(40), std::ceil(QFontMetricsF(m_moneyLable->font()).height()));
     const qreal centreY = picture.center().y() - Design::s(50);
     m_moneyLable->setFrame(QRectF(picture.left() + 40, centreY - labelHeight / 2, 80, labelHeight));
 }

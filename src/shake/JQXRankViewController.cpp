@@ -6,7 +6,6 @@
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Ownership.h"
 #include "core/ui/kit/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -39,8 +38,7 @@ QString JQXRankTableViewCell::placeText(qint64 rank) {
 }
 
 void JQXRankTableViewCell::setCellData(const JQXRankModel &model) {
-    m_logoImgView->setImageUrl(platform::Settings::instance().imageHost() + model.pic,
-                               resourceImage(QStringLiteral("myInfo_normalHeader")));
+    m_logoImgView->setImageUrl(Design::imageUrl(model.pic), resourceImage(QStringLiteral("myInfo_normalHeader")));
     m_nameLabel->setText(model.nickname);
     m_rankLabel->setTextColor(Design::hex(model.rank <= 3 ? QStringLiteral("#ed604f") : QStringLiteral("#333333")));
     m_rankLabel->setText(placeText(model.rank));

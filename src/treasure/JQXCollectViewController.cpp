@@ -7,7 +7,6 @@
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Resources.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -73,8 +72,7 @@ void JQXCollectTableViewCell::initViews() {
 }
 
 void JQXCollectTableViewCell::setCellData(const JQXCollectModel &model) {
-    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + model.pic,
-                                 resourceImage(QStringLiteral("treasure_box_header")));
+    m_iconImageView->setImageUrl(Design::imageUrl(model.pic), resourceImage(QStringLiteral("treasure_box_header")));
     m_dateLabel->setText(model.addTime);
     m_nameLabel->setText(model.title);
     m_contextLabel->setText(model.content);

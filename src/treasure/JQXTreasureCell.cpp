@@ -3,7 +3,6 @@
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
 
 #include <QGraphicsOpacityEffect>
@@ -46,8 +45,7 @@ void JQXTreasureCell::initViews() {
 }
 
 void JQXTreasureCell::setCellData(const JQXTreasureModel &model) {
-    m_logoImageView->setImageUrl(platform::Settings::instance().imageHost() + model.pic,
-                                 resourceImage(QStringLiteral("treasure_box_header")));
+    m_logoImageView->setImageUrl(Design::imageUrl(model.pic), resourceImage(QStringLiteral("treasure_box_header")));
     m_hbBgImageView->setImage(resourceImage(QStringLiteral("treasure_box_bg")));
     m_boxView->setImage(resourceImage(QStringLiteral("treasurelihe")));
     m_companyLabel->setTextColor(Qt::white);

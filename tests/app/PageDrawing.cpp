@@ -137,10 +137,10 @@ QString PageDrawingTest::userId() const {
 void PageDrawingTest::scrollToEnd(QWidget *page) {
     for (auto *list : page->findChildren<ui::CollectionViewBase *>())
         if (list->isVisible())
-            list->setContentOffset(QPointF(0, 1e6));
+            list->setContentOffset(QPointF(list->contentOffset().x(), 1e6));
     for (auto *scroll : page->findChildren<ui::ScrollView *>())
         if (scroll->isVisible())
-            scroll->setContentOffset(QPointF(0, 1e6));
+            scroll->setContentOffset(QPointF(scroll->contentOffset().x(), 1e6));
     test::processEvents();
     answered();
 }

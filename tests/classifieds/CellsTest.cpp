@@ -9,6 +9,7 @@
 #include "classifieds/JQXSeekWorkCell.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -189,6 +190,16 @@ TEST_F(ClassifiedsCells, AHouseRowShowsNumbersAsDigitsAndItsPictureFromTheImageH
     EXPECT_EQ(row->picImageView()->frame(), QRectF(10, 15, 60, 60));
     EXPECT_EQ(row->nameLabel()->numberOfLines(), 2);
     EXPECT_EQ(row->typeLabel()->frame().left(), row->priceLabel()->frame().right());
+}
+
+TEST_F(ClassifiedsCells, AHouseRowWithoutAPictureAsksTheHostForNothing) {
+    platform::Settings::instance().setOverride("hosts/image", "http://127.0.0.1:1/images/");
+    ui::ImageLoader::clearEmptyPathRequests();
+    auto row = cell<JQXRentHouseCell>(90);
+    row->setHouse(QJsonObject{{"title", "精装一室"}, {"pic", ""}, {"id", 17}});
+    EXPECT_TRUE(row->picImageView()->imageUrl().isEmpty());
+    EXPECT_FALSE(row->picImageView()->image().isNull()); // the placeholder
+    EXPECT_TRUE(ui::ImageLoader::emptyPathRequests().isEmpty());
 }
 
 TEST_F(ClassifiedsCells, AParagraphsLabelIsAsTallAsItsText) {

@@ -8,6 +8,8 @@
 #include "classifieds/JQXSeekWorkViewController.h"
 #include "classifieds/JQXWorkDetailViewController.h"
 #include "platform/device/Phone.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 
@@ -122,6 +124,25 @@ TEST_F(DetailPagesTest, TheJobPageEndsWithTheIntroductionAndStopsItsTimerWhenItG
     EXPECT_LT(clock().pendingCount(), before);
     EXPECT_TRUE(tabs->tabBar()->isVisible());
 }
+
+// Every text of the job keeps the left margin on its right side too.
+class JobTextMargins : public DetailPagesTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(JobTextMargins, KeepTheirRightMargin) {
+    JQXWorkDetailViewController *detail = openJob(0);
+    ASSERT_TRUE(detail && detail->jobdetail());
+    auto *label = test::find<ui::Label>(detail->globalScrolleview(), QLatin1String(GetParam()));
+    ASSERT_TRUE(label);
+    const int left = label->mapTo(detail->view(), QPoint(0, 0)).x();
+    const int right = label->mapTo(detail->view(), QPoint(label->width(), 0)).x();
+    EXPECT_GE(left, 10);
+    EXPECT_LE(right, detail->view()->width() - left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JobTextMargins,
+                         ::testing::Values("jobDescLabel", "compNameLabel", "compAddressLabel", "contactEmailLabel",
+                                           "compDescLabel"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 TEST_F(DetailPagesTest, CallingTheRecruiterAsksFirstAndDialsTheNumber) {
     JQXWorkDetailViewController *detail = openJob(3);
@@ -274,6 +295,24 @@ TEST_F(DetailPagesTest, AnOfferShowsItsPriceInYuanAndItsWholeDescription) {
     const int descriptionBottom =
         description->mapTo(detail->globalScrolleview()->contentView(), QPoint(0, description->height())).y();
     EXPECT_GE(detail->globalScrolleview()->contentSize().height(), descriptionBottom);
+}
+
+// The tab bar stays under the offer: the floating button rests over the pictures, not
+// over the blocks of text below them.
+TEST_F(DetailPagesTest, TheOffersCallButtonRestsOverThePicturesAndCoversNoText) {
+    JQXSecondHandDetailViewController *detail = openOffer(0);
+    ASSERT_TRUE(detail && detail->seconddetail());
+    ui::Button *call = detail->callButton();
+    const QRect button(call->mapTo(detail->view(), QPoint(0, 0)), call->size());
+    auto *pager = test::find<ui::ScrollView>(detail->view(), QStringLiteral("pagerScrollView"));
+    ASSERT_TRUE(pager);
+    EXPECT_TRUE(QRect(pager->mapTo(detail->view(), QPoint(0, 0)), pager->size()).contains(button));
+    for (ui::Label *label : detail->globalScrolleview()->findChildren<ui::Label *>()) {
+        if (label->text().isEmpty() || !label->isVisible())
+            continue;
+        const QRect text(label->mapTo(detail->view(), QPoint(0, 0)), label->size());
+        EXPECT_FALSE(text.intersects(button)) << label->text().toStdString();
+    }
 }
 
 TEST_F(DetailPagesTest, CallingTheSellerDialsTheOffersMobile) {

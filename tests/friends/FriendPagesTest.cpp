@@ -21,6 +21,8 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Switch.h"
@@ -399,6 +401,20 @@ TEST_F(SearchDetail, EmptyPiecesOfThePicturesNameNoPicture) {
                                   QJsonObject{{QStringLiteral("pics"), QStringLiteral(",a.jpg,,b.jpg")}}}},
                      QStringLiteral("pictures"));
     EXPECT_EQ(p->pics(), (QStringList{"a.jpg", "b.jpg"}));
+}
+
+TEST_F(SearchDetail, SpacePicturesJoinTheImageHostAndBlankPiecesAskForNothing) {
+    auto *p = open(QStringLiteral("yunduo10002"), true, false);
+    ui::ImageLoader::clearEmptyPathRequests();
+    p->getDataAndUrl(QJsonObject{{QStringLiteral("code"), 10000},
+                                 {QStringLiteral("resultCode"),
+                                  QJsonObject{{QStringLiteral("pics"), QStringLiteral("/a.jpg, ,b.jpg")}}}},
+                     QStringLiteral("pictures"));
+    EXPECT_EQ(p->pics(), (QStringList{"/a.jpg", "b.jpg"}));
+    auto *first = test::find<ui::ImageView>(p->view(), QStringLiteral("spacePicture0ImageView"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->imageUrl(), QUrl(imageHost() + "a.jpg"));
+    EXPECT_TRUE(ui::ImageLoader::emptyPathRequests().isEmpty());
 }
 
 // --- both person pages when a host cannot be reached

@@ -5,6 +5,8 @@
 #include "friends/JQXEditRemarkViewController.h"
 #include "friends/JQXPersonMaterialViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
@@ -79,6 +81,19 @@ TEST_F(PersonPage, AppearingAgainBuildsTheSectionsOnce) {
     awaitAnswers();
     awaitAnswers();
     EXPECT_EQ(p->view()->findChildren<QWidget *>("sectionsView", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST_F(PersonPage, SpacePicturesJoinTheImageHostAndBlankPiecesAskForNothing) {
+    auto *p = open("yunduo10002", "2", true);
+    ui::ImageLoader::clearEmptyPathRequests();
+    p->getDataAndUrl(
+        QJsonObject{{"code", 10000}, {"resultCode", QJsonObject{{"pics", "/a.jpg, ,b.jpg"}, {"friendCount", "3"}}}},
+        p->picturesUrl());
+    EXPECT_EQ(p->pics(), (QStringList{"/a.jpg", "b.jpg"}));
+    auto *first = test::find<ui::ImageView>(p->view(), QStringLiteral("spacePicture0ImageView"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->imageUrl(), QUrl(imageHost() + "a.jpg"));
+    EXPECT_TRUE(ui::ImageLoader::emptyPathRequests().isEmpty());
 }
 
 TEST_F(PersonPage, RemarkIsSavedThroughTheContactsAndShownOnReturn) {

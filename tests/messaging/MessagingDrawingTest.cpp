@@ -1,12 +1,17 @@
 // What the second tab's pages draw, for the demo account, a new account and long
-// values: its four pages (chats, circle, contacts, tribes) and the person search.
+// values: its four pages (chats, circle, contacts, tribes), the person search and a
+// conversation's settings page.
 #include "../app/PageDrawing.h"
 
 #include "UiTest.h"
 #include "app/JQXTableBarController.h"
 #include "core/nav/Pages.h"
+#include "friends/JQXChatInfoViewController.h"
 #include "friends/JQXFriendCircleViewController.h"
+#include "kits/im/IMKit.h"
+#include "messaging/SPKitFacade.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
+#include "platform/ui/Button.h"
 
 using namespace drawing_test;
 
@@ -44,6 +49,19 @@ bool searchContact(PageDrawingTest &t) {
     return t.answered();
 }
 
+// A conversation with a friend, opened as its row opens it, then its settings button.
+bool chatInfo(PageDrawingTest &t) {
+    SPKitFacade &facade = SPKitFacade::sharedInstance();
+    if (!facade.imKit())
+        return false;
+    const kits::IMConversationPtr chat =
+        facade.imKit()->conversationService().conversationForPerson(kits::IMPerson(QStringLiteral("yunduo10002")));
+    if (!t.push(kFriends, facade.exampleMakeConversationViewControllerWithConversation(chat)))
+        return false;
+    return t.tapThrough(test::find<ui::Button>(t.navOf(kFriends)->view(), QStringLiteral("chatSettingsButton"))) &&
+           t.pageOn<JQXChatInfoViewController>(kFriends);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, MessagingDrawingTest,
                          ::testing::ValuesIn(forEveryAccount({
                              {"Chats", [](PageDrawingTest &t) { return stripPage(t, 0); }},
@@ -51,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, MessagingDrawingTest,
                              {"Contacts", [](PageDrawingTest &t) { return stripPage(t, 2); }},
                              {"Tribes", [](PageDrawingTest &t) { return stripPage(t, 3); }},
                              {"SearchContact", searchContact},
+                             {"ChatInfo", chatInfo},
                          })),
                          rowName);
 

@@ -1,7 +1,9 @@
 #include "ShakeFixture.h"
 
 #include "platform/foundation/Resources.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -73,6 +75,23 @@ TEST_F(StandReadyTest, RankRowsReadTheirPlace) {
     third.rank = 4;
     cell.setCellData(third);
     EXPECT_EQ(cell.rankLabel()->textColor(), QColor(0x33, 0x33, 0x33));
+}
+
+// A rank row shows the player's picture from the image host; one without a picture
+// keeps the placeholder and asks the host for nothing.
+TEST_F(StandReadyTest, RankRowsAskForTheirPictureOnlyWithAPath) {
+    platform::Settings::instance().setOverride(QStringLiteral("hosts/image"),
+                                               QStringLiteral("http://127.0.0.1:1/images/"));
+    ui::ImageLoader::clearEmptyPathRequests();
+    JQXRankTableViewCell cell;
+    JQXRankModel player;
+    player.pic = QStringLiteral("/head/7.jpg");
+    cell.setCellData(player);
+    EXPECT_EQ(cell.logoImgView()->imageUrl(), QUrl(QStringLiteral("http://127.0.0.1:1/images/head/7.jpg")));
+    player.pic.clear();
+    cell.setCellData(player);
+    EXPECT_TRUE(cell.logoImgView()->imageUrl().isEmpty());
+    EXPECT_TRUE(ui::ImageLoader::emptyPathRequests().isEmpty());
 }
 
 struct CardCase {

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QMutex>
 #include <QPixmap>
 #include <QWidget>
@@ -512,6 +513,9 @@ bool hasVisibleContent(QWidget *page) {
         if (!w->isVisible() || inBar(w) || w->visibleRegion().isEmpty())
             continue;
         if (isShownLabel(w) || isPicture(w))
+            return true;
+        // A plain table row's own text label.
+        if (const auto *plain = qobject_cast<const QLabel *>(w); plain && !plain->text().trimmed().isEmpty())
             return true;
     }
     return false;

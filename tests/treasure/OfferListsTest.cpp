@@ -1,4 +1,5 @@
 // The nearby offers and the collected offers against the stand-in service.
+#include "AppTest.h"
 #include "TreasureFixture.h"
 
 #include "account/JQXStartLoginViewController.h"
@@ -6,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -15,6 +17,8 @@
 #include "treasure/JQXTreasureListViewController.h"
 
 #include <QFontMetricsF>
+
+#include <functional>
 
 namespace treasure_test {
 namespace {
@@ -168,6 +172,55 @@ TEST(TreasureCellTest, ShowsTheCardWithItsGreetingAndAHiddenOpenButton) {
     EXPECT_FALSE(cell.logoImageView()->image().isNull()); // the placeholder
     EXPECT_EQ(cell.hbBgImageView()->frame(), QRectF(50, 10, 214, 93));
 }
+
+// The offer rows show their store's picture from the image host; a row without one
+// shows the placeholder and asks the host for nothing.
+struct RowPictureCase {
+    const char *name;
+    std::function<QUrl(const QString &pic)> shown;
+    friend void PrintTo(const RowPictureCase &row, std::ostream *os) { *os << row.name; }
+};
+
+class RowPictureTest : public test::AppTest, public ::testing::WithParamInterface<RowPictureCase> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        platform::Settings::instance().setOverride(QStringLiteral("hosts/image"),
+                                                   QStringLiteral("http://127.0.0.1:1/images/"));
+        ui::ImageLoader::clearEmptyPathRequests();
+    }
+};
+
+TEST_P(RowPictureTest, JoinsThePathToTheImageHost) {
+    EXPECT_EQ(GetParam().shown(QStringLiteral("store/1.jpg")),
+              QUrl(QStringLiteral("http://127.0.0.1:1/images/store/1.jpg")));
+}
+
+TEST_P(RowPictureTest, AsksForNothingWithoutAPath) {
+    EXPECT_TRUE(GetParam().shown(QString()).isEmpty());
+    EXPECT_TRUE(ui::ImageLoader::emptyPathRequests().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowPictureTest,
+                         ::testing::Values(RowPictureCase{"TreasureCell",
+                                                          [](const QString &pic) {
+                                                              JQXTreasureCell cell;
+                                                              JQXTreasureModel model;
+                                                              model.pic = pic;
+                                                              cell.setCellData(model);
+                                                              return cell.logoImageView()->imageUrl();
+                                                          }},
+                                           RowPictureCase{"CollectCell",
+                                                          [](const QString &pic) {
+                                                              JQXCollectTableViewCell cell;
+                                                              JQXCollectModel model;
+                                                              model.pic = pic;
+                                                              cell.setCellData(model);
+                                                              return cell.iconImageView()->imageUrl();
+                                                          }}),
+                         [](const ::testing::TestParamInfo<RowPictureCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The collected offers: the seeded account saved offers 1 to 12.
 

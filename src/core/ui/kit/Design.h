@@ -23,7 +23,9 @@ struct Design {
     // A page of rows: the top of the first, under the bar.
     static constexpr qreal kFirstRowTop = 79;
 
-    // A picture path of the service under the image host, joined with nothing between;
-    // the empty text for an empty path (no picture, nothing to ask the host for).
+    // The address of a picture the service names: a path joins the image host with one
+    // "/" between, a whole http(s) address stays as it is, and an empty or blank path
+    // gives the empty text (no picture, nothing to ask the host for). Every page joins
+    // picture paths here.
     static QString imageUrl(const QString &path);
 };
