@@ -17,6 +17,7 @@
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
+#include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 using namespace drawing_test;
@@ -52,6 +53,13 @@ public:
         page->setNum(QStringLiteral("2"));
         page->setTasteArray({goods});
         return push(kMine, page);
+    }
+    // The pay-order page of a new single purchase, as the goods pages open it.
+    bool newPurchase() {
+        auto *pay = new JQXPayOrderViewController;
+        pay->setViewModel(
+            new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"), QString(), 1));
+        return push(kMine, pay);
     }
     JQXMyOrderViewController *myOrders() {
         if (!showTab(kMine))
@@ -136,6 +144,7 @@ const std::vector<DrawnPage> kShopPages = {
      shop([](ShopDrawingTest &t) { return t.fromCard(QStringLiteral("20261210000014")); }),
      {},
      {{DrawnAccount::New, kNoOrders}}},
+    {"NewPurchase", shop([](ShopDrawingTest &t) { return t.newPurchase(); })},
     {"MyOrders", shop([](ShopDrawingTest &t) { return t.myOrders() != nullptr; })},
     {"OrderDetail",
      shop([](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261201000001")); }),
