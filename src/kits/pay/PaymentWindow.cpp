@@ -45,6 +45,7 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     auto *what = new QLabel(this);
     what->setObjectName(QStringLiteral("tradeLabel"));
     m_tradeLabel = what;
+    what->setTextFormat(Qt::RichText);
     showAmount(amount);
     what->setAlignment(Qt::AlignCenter);
     layout->addWidget(what);
@@ -58,9 +59,19 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     m_payButton = button(QStringLiteral("支付"), QStringLiteral("payButton"), &PaymentWindow::pay);
     m_cancelButton = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), &PaymentWindow::cancel);
     m_failButton = button(QStringLiteral("失败"), QStringLiteral("failButton"), &PaymentWindow::fail);
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    what->setStyleSheet(QStringLiteral("font-size: 15px; color: #ed604f;"));
-    setFixedSize(280, 240);
+    // The program's own look: a white card, its red for the one action that pays, the
+    // others plain.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("kits--PaymentWindow { background: #ffffff; }"
+                                 "QPushButton { min-height: 36px; border-radius: 5px; font-size: 15px; color: #333333;"
+                                 " background: #ffffff; border: 1px solid #d8d8d8; }"
+                                 "QPushButton:disabled { color: #ababab; }"
+                                 "QPushButton#payButton { color: #ffffff; background: #ed604f; border: none; }"
+                                 "QPushButton#payButton:disabled { background: #f4a399; }"));
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #000000;"));
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+    setFixedSize(280, 280);
     if (amount.isEmpty() && !tradeNo.isEmpty())
         askAmount();
     // The payment app takes the phone's screen: the card lies in the middle of the
@@ -76,8 +87,14 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
 PaymentWindow::~PaymentWindow() = default;
 
 void PaymentWindow::showAmount(const QString &amount) {
-    m_tradeLabel->setText(amount.isEmpty() ? QStringLiteral("交易 %1").arg(m_tradeNo)
-                                           : QStringLiteral("交易 %1\n￥%2").arg(m_tradeNo, amount));
+    // The amount stands out in the program's red; the trade number small and grey.
+    const QString trade = QStringLiteral("<span style=\"font-size: 12px; color: #999999;\">交易 %1</span>")
+                              .arg(m_tradeNo.toHtmlEscaped());
+    m_tradeLabel->setText(amount.isEmpty()
+                              ? trade
+                              : trade + QStringLiteral("<br><span style=\"font-size: 26px; font-weight: bold;"
+                                                       " color: #ed604f;\">￥%1</span>")
+                                            .arg(amount.toHtmlEscaped()));
 }
 
 QNetworkReply *PaymentWindow::postToProvider(const QString &path, const QUrlQuery &form) {
