@@ -1,76 +1,46 @@
-// What the shop's pages draw with the seed's data: the goods grid and detail, the order
-// confirmation, pay-order, my-orders, order detail and group pages, the address list and
-// form. No text cut, none in the colour under it, nothing covered, no blank page, no
-// warning from Qt; each page at its top and scrolled to its end.
-#include "DrawingCheck.h"
+// What the shop's pages draw, for the demo account, a new account and long values: the
+// goods grid and detail, the order confirmation, pay-order, my-orders, order detail and
+// group pages, the address list and form. No text cut, none in the colour under it,
+// nothing covered, no blank page, no warning from Qt; each page at its top and scrolled
+// to its end.
+#include "../app/PageDrawing.h"
 #include "orders/OrderPagesTest.h"
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/ScrollView.h"
+#include "app/JQXTableBarController.h"
+#include "me/JQXMyAccountViewController.h"
 #include "platform/ui/TableView.h"
 #include "shop/data/JQXTasteDetailModel.h"
 #include "shop/goods/JQXBackControllerController.h"
-#include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXHometasteController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
+#include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
-#include <functional>
+using namespace drawing_test;
 
 namespace {
 
-class ShopDrawingTest;
-using ShopPage = test::DrawnPage<ShopDrawingTest>;
+constexpr int kMine = JQXTableBarController::kMineTab;
+// A brand-new account has bought nothing: no order, no group, no address of its own.
+constexpr const char *kNoOrders = "a new account has no order to open";
+constexpr const char *kNoAddress = "a new account has no address to edit";
 
-class ShopDrawingTest : public order_test::MyOrderPage, public ::testing::WithParamInterface<ShopPage> {
+class ShopDrawingTest : public PageDrawingTest {
 public:
-    ui::NavigationController *shownNav() const {
-        return tabs() ? qobject_cast<ui::NavigationController *>(tabs()->selectedViewController()) : nullptr;
-    }
-    ui::ViewController *shownPage() const { return shownNav() ? shownNav()->topViewController() : nullptr; }
-
-    // Settles what the page asked for: its answers, its pictures, its overlays.
-    bool answered() {
-        const bool done = awaitAnswers();
-        test::waitUntil([this] {
-            const auto pictures = window->findChildren<ui::ImageView *>();
-            return std::none_of(pictures.begin(), pictures.end(), [](ui::ImageView *v) { return v->isLoading(); });
-        });
-        test::processEvents();
-        hudGone();
-        return done;
-    }
-    // Pushes a page on the "关于我" stack as the shop's openers do.
-    bool push(ui::ViewController *page) {
-        logInAs();
-        if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)))
-            return false;
-        settle();
-        page->setHidesBottomBarWhenPushed(true);
-        mineNav()->pushViewController(page, false);
-        settle();
-        return answered();
-    }
-
     bool goodsGrid() {
-        logInAs();
-        if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kHometasteTab)))
+        if (!showTab(JQXTableBarController::kHometasteTab))
             return false;
-        settle();
-        auto *root = qobject_cast<JQXHometasteController *>(shownPage());
-        if (!root || !test::tap(root->backController()->regionButton()))
-            return false;
-        settle();
-        return answered();
+        auto *root = pageOn<JQXHometasteController>(JQXTableBarController::kHometasteTab);
+        return root && tapThrough(root->backController()->regionButton());
     }
     bool goodsDetail() {
         auto *page = new JQXHTTasteDetailViewController;
         page->setViewModel(new JQXTasteDetailViewModel(QStringLiteral("1")));
-        return push(page);
+        return push(kMine, page);
     }
     bool confirmation() {
         JQXTasteDetailModel goods;
@@ -82,20 +52,38 @@ public:
         page->setCarpush(false);
         page->setNum(QStringLiteral("2"));
         page->setTasteArray({goods});
-        return push(page);
+        return push(kMine, page);
     }
-    bool myOrders() {
-        logInAs();
-        return openOrders() != nullptr && answered();
+    // The pay-order page of a new single purchase, as the goods pages open it.
+    bool newPurchase() {
+        auto *pay = new JQXPayOrderViewController;
+        pay->setViewModel(
+            new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"), QString(), 1));
+        return push(kMine, pay);
     }
-    bool payOrder() {
-        logInAs();
-        JQXMyOrderViewController *list = openOrders();
-        return list && openFromCard<JQXPayOrderViewController>(list, QStringLiteral("20261210000014")) && answered();
+    JQXMyOrderViewController *myOrders() {
+        if (!showTab(kMine))
+            return nullptr;
+        auto *mine = pageOn<JQXMyAccountViewController>(kMine);
+        if (!mine || !tapThrough(mine->view()->findChild<ui::View *>(QStringLiteral("orderRowView"))))
+            return nullptr;
+        return pageOn<JQXMyOrderViewController>(kMine);
+    }
+    // The page a card's left button ("去支付", "查看订单详情") opens.
+    bool fromCard(const QString &orderId) {
+        JQXMyOrderViewController *list = myOrders();
+        if (!list)
+            return false;
+        const qsizetype index = list->viewModel()->indexOfOrder(orderId);
+        if (index < 0)
+            return false;
+        list->tableView()->scrollToRow(ui::IndexPath{int(index), 0}, ui::TableView::ScrollPosition::Top, false);
+        test::processEvents();
+        auto *card = qobject_cast<JQXMyOrderCell *>(list->tableView()->cellForRow(ui::IndexPath{int(index), 0}));
+        return card && tapThrough(card->leftBtn());
     }
     bool orderDetail(const QString &orderId) {
-        logInAs();
-        JQXMyOrderViewController *list = openOrders();
+        JQXMyOrderViewController *list = myOrders();
         if (!list)
             return false;
         list->orderDetailWithOrderID(orderId);
@@ -105,97 +93,105 @@ public:
     bool groupDetail(int type, const QString &groupId) {
         auto *page = new JQXMyGroupsDetailViewController;
         page->setViewModel(new JQXMyGroupsDetailViewModel(type, groupId));
-        return push(page);
+        return push(kMine, page);
     }
-    bool addresses() {
-        logInAs();
-        return openAddressList() != nullptr && answered();
+    JQXMyAddressViewController *addresses() {
+        if (!showTab(kMine))
+            return nullptr;
+        auto *mine = pageOn<JQXMyAccountViewController>(kMine);
+        if (!mine || !tapThrough(mine->addressRowView()))
+            return nullptr;
+        return pageOn<JQXMyAddressViewController>(kMine);
     }
     bool addressForm(bool edit) {
-        if (!addresses())
+        JQXMyAddressViewController *list = addresses();
+        if (!list)
             return false;
-        auto *list = topPage<JQXMyAddressViewController>();
         if (edit) {
             JQXMyAddressCell *cell = cellAt(list, 0);
-            if (!cell || !test::tap(cell->editImageView()))
+            if (!cell || !tapThrough(cell->editImageView()))
                 return false;
         } else {
             list->tableView()->setContentOffset(QPointF(0, 1e6));
             test::processEvents();
-            if (!test::tap(list->addAddressButton()))
+            if (!tapThrough(list->addAddressButton()))
                 return false;
         }
-        settle();
-        return answered() && topPage<JQXAddAddressViewController>() != nullptr;
-    }
-
-    // Every scrolling view of the page at its end.
-    void scrollToEnd(QWidget *page) {
-        for (auto *list : page->findChildren<ui::CollectionViewBase *>())
-            if (list->isVisible())
-                list->setContentOffset(QPointF(0, 1e6));
-        for (auto *scroll : page->findChildren<ui::ScrollView *>())
-            if (scroll->isVisible())
-                scroll->setContentOffset(QPointF(0, 1e6));
-        test::processEvents();
-        answered();
-    }
-
-    QStringList faults() const {
-        // The bar's back button starts 10 points left of the bar; the pay-order row's
-        // address and the order's address line are one line ending in "…" in rows as
-        // high as they are.
-        const test::DrawingCheck check{{QStringLiteral("NavigatonBarView/navgationBarLeftButton"),
-                                        QStringLiteral("JQXPayOrderCell/addressLabel"),
-                                        QStringLiteral("JQXOrderDetailCell/addressLabel")}};
-        return check.faults(window.get());
+        return pageOn<JQXAddAddressViewController>(kMine) != nullptr;
     }
 };
 
 TEST_P(ShopDrawingTest, DrawsWithoutFaults) {
-    test::WarningCatcher warnings;
-    ASSERT_TRUE(GetParam().open(*this));
-    tipGone();
-    ui::ViewController *page = shownPage();
-    ASSERT_TRUE(page);
-    EXPECT_TRUE(test::hasVisibleContent(page->view())) << "a blank page";
-    QStringList faults = this->faults();
-    EXPECT_TRUE(faults.isEmpty()) << "at the top:\n" << faults.join(QLatin1Char('\n')).toStdString();
-    scrollToEnd(page->view());
-    faults = this->faults();
-    EXPECT_TRUE(faults.isEmpty()) << "at the end:\n" << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(QLatin1Char('\n')).toStdString();
+    expectDrawnWell();
 }
 
-const ShopPage kShopPages[] = {
-    {"GoodsGrid", [](ShopDrawingTest &t) { return t.goodsGrid(); }},
-    {"GoodsDetail", [](ShopDrawingTest &t) { return t.goodsDetail(); }},
-    {"Confirmation", [](ShopDrawingTest &t) { return t.confirmation(); }},
-    {"PayOrder", [](ShopDrawingTest &t) { return t.payOrder(); }},
-    {"MyOrders", [](ShopDrawingTest &t) { return t.myOrders(); }},
-    {"OrderDetail", [](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261201000001")); }},
-    {"GroupOrderDetail", [](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261204000005")); }},
-    {"OpenGroup", [](ShopDrawingTest &t) { return t.groupDetail(0, QStringLiteral("1")); }},
-    {"FormedGroup", [](ShopDrawingTest &t) { return t.groupDetail(1, QStringLiteral("2")); }},
-    {"FailedGroup", [](ShopDrawingTest &t) { return t.groupDetail(2, QStringLiteral("3")); }},
-    {"AddressList", [](ShopDrawingTest &t) { return t.addresses(); }},
-    {"AddAddress", [](ShopDrawingTest &t) { return t.addressForm(false); }},
-    {"EditAddress", [](ShopDrawingTest &t) { return t.addressForm(true); }},
+template <typename Open> std::function<bool(PageDrawingTest &)> shop(Open open) {
+    return [open](PageDrawingTest &t) { return open(static_cast<ShopDrawingTest &>(t)); };
+}
+
+// A group's member names lie in one line of fixed room, as the other pages' nicknames.
+QStringList groupNames() {
+    return elidedNicknames() << QStringLiteral("JQXMyGroupsCell/nameLabel");
+}
+// The order's address is one line ending in "…" in a row as high as the others.
+const QStringList kOrderAddress = {QStringLiteral("JQXOrderDetailCell/addressLabel")};
+
+const std::vector<DrawnPage> kShopPages = {
+    {"GoodsGrid", shop([](ShopDrawingTest &t) { return t.goodsGrid(); })},
+    {"GoodsDetail", shop([](ShopDrawingTest &t) { return t.goodsDetail(); })},
+    {"Confirmation", shop([](ShopDrawingTest &t) { return t.confirmation(); })},
+    {"PayOrder",
+     shop([](ShopDrawingTest &t) { return t.fromCard(QStringLiteral("20261210000014")); }),
+     {},
+     {{DrawnAccount::New, kNoOrders}}},
+    {"NewPurchase", shop([](ShopDrawingTest &t) { return t.newPurchase(); })},
+    {"MyOrders", shop([](ShopDrawingTest &t) { return t.myOrders() != nullptr; })},
+    {"OrderDetail",
+     shop([](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261201000001")); }),
+     kOrderAddress,
+     {{DrawnAccount::New, kNoOrders}}},
+    {"GroupOrderDetail",
+     shop([](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261204000005")); }),
+     kOrderAddress,
+     {{DrawnAccount::New, kNoOrders}}},
+    {"OpenGroup", shop([](ShopDrawingTest &t) { return t.groupDetail(0, QStringLiteral("1")); }), groupNames()},
+    {"FormedGroup", shop([](ShopDrawingTest &t) { return t.groupDetail(1, QStringLiteral("2")); }), groupNames()},
+    {"FailedGroup", shop([](ShopDrawingTest &t) { return t.groupDetail(2, QStringLiteral("3")); }), groupNames()},
+    {"AddressList", shop([](ShopDrawingTest &t) { return t.addresses() != nullptr; })},
+    {"AddAddress", shop([](ShopDrawingTest &t) { return t.addressForm(false); })},
+    {"EditAddress",
+     shop([](ShopDrawingTest &t) { return t.addressForm(true); }),
+     {},
+     {{DrawnAccount::New, kNoAddress}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, ShopDrawingTest, ::testing::ValuesIn(kShopPages),
-                         [](const ::testing::TestParamInfo<ShopPage> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, ShopDrawingTest, ::testing::ValuesIn(forEveryAccount(kShopPages)), rowName);
 
 } // namespace
 
 namespace {
 
-class GroupStepsDrawing : public ShopDrawingTest {};
+class GroupStepsDrawing : public order_test::MyOrderPage {
+protected:
+    JQXMyGroupsDetailViewController *groupDetail(int type, const QString &groupId) {
+        logInAs();
+        if (!test::tap(tabs()->tabBar()->itemView(JQXTableBarController::kMineTab)))
+            return nullptr;
+        settle();
+        auto *page = new JQXMyGroupsDetailViewController;
+        page->setViewModel(new JQXMyGroupsDetailViewModel(type, groupId));
+        page->setHidesBottomBarWhenPushed(true);
+        mineNav()->pushViewController(page, false);
+        settle();
+        awaitAnswers();
+        hudGone();
+        return page;
+    }
+};
 
 // The steps under a group's members come above the bottom bar once the list is at its end.
 TEST_F(GroupStepsDrawing, TheStepsShowWholeAboveTheBottomBar) {
-    ASSERT_TRUE(groupDetail(0, QStringLiteral("1")));
-    auto *page = qobject_cast<JQXMyGroupsDetailViewController *>(shownPage());
+    JQXMyGroupsDetailViewController *page = groupDetail(0, QStringLiteral("1"));
     ASSERT_TRUE(page);
     ui::TableView *table = page->tableView();
     QWidget *steps = table->tableFooterView();

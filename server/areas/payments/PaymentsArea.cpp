@@ -3,6 +3,7 @@
 // tells the shop, signing under a secret only the service knows, so no client can claim
 // a payment it did not make.
 #include "server/Area.h"
+#include "server/Money.h"
 #include "server/OneTimeValues.h"
 #include "server/Routes.h"
 #include "server/ServerState.h"
@@ -10,6 +11,7 @@
 #include "server/areas/shop/ShopTrades.h"
 
 #include <QCryptographicHash>
+#include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 
@@ -61,6 +63,16 @@ Reply pay(Call &call) {
     return success(QString(), QStringLiteral("支付成功"));
 }
 
+// "tradeNo": what the payment app shows before the payer agrees, the trade's amount.
+Reply trade(Call &call) {
+    const auto trade =
+        call.db().selectOne(QStringLiteral("SELECT amount_cents FROM provider_trades WHERE trade_no = ?"),
+                            {call.text(QStringLiteral("tradeNo"))});
+    if (!trade)
+        return refusal(QStringLiteral("交易不存在"));
+    return success(QJsonObject{{"amount", formatCents(trade->value(QStringLiteral("amount_cents")).toLongLong())}});
+}
+
 } // namespace
 
 bool openTrade(ServerState &state, const QString &tradeNo, const QString &way, qint64 amountCents) {
@@ -93,7 +105,10 @@ Area paymentsArea() {
                                 " status INTEGER NOT NULL DEFAULT 0, opened_at TEXT NOT NULL"},
         },
         {},
-        [](RouteTable &routes) { routes.add(QStringLiteral("pay/gateway/pay"), Post, Access::Public, payments::pay); },
+        [](RouteTable &routes) {
+            routes.add(QStringLiteral("pay/gateway/pay"), Post, Access::Public, payments::pay);
+            routes.add(QStringLiteral("pay/gateway/trade"), Post, Access::Public, payments::trade);
+        },
         nullptr,
     };
 }

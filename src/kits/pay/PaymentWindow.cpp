@@ -18,7 +18,8 @@
 namespace kits {
 
 namespace {
-constexpr int kProviderPaid = 10000;
+// The provider's code for a call it carried out (a trade paid, an amount given).
+constexpr int kProviderDone = 10000;
 } // namespace
 
 QPointer<PaymentWindow> PaymentWindow::s_current;
@@ -41,10 +42,11 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     heading->setObjectName(QStringLiteral("titleLabel"));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
-    auto *what = new QLabel(amount.isEmpty() ? QStringLiteral("交易 %1").arg(tradeNo)
-                                             : QStringLiteral("交易 %1\n￥%2").arg(tradeNo, amount),
-                            this);
+    auto *what = new QLabel(this);
     what->setObjectName(QStringLiteral("tradeLabel"));
+    m_tradeLabel = what;
+    what->setTextFormat(Qt::RichText);
+    showAmount(amount);
     what->setAlignment(Qt::AlignCenter);
     layout->addWidget(what);
     const auto button = [&](const QString &text, const QString &name, void (PaymentWindow::*action)()) {
@@ -57,9 +59,21 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     m_payButton = button(QStringLiteral("支付"), QStringLiteral("payButton"), &PaymentWindow::pay);
     m_cancelButton = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), &PaymentWindow::cancel);
     m_failButton = button(QStringLiteral("失败"), QStringLiteral("failButton"), &PaymentWindow::fail);
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    what->setStyleSheet(QStringLiteral("font-size: 15px; color: #ed604f;"));
-    setFixedSize(280, 240);
+    // The program's own look: a white card, its red for the one action that pays, the
+    // others plain.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("kits--PaymentWindow { background: #ffffff; }"
+                                 "QPushButton { min-height: 36px; border-radius: 5px; font-size: 15px; color: #333333;"
+                                 " background: #ffffff; border: 1px solid #d8d8d8; }"
+                                 "QPushButton:disabled { color: #ababab; }"
+                                 "QPushButton#payButton { color: #ffffff; background: #ed604f; border: none; }"
+                                 "QPushButton#payButton:disabled { background: #f4a399; }"));
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #000000;"));
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+    setFixedSize(280, 280);
+    if (amount.isEmpty() && !tradeNo.isEmpty())
+        askAmount();
     // The payment app takes the phone's screen: the card lies in the middle of the
     // program's window, not in a corner of the desktop.
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -72,6 +86,42 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
 
 PaymentWindow::~PaymentWindow() = default;
 
+void PaymentWindow::showAmount(const QString &amount) {
+    // The amount stands out in the program's red; the trade number small and grey.
+    const QString trade = QStringLiteral("<span style=\"font-size: 12px; color: #999999;\">交易 %1</span>")
+                              .arg(m_tradeNo.toHtmlEscaped());
+    m_tradeLabel->setText(amount.isEmpty()
+                              ? trade
+                              : trade + QStringLiteral("<br><span style=\"font-size: 26px; font-weight: bold;"
+                                                       " color: #ed604f;\">￥%1</span>")
+                                            .arg(amount.toHtmlEscaped()));
+}
+
+QNetworkReply *PaymentWindow::postToProvider(const QString &path, const QUrlQuery &form) {
+    QNetworkRequest request(QUrl(platform::Settings::instance().value(QStringLiteral("kits/paymentHost")) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    return m_network->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+}
+
+void PaymentWindow::askAmount() {
+    // The payment app shows what it is asked to pay: a request that names no amount
+    // (WeChat's) has its trade's amount from the provider.
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("tradeNo"), m_tradeNo);
+    QNetworkReply *reply = postToProvider(QStringLiteral("gateway/trade"), form);
+    QPointer<PaymentWindow> self(this);
+    connect(reply, &QNetworkReply::finished, this, [self, reply] {
+        reply->deleteLater();
+        if (!self || reply->error() != QNetworkReply::NoError)
+            return;
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QString amount =
+            answer.value(QLatin1String("resultCode")).toObject().value(QLatin1String("amount")).toString();
+        if (answer.value(QLatin1String("code")).toVariant().toInt() == kProviderDone && !amount.isEmpty())
+            self->showAmount(amount);
+    });
+}
+
 PaymentWindow *PaymentWindow::current() {
     return s_current;
 }
@@ -83,13 +133,10 @@ void PaymentWindow::pay() {
     m_payButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
     m_failButton->setEnabled(false);
-    QNetworkRequest request(
-        QUrl(platform::Settings::instance().value(QStringLiteral("kits/paymentHost")) + QStringLiteral("gateway/pay")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("tradeNo"), m_tradeNo);
     form.addQueryItem(QStringLiteral("amount"), m_amount);
-    QNetworkReply *reply = m_network->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QNetworkReply *reply = postToProvider(QStringLiteral("gateway/pay"), form);
     QPointer<PaymentWindow> self(this);
     connect(reply, &QNetworkReply::finished, this, [self, reply] {
         reply->deleteLater();
@@ -99,7 +146,7 @@ void PaymentWindow::pay() {
         // the paying page's own check with the shop.
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         const bool paid = reply->error() == QNetworkReply::NoError &&
-                          answer.value(QLatin1String("code")).toVariant().toInt() == kProviderPaid;
+                          answer.value(QLatin1String("code")).toVariant().toInt() == kProviderDone;
         qCDebug(lcKits) << "payment provider paid:" << paid;
         self->finish(paid ? Outcome::Paid : Outcome::Failed);
     });

@@ -9,6 +9,8 @@
 
 class QLabel;
 class QNetworkAccessManager;
+class QNetworkReply;
+class QUrlQuery;
 class QPushButton;
 
 namespace kits {
@@ -17,7 +19,7 @@ namespace kits {
 // Paying asks the payment provider (the setting "kits/paymentHost", "gateway/pay") to
 // pay the trade; the provider tells the shop itself, and the window reports paid only
 // when the provider says it paid. Cancelling and failing report at once and tell
-// nobody. One window at a time.
+// nobody. One window at a time. Given no amount, it asks the provider for the trade's.
 class PaymentWindow : public QWidget {
     Q_OBJECT
 public:
@@ -45,10 +47,14 @@ protected:
 
 private:
     void finish(Outcome outcome);
+    void showAmount(const QString &amount);
+    void askAmount();
+    QNetworkReply *postToProvider(const QString &path, const QUrlQuery &form);
 
     QString m_tradeNo;
     QString m_amount;
     std::function<void(Outcome)> m_outcome;
+    QLabel *m_tradeLabel = nullptr;
     QPushButton *m_payButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_failButton = nullptr;

@@ -11,6 +11,10 @@
 #include "shop/address/JQXAddAddressViewModel.h"
 #include "shop/address/JQXAreaChoosePopView.h"
 
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QTextLayout>
+
 namespace {
 
 // Select fields show their texts behind three blanks.
@@ -140,6 +144,17 @@ ui::TextField *JQXAddAddressViewController::createBaceTextField(const QString &p
     field->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setTextColor(Design::hex("#555555"));
     field->setFont(ui::Font::systemFont(14));
+    // The edit centres its line by the Latin font's height, while the Chinese typed into it
+    // comes from a taller fallback font and would sit higher than the row's caption: it is
+    // lowered to where a label of the same font puts its line.
+    QTextLayout line(QStringLiteral("中"), field->font());
+    line.beginLayout();
+    const QTextLine laid = line.createLine();
+    line.endLayout();
+    const QFontMetricsF latin(field->font());
+    const qreal lower = ((laid.ascent() - laid.descent()) - (latin.ascent() - latin.descent())) / 2;
+    if (lower > 0)
+        field->lineEdit()->setTextMargins(0, qRound(2 * lower), 0, 0);
     auto *gap = new ui::View;
     gap->resize(5, 1);
     field->setLeftView(gap, ui::TextField::ViewMode::Always);

@@ -6,6 +6,7 @@
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
+#include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "platform/foundation/Logging.h"
@@ -80,6 +81,21 @@ void JQXHTTasteDetailViewController::setupTableView() {
 void JQXHTTasteDetailViewController::setupBackImage() {
     view()->setBackgroundColor(Qt::white);
     const QPixmap arrow = resourceImage(QStringLiteral("backvc"));
+    // Once the picture has scrolled away, a white band under the round button keeps the
+    // goods' texts from running under it.
+    const qreal w = view()->width();
+    m_topBand = new ui::View(view());
+    m_topBand->setObjectName(QStringLiteral("topBandView"));
+    m_topBand->setBackgroundColor(Qt::white);
+    m_topBand->setFrame(QRectF(0, 0, w, Design::s(30) + arrow.height() + Design::s(8)));
+    Makers::rule(QRectF(0, m_topBand->height() - 0.5, w, 0.5), Design::hex("#d8d8d8"), m_topBand);
+    m_topBand->hide();
+    QPointer<JQXHTTasteDetailViewController> band(this);
+    connect(m_tableView, &ui::CollectionViewBase::contentOffsetChanged, m_topBand, [band](const QPointF &offset) {
+        // The picture is as high as the page is wide.
+        if (band && band->m_topBand)
+            band->m_topBand->setVisible(offset.y() > band->view()->width() - band->m_topBand->height());
+    });
     auto *image = new ui::ImageView(arrow, view());
     image->setObjectName(QStringLiteral("backImageView"));
     image->setFrame(QRectF(Design::s(15), Design::s(30), arrow.width(), arrow.height()));

@@ -40,6 +40,7 @@ public:
     ui::View *bottomView() const { return m_bottomView; }
     ui::Button *bottomButton(int tag) const;
     ui::Button *backButton() const { return m_backButton; }
+    ui::View *topBand() const { return m_topBand; }
     ui::View *tourillView() const { return m_tourillView; }
     ui::View *shopCarview() const { return m_shopCarview; }
     ui::Label *counts() const { return m_counts; }
@@ -86,6 +87,7 @@ private:
     QPointer<JQXHTTasteDetailHeaaderView> m_headerView;
     QStringList m_imagesArr;
     QPointer<ui::Button> m_backButton;
+    QPointer<ui::View> m_topBand;
     QPointer<ui::View> m_bottomView;
     QPointer<ui::View> m_tourillView;
     QPointer<ui::View> m_shopCarview;

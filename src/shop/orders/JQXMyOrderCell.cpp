@@ -8,12 +8,21 @@
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/OrderUI.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 using order_ui::onWhite;
 using rich_text::span;
+
+// The footer band starts under the line at 127.5; its buttons lie in its middle.
+constexpr qreal kButtonHeight = 25;
+constexpr qreal kButtonTop = 128.5 + (165 - 128.5 - kButtonHeight) / 2;
+constexpr qreal kButtonWidth = 85;
+constexpr qreal kTitleRoom = 8;
 
 ui::Label *makeLabel(qreal size, const char *color, QWidget *parent, const QString &name) {
     ui::Label *label = order_ui::label(QString(), size, Design::hex(color), parent, QRectF());
@@ -63,7 +72,7 @@ void JQXMyOrderCell::createUI() {
         button->setFont(ui::Font::systemFont(fontSize));
         button->setBackgroundColor(Design::hex("#ed604f"), ui::Control::State::Normal);
         button->setCornerRadius(5);
-        button->setFrame(QRectF(x, 127.5 + 5, 85, 27.5));
+        button->setFrame(QRectF(x, kButtonTop, kButtonWidth, kButtonHeight));
         button->addAction([self, tag] {
             if (self)
                 self->click(tag);
@@ -72,6 +81,19 @@ void JQXMyOrderCell::createUI() {
     };
     m_rightBtn = makeButton(1, w - 95, 14, QStringLiteral("rightButton"));
     m_leftBtn = makeButton(0, w - 190, 13, QStringLiteral("leftButton"));
+}
+
+void JQXMyOrderCell::layoutButtons() {
+    // Each button is at least 85 wide and wide enough for its title with room either
+    // side; the right one keeps 10 from the edge, the left one 10 left of it.
+    const auto widthFor = [](ui::Button *button) {
+        const qreal title = QFontMetricsF(button->font()).horizontalAdvance(button->title());
+        return std::max(kButtonWidth, std::ceil(title) + 2 * kTitleRoom);
+    };
+    const qreal right = ui::Screen::width() - 10 - widthFor(m_rightBtn);
+    m_rightBtn->setFrame(QRectF(right, kButtonTop, widthFor(m_rightBtn), kButtonHeight));
+    const qreal left = widthFor(m_leftBtn);
+    m_leftBtn->setFrame(QRectF(right - 10 - left, kButtonTop, left, kButtonHeight));
 }
 
 void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
@@ -100,6 +122,7 @@ void JQXMyOrderCell::setModel(const JQXMyOrderModel &order) {
     m_rightBtn->setTitle(look.rightTitle);
     m_rightBtn->setBackgroundColor(look.rightColor, ui::Control::State::Normal);
     m_rightBtn->setEnabled(true);
+    layoutButtons();
 }
 
 void JQXMyOrderCell::click(int tag) {

@@ -32,6 +32,7 @@ public:
 
 private:
     void createUI();
+    void layoutButtons();
     void click(int tag);
 
     JQXMyOrderModel m_model;

@@ -32,7 +32,6 @@ void JQXOrderDetailViewController::viewDidLoad() {
         setViewModel(new JQXOrderDetailViewModel);
     const qreal top = NavigatonBarView::kHeight;
     const qreal w = ui::Screen::width();
-    Makers::rule(QRectF(0, top - 0.5, w, 0.5), Design::hex("#b2b2b2"), view());
     m_tableView = new ui::TableView(view());
     m_tableView->setObjectName(QStringLiteral("detailTableView"));
     m_tableView->setBackgroundColor(Design::hex("#f1f0f6"));

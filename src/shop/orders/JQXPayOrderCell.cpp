@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,46 +63,77 @@ JQXPayOrderCell *JQXPayOrderCell::jqxPayOrderCellWithTableView(ui::TableView *ta
     return static_cast<JQXPayOrderCell *>(tableView->dequeueReusableCell(identifier));
 }
 
-void JQXPayOrderCell::addLine(const char *color, qreal y) {
+ui::View *JQXPayOrderCell::addLine(const char *color, qreal y) {
     auto *line = new ui::View(contentView());
     line->setBackgroundColor(Design::hex(color));
     line->setFrame(QRectF(0, y, ui::Screen::width(), 0.5));
+    return line;
+}
+
+namespace {
+
+// The address row's left and right text edges, and one line of its 12-point address.
+qreal addressLeft() {
+    return kindHeight(JQXPayOrderCell::kAddress) / 2;
+}
+qreal addressRight() {
+    const QSizeF arrow = resourceImage(QStringLiteral("order_payOrder_arrow")).deviceIndependentSize();
+    return ui::Screen::width() - 15 - arrow.width() - Design::s(10);
+}
+qreal addressLine() {
+    return std::ceil(QFontMetricsF(ui::Font::systemFont(12)).lineSpacing()) + 2;
+}
+
+} // namespace
+
+qreal JQXPayOrderCell::addressHeight(const QString &address) {
+    // The row grows by what the whole address needs beyond its one line.
+    ui::Label probe;
+    probe.setFont(ui::Font::systemFont(12));
+    probe.setNumberOfLines(0);
+    probe.setText(address);
+    const qreal text = std::ceil(probe.sizeThatFits(QSizeF(addressRight() - addressLeft(), 0)).height()) + 2;
+    return kindHeight(kAddress) + std::max<qreal>(0, text - addressLine());
 }
 
 void JQXPayOrderCell::createUI_Address() {
-    const qreal w = ui::Screen::width();
-    const qreal h = kindHeight(kAddress);
     QWidget *content = contentView();
+    const qreal h = kindHeight(kAddress);
     m_companyImageView = new ui::ImageView(QPixmap(), content);
     m_companyImageView->setObjectName(QStringLiteral("companyImageView"));
     m_companyImageView->setFrame(QRectF(0, 0, h / 2, h / 2));
-    const QPixmap arrow = resourceImage(QStringLiteral("order_payOrder_arrow"));
-    const QSizeF arrowSize = arrow.deviceIndependentSize();
-    m_editImageView = new ui::ImageView(arrow, content);
+    m_editImageView = new ui::ImageView(resourceImage(QStringLiteral("order_payOrder_arrow")), content);
     m_editImageView->setObjectName(QStringLiteral("editImageView"));
-    m_editImageView->setFrame(
-        QRectF(w - 15 - arrowSize.width(), (h - arrowSize.height()) / 2, arrowSize.width(), arrowSize.height()));
-    const qreal left = m_companyImageView->frame().right();
-    const qreal right = m_editImageView->frame().left() - Design::s(10);
+    m_userLabel = order_ui::label(QString(), 14, Design::hex("#000000"), content, QRectF());
+    m_userLabel->setObjectName(QStringLiteral("userLabel"));
+    m_userLabel->setFont(ui::Font::boldSystemFont(14));
+    m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, Design::hex("#353535"), content, QRectF());
+    m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
+    m_addressLabel->setNumberOfLines(0);
+    m_addressRule = addLine("#d8d8d8", 0);
+    m_addressBand = new ui::View(content);
+    m_addressBand->setBackgroundColor(Design::hex("#f1f0f6"));
+    m_addressBottomRule = addLine("#d8d8d8", 0);
+    layoutAddress(h);
+}
+
+void JQXPayOrderCell::layoutAddress(qreal h) {
+    const qreal w = ui::Screen::width();
+    const qreal base = kindHeight(kAddress);
+    const QSizeF arrow = m_editImageView->image().deviceIndependentSize();
+    m_editImageView->setFrame(QRectF(w - 15 - arrow.width(), (h - arrow.height()) / 2, arrow.width(), arrow.height()));
     // The gap band keeps the bottom of the row; the two lines stand above it, whole,
     // with the consignee moved up as far as the address needs.
     const qreal lineY = h - Design::s(15) - 1;
-    const qreal addressHeight = std::ceil(QFontMetricsF(ui::Font::systemFont(12)).lineSpacing()) + 2;
-    const qreal addressTop = std::min(Design::s(20) + h / 3 + 5, lineY - 2 - addressHeight);
-    const qreal userTop = std::min(Design::s(20), addressTop - 5 - h / 3);
-    m_userLabel =
-        order_ui::label(QString(), 14, Design::hex("#000000"), content, QRectF(left, userTop, right - left, h / 3));
-    m_userLabel->setObjectName(QStringLiteral("userLabel"));
-    m_userLabel->setFont(ui::Font::boldSystemFont(14));
-    m_addressLabel = order_ui::label(QStringLiteral("暂无"), 12, Design::hex("#353535"), content,
-                                     QRectF(left, addressTop, right - left, lineY - 1 - addressTop));
-    m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
-    m_addressLabel->setNumberOfLines(2);
-    addLine("#d8d8d8", lineY);
-    auto *band = new ui::View(content);
-    band->setBackgroundColor(Design::hex("#f1f0f6"));
-    band->setFrame(QRectF(0, lineY + 0.5, w, h - lineY - 1));
-    addLine("#d8d8d8", h - 0.5);
+    const qreal addressTop = std::min(Design::s(20) + base / 3 + 5, base - Design::s(15) - 3 - addressLine());
+    const qreal userTop = std::min(Design::s(20), addressTop - 5 - base / 3);
+    const qreal left = addressLeft();
+    const qreal right = addressRight();
+    m_userLabel->setFrame(QRectF(left, userTop, right - left, base / 3));
+    m_addressLabel->setFrame(QRectF(left, addressTop, right - left, lineY - 1 - addressTop));
+    m_addressRule->setFrame(QRectF(0, lineY, w, 0.5));
+    m_addressBand->setFrame(QRectF(0, lineY + 0.5, w, h - lineY - 1));
+    m_addressBottomRule->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }
 
 void JQXPayOrderCell::createUI_null_address() {
@@ -175,7 +207,9 @@ void JQXPayOrderCell::getModel_address(const struct JQXPayOrderModel::address &a
     if (!m_userLabel)
         return;
     m_userLabel->setText(QStringLiteral("%1 %2").arg(address.name, address.mobile));
-    m_addressLabel->setText(address.regionName);
+    layoutAddress(addressHeight(address.regionName));
+    m_addressLabel->setText(
+        order_ui::withoutLoneLastCharacter(address.regionName, m_addressLabel->font(), m_addressLabel->width()));
     m_companyImageView->setImage(resourceImage(address.type == QLatin1String("0")
                                                    ? QStringLiteral("orderCenter_person")
                                                    : QStringLiteral("orderCenter_company")));

@@ -27,6 +27,8 @@ public:
 
     // A reused or new cell of `index`'s kind from `tableView`.
     static JQXPayOrderCell *jqxPayOrderCellWithTableView(ui::TableView *tableView, qint64 index);
+    // The address row's height: as high as the whole address needs, at least the row's own.
+    static qreal addressHeight(const QString &address);
 
     // `isOrderType` 0: an existing order, whose address cannot change.
     void getModel_address(const struct JQXPayOrderModel::address &address, qint64 isOrderType);
@@ -55,7 +57,8 @@ private:
     void createUIPay();
     void createUI_Address();
     void createUI_null_address();
-    void addLine(const char *color, qreal y);
+    ui::View *addLine(const char *color, qreal y);
+    void layoutAddress(qreal height);
 
     QPointer<ui::ImageView> m_picImageView;
     QPointer<ui::Label> m_nameLabel;
@@ -69,6 +72,9 @@ private:
     QPointer<ui::ImageView> m_editImageView;
     QPointer<ui::Label> m_userLabel;
     QPointer<ui::Label> m_addressLabel;
+    QPointer<ui::View> m_addressRule;
+    QPointer<ui::View> m_addressBand;
+    QPointer<ui::View> m_addressBottomRule;
     JQXPayOrderModel m_model;
     qint64 m_currentPriceCents = 0;
     std::function<void(bool, qint64)> m_block;

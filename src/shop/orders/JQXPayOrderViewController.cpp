@@ -158,7 +158,8 @@ int JQXPayOrderViewController::numberOfRows(ui::TableView *, int section) {
 qreal JQXPayOrderViewController::heightForRow(ui::TableView *, const ui::IndexPath &indexPath) {
     switch (indexPath.section) {
     case kAddressSection:
-        return Design::s(m_isNullAddress ? 40 : 77.5);
+        return m_isNullAddress ? Design::s(40)
+                               : JQXPayOrderCell::addressHeight(m_viewModel->dataModel().address.regionName);
     case kGoodsSection:
         return Design::s(90);
     case kBalanceSection:

@@ -24,6 +24,9 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString kCellIdentifier = QStringLiteral("JQXSureOrderCell");
 
@@ -162,13 +165,14 @@ void JQXSureOrderViewController::orderMyAddress() {
                                      QRectF(left, m_userLabel->frame().bottom(), right - left, Design::s(40)));
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setNumberOfLines(2);
-    const qreal lineY = m_addressLabel->frame().bottom() + Design::s(5);
-    Makers::rule(QRectF(0, lineY, w, 0.5), Design::hex("#d8d8d8"), header);
-    Makers::rule(QRectF(0, lineY + 0.5, w, Design::s(15)), Design::hex("#f1f0f6"), header);
-    Makers::rule(QRectF(0, header->height() - 0.5, w, 0.5), Design::hex("#d8d8d8"), header);
+    m_addressRules = {Makers::rule(QRectF(), Design::hex("#d8d8d8"), header),
+                      Makers::rule(QRectF(), Design::hex("#f1f0f6"), header),
+                      Makers::rule(QRectF(), Design::hex("#d8d8d8"), header)};
     auto *tap = new ui::Button(header);
     tap->setObjectName(QStringLiteral("headerButton"));
-    tap->setFrame(QRectF(0, 0, w, header->height()));
+    m_headerButton = tap;
+    m_arrowView = arrowView;
+    layoutAddressHeader();
     QPointer<JQXSureOrderViewController> self(this);
     tap->addAction([self] {
         if (self)
@@ -190,7 +194,35 @@ void JQXSureOrderViewController::showAddress(qint64 type, const QString &name, c
     m_companyImageView->setImage(
         resourceImage(type != 0 ? QStringLiteral("orderCenter_company") : QStringLiteral("orderCenter_person")));
     m_userLabel->setText(QStringLiteral("%1  %2").arg(name, mobile));
-    m_addressLabel->setText(address);
+    m_addressLabel->setText(
+        order_ui::withoutLoneLastCharacter(address, m_addressLabel->font(), m_addressLabel->width()));
+    layoutAddressHeader();
+}
+
+void JQXSureOrderViewController::layoutAddressHeader() {
+    // Two lines of address at the least; the header grows so a longer one shows whole.
+    if (!m_headerView || !m_addressLabel || m_addressRules.size() != 3)
+        return;
+    const qreal w = ui::Screen::width();
+    const QRectF address = m_addressLabel->frame();
+    m_addressLabel->setNumberOfLines(0);
+    const qreal needed = std::ceil(m_addressLabel->sizeThatFits(QSizeF(address.width(), 0)).height()) + 2;
+    const qreal height = std::max(Design::s(40), needed);
+    m_addressLabel->setFrame(QRectF(address.left(), address.top(), address.width(), height));
+    const qreal lineY = m_addressLabel->frame().bottom() + Design::s(5);
+    const qreal headerHeight = std::ceil(lineY + Design::s(15));
+    m_headerView->resize(int(w), int(headerHeight));
+    m_addressRules[0]->setFrame(QRectF(0, lineY, w, 0.5));
+    m_addressRules[1]->setFrame(QRectF(0, lineY + 0.5, w, Design::s(15)));
+    m_addressRules[2]->setFrame(QRectF(0, headerHeight - 0.5, w, 0.5));
+    if (m_arrowView)
+        m_arrowView->setFrame(QRectF(m_arrowView->frame().left(), lineY / 2 - m_arrowView->height() / 2.0,
+                                     m_arrowView->width(), m_arrowView->height()));
+    if (m_headerButton)
+        m_headerButton->setFrame(QRectF(0, 0, w, headerHeight));
+    // The table takes the header's new height.
+    if (m_tableView && m_tableView->tableHeaderView() == m_headerView)
+        m_tableView->setTableHeaderView(m_headerView);
 }
 
 void JQXSureOrderViewController::setupNulladdress() {

@@ -87,6 +87,7 @@ private:
     void setupNulladdress();
     void chooseAddress(bool fromNoAddress);
     void showAddress(qint64 type, const QString &name, const QString &mobile, const QString &address);
+    void layoutAddressHeader();
     void addressAnswer(const QJsonValue &answer);
     void orderAnswer(const QJsonValue &answer);
     void openPayWay();
@@ -108,6 +109,9 @@ private:
     QPointer<ui::ImageView> m_companyImageView;
     QPointer<ui::Label> m_userLabel;
     QPointer<ui::Label> m_addressLabel;
+    QPointer<ui::ImageView> m_arrowView;
+    QPointer<ui::Button> m_headerButton;
+    QList<QPointer<ui::View>> m_addressRules;
     QPointer<ui::Button> m_addAddressButton;
     QPointer<ui::Label> m_all;
     QPointer<ui::Label> m_allprice;

@@ -16,6 +16,24 @@ inline ui::Label *label(const QString &text, qreal fontSize, const QColor &color
     return l;
 }
 
+// A wrapped address never leaves one character alone on its last line: the character
+// before it goes down with it.
+inline QString withoutLoneLastCharacter(const QString &text, const QFont &font, qreal width) {
+    if (text.size() < 3 || text.contains(QLatin1Char('\n')) || width <= 0)
+        return text;
+    ui::Label probe;
+    probe.setFont(font);
+    probe.setNumberOfLines(0);
+    probe.setText(text);
+    const int lines = probe.lineCount(width);
+    if (lines < 2)
+        return text;
+    probe.setText(text.chopped(1));
+    if (probe.lineCount(width) == lines)
+        return text;
+    return text.chopped(2) + QLatin1Char('\n') + text.right(2);
+}
+
 inline QString onWhite(const QString &spans) {
     return QStringLiteral("<span style=\"background:#ffffff\">%1</span>").arg(spans);
 }

@@ -4,7 +4,10 @@
 
 #include "shop/address/JQXAddAddressViewModel.h"
 
+#include <QImage>
 #include <QLineEdit>
+
+#include <utility>
 
 using namespace address_test;
 using Tag = JQXAddAddressViewController::Tag;
@@ -294,6 +297,42 @@ TEST_F(AddAddressFormTest, LeavingBeforeTheSecondIsUpEndsNothingElse) {
     settle();
     EXPECT_FALSE(guard);
     EXPECT_EQ(mineNav()->viewControllers().size(), 1);
+}
+
+// The rows of ink a rectangle of the picture holds (pixels darker than the light
+// greys of the form's background), top and bottom; an empty span when none.
+std::pair<int, int> inkRows(const QImage &image, const QRect &area) {
+    int top = -1;
+    int bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+// Typed Chinese text stands on its row's line: its ink centred where its caption's is.
+TEST_F(AddAddressFormTest, TypedChineseTextLinesUpWithItsCaption) {
+    JQXAddAddressViewController *page = open();
+    ui::TextField *field = page->consigneeField();
+    field->setText(QStringLiteral("陈小桃"));
+    test::processEvents();
+    QWidget *content = page->scrollView()->contentView();
+    const QImage shot = content->grab().toImage();
+    ui::Label *caption = nullptr;
+    for (auto *label : content->findChildren<ui::Label *>(Qt::FindDirectChildrenOnly))
+        if (label->text() == QStringLiteral("收货人"))
+            caption = label;
+    ASSERT_TRUE(caption);
+    const auto captionInk = inkRows(shot, caption->geometry());
+    const auto typedInk = inkRows(shot, field->geometry());
+    ASSERT_GE(captionInk.first, 0);
+    ASSERT_GE(typedInk.first, 0) << "no typed text drawn";
+    EXPECT_NEAR((typedInk.first + typedInk.second) / 2.0, (captionInk.first + captionInk.second) / 2.0, 1.0);
 }
 
 } // namespace

@@ -69,6 +69,29 @@ TEST_F(GoodsDetail, ShowsTheArticleWithItsPicturesInOrderAndGrowsWithThem) {
     EXPECT_EQ(page->tableView()->contentSize().height(), header->height() + 50) << "header and footer";
 }
 
+// Scrolled so the title would lie under the round back button, a white band keeps the
+// title off it; over the picture the button floats free.
+TEST_F(GoodsDetail, ScrolledTextDoesNotRunUnderTheBackButton) {
+    Detail *page = openDetail(QStringLiteral("1"));
+    Header *header = page->headerView();
+    ASSERT_TRUE(header && page->topBand());
+    const auto onPage = [page](QWidget *w) { return QRect(w->mapTo(page->view(), QPoint(0, 0)), w->size()); };
+    EXPECT_FALSE(page->topBand()->isVisible()) << "over the picture";
+
+    page->tableView()->setContentOffset(QPointF(0, header->titleLabel()->y() - page->backButton()->y()));
+    test::processEvents();
+    const QRect button = onPage(page->backButton());
+    ASSERT_TRUE(onPage(header->titleLabel()).intersects(button)) << "the title lies under the button";
+    EXPECT_TRUE(page->topBand()->isVisible());
+    EXPECT_TRUE(onPage(page->topBand()).contains(button));
+    EXPECT_LT(page->view()->children().indexOf(page->tableView()), page->view()->children().indexOf(page->topBand()));
+    EXPECT_LT(page->view()->children().indexOf(page->topBand()), page->view()->children().indexOf(page->backButton()));
+
+    page->tableView()->setContentOffset(QPointF(0, 0));
+    test::processEvents();
+    EXPECT_FALSE(page->topBand()->isVisible());
+}
+
 TEST_F(GoodsDetail, APictureTapOpensTheBrowserAtItsIndex) {
     Detail *page = openDetail(QStringLiteral("1"));
     Header *header = page->headerView();

@@ -4,6 +4,7 @@
 
 #include "shop/orders/JQXPayWayViewController.h"
 #include "shop/orders/JQXSureOrderViewController.h"
+#include "shop/orders/OrderUI.h"
 
 namespace goods_test {
 namespace {
@@ -56,6 +57,44 @@ TEST_F(ConfirmationAnswers, AnOrderAnswerThatIsNotAnObjectLetsThePageSubmitAgain
     ASSERT_TRUE(way);
     EXPECT_EQ(way->orderId(), "20261217000099");
 }
+
+// A wrapped address leaves no character alone on its last line.
+struct LoneCase {
+    const char *name;
+    int extra; // characters past one full line
+    bool mended;
+};
+
+class AddressLines : public ::testing::TestWithParam<LoneCase> {};
+
+TEST_P(AddressLines, KeepNoCharacterAloneOnTheLastLine) {
+    const QFont font = ui::Font::systemFont(12);
+    constexpr qreal kWidth = 200;
+    ui::Label probe;
+    probe.setFont(font);
+    probe.setNumberOfLines(0);
+    // The most characters one line holds.
+    int full = 1;
+    for (;; ++full) {
+        probe.setText(QString(full + 1, QChar(0x53f7)));
+        if (probe.lineCount(kWidth) > 1)
+            break;
+    }
+    const QString text = QString(full + GetParam().extra, QChar(0x53f7)); // 号…
+    const QString shown = order_ui::withoutLoneLastCharacter(text, font, kWidth);
+    if (!GetParam().mended) {
+        EXPECT_EQ(shown, text);
+        return;
+    }
+    EXPECT_EQ(shown, text.chopped(2) + QStringLiteral("\n号号"));
+    probe.setText(shown);
+    EXPECT_EQ(probe.lineCount(kWidth), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AddressLines,
+                         ::testing::Values(LoneCase{"OneLine", 0, false}, LoneCase{"OneOver", 1, true},
+                                           LoneCase{"TwoOver", 2, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace goods_test

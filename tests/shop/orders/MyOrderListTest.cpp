@@ -11,6 +11,8 @@
 #include "shop/orders/JQXMyOrderRules.h"
 #include "shop/orders/JQXMyOrderViewModel.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +192,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
                       CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Each shown button holds its title with room either side, lies clear of the line
+// above it and of the other button, inside the card.
+class MyOrderCardButtons : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MyOrderCardButtons, HoldTheirTitlesWithRoomAndClearOfTheLine) {
+    JQXMyOrderCell card;
+    JQXMyOrderModel order;
+    order.status = QString::fromLatin1(GetParam());
+    order.orderId = QStringLiteral("20261210000015");
+    card.setModel(order);
+    qreal lineBottom = 0;
+    for (auto *view : card.contentView()->findChildren<ui::View *>(Qt::FindDirectChildrenOnly))
+        if (view->backgroundColor() == QColor(0xce, 0xce, 0xce) && view->y() > 100)
+            lineBottom = view->geometry().bottom() + 1;
+    ASSERT_GT(lineBottom, 0) << "the footer's line";
+    const auto shown = [&](ui::Button *b) { return !b->isHidden(); };
+    for (ui::Button *button : {card.leftBtn(), card.rightBtn()}) {
+        if (!shown(button))
+            continue;
+        const qreal title = QFontMetricsF(button->font()).horizontalAdvance(button->title());
+        EXPECT_GE(button->width() - title, 2 * 6) << button->title().toStdString() << " fills its button";
+        EXPECT_GE(button->y() - lineBottom, 5) << button->title().toStdString() << " touches the line";
+        EXPECT_LE(button->geometry().right() + 1, ui::Screen::width() - 10);
+    }
+    if (shown(card.leftBtn())) {
+        EXPECT_LE(card.leftBtn()->geometry().right() + 1 + 10, card.rightBtn()->x()) << "the buttons touch";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MyOrderCardButtons, ::testing::Values("1", "2", "3", "4"));
 
 TEST(MyOrderCardAmount, TheAmountPaidStandsOutBoldAndRedAsTheServiceSendsIt) {
     JQXMyOrderCell card;

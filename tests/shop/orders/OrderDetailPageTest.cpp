@@ -2,6 +2,7 @@
 // of a group-buy order leading to its group, and the rows' taps reaching the page.
 #include "OrderPagesTest.h"
 
+#include "core/ui/pages/NavigatonBarView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TableView.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
@@ -11,6 +12,8 @@
 #include "shop/orders/JQXOrderDetailViewController.h"
 
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -291,6 +294,26 @@ TEST(OrderDetailCell, TheTotalAndUnitPriceKeepTheirAmountsWhole) {
     order.price.clear();
     goods->setModel_product(order);
     EXPECT_EQ(goods->finalPriceLabel()->text(), "￥0.00/件");
+}
+
+// The rules lying along the bar's bottom edge, drawn by the page or its bar kit.
+int rulesUnderTheBar(ui::ViewController *page) {
+    int rules = 0;
+    for (auto *view : page->view()->findChildren<ui::View *>()) {
+        const QRect at(view->mapTo(page->view(), QPoint(0, 0)), view->size());
+        if (view->isVisible() && at.height() <= 1 && at.width() >= page->view()->width() &&
+            std::abs(at.top() - int(NavigatonBarView::kHeight)) <= 1)
+            ++rules;
+    }
+    return rules;
+}
+
+// One hairline under the bar, not the page's own over the kit's.
+TEST_F(OrderDetailPage, DrawsOneRuleUnderTheBar) {
+    logInAs();
+    JQXOrderDetailViewController *page = openDetail(QStringLiteral("20261201000001"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(rulesUnderTheBar(page), 1);
 }
 
 } // namespace

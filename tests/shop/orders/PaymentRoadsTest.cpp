@@ -32,6 +32,7 @@
 #include "shop/orders/JQXSureOrderCell.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -188,6 +189,28 @@ INSTANTIATE_TEST_SUITE_P(Kits, PaymentOutcomes,
                                            KitCase{"AlipayCancelled", 0, "cancel", "支付取消", 0, false},
                                            KitCase{"AlipayFailed", 0, "fail", "支付失败", 0, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Either payment app shows the amount it is asked to pay, WeChat's though its request
+// names none.
+class PaymentWindowAmount : public PaymentRoads, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PaymentWindowAmount, ShowsTheOrdersAmount) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(chooseWay(pay, GetParam()));
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    kits::PaymentWindow *window = paymentWindow();
+    ASSERT_TRUE(window);
+    auto *trade = window->findChild<QLabel *>(QStringLiteral("tradeLabel"));
+    ASSERT_TRUE(trade);
+    EXPECT_TRUE(test::waitUntil([trade] { return trade->text().contains(QStringLiteral("￥45.80")); }))
+        << trade->text().toStdString();
+    ASSERT_TRUE(chooseInWindow(QStringLiteral("cancel")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PaymentWindowAmount, ::testing::Values(0, 1),
+                         [](const auto &info) { return std::string(info.param == 0 ? "Alipay" : "WeChatPay"); });
 
 TEST_F(PaymentRoads, ACancelledPaymentIsPaidAgainForTheSameOrder) {
     JQXPayOrderViewController *pay = openShortOrder();
