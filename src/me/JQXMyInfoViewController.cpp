@@ -17,7 +17,6 @@
 #include "me/JQXMyInfoViewModel.h"
 #include "messaging/SPKitFacade.h"
 #include "platform/device/ImagePicker.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -535,15 +534,17 @@ void JQXMyInfoViewController::showPictures() {
     m_topicCount = model.topicCount;
     qreal right = m_picsView->width() - 5;
     const qreal side = m_picsView->height();
-    const QString host = platform::Settings::instance().imageHost();
     // A user without pictures gets an empty list (or a stray comma): no address to ask.
     for (const QString &path : model.pics.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         // Only whole pictures: the strip ends before one would be cut by its left edge.
         if (right - side < 0)
             break;
+        const QString url = Design::imageUrl(path);
+        if (url.isEmpty())
+            continue;
         auto *picture = new ui::ImageView(m_picsView);
         picture->setObjectName(QStringLiteral("stripImageView"));
-        picture->setImageUrl(host + path, resourceImage(QStringLiteral("default110x110")));
+        picture->setImageUrl(url, resourceImage(QStringLiteral("default110x110")));
         picture->setFrame(QRectF(right - side, 0, side, side));
         picture->show();
         right -= side + 5;

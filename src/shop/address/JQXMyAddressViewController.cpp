@@ -2,6 +2,7 @@
 
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "core/ui/views/JQXAccountForm.h"
@@ -244,10 +245,10 @@ void JQXMyAddressViewController::rightButtonClick() {
         JQXAccountForm::showRefusal(QStringLiteral("请选择要删除的地址"), this);
         return;
     }
-    auto *alert = new ui::AlertController(JQXAccountForm::kAlertTitle, QStringLiteral("您确定要删除选中的地址？"));
+    auto *alert = new ui::AlertController(Feedback::kAlertTitle, QStringLiteral("您确定要删除选中的地址？"));
     alert->addAction(kCancel, ui::AlertController::ActionStyle::Cancel);
     QPointer<JQXMyAddressViewController> self(this);
-    alert->addAction(JQXAccountForm::kAlertButton, ui::AlertController::ActionStyle::Default, [self] {
+    alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Default, [self] {
         if (!self)
             return;
         JQXLoading::showActivityViewFromHUDTitle(QString(), self->view());

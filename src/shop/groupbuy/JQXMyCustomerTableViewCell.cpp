@@ -2,7 +2,6 @@
 
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/TableView.h"
 #include "shop/groupbuy/GroupBuyRules.h"
 #include "shop/groupbuy/GroupBuyUI.h"
@@ -70,7 +69,7 @@ void JQXMyCustomerTableViewCell::setModel(const JQXMyCustomerMode &record) {
     m_model = record;
     m_model.state = groupbuy::shownState(record.state);
     m_titleLabel->setText(record.title);
-    m_iconImageView->setImageUrl(platform::Settings::instance().imageHost() + record.pic,
+    m_iconImageView->setImageUrl(Design::imageUrl(record.pic),
                                  resourceImage(QStringLiteral("orderCenter_placeHolder")));
     m_saleCountLabel->setText(QStringLiteral("%1人团").arg(record.group_num));
     m_discountPriceLabel->setText(QStringLiteral("￥") + groupbuy::groupPriceText(record.group_price));

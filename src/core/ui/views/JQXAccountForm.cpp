@@ -2,6 +2,7 @@
 
 #include "core/CommonUtls/NSStringValidation.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXCountDownButton.h"
 #include "core/user/JQXPhoneCodeExchange.h"
@@ -34,9 +35,9 @@ std::optional<QString> JQXAccountForm::refusalFor(const QString &phone, const QS
 }
 
 void JQXAccountForm::showRefusal(const QString &message, ui::ViewController *from) {
-    auto *alert = new ui::AlertController(kAlertTitle, message);
+    auto *alert = new ui::AlertController(Feedback::kAlertTitle, message);
     alert->setObjectName(QStringLiteral("inputRefusalAlert"));
-    alert->addAction(kAlertButton, ui::AlertController::ActionStyle::Cancel);
+    alert->addAction(Feedback::kOk, ui::AlertController::ActionStyle::Cancel);
     alert->present(from);
 }
 

@@ -34,8 +34,6 @@ public:
     static constexpr int kIconLeft = 20;
     static constexpr int kIconWidth = 44;
 
-    static inline const QString kAlertTitle = QStringLiteral("温馨提示");
-    static inline const QString kAlertButton = QStringLiteral("确定");
     static inline const QString kCodeButtonPhoneRefusal = QStringLiteral("您输入的手机号码格式不正确");
     static inline const QString kPhoneRefusal = QStringLiteral("手机号码格式不正确！");
     static inline const QString kCodeRefusal = QStringLiteral("请输入正确的验证码");
