@@ -46,6 +46,9 @@ void JQXOrderDetailViewController::viewDidLoad() {
 
 void JQXOrderDetailViewController::viewWillAppear(bool animated) {
     JQXBaseViewController::viewWillAppear(animated);
+    // The page draws its own bar; the pay page it may replace leaves the system one shown.
+    if (ui::NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
     http();
 }
 

@@ -589,6 +589,7 @@ TEST_F(Confirmation, APaidOrderLeadsToItsDetailInPlaceOfTheConfirmationAndThePay
     auto *detail = topPage<JQXOrderDetailViewController>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->viewModel()->orderID(), orderId);
+    EXPECT_TRUE(mineNav()->isNavigationBarHidden()) << "the detail draws its own bar, and only that one";
     EXPECT_EQ(int(mineNav()->viewControllers().size()), below + 1) << "neither the confirmation nor the pay way stays";
     EXPECT_FALSE(test::currentAlert());
     EXPECT_EQ(requestsTo(QStringLiteral("shop/trade/pay")).size(), 1);
@@ -672,6 +673,7 @@ TEST_F(PaymentRoads, ASinglePurchaseMadeHereLeadsToItsOrder) {
     auto *detail = pageAfterPayment<JQXOrderDetailViewController>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->viewModel()->orderID(), orderId);
+    EXPECT_TRUE(detail->navigationController()->isNavigationBarHidden()) << "the detail draws its own bar";
 }
 
 } // namespace
