@@ -124,8 +124,12 @@ void JQXBindingPhoneViewController::setupUI() {
     codeButton->setTitle(QStringLiteral("获取验证码"));
     codeButton->setTitleColor(Qt::white);
     codeButton->setFont(ui::Font::systemFont(13));
-    const QRectF phone = m_fields.phone->frame();
-    codeButton->setFrame(QRectF(phone.right() + 20, phone.top(), w - 10 - (phone.right() + 20), kRowHeight));
+    // The phone field takes what the button's titles leave, to show a whole number.
+    const qreal buttonWidth = JQXSmsForm::codeButtonWidth(codeButton, 20, kFieldRightInset - 30);
+    QRectF phone = m_fields.phone->frame();
+    phone.setRight(w - 10 - buttonWidth - 20);
+    m_fields.phone->setFrame(phone);
+    codeButton->setFrame(QRectF(phone.right() + 20, phone.top(), buttonWidth, kRowHeight));
     m_countDownButton = codeButton;
     QPointer<JQXBindingPhoneViewController> self(this);
     JQXAccountForm::installCodeButton(codeButton, m_fields.phone, this, [self](const QString &mobile) {

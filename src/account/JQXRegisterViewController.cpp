@@ -129,7 +129,8 @@ void JQXRegisterViewController::createCountDownButton() {
     button->setTitleColor(Design::hex("#586b95"));
     button->setFont(ui::Font::boldSystemFont(13));
     const qreal centreY = m_fields.phone->frame().center().y();
-    const QRectF frame = JQXAccountForm::centredOn(centreY, panel->width() - kSideInset - 100, 100, 20);
+    const qreal width = JQXSmsForm::codeButtonWidth(button, 8, 100);
+    const QRectF frame = JQXAccountForm::centredOn(centreY, panel->width() - kSideInset - width, width, 20);
     button->setFrame(frame);
     JQXAccountForm::addCodeDivider(m_fields.phone, frame, centreY, panel);
     m_countDownButton = button;

@@ -2,8 +2,12 @@
 
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXAccountForm.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+
+#include <QFontMetricsF>
+#include <QtMath>
 
 void JQXSmsForm::setUpFields() const {
     phone->setKeyboardType(ui::TextField::KeyboardType::NumberPad);
@@ -29,4 +33,12 @@ std::optional<JQXSmsForm::Entry> JQXSmsForm::submit(ui::ViewController *page) co
     }
     JQXLoading::showActivityViewFromHUDTitle(QString(), page->view());
     return entry;
+}
+
+qreal JQXSmsForm::codeButtonWidth(const ui::Button *button, qreal air, qreal most) {
+    const QFontMetricsF fm(button->font());
+    qreal widest = 0;
+    for (const QString &title : {button->currentTitle(), QStringLiteral("剩余60秒"), QStringLiteral("重新获取")})
+        widest = std::max(widest, fm.horizontalAdvance(title));
+    return std::min(most, qCeil(widest) + air);
 }

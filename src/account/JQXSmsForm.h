@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace ui {
+class Button;
 class View;
 class ViewController;
 } // namespace ui
@@ -32,4 +33,9 @@ struct JQXSmsForm {
     // What was entered once it passes the checks, with the page's loading overlay shown
     // for the request; else the refusal is shown and nothing returned.
     std::optional<Entry> submit(ui::ViewController *page) const;
+
+    // The width of a code button beside the phone field: its widest title (the
+    // count-down's included) with `air` around it, at most `most`. A wider button
+    // leaves the field too short for a whole number beside its clear button.
+    static qreal codeButtonWidth(const ui::Button *button, qreal air, qreal most);
 };

@@ -204,6 +204,24 @@ TEST_P(FieldLengthTest, KeepsTheLimit) {
     EXPECT_EQ(target->text(), c.after);
 }
 
+// The phone field while typing: the whole number stays in sight beside the field's
+// clear button, its first digit included.
+class PhoneFieldTest : public AccountFormTest, public ::testing::WithParamInterface<PageKind> {};
+
+TEST_P(PhoneFieldTest, ShowsTheWholeNumberBesideItsClearButton) {
+    ui::ViewController *page = open(GetParam().page);
+    ASSERT_NE(page, nullptr);
+    ui::TextField *phone = field(page, QStringLiteral("phoneTextField"));
+    test::typeText(phone, QStringLiteral("13800138000"));
+    test::processEvents();
+    ASSERT_TRUE(phone->isEditing());
+    const QWidget *clear = phone->findChild<QWidget *>(QStringLiteral("clearButton"));
+    ASSERT_TRUE(clear && clear->isVisible());
+    QLineEdit *edit = phone->lineEdit();
+    EXPECT_EQ(edit->cursorPositionAt(QPoint(1, edit->height() / 2)), 0) << "the number's start has scrolled away";
+    EXPECT_LE(edit->geometry().right(), clear->geometry().left());
+}
+
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<std::tuple<PageKind, Case>> &info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
@@ -214,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, SubmitRefusalTest,
 INSTANTIATE_TEST_SUITE_P(Pages, CodeButtonRefusalTest,
                          ::testing::Combine(::testing::ValuesIn(kPages), ::testing::ValuesIn(kCodeButtonCases)),
                          caseName<CodeButtonCase>);
+INSTANTIATE_TEST_SUITE_P(Pages, PhoneFieldTest, ::testing::ValuesIn(kPages),
+                         [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Pages, FieldLengthTest,
                          ::testing::Combine(::testing::ValuesIn(kPages), ::testing::ValuesIn(kLengthCases)),
                          caseName<LengthCase>);
