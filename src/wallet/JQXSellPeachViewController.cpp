@@ -13,9 +13,14 @@
 #include "platform/ui/TextField.h"
 #include "wallet/JQXSellMyPeachViewModel.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
+
 namespace {
 
 constexpr qreal kRowHeight = 60;
+// The least size the code button's title and the bound number shrink to.
+constexpr qreal kLeastCodeFont = 13;
 
 } // namespace
 
@@ -92,13 +97,20 @@ void JQXSellPeachViewController::createUI() {
                           .arg(CommUtls::maskedPhone(JQXUserInfoManagerShared::sharedInstance().readAmount())),
                       16, grey, phone);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
-    const qreal phoneWidth = m_phoneLabel->sizeThatFits(QSizeF(w, kRowHeight)).width();
+    // The code button keeps room for its title at a legible size; the number gives up
+    // what that takes, its font shrinking as far as needed.
+    const QString codeTitle = QStringLiteral("获取语音验证码");
+    const qreal codeRoom = qCeil(QFontMetricsF(ui::Font::systemFont(kLeastCodeFont)).horizontalAdvance(codeTitle));
+    const qreal natural = m_phoneLabel->sizeThatFits(QSizeF(w, kRowHeight)).width();
+    const qreal phoneWidth = std::min(natural, w - 15 - codeRoom - 11 - 10 - 10);
+    if (phoneWidth < natural)
+        m_phoneLabel->setAdjustsFontSizeToFitWidth(true, kLeastCodeFont / 16.0);
     m_phoneLabel->setFrame(QRectF(10, 0, phoneWidth, kRowHeight));
     const qreal dividerX = 10 + phoneWidth + 10;
     Makers::rule(QRectF(dividerX, 20, 1, kRowHeight - 40), grey, phone);
     m_verificationBtn = new JQXCountDownButton(phone);
     m_verificationBtn->setObjectName(QStringLiteral("verificationButton"));
-    m_verificationBtn->setTitle(QStringLiteral("获取语音验证码"));
+    m_verificationBtn->setTitle(codeTitle);
     m_verificationBtn->setTitleColor(Design::hex("#586b95"));
     m_verificationBtn->setFont(ui::Font::systemFont(14));
     m_verificationBtn->setAdjustsFontSizeToFitWidth(true);

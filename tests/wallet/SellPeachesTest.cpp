@@ -6,12 +6,15 @@
 #include "core/ui/pages/JQXMyInfoHTML5ViewController.h"
 #include "core/ui/views/JQXCountDownButton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "wallet/JQXMyPeachViewController.h"
 #include "wallet/JQXSellMyPeachViewModel.h"
 #include "wallet/JQXSellPeachViewController.h"
+
+#include <QFontMetricsF>
 
 using namespace wallet_test;
 
@@ -219,6 +222,19 @@ TEST_P(PhoneMaskTest, ShowsTheBoundPhoneMasked) {
     page->setViewModel(new JQXSellMyPeachViewModel);
     push(page);
     EXPECT_EQ(page->phoneLabel()->text(), QStringLiteral("您绑定的手机号") + GetParam().shown);
+}
+
+// Both the number and the code button's title stay legible (12 px at least) in the
+// one row they share.
+TEST_P(PhoneMaskTest, LeavesTheCodeButtonRoomForALegibleTitle) {
+    JQXUserInfoManagerShared::sharedInstance().loginSaveAmount(GetParam().remembered);
+    auto *page = new JQXSellPeachViewController;
+    page->setViewModel(new JQXSellMyPeachViewModel);
+    push(page);
+    const QFontMetricsF legible(ui::Font::systemFont(12));
+    EXPECT_LE(legible.horizontalAdvance(page->verificationBtn()->currentTitle()), page->verificationBtn()->width());
+    EXPECT_LE(legible.horizontalAdvance(page->phoneLabel()->text()), page->phoneLabel()->width());
+    EXPECT_LE(page->phoneLabel()->frame().right(), page->verificationBtn()->frame().left());
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, PhoneMaskTest,
