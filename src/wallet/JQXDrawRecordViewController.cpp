@@ -6,6 +6,7 @@
 #include "core/ui/kit/Makers.h"
 #include "core/ui/kit/PagedListBinding.h"
 #include "core/ui/kit/ResourceImage.h"
+#include "core/ui/views/JQXNoDataView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -79,8 +80,14 @@ void JQXDrawRecordViewController::requestFailed(const rx::Error &) {
 
 void JQXDrawRecordViewController::contentUpdated(const QVariant &) {
     JQXLoading::hideHUDAnimated(true, view());
-    if (m_viewModel->dataArray().isEmpty())
-        JQXLoading::JQXToolTipInWindow(kEmptyTip, view());
+    if (!m_viewModel->dataArray().isEmpty())
+        return;
+    // The tip passes; the empty list keeps saying so (under the tip, which comes last).
+    if (!m_emptyShown) {
+        m_emptyShown = true;
+        JQXNoDataView::showEmptyList(view(), kEmptyTip);
+    }
+    JQXLoading::JQXToolTipInWindow(kEmptyTip, view());
 }
 
 int JQXDrawRecordViewController::numberOfRows(ui::TableView *, int) {

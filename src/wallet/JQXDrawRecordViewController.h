@@ -10,7 +10,7 @@
 #include <QPointer>
 
 // "提现记录": the user's withdrawals, ten to a page, pulled down to reload and up for
-// more.
+// more; with none, the program's empty-list look saying "暂无信息".
 class JQXDrawRecordViewController : public JQXBaseViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate {
@@ -48,5 +48,6 @@ private:
 
     ViewModelBinding<JQXDrawRecordViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
+    bool m_emptyShown = false;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -120,6 +120,39 @@ TEST_F(BalanceTest, TheRecordsOpenFromTheRowAndTheBarButton) {
     EXPECT_TRUE(top<JQXDrawRecordViewController>());
 }
 
+// The records page once the "暂无信息" tip has passed: the rows, or with none the
+// empty-list look saying so, never a blank page.
+struct RecordsCase {
+    const char *name;
+    Account account;
+    bool none;
+    WALLET_ROW_NAME(RecordsCase)
+};
+
+class RecordsTest : public BalanceTest, public ::testing::WithParamInterface<RecordsCase> {};
+
+TEST_P(RecordsTest, ShowTheRowsOrSayThereAreNone) {
+    JQXBalanceViewController *balance = openBalance(GetParam().account);
+    ASSERT_TRUE(balance);
+    ASSERT_TRUE(test::tap(balance->recordView()));
+    settle();
+    ASSERT_TRUE(waitIdle());
+    letTipGo();
+    auto *page = top<JQXDrawRecordViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tableView()->numberOfRows(0) == 0, GetParam().none);
+    auto *empty = qobject_cast<ui::Label *>(test::findWidget(page->view(), QStringLiteral("noDataLabel")));
+    EXPECT_EQ(empty && empty->isVisible(), GetParam().none);
+    if (GetParam().none && empty) {
+        EXPECT_EQ(empty->text(), QStringLiteral("暂无信息"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, RecordsTest,
+                         ::testing::Values(RecordsCase{"WithRecords", kRich, false},
+                                           RecordsCase{"None", kUnbound, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(BalanceTest, WithoutASessionTheWalletRowsOpenTheLoginGate) {
     for (int row : {0, 1}) {
         ASSERT_TRUE(tapMeRow(row));

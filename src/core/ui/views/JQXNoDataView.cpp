@@ -27,6 +27,22 @@ public:
         host->installEventFilter(this);
     }
 
+    // A container on `host` with the picture and `text`; no button yet.
+    static NoDataContainer *make(QWidget *host, const QString &text) {
+        auto *container = new NoDataContainer(host);
+        container->label = new ui::Label(text, container);
+        container->label->setObjectName(QStringLiteral("noDataLabel"));
+        container->label->setTextColor(Design::hex("#666666"));
+        container->label->setTextAlignment(Qt::AlignCenter);
+        // The platform's default label font.
+        container->label->setFont(ui::Font::systemFont(17));
+        container->image = new ui::ImageView(
+            QPixmap(platform::Resources::imagePath(QStringLiteral("orderCenter_nullData"))), container);
+        container->image->setObjectName(QStringLiteral("noDataImageView"));
+        container->image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+        return container;
+    }
+
     ui::Label *label = nullptr;
     ui::ImageView *image = nullptr;
     ui::Button *button = nullptr;
@@ -76,20 +92,11 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
     JQXNoDataView &shared = defaultView();
     if (!superView)
         return shared;
-    auto *container = new NoDataContainer(superView);
-    container->label = new ui::Label(QStringLiteral("你还没有任何相关订单哦"), container);
-    container->label->setObjectName(QStringLiteral("noDataLabel"));
-    container->label->setTextColor(Design::hex("#666666"));
-    container->label->setTextAlignment(Qt::AlignCenter);
-    // The platform's defaults of a label and a button.
-    container->label->setFont(ui::Font::systemFont(17));
-    container->image =
-        new ui::ImageView(QPixmap(platform::Resources::imagePath(QStringLiteral("orderCenter_nullData"))), container);
-    container->image->setObjectName(QStringLiteral("noDataImageView"));
-    container->image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    NoDataContainer *container = NoDataContainer::make(superView, QStringLiteral("你还没有任何相关订单哦"));
     if (isButton) {
         auto *button = new ui::Button(QStringLiteral("      立即购买       "), container);
         button->setObjectName(QStringLiteral("noDataBuyButton"));
+        // The platform's default button font.
         button->setFont(ui::Font::systemFont(15));
         button->setTitleColor(Qt::white);
         button->setBackgroundColor(Design::hex("#ed604f"));
@@ -103,6 +110,12 @@ JQXNoDataView &JQXNoDataView::getNoDataViewWithSuperView(QWidget *superView, boo
     container->relayout();
     container->show();
     return shared;
+}
+
+void JQXNoDataView::showEmptyList(QWidget *superView, const QString &text) {
+    NoDataContainer *container = NoDataContainer::make(superView, text);
+    container->relayout();
+    container->show();
 }
 
 void JQXNoDataView::click() {
