@@ -4,8 +4,10 @@
 #include "platform/foundation/Settings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 using device::FileChooser;
@@ -128,6 +130,36 @@ TEST_F(ImagePickerTest, ACancelledFileDialogAnswersNone) {
     processEvents();
     ASSERT_TRUE(got);
     EXPECT_FALSE(*got);
+}
+
+// The chooser stands in for the phone's own: it lies on the program's window, and its
+// location and type boxes show their texts whole at the window's width.
+TEST_F(ImagePickerTest, TheFileDialogFitsThePhoneWindow) {
+    QWidget window;
+    window.setGeometry(200, 100, 320, 568);
+    window.show();
+    ImagePicker::pickImage(&window, ImagePicker::SourceType::PhotoLibrary, [](const auto &) {});
+    QPointer<QFileDialog> dialog = openFileDialog();
+    ASSERT_TRUE(dialog);
+    dialog->setDirectory(files.path());
+    dialog->show();
+    processEvents();
+
+    EXPECT_EQ(dialog->geometry(), window.geometry());
+    for (const char *name : {"lookInCombo", "fileTypeCombo"}) {
+        SCOPED_TRACE(name);
+        auto *box = dialog->findChild<QComboBox *>(QLatin1String(name));
+        ASSERT_TRUE(box && box->isVisible());
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->currentText()), field.width())
+            << box->currentText().toStdString();
+        EXPECT_LE(box->mapTo(dialog, QPoint(box->width(), 0)).x(), dialog->width());
+    }
+    dialog->reject();
+    processEvents();
 }
 
 } // namespace
