@@ -60,12 +60,13 @@ void fitToPhoneWindow(QFileDialog *dialog) {
         buttons->setCenterButtons(true);
         grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
     }
-    dialog->setStyleSheet(QStringLiteral(
-        "QFileDialog { background: #ffffff; }"
-        "QDialogButtonBox QPushButton { min-height: 32px; min-width: 96px; border-radius: 5px; font-size: 15px;"
-        " color: #333333; background: #ffffff; border: 1px solid #d8d8d8; }"
-        "QDialogButtonBox QPushButton:default { color: #ffffff; background: #09ba07; border: none; }"
-        "QDialogButtonBox QPushButton:disabled { color: #ffffff; background: #9cdc9b; }"));
+    dialog->setStyleSheet(
+        QStringLiteral("QFileDialog { background: #ffffff; }"
+                       "QDialogButtonBox QPushButton { min-height: 32px; min-width: 96px; border-radius: 5px; "
+                       "font-size: 15px; icon-size: 0px;"
+                       " color: #333333; background: #ffffff; border: 1px solid #d8d8d8; }"
+                       "QDialogButtonBox QPushButton:default { color: #ffffff; background: #09ba07; border: none; }"
+                       "QDialogButtonBox QPushButton:disabled { color: #ffffff; background: #9cdc9b; }"));
 }
 } // namespace
 
