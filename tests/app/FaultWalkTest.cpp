@@ -72,10 +72,11 @@ protected:
         noSuccessTip(tab);
     }
     // The calls under way end: late ones once the request's time has run out, and the
-    // calls they lead to after them.
+    // calls they lead to after them. Time runs on only while answers are held back: a
+    // good call still on its way would otherwise time out and leave its list empty.
     void runOut() {
         test::processEvents();
-        if (GetParam().kind == server::FaultKind::Late) {
+        if (faulty && GetParam().kind == server::FaultKind::Late) {
             for (int i = 0; i < 10 && net::requestsInFlight() > 0; ++i) {
                 advance(10'000);
                 test::processEvents();
@@ -84,6 +85,8 @@ protected:
         awaitAnswers();
         settle();
     }
+    bool faulty = false;
+
     void noSuccessTip(int tab) {
         EXPECT_FALSE(test::currentTipText().contains(QStringLiteral("成功")))
             << "tab " << tab << ": " << test::currentTipText().toStdString();
@@ -102,6 +105,7 @@ TEST_P(FaultWalk, EveryTabKeepsWhatItShowedAndRecovers) {
     fault.delayMs = 15'000;
     fault.mistype = GetParam().mistype;
     server().setFault(QStringLiteral("*"), fault);
+    faulty = true;
     for (int tab = 0; tab < kTabs; ++tab) {
         visit(tab);
         const QList<int> now = rowsOn(tab);
@@ -114,6 +118,7 @@ TEST_P(FaultWalk, EveryTabKeepsWhatItShowedAndRecovers) {
     }
 
     server().clearFaults();
+    faulty = false;
     for (int tab = 0; tab < kTabs; ++tab) {
         visit(tab);
         EXPECT_EQ(rowsOn(tab), good[tab]) << "tab " << tab << " back as it was";
