@@ -26,8 +26,8 @@ std::vector<DrawnRow> forEveryAccount(const std::vector<DrawnPage> &pages) {
 QStringList elidedNicknames() {
     // The profile's and the space's headers are views of no class of their own.
     return {QStringLiteral("nickNameLabel"), QStringLiteral("JQXSearchCell/nameLabel"),
-            QStringLiteral("JQXCommunityInfoCell/nameLabel"),
-            QStringLiteral("JQXCommunityDetailCell/replierNameLabel")};
+            QStringLiteral("JQXCommunityInfoCell/nameLabel"), QStringLiteral("JQXCommunityDetailCell/replierNameLabel"),
+            QStringLiteral("SPContactCell/titleLabel")};
 }
 
 std::string rowName(const ::testing::TestParamInfo<DrawnRow> &info) {

@@ -339,6 +339,14 @@ INSTANTIATE_TEST_SUITE_P(
                       drawnLabel(p, QStringLiteral("找工作"), QRect(10, 10, 100, 30))->setTextColor(Qt::white);
                   },
                   "invisible: textLabel"},
+        // A sheet's dim halves a pale text's contrast: the text is not the one to blame.
+        FaultCase{"PaleTextUnderADim",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("01-01"), QRect(10, 10, 60, 18))
+                          ->setTextColor(QColor(0xaa, 0xaa, 0xaa));
+                      drawnSheet(p, QColor(0, 0, 0, 128));
+                  },
+                  ""},
         FaultCase{"UnderAnOpaqueSibling",
                   [](ui::View *p) {
                       drawnLabel(p, QStringLiteral("商品描述"), QRect(10, 10, 100, 30));
