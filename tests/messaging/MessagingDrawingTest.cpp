@@ -1,8 +1,10 @@
 // What the second tab's pages draw, for the demo account, a new account and long
-// values: its four pages (chats, circle, contacts, tribes), the person search and a
-// conversation's settings page.
+// values: its four pages (chats, circle, contacts, tribes), its pop-up menu and share
+// sheet, the person search, the friend requests, the tribe search and the new tribe,
+// a conversation and its settings page.
 #include "../app/PageDrawing.h"
 
+#include "DrawnAccounts.h"
 #include "UiTest.h"
 #include "app/JQXTableBarController.h"
 #include "core/nav/Pages.h"
@@ -10,16 +12,57 @@
 #include "friends/JQXFriendCircleViewController.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
+#include "messaging/contacts/SPContactListController.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
+#include "messaging/tribes/SPTribeListViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
 
 using namespace drawing_test;
 
 namespace {
 
 constexpr int kFriends = JQXTableBarController::kDizTab;
+// The friend whose conversation is opened.
+const QString kPeer = QStringLiteral("yunduo10002");
 
-class MessagingDrawingTest : public PageDrawingTest {};
+// What the messaging service gives the account as it signs in, which the fake kit does
+// not: a friend's message, a person's request and a tribe; as long as they come with
+// the long values.
+class MessagingDrawingTest : public PageDrawingTest {
+protected:
+    void SetUp() override {
+        PageDrawingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        kits::IMKit *kit = SPKitFacade::sharedInstance().imKit();
+        ASSERT_TRUE(kit);
+        const bool longValues = GetParam().account == DrawnAccount::LongValues;
+        const QString nick = longValues ? test::LongValues::nickname() : QStringLiteral("锦江春色");
+        kit->contactService().readRequests(
+            {QJsonObject{{QStringLiteral("id"), QStringLiteral("1")},
+                         {QStringLiteral("from"), QJsonObject{{QStringLiteral("id"), QStringLiteral("yunduo10005")},
+                                                              {QStringLiteral("nick"), nick}}},
+                         {QStringLiteral("status"), 0},
+                         {QStringLiteral("time"), 1000}}});
+        kit->tribeService().readTribes(
+            {QJsonObject{{QStringLiteral("id"), QStringLiteral("1001")},
+                         {QStringLiteral("name"), longValues ? nick : QStringLiteral("山城老乡群")},
+                         {QStringLiteral("type"), 0},
+                         {QStringLiteral("notice"), QString()}}});
+        auto message = std::make_shared<kits::IMMessage>();
+        message->messageId = QStringLiteral("41");
+        message->author = kits::IMPerson(kPeer);
+        message->body =
+            kits::IMMessageBody::makeText(longValues ? test::LongValues::address() : QStringLiteral("晚上吃火锅吗"));
+        message->time = 41;
+        kit->conversationService().conversationForPerson(kits::IMPerson(kPeer))->insertMessage(message, true);
+        auto said = std::make_shared<kits::IMMessage>(*message);
+        said->messageId = QStringLiteral("42");
+        said->time = 42;
+        kit->conversationService().conversationForId(QStringLiteral("tribe:1001"))->insertMessage(said, true);
+    }
+};
 
 TEST_P(MessagingDrawingTest, DrawsWithoutFaults) {
     expectDrawnWell();
@@ -37,6 +80,38 @@ bool stripPage(PageDrawingTest &t, int k) {
     return t.answered() && page->selectedTab() == k;
 }
 
+// What the tab's control opens over its first page.
+bool fromTab(PageDrawingTest &t, void (*act)(JQXFriendCircleViewController *)) {
+    return stripPage(t, 0) && t.actOn(t.pageOn<JQXFriendCircleViewController>(kFriends), act);
+}
+
+ui::TableView *contactsTable(JQXFriendCircleViewController *tab) {
+    auto *page = qobject_cast<SPContactListController *>(tab->addressBookVC());
+    return page ? page->tableView() : nullptr;
+}
+
+ui::TableView *tribesTable(JQXFriendCircleViewController *tab) {
+    auto *page = qobject_cast<SPTribeListViewController *>(tab->tribeVC());
+    return page ? page->tableView() : nullptr;
+}
+
+// The row of strip page `k`'s list, tapped.
+bool stripRow(PageDrawingTest &t, int k, ui::TableView *(*table)(JQXFriendCircleViewController *), int section,
+              int row) {
+    if (!stripPage(t, k))
+        return false;
+    ui::TableView *list = table(t.pageOn<JQXFriendCircleViewController>(kFriends));
+    return list && t.tapThrough(test::cellAt(list, section, row));
+}
+
+// "创建群" on the tribes' sheet.
+bool newTribe(PageDrawingTest &t) {
+    if (!stripRow(t, 3, tribesTable, 0, 0) || !test::pressAlertButton(QStringLiteral("创建群")))
+        return false;
+    t.settle();
+    return t.answered();
+}
+
 // The search with a person found.
 bool searchContact(PageDrawingTest &t) {
     if (!t.push(kFriends, nav::makePage(pages::SearchContact, pages::SearchContactArgs{})))
@@ -49,28 +124,56 @@ bool searchContact(PageDrawingTest &t) {
     return t.answered();
 }
 
-// A conversation with a friend, opened as its row opens it, then its settings button.
-bool chatInfo(PageDrawingTest &t) {
+// A conversation with a friend, opened as its row opens it.
+bool chat(PageDrawingTest &t) {
     SPKitFacade &facade = SPKitFacade::sharedInstance();
     if (!facade.imKit())
         return false;
-    const kits::IMConversationPtr chat =
-        facade.imKit()->conversationService().conversationForPerson(kits::IMPerson(QStringLiteral("yunduo10002")));
-    if (!t.push(kFriends, facade.exampleMakeConversationViewControllerWithConversation(chat)))
-        return false;
-    return t.tapThrough(test::find<ui::Button>(t.navOf(kFriends)->view(), QStringLiteral("chatSettingsButton"))) &&
+    const kits::IMConversationPtr conversation =
+        facade.imKit()->conversationService().conversationForPerson(kits::IMPerson(kPeer));
+    return t.push(kFriends, facade.exampleMakeConversationViewControllerWithConversation(conversation));
+}
+
+// The conversation's settings button.
+bool chatInfo(PageDrawingTest &t) {
+    return chat(t) &&
+           t.tapThrough(test::find<ui::Button>(t.navOf(kFriends)->view(), QStringLiteral("chatSettingsButton"))) &&
            t.pageOn<JQXChatInfoViewController>(kFriends);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, MessagingDrawingTest,
-                         ::testing::ValuesIn(forEveryAccount({
-                             {"Chats", [](PageDrawingTest &t) { return stripPage(t, 0); }},
-                             {"CirclePage", [](PageDrawingTest &t) { return stripPage(t, 1); }, elidedNicknames()},
-                             {"Contacts", [](PageDrawingTest &t) { return stripPage(t, 2); }},
-                             {"Tribes", [](PageDrawingTest &t) { return stripPage(t, 3); }},
-                             {"SearchContact", searchContact},
-                             {"ChatInfo", chatInfo},
-                         })),
-                         rowName);
+// The chats' rows, beside every page of the tab's strip: the unread count sits on the
+// picture's corner; the name and the latest message are one line each, which ends in
+// "…" when longer, as do the names of the contacts' and the tribes' rows.
+QStringList chatRows() {
+    return QStringList{QStringLiteral("unreadBadgeLabel"), QStringLiteral("conversationTitleLabel"),
+                       QStringLiteral("conversationContentLabel")} +
+           elidedNicknames();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, MessagingDrawingTest,
+    ::testing::ValuesIn(forEveryAccount({
+        {"Chats", [](PageDrawingTest &t) { return stripPage(t, 0); }, chatRows()},
+        {"CirclePage", [](PageDrawingTest &t) { return stripPage(t, 1); }, chatRows()},
+        {"Contacts", [](PageDrawingTest &t) { return stripPage(t, 2); }, chatRows()},
+        {"Tribes", [](PageDrawingTest &t) { return stripPage(t, 3); }, chatRows()},
+        {"SearchContact", searchContact},
+        {"ChatInfo", chatInfo},
+        {"PlusMenu",
+         [](PageDrawingTest &t) {
+             return fromTab(t, [](JQXFriendCircleViewController *p) { p->rightBarButtonClick(); });
+         },
+         chatRows()},
+        {"ShareSheet",
+         [](PageDrawingTest &t) { return fromTab(t, [](JQXFriendCircleViewController *p) { p->startShare(); }); },
+         chatRows()},
+        {"FriendRequests", [](PageDrawingTest &t) { return stripRow(t, 2, contactsTable, 0, 0); }, elidedNicknames()},
+        {"TribeSearch", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 0, 1); }},
+        {"NewTribeSheet", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 0, 0); }, chatRows()},
+        {"NewTribe", newTribe},
+        {"Chat", chat},
+        {"TribeChat", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 1, 0); }},
+    })),
+    rowName);
 
 } // namespace
