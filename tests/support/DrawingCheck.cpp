@@ -381,8 +381,10 @@ void checkSheets(QWidget *page, const QSet<QString> &allowed, QStringList &out) 
             if (auto m = markOf(w))
                 marks << *m;
     const QRectF pageArea = clippedInWindow(page, QRectF(page->rect()));
+    // What lies between the two, or the sheet's own mark when it is opaque (a button
+    // with a fill of its own), may hide the page there.
     const auto coveredBetween = [&](const Mark &under, const Mark &over, const QRectF &area) {
-        for (int k = rank.value(under.widget) + 1; k < rank.value(over.widget); ++k) {
+        for (int k = rank.value(under.widget) + 1; k <= rank.value(over.widget); ++k) {
             const QWidget *v = order.at(k);
             if (hidesUnder(v) && !isWithin(v, under.widget) && clippedInWindow(v, QRectF(v->rect())).contains(area))
                 return true;
