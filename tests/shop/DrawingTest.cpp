@@ -1,7 +1,8 @@
 // What the shop's pages draw, for the demo account, a new account and long values: the
 // goods grid and detail, the order confirmation, the pay-way page, pay-order,
-// my-orders, order detail, logistics and group pages, the address list and form. No text cut, none in the colour under
-// it, nothing covered, no blank page, no warning from Qt; each page at its top and scrolled to its end.
+// my-orders, order detail, logistics and group pages, the address list, form and its
+// chooser. No text cut, none in the colour under it, nothing covered, no blank page,
+// no warning from Qt; each page at its top and scrolled to its end.
 #include "../app/PageDrawing.h"
 #include "orders/OrderPagesTest.h"
 
@@ -107,6 +108,13 @@ public:
         return push(kMine, page);
     }
     // The pay-order page of a new single purchase, as the goods pages open it.
+    // The form's province field, tapped: its chooser over the form.
+    bool provinceChooser() {
+        if (!addressForm(false))
+            return false;
+        auto *form = pageOn<JQXAddAddressViewController>(kMine);
+        return form && openSelect(form, JQXAddAddressViewController::kProvinceTag) && answered();
+    }
     // The pay-way page the confirmation's submit opens, to the account's default address.
     bool payWay() {
         if (GetParam().account == DrawnAccount::New && firstAddress().isEmpty())
@@ -237,6 +245,7 @@ const std::vector<DrawnPage> kShopPages = {
     {"AddAddress", shop([](ShopDrawingTest &t) { return t.addressForm(false); })},
     {"EditAddress", shop([](ShopDrawingTest &t) { return t.addressForm(true); })},
     {"PayWay", shop([](ShopDrawingTest &t) { return t.payWay(); })},
+    {"ProvinceChooser", shop([](ShopDrawingTest &t) { return t.provinceChooser(); })},
     {"ChooseAddress", shop([](ShopDrawingTest &t) { return t.chooseAddress(); })},
     {"Logistics", shop([](ShopDrawingTest &t) { return t.logistics(t.order(Order::Delivered)); })},
 };
