@@ -1,20 +1,24 @@
 // What the second tab's pages draw, for the demo account, a new account and long
 // values: its four pages (chats, circle, contacts, tribes), its pop-up menu and share
 // sheet, the person search, the friend requests, the tribe search and the new tribe,
-// a conversation and its settings page.
+// a conversation and its settings page, a tribe's conversation, its page, members,
+// editor and code.
 #include "../app/PageDrawing.h"
 
 #include "DrawnAccounts.h"
 #include "UiTest.h"
 #include "app/JQXTableBarController.h"
 #include "core/nav/Pages.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "friends/JQXChatInfoViewController.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "kits/im/IMKit.h"
 #include "messaging/SPKitFacade.h"
+#include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/contacts/SPContactListController.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
 #include "messaging/tribes/SPTribeListViewController.h"
+#include "messaging/tribes/SPTribeProfileViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
@@ -61,6 +65,19 @@ protected:
         said->messageId = QStringLiteral("42");
         said->time = 42;
         kit->conversationService().conversationForId(QStringLiteral("tribe:1001"))->insertMessage(said, true);
+        // The tribe's members, the user its owner.
+        const QString me = kit->loginService().currentPerson().personId;
+        fakes.im->channel().autoAnswers.insert(
+            QStringLiteral("tribe.members"),
+            {{QStringLiteral("members"),
+              QJsonArray{
+                  QJsonObject{{QStringLiteral("id"), me},
+                              {QStringLiteral("role"), 1},
+                              {QStringLiteral("nick"), JQXUserInfoManagerShared::sharedInstance().readNickName()}},
+                  QJsonObject{{QStringLiteral("id"), kPeer},
+                              {QStringLiteral("role"), 3},
+                              {QStringLiteral("nickname"), nick},
+                              {QStringLiteral("nick"), nick}}}}});
     }
 };
 
@@ -150,6 +167,24 @@ QStringList chatRows() {
            elidedNicknames();
 }
 
+// The tribe's conversation, from its row in the tribes' list.
+bool tribeChat(PageDrawingTest &t) {
+    return stripRow(t, 3, tribesTable, 1, 0);
+}
+
+// The tribe's page, from its conversation's bar button.
+SPTribeProfileViewController *tribeProfile(PageDrawingTest &t) {
+    if (!tribeChat(t) || !t.actOn(qobject_cast<SPTribeConversationViewController *>(t.shownPage()),
+                                  [](SPTribeConversationViewController *p) { p->tribeProfileBarButtonItemPressed(); }))
+        return nullptr;
+    return qobject_cast<SPTribeProfileViewController *>(t.shownPage());
+}
+
+// A row of the tribe's page, which its owner sees: its members, its editor or its code.
+bool fromTribeProfile(PageDrawingTest &t, int row) {
+    return t.actOn(tribeProfile(t), [row](SPTribeProfileViewController *p) { p->selectRow(1, row); });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, MessagingDrawingTest,
     ::testing::ValuesIn(forEveryAccount({
@@ -172,7 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
         {"NewTribeSheet", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 0, 0); }, chatRows()},
         {"NewTribe", newTribe},
         {"Chat", chat},
-        {"TribeChat", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 1, 0); }},
+        {"TribeChat", tribeChat},
+        // A tribe's and a member's name lie in one line of fixed room, which ends in "…"
+        // when longer, as a person's nickname does.
+        {"TribeProfile",
+         [](PageDrawingTest &t) { return tribeProfile(t) != nullptr; },
+         {QStringLiteral("tribeNameLabel")}},
+        {"TribeMembers",
+         [](PageDrawingTest &t) { return fromTribeProfile(t, 0); },
+         {QStringLiteral("SPTribeMemberCell/nameLabel")}},
+        {"TribeEditor", [](PageDrawingTest &t) { return fromTribeProfile(t, 1); }},
+        {"TribeCode", [](PageDrawingTest &t) { return fromTribeProfile(t, 2); }, {QStringLiteral("nameLabel")}},
     })),
     rowName);
 
