@@ -1,8 +1,8 @@
 // What the second tab's pages draw, for the demo account, a new account and long
 // values: its four pages (chats, circle, contacts, tribes), its pop-up menu and share
 // sheet, the person search, the friend requests, the tribe search and the new tribe,
-// a conversation and its settings page, a tribe's conversation, its page, members,
-// editor and code.
+// the code scanner, a conversation and its settings page, a tribe's conversation, its
+// page, members, editor and code.
 #include "../app/PageDrawing.h"
 
 #include "DrawnAccounts.h"
@@ -17,6 +17,7 @@
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/contacts/SPContactListController.h"
 #include "messaging/contacts/SPSearchContactViewController.h"
+#include "messaging/tribes/SPSearchTribeViewController.h"
 #include "messaging/tribes/SPTribeListViewController.h"
 #include "messaging/tribes/SPTribeProfileViewController.h"
 #include "platform/ui/Button.h"
@@ -167,6 +168,13 @@ QStringList chatRows() {
            elidedNicknames();
 }
 
+// The tribe search's scanner of tribe codes.
+bool tribeScanner(PageDrawingTest &t) {
+    return stripRow(t, 3, tribesTable, 0, 1) &&
+           t.actOn(qobject_cast<SPSearchTribeViewController *>(t.shownPage()),
+                   [](SPSearchTribeViewController *p) { p->presentQRCodeReaderViewController(); });
+}
+
 // The tribe's conversation, from its row in the tribes' list.
 bool tribeChat(PageDrawingTest &t) {
     return stripRow(t, 3, tribesTable, 1, 0);
@@ -207,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"NewTribeSheet", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 0, 0); }, chatRows()},
         {"NewTribe", newTribe},
         {"Chat", chat},
+        {"TribeScanner", tribeScanner},
         {"TribeChat", tribeChat},
         // A tribe's and a member's name lie in one line of fixed room, which ends in "…"
         // when longer, as a person's nickname does.
