@@ -42,7 +42,12 @@ void PageDrawingTest::SetUp() {
             GTEST_SKIP() << fault;
     switch (row.account) {
     case DrawnAccount::New:
-        ASSERT_TRUE(registerAndLogIn(test::kNewMobile, test::kNewPassword));
+        // Registered, then logged in on the gate: the session and the messaging sign-in
+        // that a login makes.
+        ASSERT_TRUE(registerAccount(test::kNewMobile, test::kNewPassword));
+        presentLoginGate(tabs());
+        settle();
+        logInThroughGate(test::kNewMobile, test::kNewPassword);
         break;
     case DrawnAccount::LongValues:
         ASSERT_TRUE(test::giveLongValues(server(), test::kDemoMobile));
