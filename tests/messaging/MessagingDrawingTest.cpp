@@ -1,7 +1,7 @@
 // What the second tab's pages draw, for the demo account, a new account and long
 // values: its four pages (chats, circle, contacts, tribes), its pop-up menu and share
 // sheet, the person search, the friend requests, the tribe search and the new tribe,
-// the code scanner, a conversation and its settings page, a tribe's conversation, its
+// the code scanner, a conversation, its picture and its settings page, a tribe's conversation, its
 // page, members, editor and code.
 #include "../app/PageDrawing.h"
 
@@ -13,6 +13,8 @@
 #include "friends/JQXChatInfoViewController.h"
 #include "friends/JQXFriendCircleViewController.h"
 #include "kits/im/IMKit.h"
+#include "kits/im/ui/IMConversationViewController.h"
+#include "kits/im/ui/IMPictureBrowser.h"
 #include "messaging/SPKitFacade.h"
 #include "messaging/chat/SPTribeConversationViewController.h"
 #include "messaging/contacts/SPContactListController.h"
@@ -61,7 +63,15 @@ protected:
         message->body =
             kits::IMMessageBody::makeText(longValues ? test::LongValues::address() : QStringLiteral("晚上吃火锅吗"));
         message->time = 41;
-        kit->conversationService().conversationForPerson(kits::IMPerson(kPeer))->insertMessage(message, true);
+        const kits::IMConversationPtr chat = kit->conversationService().conversationForPerson(kits::IMPerson(kPeer));
+        chat->insertMessage(message, true);
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(QColor(0x8a, 0xc0, 0x7e));
+        auto picture = std::make_shared<kits::IMMessage>(*message);
+        picture->messageId = QStringLiteral("43");
+        picture->body = kits::IMMessageBody::makeImage(photo);
+        picture->time = 43;
+        chat->insertMessage(picture, true);
         auto said = std::make_shared<kits::IMMessage>(*message);
         said->messageId = QStringLiteral("42");
         said->time = 42;
@@ -152,6 +162,15 @@ bool chat(PageDrawingTest &t) {
     return t.push(kFriends, facade.exampleMakeConversationViewControllerWithConversation(conversation));
 }
 
+// The friend's picture in the conversation, tapped: the picture browser.
+bool chatPicture(PageDrawingTest &t) {
+    if (!chat(t))
+        return false;
+    auto *page = qobject_cast<kits::IMConversationViewController *>(t.shownPage());
+    return page && t.tapThrough(page->bubbleViewFor(QStringLiteral("43"))) &&
+           qobject_cast<kits::IMPictureBrowser *>(t.shownPage());
+}
+
 // The conversation's settings button.
 bool chatInfo(PageDrawingTest &t) {
     return chat(t) &&
@@ -215,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"NewTribeSheet", [](PageDrawingTest &t) { return stripRow(t, 3, tribesTable, 0, 0); }, chatRows()},
         {"NewTribe", newTribe},
         {"Chat", chat},
+        {"ChatPicture", chatPicture},
         {"TribeScanner", tribeScanner},
         {"TribeChat", tribeChat},
         // A tribe's and a member's name lie in one line of fixed room, which ends in "…"
