@@ -26,8 +26,8 @@ std::vector<DrawnRow> forEveryAccount(const std::vector<DrawnPage> &pages) {
 QStringList elidedNicknames() {
     // The profile's and the space's headers are views of no class of their own.
     return {QStringLiteral("nickNameLabel"), QStringLiteral("JQXSearchCell/nameLabel"),
-            QStringLiteral("JQXCommunityInfoCell/nameLabel"),
-            QStringLiteral("JQXCommunityDetailCell/replierNameLabel")};
+            QStringLiteral("JQXCommunityInfoCell/nameLabel"), QStringLiteral("JQXCommunityDetailCell/replierNameLabel"),
+            QStringLiteral("SPContactCell/titleLabel")};
 }
 
 std::string rowName(const ::testing::TestParamInfo<DrawnRow> &info) {
@@ -42,7 +42,12 @@ void PageDrawingTest::SetUp() {
             GTEST_SKIP() << fault;
     switch (row.account) {
     case DrawnAccount::New:
-        ASSERT_TRUE(registerAndLogIn(test::kNewMobile, test::kNewPassword));
+        // Registered, then logged in on the gate: the session and the messaging sign-in
+        // that a login makes.
+        ASSERT_TRUE(registerAccount(test::kNewMobile, test::kNewPassword));
+        presentLoginGate(tabs());
+        settle();
+        logInThroughGate(test::kNewMobile, test::kNewPassword);
         break;
     case DrawnAccount::LongValues:
         ASSERT_TRUE(test::giveLongValues(server(), test::kDemoMobile));

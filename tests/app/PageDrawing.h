@@ -66,6 +66,15 @@ public:
     bool push(int tab, ui::ViewController *page);
     // Taps the widget, lets the page it opens settle and answer.
     bool tapThrough(QWidget *widget);
+    // Does to the page what a touch on it does (`act`), then lets what that opens settle
+    // and answer; false for no page.
+    template <typename Page, typename Act> bool actOn(Page *page, Act act) {
+        if (!page)
+            return false;
+        act(page);
+        settle();
+        return answered();
+    }
 
     // The seed's first community ("山城老乡会"), as its row on the first tab opens it.
     JQXCommunityInfoViewController *openCommunity();

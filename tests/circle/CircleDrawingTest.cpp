@@ -1,9 +1,10 @@
 // What the circle's pages draw, for the demo account, a new account and long values:
-// the circle, its search and the user's own space.
+// the circle, a new post to it, its search and the user's own space.
 #include "../app/PageDrawing.h"
 
 #include "UiTest.h"
 #include "app/JQXTableBarController.h"
+#include "circle/JQXCircleViewController.h"
 #include "circle/JQXSearchViewController.h"
 #include "core/nav/Pages.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -47,6 +48,16 @@ bool search(PageDrawingTest &t) {
     return t.tapThrough(test::find<QWidget>(t.navOf(kFriends)->navigationBar(), QStringLiteral("searchButton")));
 }
 
+// The circle's bar button "发布".
+bool newPost(PageDrawingTest &t) {
+    if (!t.push(kFriends, nav::makePage(pages::Circle)))
+        return false;
+    auto *circle = t.pageOn<JQXCircleViewController>(kFriends);
+    // A new account's empty circle says so in a tip first.
+    t.tipGone();
+    return circle && t.tapThrough(circle->postedBarButton());
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, CircleDrawingTest,
                          ::testing::ValuesIn(forEveryAccount({
                              {"Circle",
@@ -54,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, CircleDrawingTest,
                               elidedNicknames()},
                              {"Search", search, elidedNicknames()},
                              {"OwnSpace", ownSpace, elidedNicknames()},
+                             {"NewPost", newPost},
                          })),
                          rowName);
 

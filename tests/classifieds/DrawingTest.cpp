@@ -14,6 +14,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "shake/JQXCityGroupViewController.h"
+#include "shake/JQXShakeViewController.h"
 
 #include <QPainter>
 
@@ -82,6 +83,11 @@ QPixmap photo(const QColor &colour) {
     return picture;
 }
 
+// Segment `index`'s city, tapped: the city chooser.
+template <typename List> bool cityChooser(PageDrawingTest &t, int index) {
+    return segment(t, index) && t.actOn(listOf<List>(t, index), [](List *list) { list->openCityChooser(); });
+}
+
 // The house preview as the house form pushes it: the photos and a long description.
 bool housePreview(PageDrawingTest &t) {
     auto *preview = new JQXPreviewHouseInfoViewController;
@@ -109,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         {"SecondHandForm", [](PageDrawingTest &t) { return form<JQXSecondhandViewController>(t, 2); }},
         {"HouseForm", [](PageDrawingTest &t) { return form<JQXRentHouseViewController>(t, 3); }},
         {"HousePreview", housePreview},
+        {"ShakeMenu",
+         [](PageDrawingTest &t) {
+             return segment(t, 0) &&
+                    t.actOn(cityGroup(t)->shakeViewController(), [](JQXShakeViewController *p) { p->showPullView(); });
+         },
+         kJobRows},
+        {"CityChooser", [](PageDrawingTest &t) { return cityChooser<JQXSecondhandViewController>(t, 2); }},
     })),
     rowName);
 

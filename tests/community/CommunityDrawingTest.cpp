@@ -1,11 +1,14 @@
 // What the community pages draw, for the demo account, a new account and long values:
-// a community and its introduction.
+// a community, its pop-up menu, sheets and "添加老乡", its introduction, the list of
+// all communities and a banner's page.
 #include "../app/PageDrawing.h"
 
 #include "UiTest.h"
 #include "app/JQXTableBarController.h"
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewController.h"
+#include "community/JQXHomeFeelHappyViewController.h"
+#include "community/JQXHomeFeelingViewController.h"
 #include "platform/ui/TableView.h"
 
 using namespace drawing_test;
@@ -18,22 +21,56 @@ TEST_P(CommunityDrawingTest, DrawsWithoutFaults) {
     expectDrawnWell();
 }
 
-bool introduction(PageDrawingTest &t) {
-    JQXCommunityInfoViewController *community = t.openCommunity();
-    if (!community)
-        return false;
-    community->communityIntroduce();
-    t.settle();
-    return t.answered();
+// The seed's first community with what its control opens.
+bool fromCommunity(PageDrawingTest &t, void (*act)(JQXCommunityInfoViewController *)) {
+    return t.actOn(t.openCommunity(), act);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CommunityDrawingTest,
-                         ::testing::ValuesIn(forEveryAccount({
-                             {"Community", [](PageDrawingTest &t) { return t.openCommunity() != nullptr; },
-                              elidedNicknames()},
-                             {"Introduction", introduction},
-                         })),
-                         rowName);
+// The first tab's communities page, answered.
+JQXHomeFeelingViewController *home(PageDrawingTest &t) {
+    if (!t.showTab(JQXTableBarController::kRezTab))
+        return nullptr;
+    auto *tab = t.pageOn<JQXHomeFeelHappyViewController>(JQXTableBarController::kRezTab);
+    return tab ? tab->homefeel() : nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CommunityDrawingTest,
+    ::testing::ValuesIn(forEveryAccount({
+        {"Community", [](PageDrawingTest &t) { return t.openCommunity() != nullptr; }, elidedNicknames()},
+        {"Introduction",
+         [](PageDrawingTest &t) {
+             return fromCommunity(t, [](JQXCommunityInfoViewController *p) { p->communityIntroduce(); });
+         }},
+        {"PlusMenu",
+         [](PageDrawingTest &t) {
+             return fromCommunity(t, [](JQXCommunityInfoViewController *p) { p->rightButtonClick(); });
+         },
+         elidedNicknames()},
+        {"ShareSheet",
+         [](PageDrawingTest &t) {
+             return fromCommunity(t, [](JQXCommunityInfoViewController *p) { p->startShare(); });
+         },
+         elidedNicknames()},
+        {"InviteSheet",
+         [](PageDrawingTest &t) {
+             return fromCommunity(t, [](JQXCommunityInfoViewController *p) { p->inviteFriend(); });
+         },
+         elidedNicknames()},
+        {"AddNeighbour",
+         [](PageDrawingTest &t) {
+             return fromCommunity(t, [](JQXCommunityInfoViewController *p) { p->friendButtonClick(); });
+         }},
+        {"AllCommunities",
+         [](PageDrawingTest &t) { return t.actOn(home(t), [](JQXHomeFeelingViewController *p) { p->attention(); }); }},
+        {"Banner",
+         [](PageDrawingTest &t) {
+             JQXHomeFeelingViewController *page = home(t);
+             return page && !page->carousel().isEmpty() &&
+                    t.actOn(page, [](JQXHomeFeelingViewController *p) { p->gotoCarouselDetail(0); });
+         }},
+    })),
+    rowName);
 
 class CommunityNameTest : public PageDrawingTest {};
 

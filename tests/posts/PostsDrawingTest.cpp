@@ -1,5 +1,6 @@
 // What the post pages draw, for the demo account, a new account and long values: a
-// post's detail, a new post, forwarding, giving peaches and the peach records.
+// post's detail, its "more" sheet and its pictures, a new post, forwarding, giving
+// peaches and the peach records.
 #include "../app/PageDrawing.h"
 
 #include "UiTest.h"
@@ -10,6 +11,8 @@
 #include "core/nav/Pages.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+
+#include <algorithm>
 
 using namespace drawing_test;
 
@@ -54,6 +57,26 @@ bool peaches(PageDrawingTest &t) {
     return post && t.push(kCommunity, nav::makePage(pages::SendFlower, post->aid, QString()));
 }
 
+// The "more" button of the community's first post: the sheet of what the user may do.
+bool postMenu(PageDrawingTest &t) {
+    JQXCommunityInfoViewController *community = t.openCommunity();
+    if (!firstPost(community))
+        return false;
+    auto *cell = qobject_cast<JQXCommunityInfoCell *>(test::cellAt(community->tableView(), 0, 0));
+    return cell && t.tapThrough(test::find<QWidget>(cell, QStringLiteral("moreButton")));
+}
+
+// The pictures of the community's first post that has some, as a tap on one shows them.
+bool pictures(PageDrawingTest &t) {
+    JQXCommunityInfoViewController *community = t.openCommunity();
+    if (!community)
+        return false;
+    const auto &posts = community->viewModel()->dataArray();
+    const auto post = std::find_if(posts.begin(), posts.end(), [](const auto &p) { return !p.pics.isEmpty(); });
+    return post != posts.end() &&
+           t.actOn(community, [&post](JQXCommunityInfoViewController *p) { p->showPictures(0, *post); });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, PostsDrawingTest,
     ::testing::ValuesIn(forEveryAccount({
@@ -66,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
          [](PageDrawingTest &t) { return t.push(kCommunity, nav::makePage(pages::FlowerRecords, 1, t.userId())); }},
         {"PeachesTaken",
          [](PageDrawingTest &t) { return t.push(kCommunity, nav::makePage(pages::FlowerRecords, 2, t.userId())); }},
+        {"PostMenu", postMenu, elidedNicknames()},
+        {"Pictures", pictures},
     })),
     rowName);
 

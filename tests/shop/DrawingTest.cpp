@@ -1,12 +1,16 @@
 // What the shop's pages draw, for the demo account, a new account and long values: the
-// goods grid and detail, the order confirmation, pay-order, my-orders, order detail and
-// group pages, the address list and form. No text cut, none in the colour under it,
-// nothing covered, no blank page, no warning from Qt; each page at its top and scrolled
-// to its end.
+// goods grid and detail, the order confirmation, the pay-way page, pay-order,
+// my-orders, order detail, logistics and group pages, the address list, form and its
+// chooser. No text cut, none in the colour under it, nothing covered, no blank page,
+// no warning from Qt; each page at its top and scrolled to its end.
 #include "../app/PageDrawing.h"
 #include "orders/OrderPagesTest.h"
 
+#include "Recorder.h"
 #include "app/JQXTableBarController.h"
+#include "core/net/Httphelper.h"
+#include "core/net/JsonMap.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "me/JQXMyAccountViewController.h"
 #include "platform/ui/TableView.h"
 #include "shop/data/JQXTasteDetailModel.h"
@@ -15,9 +19,11 @@
 #include "shop/goods/JQXHometasteController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
 #include "shop/groupbuy/JQXMyGroupsDetailViewModel.h"
+#include "shop/orders/JQXLogisticViewController.h"
 #include "shop/orders/JQXOrderDetailViewController.h"
 #include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
+#include "shop/orders/JQXPayWayViewController.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 using namespace drawing_test;
@@ -25,12 +31,59 @@ using namespace drawing_test;
 namespace {
 
 constexpr int kMine = JQXTableBarController::kMineTab;
-// A brand-new account has bought nothing: no order, no group, no address of its own.
-constexpr const char *kNoOrders = "a new account has no order to open";
-constexpr const char *kNoAddress = "a new account has no address to edit";
 
 class ShopDrawingTest : public PageDrawingTest {
 public:
+    // The seed's orders of the demo account, each of its kind; a new account's first
+    // orders stand in for them.
+    enum class Order { Unpaid, Delivered, Group };
+    QString order(Order kind) {
+        if (GetParam().account != DrawnAccount::New) {
+            switch (kind) {
+            case Order::Unpaid:
+                return QStringLiteral("20261210000014");
+            case Order::Delivered:
+                return QStringLiteral("20261201000001");
+            case Order::Group:
+                return QStringLiteral("20261204000005");
+            }
+        }
+        return firstOrder(kind == Order::Group);
+    }
+    // A new account's first address, given as the address form gives it: its id.
+    QString firstAddress() {
+        const QJsonValue answer = post(mainHost() + QStringLiteral("address/add"),
+                                       {{QStringLiteral("name"), QStringLiteral("张三")},
+                                        {QStringLiteral("mobile"), test::kNewMobile},
+                                        {QStringLiteral("provinceId"), QStringLiteral("500000")},
+                                        {QStringLiteral("cityId"), QStringLiteral("500100")},
+                                        {QStringLiteral("regionId"), QStringLiteral("500103")},
+                                        {QStringLiteral("address"), QStringLiteral("解放碑民权路28号")},
+                                        {QStringLiteral("type"), QStringLiteral("1")},
+                                        {QStringLiteral("receiptgoodsTime"), QStringLiteral("2")}});
+        return json::text(answer, u"resultCode.id");
+    }
+    // A new account's first order of the seed's first goods, placed as the goods pages
+    // place it (a group buy or a single purchase), to its first address: its number.
+    QString firstOrder(bool group) {
+        const QString address = firstAddress();
+        if (address.isEmpty())
+            return {};
+        const QJsonValue answer =
+            post(mainHost() + QStringLiteral("order/add"),
+                 {{QStringLiteral("productId"), QStringLiteral("1")},
+                  {QStringLiteral("quantity"), QStringLiteral("1")},
+                  {QStringLiteral("addressId"), address},
+                  {QStringLiteral("buyType"), group ? QStringLiteral("0") : QStringLiteral("1")}});
+        return json::text(answer, u"resultCode.orderId");
+    }
+    QJsonValue post(const QString &url, QVariantMap params) {
+        params.insert(QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken());
+        test::Recorder<QJsonValue> answer(Httphelper::AFPOST(url, params));
+        return test::waitUntil([&] { return answer.finished(); }) && !answer.values.empty() ? answer.last()
+                                                                                            : QJsonValue();
+    }
+
     bool goodsGrid() {
         if (!showTab(JQXTableBarController::kHometasteTab))
             return false;
@@ -55,6 +108,34 @@ public:
         return push(kMine, page);
     }
     // The pay-order page of a new single purchase, as the goods pages open it.
+    // The form's province field, tapped: its chooser over the form.
+    bool provinceChooser() {
+        if (!addressForm(false))
+            return false;
+        auto *form = pageOn<JQXAddAddressViewController>(kMine);
+        return form && openSelect(form, JQXAddAddressViewController::kProvinceTag) && answered();
+    }
+    // The pay-way page the confirmation's submit opens, to the account's default address.
+    bool payWay() {
+        if (GetParam().account == DrawnAccount::New && firstAddress().isEmpty())
+            return false;
+        if (!confirmation())
+            return false;
+        auto *page = pageOn<JQXSureOrderViewController>(kMine);
+        return page && tapThrough(page->submitButton()) && pageOn<JQXPayWayViewController>(kMine);
+    }
+    // The addresses to choose from, as the confirmation's address row opens them.
+    bool chooseAddress() {
+        if (!confirmation())
+            return false;
+        auto *page = pageOn<JQXSureOrderViewController>(kMine);
+        if (!page)
+            return false;
+        QWidget *row = page->addAddressButton() && page->addAddressButton()->isVisible()
+                           ? static_cast<QWidget *>(page->addAddressButton())
+                           : page->headerView();
+        return tapThrough(row) && pageOn<JQXMyAddressViewController>(kMine);
+    }
     bool newPurchase() {
         auto *pay = new JQXPayOrderViewController;
         pay->setViewModel(
@@ -90,6 +171,14 @@ public:
         settle();
         return answered();
     }
+    // The order's logistics, from its detail's "查看物流".
+    bool logistics(const QString &orderId) {
+        if (!orderDetail(orderId))
+            return false;
+        auto *detail = pageOn<JQXOrderDetailViewController>(kMine);
+        return detail && tapThrough(test::find<QWidget>(detail->tableView(), QStringLiteral("logisticsButton"))) &&
+               pageOn<JQXLogisticViewController>(kMine);
+    }
     bool groupDetail(int type, const QString &groupId) {
         auto *page = new JQXMyGroupsDetailViewController;
         page->setViewModel(new JQXMyGroupsDetailViewModel(type, groupId));
@@ -104,6 +193,8 @@ public:
         return pageOn<JQXMyAddressViewController>(kMine);
     }
     bool addressForm(bool edit) {
+        if (edit && GetParam().account == DrawnAccount::New && firstAddress().isEmpty())
+            return false;
         JQXMyAddressViewController *list = addresses();
         if (!list)
             return false;
@@ -136,33 +227,27 @@ QStringList groupNames() {
 // The order's address is one line ending in "…" in a row as high as the others.
 const QStringList kOrderAddress = {QStringLiteral("JQXOrderDetailCell/addressLabel")};
 
+using Order = ShopDrawingTest::Order;
+
 const std::vector<DrawnPage> kShopPages = {
     {"GoodsGrid", shop([](ShopDrawingTest &t) { return t.goodsGrid(); })},
     {"GoodsDetail", shop([](ShopDrawingTest &t) { return t.goodsDetail(); })},
     {"Confirmation", shop([](ShopDrawingTest &t) { return t.confirmation(); })},
-    {"PayOrder",
-     shop([](ShopDrawingTest &t) { return t.fromCard(QStringLiteral("20261210000014")); }),
-     {},
-     {{DrawnAccount::New, kNoOrders}}},
+    {"PayOrder", shop([](ShopDrawingTest &t) { return t.fromCard(t.order(Order::Unpaid)); })},
     {"NewPurchase", shop([](ShopDrawingTest &t) { return t.newPurchase(); })},
     {"MyOrders", shop([](ShopDrawingTest &t) { return t.myOrders() != nullptr; })},
-    {"OrderDetail",
-     shop([](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261201000001")); }),
-     kOrderAddress,
-     {{DrawnAccount::New, kNoOrders}}},
-    {"GroupOrderDetail",
-     shop([](ShopDrawingTest &t) { return t.orderDetail(QStringLiteral("20261204000005")); }),
-     kOrderAddress,
-     {{DrawnAccount::New, kNoOrders}}},
+    {"OrderDetail", shop([](ShopDrawingTest &t) { return t.orderDetail(t.order(Order::Delivered)); }), kOrderAddress},
+    {"GroupOrderDetail", shop([](ShopDrawingTest &t) { return t.orderDetail(t.order(Order::Group)); }), kOrderAddress},
     {"OpenGroup", shop([](ShopDrawingTest &t) { return t.groupDetail(0, QStringLiteral("1")); }), groupNames()},
     {"FormedGroup", shop([](ShopDrawingTest &t) { return t.groupDetail(1, QStringLiteral("2")); }), groupNames()},
     {"FailedGroup", shop([](ShopDrawingTest &t) { return t.groupDetail(2, QStringLiteral("3")); }), groupNames()},
     {"AddressList", shop([](ShopDrawingTest &t) { return t.addresses() != nullptr; })},
     {"AddAddress", shop([](ShopDrawingTest &t) { return t.addressForm(false); })},
-    {"EditAddress",
-     shop([](ShopDrawingTest &t) { return t.addressForm(true); }),
-     {},
-     {{DrawnAccount::New, kNoAddress}}},
+    {"EditAddress", shop([](ShopDrawingTest &t) { return t.addressForm(true); })},
+    {"PayWay", shop([](ShopDrawingTest &t) { return t.payWay(); })},
+    {"ProvinceChooser", shop([](ShopDrawingTest &t) { return t.provinceChooser(); })},
+    {"ChooseAddress", shop([](ShopDrawingTest &t) { return t.chooseAddress(); })},
+    {"Logistics", shop([](ShopDrawingTest &t) { return t.logistics(t.order(Order::Delivered)); })},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, ShopDrawingTest, ::testing::ValuesIn(forEveryAccount(kShopPages)), rowName);

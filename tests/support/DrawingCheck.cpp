@@ -353,6 +353,19 @@ bool hidesUnder(const QWidget *w) {
     return view && view->backgroundColor().alpha() == 255 && view->alpha() >= 1;
 }
 
+// Whether a translucent view painted after the label and outside its ancestors (a
+// sheet's or an alert's dim) lies over its shown text: the text's contrast there is
+// the dim's doing, and what covers it the sheet check's concern.
+bool underADim(const QWidget *label, const QRect &area, const QList<QWidget *> &order,
+               const QHash<const QWidget *, int> &rank) {
+    for (qsizetype k = rank.value(label, int(order.size())) + 1; k < order.size(); ++k) {
+        const QWidget *v = order.at(k);
+        if (isTranslucent(v) && !isWithin(label, v) && clippedInWindow(v, QRectF(v->rect())).intersects(area))
+            return true;
+    }
+    return false;
+}
+
 // A sheet over the page (a large translucent view with texts, pictures or controls of
 // its own) must hide what of the page lies under its own marks: where the page shows
 // through, the sheet's texts lie over the page's.
@@ -368,8 +381,10 @@ void checkSheets(QWidget *page, const QSet<QString> &allowed, QStringList &out) 
             if (auto m = markOf(w))
                 marks << *m;
     const QRectF pageArea = clippedInWindow(page, QRectF(page->rect()));
+    // What lies between the two, or the sheet's own mark when it is opaque (a button
+    // with a fill of its own), may hide the page there.
     const auto coveredBetween = [&](const Mark &under, const Mark &over, const QRectF &area) {
-        for (int k = rank.value(under.widget) + 1; k < rank.value(over.widget); ++k) {
+        for (int k = rank.value(under.widget) + 1; k <= rank.value(over.widget); ++k) {
             const QWidget *v = order.at(k);
             if (hidesUnder(v) && !isWithin(v, under.widget) && clippedInWindow(v, QRectF(v->rect())).contains(area))
                 return true;
@@ -460,6 +475,11 @@ QStringList DrawingCheck::faults(QWidget *page) const {
     const auto toImage = [ratio](const QRect &r) {
         return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);
     };
+    QList<QWidget *> order;
+    paintOrder(page->window(), order);
+    QHash<const QWidget *, int> rank;
+    for (int i = 0; i < order.size(); ++i)
+        rank.insert(order.at(i), i);
     QList<QWidget *> all = page->findChildren<QWidget *>();
     all.prepend(page);
     for (QWidget *w : std::as_const(all)) {
@@ -482,7 +502,8 @@ QStringList DrawingCheck::faults(QWidget *page) const {
                 out << QStringLiteral("cut: %1 %2").arg(nameOf(label), past);
             // A sliver left by a list's edge says nothing about the text's colour.
             const QRect area = shownPart(label, text);
-            if (!area.isEmpty() && area.height() >= text.height() / 2 && marks(drawn, toImage(area)) == 0)
+            if (!area.isEmpty() && area.height() >= text.height() / 2 && marks(drawn, toImage(area)) == 0 &&
+                !underADim(label, area, order, rank))
                 out << QStringLiteral("invisible: %1").arg(nameOf(label));
         } else if (const auto *control = qobject_cast<ui::Control *>(w)) {
             if (const QString past = runsPastAncestor(control, QRectF(control->rect())); !past.isEmpty())
@@ -516,6 +537,10 @@ bool hasVisibleContent(QWidget *page) {
             return true;
         // A plain table row's own text label.
         if (const auto *plain = qobject_cast<const QLabel *>(w); plain && !plain->text().trimmed().isEmpty())
+            return true;
+        // A form or a search waiting for input shows its fields' prompts.
+        if (const auto *field = qobject_cast<const ui::TextField *>(w);
+            field && !(field->text() + field->placeholder()).trimmed().isEmpty())
             return true;
     }
     return false;

@@ -51,8 +51,8 @@ template <typename Fixture> struct DrawnPage {
     friend void PrintTo(const DrawnPage &page, std::ostream *os) { *os << page.name; }
 };
 
-// True when something under `page` shows content: a label with text, a picture, or a
-// list with rows.
+// True when something under `page` shows content: a label with text, a picture, a list
+// with rows, or a field with its text or prompt.
 bool hasVisibleContent(QWidget *page);
 
 // Keeps every warning and critical message Qt logs while it lives (and passes them on).

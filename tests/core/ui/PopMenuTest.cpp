@@ -83,6 +83,21 @@ TEST_F(PopMenuTest, PageMovesTheMenuIntoItsView) {
     EXPECT_FALSE(content);
 }
 
+// A page under a navigation bar and over a tab bar is shorter than the window: the
+// menu and its cover fit the page, and the panel keeps its place from the page's top.
+TEST_F(PopMenuTest, MovedIntoAShorterPageTheMenuFitsIt) {
+    auto *shorter = new ui::View(page());
+    shorter->setGeometry(0, 64, page()->width(), page()->height() - 64 - 49);
+    shorter->show();
+    open(QRectF(175, 0, 140, 100));
+    menu->moveToView(shorter);
+    EXPECT_EQ(menu->geometry(), shorter->rect());
+    EXPECT_EQ(menu->cover()->geometry(), menu->rect());
+    EXPECT_EQ(menu->container()->geometry(), QRect(175, 0, 140, 100));
+    ASSERT_TRUE(tapAt(menu->cover(), QPointF(40, shorter->height() - 10)));
+    EXPECT_TRUE(watcher.told);
+}
+
 TEST_F(PopMenuTest, DimBackgroundDarkensTheCover) {
     open(QRectF(10, 0, 140, 100));
     menu->setDimBackground(true);

@@ -339,6 +339,14 @@ INSTANTIATE_TEST_SUITE_P(
                       drawnLabel(p, QStringLiteral("找工作"), QRect(10, 10, 100, 30))->setTextColor(Qt::white);
                   },
                   "invisible: textLabel"},
+        // A sheet's dim halves a pale text's contrast: the text is not the one to blame.
+        FaultCase{"PaleTextUnderADim",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("01-01"), QRect(10, 10, 100, 30))
+                          ->setTextColor(QColor(0xaa, 0xaa, 0xaa));
+                      drawnSheet(p, QColor(0, 0, 0, 128));
+                  },
+                  ""},
         FaultCase{"UnderAnOpaqueSibling",
                   [](ui::View *p) {
                       drawnLabel(p, QStringLiteral("商品描述"), QRect(10, 10, 100, 30));
@@ -444,6 +452,17 @@ INSTANTIATE_TEST_SUITE_P(
                       panel->setFrame(QRectF(10, 10, 280, 100));
                       panel->show();
                       drawnLabel(panel, QStringLiteral("口令号：123456"), QRect(10, 10, 200, 40));
+                  },
+                  ""},
+        // An action sheet's "取消" is a white button of its own on the dim.
+        FaultCase{"SheetWithAnOpaqueButton",
+                  [](ui::View *p) {
+                      drawnLabel(p, QStringLiteral("转发"), QRect(20, 20, 100, 30));
+                      auto *cancel = new ui::Button(QStringLiteral("取消"), drawnSheet(p, QColor(0, 0, 0, 102)));
+                      cancel->setObjectName(QStringLiteral("cancelButton"));
+                      cancel->setBackgroundColor(Qt::white);
+                      cancel->setFrame(QRectF(10, 10, 280, 57));
+                      cancel->show();
                   },
                   ""},
         FaultCase{"TextAtTheWindowsSide",

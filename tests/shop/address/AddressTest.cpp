@@ -66,14 +66,14 @@ void AddressTest::logInAs(const QString &phone) {
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, m_token);
 }
 
-void AddressTest::logInThroughGate() {
-    ASSERT_TRUE(server().trustDeviceForTesting(kDemoPhone, UUID::getUUID()));
+void AddressTest::logInThroughGate(const QString &phone, const QString &password) {
+    ASSERT_TRUE(server().trustDeviceForTesting(phone, UUID::getUUID()));
     auto *nav = qobject_cast<ui::NavigationController *>(m_tabs->presentedViewController());
     ASSERT_TRUE(nav);
     auto *gate = qobject_cast<JQXStartLoginViewController *>(nav->topViewController());
     ASSERT_TRUE(gate);
-    fill(gate->amountField(), kDemoPhone);
-    fill(gate->psdField(), kDemoPassword);
+    fill(gate->amountField(), phone);
+    fill(gate->psdField(), password);
     ASSERT_TRUE(test::tap(gate->loginButton()));
     ASSERT_TRUE(test::waitUntil([] { return JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin(); }));
     awaitAnswers();

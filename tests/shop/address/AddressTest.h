@@ -56,7 +56,7 @@ protected:
     // A session of the seeded account as a login leaves it.
     void logInAs(const QString &phone = kDemoPhone);
     // A login through the gate the address row presents without a session.
-    void logInThroughGate();
+    void logInThroughGate(const QString &phone = kDemoPhone, const QString &password = kDemoPassword);
 
     JQXTableBarController *tabs() const { return m_tabs; }
     // The "关于我" tab's navigation stack.

@@ -53,9 +53,10 @@ void HMPopMenu::showInRect(const QRectF &rect) {
 void HMPopMenu::moveToView(QWidget *view) {
     if (!view || m_dismissed)
         return;
-    const QRect bounds = geometry();
+    // The panel keeps its place, now measured from the view's top; the cover fits the
+    // view, where the taps that close the menu land.
     setParent(view);
-    setGeometry(bounds);
+    setGeometry(view->rect());
     show();
     raise();
 }

@@ -6,8 +6,15 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
+// The caption lies along the button's bottom; it is at least as high as its line, so
+// the clipped button does not cut the text.
 constexpr qreal kCaptionHeight = 12;
 constexpr qreal kItemCornerRadius = 25;
 
@@ -35,6 +42,8 @@ void JQXShareBottomView::createShareViewWithTitleArray(const QStringList &titles
     m_shareView->setBackgroundColor(QColor(248, 248, 248));
 
     const qreal cellWidth = columns > 0 ? qreal(ui::Screen::width()) / columns : 0;
+    const QFont captionFont = ui::Font::systemFont(14);
+    const qreal captionHeight = std::max(kCaptionHeight, std::ceil(QFontMetricsF(captionFont).height()));
     qreal x = 0;
     qreal y = 0;
     for (int i = 0; i < itemCount; ++i) {
@@ -50,9 +59,9 @@ void JQXShareBottomView::createShareViewWithTitleArray(const QStringList &titles
         auto *caption = new ui::Label(titles.at(i), button);
         caption->setObjectName(QStringLiteral("shareItemTitleLabel"));
         caption->setTextAlignment(Qt::AlignCenter);
-        caption->setFont(ui::Font::systemFont(14));
+        caption->setFont(captionFont);
         caption->setTextColor(QColor(132, 135, 135));
-        caption->setGeometry(pixelFrame(QRectF(0, kItemHeight - kCaptionHeight, cellWidth, kCaptionHeight)));
+        caption->setGeometry(pixelFrame(QRectF(0, kItemHeight - captionHeight, cellWidth, captionHeight)));
         m_items.append(button);
 
         if (i % columns == columns - 1) {
