@@ -28,7 +28,9 @@ struct LostCase {
 
 const auto kLostCases = ::testing::Values(LostCase{"TimedOut", server::FaultKind::Late},
                                           LostCase{"Truncated", server::FaultKind::Truncated},
-                                          LostCase{"NoResult", server::FaultKind::Mistyped, server::Mistype::NoResult});
+                                          LostCase{"NoResult", server::FaultKind::Mistyped, server::Mistype::NoResult},
+                                          // The line cut once the work is done: QtNetwork sends the write again.
+                                          LostCase{"Reset", server::FaultKind::Reset});
 
 std::string lostCaseName(const ::testing::TestParamInfo<LostCase> &info) {
     return info.param.name;
@@ -58,6 +60,13 @@ protected:
         }
         awaitAnswers();
         awaitAnswers();
+    }
+    // The writes sent to the route: QtNetwork's own resends of one carry its key again.
+    qsizetype writesSent(const QString &route) const {
+        QSet<QByteArray> keys;
+        for (const server::RecordedRequest &request : requestsTo(route))
+            keys.insert(request.headers.value(QByteArrayLiteral("idempotency-key")));
+        return keys.size();
     }
     // The rows of the demo account's own posts that match.
     qint64 storedPosts(const QString &where, const QVariantList &args) {
@@ -165,7 +174,7 @@ TEST_P(LostAnswers, AReplyWhoseFateCouldNotBeReadIsLookedForBeforeItIsSentAgain)
     server().clearFaults();
     tipGone();
     sendAgain();
-    EXPECT_EQ(requestsTo(QStringLiteral("community/reply/add")).size(), 1) << "the first one arrived";
+    EXPECT_EQ(writesSent(QStringLiteral("community/reply/add")), 1) << "the first one arrived";
     EXPECT_EQ(storedReplies(QStringLiteral("再试一次")), 1);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("评论成功!"));
     EXPECT_TRUE(shown(QStringLiteral("再试一次")));
@@ -209,7 +218,7 @@ TEST_P(LostAnswers, AGiftWhoseFateCouldNotBeReadIsLookedForBeforeItIsGivenAgain)
     tipGone();
     tapAndWait(test::find<ui::Button>(page->view(), QStringLiteral("sendFlowerButton")));
     awaitAnswers();
-    EXPECT_EQ(requestsTo(QStringLiteral("community/flowers/add")).size(), 2) << "the refused one and the lost one";
+    EXPECT_EQ(writesSent(QStringLiteral("community/flowers/add")), 2) << "the refused one and the lost one";
     EXPECT_EQ(peachesOfDemoAccount(), before - 2) << "given once";
     EXPECT_EQ(test::currentTipText(), QStringLiteral("送桃成功!"));
 }
@@ -265,7 +274,7 @@ TEST_P(LostAnswers, AForwardWhoseFateCouldNotBeReadIsLookedForBeforeItGoesAgain)
     tipGone();
     confirmForward();
     awaitAnswers();
-    EXPECT_EQ(requestsTo(QStringLiteral("community/topic/saveshare")).size(), 1) << "the first one arrived";
+    EXPECT_EQ(writesSent(QStringLiteral("community/topic/saveshare")), 1) << "the first one arrived";
     EXPECT_EQ(storedForwards(page, QStringLiteral("再转")), 1);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("转发成功!"));
 }
@@ -327,7 +336,7 @@ TEST_P(LostPosts, APostWhoseFateCouldNotBeReadIsLookedForBeforeItIsSentAgain) {
     tipGone();
     send(QStringLiteral("再发一次"));
     awaitAnswers();
-    EXPECT_EQ(requestsTo(QStringLiteral("community/topic/add")).size(), 1) << "the first one arrived";
+    EXPECT_EQ(writesSent(QStringLiteral("community/topic/add")), 1) << "the first one arrived";
     EXPECT_EQ(storedPosts(QStringLiteral("再发一次"), "1"), 1);
     EXPECT_EQ(test::currentTipText(), QStringLiteral("发布成功!"));
 }
@@ -352,7 +361,7 @@ TEST_P(LostPosts, ACirclePostTheServiceStoredCountsAsSentAndIsNotSentAgain) {
         awaitAnswers();
     }
     EXPECT_TRUE(taken);
-    EXPECT_EQ(requestsTo(QStringLiteral("community/friends/publishtopic")).size(), 1);
+    EXPECT_EQ(writesSent(QStringLiteral("community/friends/publishtopic")), 1);
     EXPECT_EQ(storedPosts(QStringLiteral("圈里丢了回音"), nullptr), 1);
 }
 
