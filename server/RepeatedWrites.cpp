@@ -35,6 +35,8 @@ Reply RepeatedWrites::keep(const QString &key, Reply reply) {
 }
 
 void RepeatedWrites::Store::put(const QString &key, Reply reply) {
+    if (reply.body.size() > kMaxKeptBytes)
+        return;
     const qint64 now = platform::Clock::current().nowMs();
     if (!answers.contains(key))
         order.push_back(key);

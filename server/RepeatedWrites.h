@@ -15,13 +15,15 @@ namespace server {
 // A write sent again under the key it first carried ("Idempotency-Key"): a client that
 // resends a POST whose connection dropped before the answer (QtNetwork does so by itself),
 // or a user's retry of the same action, gets the first answer again and nothing is done
-// twice. The answers are kept per session, route and key, for a bounded time and count;
-// a request without the header is done as it comes.
+// twice. The answers are kept per session, route and key, for a bounded time, count and
+// size; a request without the header is done as it comes.
 class RepeatedWrites {
 public:
     static constexpr qint64 kKeepMs = 10 * 60 * 1000;
     static constexpr qsizetype kMaxKept = 256;
     static constexpr qsizetype kMaxKeyLength = 128;
+    // A write answers little; a larger answer is a read's, done again at no harm.
+    static constexpr qsizetype kMaxKeptBytes = 64 * 1024;
 
     // The text the answer of this request is kept under; empty when it is not kept.
     static QString keyOf(const RecordedRequest &request, const QString &token);

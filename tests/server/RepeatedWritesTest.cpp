@@ -63,16 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatRow{"AnotherSession", "key-1", true, 0, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Only so many answers are kept: the oldest go first.
+// Only so many answers are kept, the oldest going first, and none larger than a write's.
 using RepeatedWritesStore = StandInTest;
 
-TEST_F(RepeatedWritesStore, KeepsTheNewestUpToItsCount) {
+TEST_F(RepeatedWritesStore, KeepsTheNewestUpToItsCountAndNoLargeAnswer) {
     RepeatedWrites writes;
     for (qsizetype i = 0; i <= RepeatedWrites::kMaxKept; ++i)
         writes.keep(QString::number(i), server::envelope(10000, QString::number(i)));
     EXPECT_FALSE(writes.find(QStringLiteral("0")));
     ASSERT_TRUE(writes.find(QStringLiteral("1")));
     EXPECT_TRUE(writes.find(QString::number(RepeatedWrites::kMaxKept)));
+
+    server::Reply large = server::envelope(10000, QString());
+    large.body = QByteArray(RepeatedWrites::kMaxKeptBytes + 1, 'x');
+    writes.keep(QStringLiteral("large"), large);
+    EXPECT_FALSE(writes.find(QStringLiteral("large")));
 }
 
 } // namespace
