@@ -2,6 +2,7 @@
 
 #include "server/Area.h"
 #include "server/BodyLimit.h"
+#include "server/RepeatedWrites.h"
 #include "server/Reply.h"
 #include "server/Routes.h"
 #include "server/Seed.h"
@@ -166,7 +167,7 @@ QByteArray mistypedBody(const QByteArray &body, Mistype how) {
 
 StandInServer::StandInServer(Options options, QObject *parent)
     : QObject(parent), m_state(std::make_unique<ServerState>(std::move(options))),
-      m_routes(std::make_unique<RouteTable>()) {
+      m_routes(std::make_unique<RouteTable>()), m_repeats(std::make_unique<RepeatedWrites>()) {
     m_state->owner = this;
     if (m_state->options.seedDir.isEmpty())
         m_state->options.seedDir = defaultSeedDir();
@@ -407,7 +408,12 @@ Reply StandInServer::answer(const RecordedRequest &request) {
             return sessionInvalid();
         call.userId = *user;
     }
-    return route->handler(call);
+    const QString repeatKey = RepeatedWrites::keyOf(request, call.token());
+    if (repeatKey.isEmpty())
+        return route->handler(call);
+    if (std::optional<Reply> kept = m_repeats->find(repeatKey))
+        return *std::move(kept);
+    return m_repeats->keep(repeatKey, route->handler(call));
 }
 
 Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &request) {

@@ -20,6 +20,7 @@ namespace server {
 struct ServerState;
 class Database;
 class RouteTable;
+class RepeatedWrites;
 class BodyLimitedTcpServer;
 struct Route;
 struct Reply;
@@ -184,6 +185,7 @@ private:
 
     std::unique_ptr<ServerState> m_state;
     std::unique_ptr<RouteTable> m_routes;
+    std::unique_ptr<RepeatedWrites> m_repeats;
     QHttpServer *m_http = nullptr;              // child
     QPointer<BodyLimitedTcpServer> m_listening; // the HTTP server's child
     quint16 m_port = 0;

@@ -4,6 +4,7 @@
 #include "community/JQXHomeFeelViewModel.h"
 #include "community/JQXSendCommunity.h"
 #include "community/JQXShareCell.h"
+#include "core/net/Failure.h"
 #include "core/net/Httphelper.h"
 #include "core/net/JQXDirectRequest.h"
 #include "core/net/NetworkCall.h"
@@ -30,6 +31,7 @@ namespace {
 
 const QString kRegionIdentifier = QStringLiteral("JQXRegionCell");
 const QString kForwardFailed = QStringLiteral("转发失败!");
+const QString kForwarded = QStringLiteral("转发成功!");
 
 // One region of the list on the left; the one on show in white with green text.
 class RegionCell : public ui::TableViewCell {
@@ -59,7 +61,7 @@ private:
 } // namespace
 
 JQXCommunityDetailViewController::JQXCommunityDetailViewController(QObject *parent)
-    : JQXPostsPage(QStringLiteral("转发"), parent) {}
+    : JQXPostsPage(QStringLiteral("转发"), parent), m_forward(own_posts::forwardWays(m_service)) {}
 
 JQXCommunityDetailViewController::~JQXCommunityDetailViewController() {
     m_bag.dispose();
@@ -261,31 +263,70 @@ void JQXCommunityDetailViewController::rightButtonClick() {
         return;
     }
     setSending(true);
+    const QVariantMap forward{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                              {QStringLiteral("topicId"), topicId()},
+                              {QStringLiteral("from_community_id"), m_sourcemodel.community_id},
+                              {QStringLiteral("to_community_ids"), m_target->aid},
+                              {QStringLiteral("content"), m_contentTextView->text()}};
     QPointer<JQXCommunityDetailViewController> self(this);
-    m_bag << JQXDirectRequest::send(true, JQXCommunitClient::urlFor("topic/saveshare"),
-                                    {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                                     {QStringLiteral("topicId"), topicId()},
-                                     {QStringLiteral("from_community_id"), m_sourcemodel.community_id},
-                                     {QStringLiteral("to_community_ids"), m_target->aid},
-                                     {QStringLiteral("content"), m_contentTextView->text()}},
+    m_forward.send(
+        forward,
+        [self, forward] {
+            if (self)
+                self->sendForward(forward);
+        },
+        [self](const QList<JQXCommunityInfoModel> &) {
+            if (self)
+                self->sent(kForwarded);
+        },
+        [self](const rx::Error &) {
+            if (self)
+                self->unsettled();
+        });
+}
+
+void JQXCommunityDetailViewController::sendForward(const QVariantMap &forward) {
+    QPointer<JQXCommunityDetailViewController> self(this);
+    m_bag << JQXDirectRequest::send(true, JQXCommunitClient::urlFor("topic/saveshare"), forward,
                                     net::RequestSpec().timeoutMs, Httphelper::acceptedContentTypes())
                  .subscribe(
                      [self](const QJsonValue &answer) {
                          if (!self)
                              return;
+                         self->m_forward.answered();
                          const JQXSendCommunity result = JQXSendCommunity::fromJson(answer);
                          if (result.code == 10000) {
-                             self->sent(QStringLiteral("转发成功!"));
+                             self->sent(kForwarded);
                              return;
                          }
                          // Refused: the service's words, and the page stays for another try.
                          self->setSending(false);
                          Feedback::tip(result.message.isEmpty() ? kForwardFailed : result.message, self->view());
                      },
-                     [self](const rx::Error &) {
-                         if (self)
-                             self->sent(kForwardFailed);
+                     [self, forward](const rx::Error &error) {
+                         if (!self)
+                             return;
+                         self->m_forward.lost(
+                             forward, error,
+                             [self](const QList<JQXCommunityInfoModel> &) {
+                                 if (self)
+                                     self->sent(kForwarded);
+                             },
+                             [self](const rx::Error &) {
+                                 if (self)
+                                     self->sent(kForwardFailed);
+                             },
+                             [self](const rx::Error &) {
+                                 if (self)
+                                     self->unsettled();
+                             });
                      });
+}
+
+// Whether the forward arrived is not known: the page stays, and "确定" looks again first.
+void JQXCommunityDetailViewController::unsettled() {
+    setSending(false);
+    Feedback::tip(Failure::kNetworkTip, view());
 }
 
 void JQXCommunityDetailViewController::sent(const QString &tipText) {

@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "posts/JQXOwnPosts.h"
 #include "posts/JQXPostPages.h"
 
 #include <QPointer>
@@ -18,7 +19,10 @@ class JQXHomeFeelViewModel;
 // "转发": copies a post into another community with a comment of at most 30
 // characters. The regions of the communities it may go to are listed on the left, the
 // chosen region's communities on the right; one community is marked and "确定" sends.
-// Both requests go straight to the HTTP client (no forced logout).
+// Both requests go straight to the HTTP client (no forced logout). A forward whose
+// answer is lost is looked for among the writer's own posts: found, it counts as done;
+// not there, it failed; when that cannot be read either, the page stays with the
+// network tip, and "确定" again first looks once more.
 class JQXCommunityDetailViewController : public JQXPostsPage,
                                          public ui::TableViewDataSource,
                                          public ui::TableViewDelegate {
@@ -67,7 +71,9 @@ private:
     void loadTargets();
     void targetsAnswered(const QJsonValue &answer);
     void setSending(bool sending);
+    void sendForward(const QVariantMap &forward);
     void sent(const QString &tipText);
+    void unsettled();
     QString topicId() const;
 
     JQXCommunityInfoModel m_sourcemodel;
@@ -81,5 +87,7 @@ private:
     QPointer<ui::TextView> m_contentTextView;
     QPointer<ui::TableView> m_cityTableView;
     QPointer<ui::TableView> m_communityTableView;
-    rx::DisposeBag m_bag; // last: requests end first
+    JQXCommunitService m_service;
+    own_posts::LostPost m_forward; // after the service it reads through
+    rx::DisposeBag m_bag;          // last: requests end first
 };

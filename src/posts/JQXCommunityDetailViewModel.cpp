@@ -8,7 +8,8 @@ namespace {
 using Self = JQXCommunityDetailViewModel;
 } // namespace
 
-JQXCommunityDetailViewModel::JQXCommunityDetailViewModel(QObject *parent) : PagedViewModel(kDefaultPageSize, parent) {}
+JQXCommunityDetailViewModel::JQXCommunityDetailViewModel(QObject *parent)
+    : PagedViewModel(kDefaultPageSize, parent), m_reply(replyWays()) {}
 
 JQXCommunityDetailViewModel::~JQXCommunityDetailViewModel() = default;
 
@@ -29,35 +30,66 @@ rx::Observable<QList<JQXCommentModel>> JQXCommunityDetailViewModel::pageStream(i
 
 namespace {
 
-// The same reply again: same post, same text, to the same person.
-bool sameReply(const QVariantMap &a, const QVariantMap &b) {
-    for (const char *key : {"topicid", "content", "touid"}) {
-        if (a.value(QLatin1String(key)).toString() != b.value(QLatin1String(key)).toString())
-            return false;
-    }
-    return true;
-}
-
-QString toUidOf(const QVariantMap &params) {
-    const QString to = params.value(QStringLiteral("touid")).toString();
+QString toUidOf(const QString &to) {
     return to.isEmpty() ? QStringLiteral("0") : to;
 }
 
 // More pages than a post's replies fill; the reading stops there.
 constexpr int kMaxReplyPages = 100;
 
+// The post's replies from `pageNumber` on, after those `read` before.
+rx::Observable<QList<JQXCommentModel>> repliesFrom(JQXCommunitService &service, const QString &topicId, int pageNumber,
+                                                   const QList<JQXCommentModel> &read) {
+    const QVariantMap params{
+        {QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+        {QStringLiteral("id"), topicId},
+        {QStringLiteral("pageSize"), QString::number(PagedViewModel<JQXCommentModel>::kDefaultPageSize)},
+        {PagedViewModel<JQXCommentModel>::kPageNumberKey, pageNumber}};
+    return rowsOf(service.serviceRequestCommentList(params))
+        .flatMap([&service, topicId, pageNumber, read](const QList<JQXCommentModel> &page) {
+            const QList<JQXCommentModel> all = read + page;
+            if (page.size() < PagedViewModel<JQXCommentModel>::kDefaultPageSize || pageNumber >= kMaxReplyPages)
+                return rx::Observable<QList<JQXCommentModel>>::just(all);
+            return repliesFrom(service, topicId, pageNumber + 1, all);
+        });
+}
+
 } // namespace
 
+LostWrite<JQXCommentModel>::Ways JQXCommunityDetailViewModel::replyWays() {
+    return LostWrite<JQXCommentModel>::Ways{
+        [this](const QVariantMap &reply) {
+            return repliesFrom(m_service, reply.value(QStringLiteral("topicid")).toString(), 1, {});
+        },
+        [](const JQXCommentModel &reply) { return reply.aid; },
+        // The same post, text and addressee, by the caller.
+        [](const QVariantMap &sent, const JQXCommentModel &reply) {
+            return reply.uid == JQXUserInfoManagerShared::sharedInstance().readUid() &&
+                   reply.content == sent.value(QStringLiteral("content")).toString() &&
+                   toUidOf(reply.to_uid) == toUidOf(sent.value(QStringLiteral("touid")).toString());
+        },
+        [](const QVariantMap &a, const QVariantMap &b) {
+            return sameWrite(a, b, {"topicid", "content", "touid"});
+        },
+        [this] {
+            QSet<QString> ids;
+            for (const JQXCommentModel &reply : dataArray())
+                ids.insert(reply.aid);
+            return ids;
+        }};
+}
+
 void JQXCommunityDetailViewModel::requestComment(const QVariantMap &params) {
-    if (!m_unsettledReply || !sameReply(m_unsettledReply->params, params)) {
-        sendComment(params);
-        return;
-    }
     QPointer<Self> self(this);
-    settleReply(
+    m_reply.send(
+        params,
         [self, params] {
             if (self)
                 self->sendComment(params);
+        },
+        [self](const QList<JQXCommentModel> &replies) {
+            if (self)
+                self->replyTaken(replies);
         },
         [self](const rx::Error &error) {
             if (self)
@@ -66,34 +98,29 @@ void JQXCommunityDetailViewModel::requestComment(const QVariantMap &params) {
 }
 
 void JQXCommunityDetailViewModel::sendComment(const QVariantMap &params) {
-    UnsettledReply sent{params, {}};
-    for (const JQXCommentModel &reply : dataArray())
-        sent.known.insert(reply.aid);
     QPointer<Self> self(this);
     // What the service did with a reply whose answer is lost is read from the post.
-    auto lost = [self](const rx::Error &error) {
+    auto lost = [self, params](const rx::Error &error) {
         if (!self)
             return;
-        self->settleReply(
-            [self, error] {
+        self->m_reply.lost(
+            params, error,
+            [self](const QList<JQXCommentModel> &replies) {
                 if (self)
-                    self->errorSignal().onNext(error);
+                    self->replyTaken(replies);
             },
-            [self, error](const rx::Error &) {
+            [self](const rx::Error &failure) {
                 if (self)
-                    self->errorSignal().onNext(error);
+                    self->errorSignal().onNext(failure);
             });
     };
     addDisposeSignal(m_service.serviceRequestComment(params).subscribe(
-        [self, sent, lost](const JQXCommunitService::Comments &answer) {
+        [self, lost](const JQXCommunitService::Comments &answer) {
             if (!self)
                 return;
-            if (answer.unreadable) {
-                self->m_unsettledReply = sent;
-                lost(answer.failure());
-                return;
-            }
-            self->m_unsettledReply.reset();
+            if (answer.unreadable)
+                return lost(answer.failure());
+            self->m_reply.answered();
             self->m_commentAnswer = answer;
             if (answer.accepted) {
                 self->showReplies(answer.items);
@@ -101,72 +128,24 @@ void JQXCommunityDetailViewModel::sendComment(const QVariantMap &params) {
             }
             self->updatedContentSignal().onNext(kComment);
         },
-        [self, sent, lost](const rx::Error &error) {
+        [self, lost](const rx::Error &error) {
             if (!self)
                 return;
             if (mapping::isRefusal(error)) {
-                self->m_unsettledReply.reset();
+                self->m_reply.answered();
                 self->errorSignal().onNext(error);
                 return;
             }
-            self->m_unsettledReply = sent;
             lost(error);
         }));
 }
 
-void JQXCommunityDetailViewModel::settleReply(const std::function<void()> &missing,
-                                              const std::function<void(const rx::Error &)> &unknown) {
-    if (!m_unsettledReply)
-        return missing();
-    const UnsettledReply unsettled = *m_unsettledReply;
-    const QString me = JQXUserInfoManagerShared::sharedInstance().readUid();
-    QPointer<Self> self(this);
-    readReplies(
-        unsettled.params.value(QStringLiteral("topicid")).toString(), 1, {},
-        [self, unsettled, me, missing](const QList<JQXCommentModel> &replies) {
-            if (!self)
-                return;
-            const QString content = unsettled.params.value(QStringLiteral("content")).toString();
-            const QString to = toUidOf(unsettled.params);
-            for (const JQXCommentModel &reply : replies) {
-                if (!unsettled.known.contains(reply.aid) && reply.uid == me && reply.content == content &&
-                    (reply.to_uid.isEmpty() ? QStringLiteral("0") : reply.to_uid) == to) {
-                    self->m_unsettledReply.reset();
-                    self->m_commentAnswer = JQXAnswerStatus{};
-                    self->m_commentAnswer.accepted = true;
-                    self->m_commentAnswer.code = 10000;
-                    self->showReplies(replies);
-                    return;
-                }
-            }
-            missing();
-        },
-        unknown);
-}
-
-void JQXCommunityDetailViewModel::readReplies(const QString &topicId, int pageNumber, QList<JQXCommentModel> read,
-                                              const std::function<void(const QList<JQXCommentModel> &)> &done,
-                                              const std::function<void(const rx::Error &)> &failed) {
-    QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                       {QStringLiteral("id"), topicId},
-                       {QStringLiteral("pageSize"), QString::number(kDefaultPageSize)},
-                       {kPageNumberKey, pageNumber}};
-    QPointer<Self> self(this);
-    addDisposeSignal(
-        rowsOf(m_service.serviceRequestCommentList(params))
-            .subscribe(
-                [self, topicId, pageNumber, read, done, failed](const QList<JQXCommentModel> &page) mutable {
-                    if (!self)
-                        return;
-                    read += page;
-                    if (page.size() < kDefaultPageSize || pageNumber >= kMaxReplyPages)
-                        return done(read);
-                    self->readReplies(topicId, pageNumber + 1, read, done, failed);
-                },
-                [self, failed](const rx::Error &error) {
-                    if (self)
-                        failed(error);
-                }));
+// The reply arrived though its answer was lost: taken, with the list it is in.
+void JQXCommunityDetailViewModel::replyTaken(const QList<JQXCommentModel> &replies) {
+    m_commentAnswer = JQXAnswerStatus{};
+    m_commentAnswer.accepted = true;
+    m_commentAnswer.code = 10000;
+    showReplies(replies);
 }
 
 void JQXCommunityDetailViewModel::showReplies(const QList<JQXCommentModel> &replies) {

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "community/JQXCommunitService.h"
+#include "core/net/LostWrite.h"
 #include "core/net/PagedViewModel.h"
-
-#include <QSet>
-
-#include <functional>
-#include <optional>
 
 // A post's detail: its replies page by page, and what the page does to the post and
 // its replies. Each answer is announced by its tag on updatedContentSignal; a page of
@@ -18,12 +14,12 @@
 // Failure::refusal. A reply that the service takes answers with the post's whole reply list,
 // which replaces the one shown.
 //
-// A reply whose answer is lost (none in time, a broken one, the line cut) may have been
-// stored all the same. The post's replies are then read again, page by page: when the
-// reply is there it counts as taken (kComment, accepted, with the whole list); when it
-// is not, or the reading fails too, the failure reaches errorSignal and the reply stays
-// unsettled, so that sending the same text again first looks whether the first one
-// arrived, and sends nothing when it did.
+// A reply whose answer is lost is looked for in the post's replies, read again page by
+// page (LostWrite, the replies on show being the ones known before): when it is there
+// it counts as taken (kComment, accepted, with the whole list); when it is not, or the
+// reading fails too, the failure reaches errorSignal and the reply stays unsettled, so
+// that sending the same text again first looks whether the first one arrived, and sends
+// nothing when it did.
 class JQXCommunityDetailViewModel : public PagedViewModel<JQXCommentModel> {
     Q_OBJECT
 public:
@@ -60,7 +56,7 @@ public:
 
     const JQXAnswerStatus &commentAnswer() const { return m_commentAnswer; }
     // A reply sent whose fate is not known yet.
-    bool replyUnsettled() const { return m_unsettledReply.has_value(); }
+    bool replyUnsettled() const { return m_reply.unsettled(); }
     const JQXReportSuccessModel &successModel() const { return m_successModel; }
     const JQXPraiseModel &praiseModel() const { return m_praiseModel; }
     const JQXPraiseModel &praiseListModel() const { return m_praiseListModel; }
@@ -78,18 +74,9 @@ protected:
     rx::Observable<QList<JQXCommentModel>> pageStream(int pageNumber, int pageSize) override;
 
 private:
-    struct UnsettledReply {
-        QVariantMap params;
-        QSet<QString> known; // the replies' ids before it was sent
-    };
-
+    LostWrite<JQXCommentModel>::Ways replyWays();
     void sendComment(const QVariantMap &params);
-    // Reads the post's replies for the unsettled reply; `missing` runs when it is not
-    // among them, `unknown` when they could not be read.
-    void settleReply(const std::function<void()> &missing, const std::function<void(const rx::Error &)> &unknown);
-    void readReplies(const QString &topicId, int pageNumber, QList<JQXCommentModel> read,
-                     const std::function<void(const QList<JQXCommentModel> &)> &done,
-                     const std::function<void(const rx::Error &)> &failed);
+    void replyTaken(const QList<JQXCommentModel> &replies);
     void showReplies(const QList<JQXCommentModel> &replies);
 
     template <typename Model>
@@ -98,7 +85,6 @@ private:
 
     QVariantMap m_listParams;
     JQXAnswerStatus m_commentAnswer;
-    std::optional<UnsettledReply> m_unsettledReply;
     JQXReportSuccessModel m_successModel;
     JQXPraiseModel m_praiseModel;
     JQXPraiseModel m_praiseListModel;
@@ -107,4 +93,5 @@ private:
     JQXDeleteCommentSuccessModel m_deleteCommentSuccessModel;
     QString m_deletedReplyId;
     JQXCommunitService m_service;
+    LostWrite<JQXCommentModel> m_reply; // after the service it reads through
 };

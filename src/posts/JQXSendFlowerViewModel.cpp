@@ -9,65 +9,53 @@
 namespace {
 
 using GiftViewModel = JQXSendFlowerViewModel;
+using LostGift = LostWrite<JQXFlowerDetailModel>;
 
-QString topicOf(const QVariantMap &params) {
-    return params.value(QStringLiteral("topicId")).toString();
+QString valueOf(const QVariantMap &params, const char *key) {
+    return params.value(QLatin1String(key)).toString();
 }
 
-bool sameGift(const QVariantMap &a, const QVariantMap &b) {
-    for (const char *key : {"topicId", "flowersnum", "content"}) {
-        if (a.value(QLatin1String(key)).toString() != b.value(QLatin1String(key)).toString())
-            return false;
-    }
-    return true;
+// The post's newest gift records: where a gift shows.
+LostGift::Ways giftWays(JQXCommunitService &service) {
+    return LostGift::Ways{
+        [&service](const QVariantMap &gift) {
+            const QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                                     {QStringLiteral("topicId"), valueOf(gift, "topicId")},
+                                     {QStringLiteral("pageSize"), QStringLiteral("10")},
+                                     {QStringLiteral("pageNumber"), 1}};
+            return rowsOf(service.serviceRequestFlowerDetailList(params));
+        },
+        [](const JQXFlowerDetailModel &record) { return record.aid; },
+        [](const QVariantMap &gift, const JQXFlowerDetailModel &record) {
+            return record.uid == JQXUserInfoManagerShared::sharedInstance().readUid() &&
+                   record.num == valueOf(gift, "flowersnum") && record.content == valueOf(gift, "content");
+        },
+        [](const QVariantMap &a, const QVariantMap &b) {
+            return sameWrite(a, b, {"topicId", "flowersnum", "content"});
+        }};
 }
 
 } // namespace
 
-JQXSendFlowerViewModel::JQXSendFlowerViewModel(QObject *parent) : BaseViewModel(parent) {}
+JQXSendFlowerViewModel::JQXSendFlowerViewModel(QObject *parent) : BaseViewModel(parent), m_gift(giftWays(m_service)) {}
 
 JQXSendFlowerViewModel::~JQXSendFlowerViewModel() = default;
 
 void JQXSendFlowerViewModel::requestSendFlower(const QVariantMap &params) {
     QPointer<GiftViewModel> self(this);
-    if (m_unsettled && sameGift(*m_unsettled, params)) {
-        settleGift(
-            [self, params] {
-                if (self)
-                    self->sendFlower(params);
-            },
-            [self](const rx::Error &error) {
-                if (self)
-                    self->errorSignal().onNext(error);
-            });
-        return;
-    }
-    withKnownGifts(topicOf(params), [self, params] {
-        if (self)
-            self->sendFlower(params);
-    });
-}
-
-// Without the records before, a gift that arrived could not be told from an older one:
-// one that cannot be read is no reason to hold the gift back, only to look less sharply.
-void JQXSendFlowerViewModel::withKnownGifts(const QString &topicId, const std::function<void()> &then) {
-    if (m_knownGifts)
-        return then();
-    QPointer<GiftViewModel> self(this);
-    readGifts(
-        topicId,
-        [self, then](const QList<JQXFlowerDetailModel> &gifts) {
-            if (!self)
-                return;
-            QSet<QString> ids;
-            for (const JQXFlowerDetailModel &gift : gifts)
-                ids.insert(gift.aid);
-            self->m_knownGifts = ids;
-            then();
-        },
-        [self, then](const rx::Error &) {
+    m_gift.send(
+        params,
+        [self, params] {
             if (self)
-                then();
+                self->sendFlower(params);
+        },
+        [self](const QList<JQXFlowerDetailModel> &) {
+            if (self)
+                self->taken();
+        },
+        [self](const rx::Error &error) {
+            if (self)
+                self->errorSignal().onNext(error);
         });
 }
 
@@ -76,12 +64,16 @@ void JQXSendFlowerViewModel::sendFlower(const QVariantMap &params) {
     auto lost = [self, params](const rx::Error &error) {
         if (!self)
             return;
-        self->m_unsettled = params;
-        auto fail = [self, error] {
-            if (self)
-                self->errorSignal().onNext(error);
-        };
-        self->settleGift(fail, [fail](const rx::Error &) { fail(); });
+        self->m_gift.lost(
+            params, error,
+            [self](const QList<JQXFlowerDetailModel> &) {
+                if (self)
+                    self->taken();
+            },
+            [self](const rx::Error &failure) {
+                if (self)
+                    self->errorSignal().onNext(failure);
+            });
     };
     addDisposeSignal(m_service.serviceRequestSendFlower(params).subscribe(
         [self, lost](const JQXSendFlowerSuccessModel &answer) {
@@ -89,7 +81,7 @@ void JQXSendFlowerViewModel::sendFlower(const QVariantMap &params) {
                 return;
             if (!answer.mapped)
                 return lost(rx::Error{net::kErrorDomain, net::kNotJson, QStringLiteral("answer is no object")});
-            self->m_unsettled.reset();
+            self->m_gift.answered();
             self->m_successModel = answer;
             self->updatedContentSignal().onNext(QVariant());
         },
@@ -97,7 +89,7 @@ void JQXSendFlowerViewModel::sendFlower(const QVariantMap &params) {
             if (!self)
                 return;
             if (mapping::isRefusal(error)) {
-                self->m_unsettled.reset();
+                self->m_gift.answered();
                 self->errorSignal().onNext(error);
                 return;
             }
@@ -105,53 +97,11 @@ void JQXSendFlowerViewModel::sendFlower(const QVariantMap &params) {
         }));
 }
 
-void JQXSendFlowerViewModel::settleGift(const std::function<void()> &missing,
-                                        const std::function<void(const rx::Error &)> &unknown) {
-    if (!m_unsettled)
-        return missing();
-    const QVariantMap gift = *m_unsettled;
-    const QSet<QString> known = m_knownGifts.value_or(QSet<QString>());
-    const QString me = JQXUserInfoManagerShared::sharedInstance().readUid();
-    QPointer<GiftViewModel> self(this);
-    readGifts(
-        topicOf(gift),
-        [self, gift, known, me, missing](const QList<JQXFlowerDetailModel> &gifts) {
-            if (!self)
-                return;
-            for (const JQXFlowerDetailModel &record : gifts) {
-                if (!known.contains(record.aid) && record.uid == me &&
-                    record.num == gift.value(QStringLiteral("flowersnum")).toString() &&
-                    record.content == gift.value(QStringLiteral("content")).toString()) {
-                    JQXSendFlowerSuccessModel answer;
-                    answer.mapped = true;
-                    answer.code = 10000;
-                    self->m_unsettled.reset();
-                    self->m_successModel = answer;
-                    self->updatedContentSignal().onNext(QVariant());
-                    return;
-                }
-            }
-            missing();
-        },
-        unknown);
-}
-
-void JQXSendFlowerViewModel::readGifts(const QString &topicId,
-                                       const std::function<void(const QList<JQXFlowerDetailModel> &)> &done,
-                                       const std::function<void(const rx::Error &)> &failed) {
-    const QVariantMap params{{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
-                             {QStringLiteral("topicId"), topicId},
-                             {QStringLiteral("pageSize"), QStringLiteral("10")},
-                             {QStringLiteral("pageNumber"), 1}};
-    QPointer<GiftViewModel> self(this);
-    addDisposeSignal(rowsOf(m_service.serviceRequestFlowerDetailList(params))
-                         .subscribe(
-                             [self, done](const QList<JQXFlowerDetailModel> &gifts) {
-                                 if (self)
-                                     done(gifts);
-                             },
-                             [self, failed](const rx::Error &error) {
-                                 if (self)
-                                     failed(error);
-                             }));
+// The gift arrived though its answer was lost: taken, with no count.
+void JQXSendFlowerViewModel::taken() {
+    JQXSendFlowerSuccessModel answer;
+    answer.mapped = true;
+    answer.code = 10000;
+    m_successModel = answer;
+    updatedContentSignal().onNext(QVariant());
 }

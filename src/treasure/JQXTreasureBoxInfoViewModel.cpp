@@ -1,8 +1,39 @@
 #include "treasure/JQXTreasureBoxInfoViewModel.h"
 
+#include "core/net/ClientMapping.h"
 #include "core/net/ModelRequest.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 
-JQXTreasureBoxInfoViewModel::JQXTreasureBoxInfoViewModel(QObject *parent) : BaseViewModel(parent) {}
+#include <QPointer>
+
+namespace {
+
+using LostCollect = LostWrite<JQXCollectModel>;
+
+QString packetOf(const QVariantMap &params) {
+    return params.value(QStringLiteral("packetId")).toString();
+}
+
+// A box is saved once: any saved offer of it means the collect arrived, and the newest
+// saved offers come first.
+LostCollect::Ways collectWays(JQXMyInfoService &saved) {
+    return LostCollect::Ways{
+        [&saved](const QVariantMap &) {
+            return saved.serviceRequestCollectList(
+                {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
+                 {QStringLiteral("pageNumber"), 1},
+                 {QStringLiteral("pageSize"), 10}});
+        },
+        [](const JQXCollectModel &offer) { return offer.collectId; },
+        [](const QVariantMap &collect, const JQXCollectModel &offer) { return offer.packetId == packetOf(collect); },
+        [](const QVariantMap &a, const QVariantMap &b) { return packetOf(a) == packetOf(b); },
+        [] { return QSet<QString>(); }};
+}
+
+} // namespace
+
+JQXTreasureBoxInfoViewModel::JQXTreasureBoxInfoViewModel(QObject *parent)
+    : BaseViewModel(parent), m_collect(collectWays(m_savedOffers)) {}
 JQXTreasureBoxInfoViewModel::~JQXTreasureBoxInfoViewModel() = default;
 
 void JQXTreasureBoxInfoViewModel::requestBoxInfo(const QVariantMap &params) {
@@ -11,8 +42,46 @@ void JQXTreasureBoxInfoViewModel::requestBoxInfo(const QVariantMap &params) {
 }
 
 void JQXTreasureBoxInfoViewModel::requestCollectBox(const QVariantMap &params) {
-    requestModel(this, m_service.serviceRequestCollectBox(params), &JQXTreasureBoxInfoViewModel::m_boxInfoModel,
-                 QVariant(kCollectTag));
+    QPointer<JQXTreasureBoxInfoViewModel> self(this);
+    auto found = [self](const QList<JQXCollectModel> &) {
+        if (!self)
+            return;
+        JQXTreasureBoxInfoModel answer;
+        answer.mapped = true;
+        answer.code = 10000;
+        answer.message = QStringLiteral("收藏成功");
+        self->collected(answer);
+    };
+    auto failed = [self](const rx::Error &error) {
+        if (self)
+            self->errorSignal().onNext(error);
+    };
+    auto go = [self, params, found, failed] {
+        if (!self)
+            return;
+        self->addDisposeSignal(self->m_service.serviceRequestCollectBox(params).subscribe(
+            [self](const JQXTreasureBoxInfoModel &answer) {
+                if (!self)
+                    return;
+                self->m_collect.answered();
+                self->collected(answer);
+            },
+            [self, params, found, failed](const rx::Error &error) {
+                if (!self)
+                    return;
+                if (mapping::isRefusal(error)) {
+                    self->m_collect.answered();
+                    return failed(error);
+                }
+                self->m_collect.lost(params, error, found, failed);
+            }));
+    };
+    m_collect.send(params, go, found, failed);
+}
+
+void JQXTreasureBoxInfoViewModel::collected(const JQXTreasureBoxInfoModel &answer) {
+    m_boxInfoModel = answer;
+    updatedContentSignal().onNext(QVariant(kCollectTag));
 }
 
 void JQXTreasureBoxInfoViewModel::requestApply(const QVariantMap &params) {

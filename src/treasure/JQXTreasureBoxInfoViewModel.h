@@ -1,11 +1,18 @@
 #pragma once
 
+#include "core/models/JQXCollectModel.h"
 #include "core/net/BaseViewModel.h"
+#include "core/net/LostWrite.h"
+#include "core/user/JQXMyInfoService.h"
 #include "treasure/JQXTreasureService.h"
 
 // The box pages' view model: the detail, the claim, the collect and the sign-up, each
 // answer kept in its slot and announced with its tag (nil for a claim). It does not
 // read the answers' codes: the page does.
+//
+// A collect whose answer is lost (none in time, a broken one, the line cut) is looked for
+// among the saved offers: found, it is announced as the service's "收藏成功"; else the
+// failure reaches errorSignal.
 class JQXTreasureBoxInfoViewModel : public BaseViewModel {
     Q_OBJECT
 public:
@@ -31,10 +38,14 @@ public:
     const JQXTreasureGoldEggModel &goldEggModel() const { return m_goldEggModel; }
 
 private:
+    void collected(const JQXTreasureBoxInfoModel &answer);
+
     JQXBoxInfoModel m_dataModel;
     JQXTreasureBoxInfoModel m_boxInfoModel;
     JQXTreasureGoldEggModel m_goldEggModel;
     JQXTreasureService m_service;
+    JQXMyInfoService m_savedOffers;
+    LostWrite<JQXCollectModel> m_collect; // after the service it reads through
 };
 
 // Collects a box; a caller may use it where a page needs no more (nil on each answer).

@@ -104,7 +104,7 @@ struct ListCase {
     const char *name;
     const char *answer;
     int plainCount;     // every list call
-    int onSuccessCount; // the region lists
+    int onSuccessCount; // the region lists; -1: an accepted answer whose list cannot be read fails
 };
 
 class ListAnswers : public ::testing::TestWithParam<ListCase> {};
@@ -117,9 +117,15 @@ TEST_P(ListAnswers, TakeTheArrayAsTheCallDecides) {
     test::Recorder<QList<JQXOrderProvinceModel>> strict(
         mapping::listOnSuccess<JQXOrderProvinceModel>(rx::Observable<QJsonValue>::just(v)));
     ASSERT_EQ(plain.count(), 1u);
-    ASSERT_EQ(strict.count(), 1u);
     EXPECT_TRUE(plain.errors.empty());
     EXPECT_EQ(plain.last().size(), c.plainCount);
+    if (c.onSuccessCount < 0) {
+        EXPECT_EQ(strict.count(), 0u);
+        ASSERT_EQ(strict.errors.size(), 1u);
+        EXPECT_EQ(strict.errors.front().code, mapping::kUnreadable);
+        return;
+    }
+    ASSERT_EQ(strict.count(), 1u);
     EXPECT_EQ(strict.last().size(), c.onSuccessCount);
 }
 
@@ -129,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"refusalWithArray", R"({"code":20001,"resultCode":[{"regionId":"1"}]})", 1, 0},
                       ListCase{"codeAsText", R"({"code":"10000","resultCode":[{"regionId":"1"}]})", 1, 1},
                       ListCase{"emptyText", R"({"code":10000,"resultCode":""})", 0, 0},
-                      ListCase{"nullPayload", R"({"code":10000,"resultCode":null})", 0, 0},
-                      ListCase{"objectPayload", R"({"code":10000,"resultCode":{"regionId":"1"}})", 0, 0},
+                      ListCase{"nullPayload", R"({"code":10000,"resultCode":null})", 0, -1},
+                      ListCase{"objectPayload", R"({"code":10000,"resultCode":{"regionId":"1"}})", 0, -1},
+                      ListCase{"noPayload", R"({"code":10000})", 0, -1},
                       ListCase{"topLevelArray", R"([{"regionId":"1"}])", 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -217,10 +217,14 @@ TEST_F(ActionsRoad, AForwardsAnswerIsReadAsTheRequestLayerReadsAnswers) {
     ASSERT_TRUE(page);
     choose(page, 0);
     // The request layer takes JSON as "application/json", "text/json", "text/javascript"
-    // or "text/html", not as plain text.
+    // or "text/html", not as plain text: the answer is not read, and the forward the
+    // service did is found among the writer's own posts instead.
     server().setFault(QStringLiteral("community/topic/saveshare"), server::Fault{server::FaultKind::JsonAsTextPlain});
+    const qsizetype looks = requestsTo(QStringLiteral("community/community/usercommunity")).size();
     confirm();
-    EXPECT_EQ(test::currentTipText(), QStringLiteral("转发失败!"));
+    EXPECT_EQ(requestsTo(QStringLiteral("community/community/usercommunity")).size(), looks + 2)
+        << "before the forward, and after its answer was not taken";
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("转发成功!"));
 }
 
 TEST_F(ActionsRoad, LoggedOutAChoiceAsksForALoginAndMarksNothing) {

@@ -149,6 +149,51 @@ TEST_F(BoxPageTest, CollectingSavesTheBoxOnceAndTheServiceSaysSoTheSecondTime) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("您已收藏过该优惠"));
 }
 
+// A collect whose answer is lost: the saved offers say whether the service kept it.
+const QString kSaved = QStringLiteral("收藏成功");
+
+struct LostCollectCase {
+    const char *name;
+    server::FaultKind kind;
+    qint64 saved; // rows of the box saved after it
+    QString tip;  // what the page says
+};
+void PrintTo(const LostCollectCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class LostCollectTest : public BoxPageTest, public ::testing::WithParamInterface<LostCollectCase> {};
+
+TEST_P(LostCollectTest, SaysWhatTheSavedOffersHold) {
+    auto *page = openBox(QStringLiteral("107"), QStringLiteral("1"));
+    server::Fault fault{GetParam().kind};
+    fault.delayMs = 15'000; // past the request's 10 seconds
+    server().setFault(QStringLiteral("main/collection/add"), fault);
+    ASSERT_TRUE(test::tap(page->collectView()));
+    if (GetParam().kind == server::FaultKind::Late) {
+        ASSERT_TRUE(test::waitUntil([this] { return server().heldAnswerCount() == 1; }));
+        advance(10'000);
+    }
+    settleNetwork();
+    settleNetwork();
+    server().clearFaults();
+
+    EXPECT_EQ(test::currentTipText(), GetParam().tip);
+    const auto row = server().databaseForTesting().selectOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM collections WHERE packet_id = 107 AND user_id = ?"),
+        {shake_test::kDemoUid});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(QStringLiteral("n")).toLongLong(), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostCollectTest,
+                         ::testing::Values(LostCollectCase{"TimedOut", server::FaultKind::Late, 1, kSaved},
+                                           LostCollectCase{"Truncated", server::FaultKind::Truncated, 1, kSaved},
+                                           LostCollectCase{"Reset", server::FaultKind::Reset, 1, kSaved},
+                                           LostCollectCase{"NeverDone", server::FaultKind::ErrorStatus, 0,
+                                                           Failure::kNetworkTip}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(BoxPageTest, ContactAsksThenCallsTheMerchant) {
     auto *page = openBox(QStringLiteral("101"), QStringLiteral("1"));
     ASSERT_TRUE(test::tap(page->phoneButton()));

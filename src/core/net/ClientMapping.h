@@ -66,6 +66,16 @@ template <typename T> bool rowsReadable(const QList<T> &rows) {
     return true;
 }
 
+// The rows of an accepted answer; a list that cannot be read fails as unreadable.
+template <typename T> rx::Observable<QList<T>> acceptedRows(const QJsonValue &answer) {
+    if (!isListPayload(answer.toObject().value(QLatin1String("resultCode"))))
+        return rx::Observable<QList<T>>::error(unreadable());
+    QList<T> rows = listOf<T>(answer);
+    if (!rowsReadable(rows))
+        return rx::Observable<QList<T>>::error(unreadable());
+    return rx::Observable<QList<T>>::just(std::move(rows));
+}
+
 // One model from an answer object whatever its code; an answer that is no object
 // fails, so a page waiting for it does not wait for ever.
 template <typename T> rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {
@@ -86,18 +96,18 @@ template <typename T> rx::Observable<QList<T>> listOrRefusal(const rx::Observabl
         if (!json::isSuccess(v))
             return rx::Observable<QList<T>>::error(
                 rx::Error{kErrorDomain, kRefused, json::text(v.toObject().value(QLatin1String("message")))});
-        if (!isListPayload(v.toObject().value(QLatin1String("resultCode"))))
-            return rx::Observable<QList<T>>::error(unreadable());
-        QList<T> rows = listOf<T>(v);
-        if (!rowsReadable(rows))
-            return rx::Observable<QList<T>>::error(unreadable());
-        return rx::Observable<QList<T>>::just(std::move(rows));
+        return acceptedRows<T>(v);
     });
 }
 
-// As list(), but only an answer with code 10000 fills it.
+// As list(), but only an answer with code 10000 fills it; such an answer whose list
+// cannot be read fails as unreadable, so no empty list stands in for rows not read.
 template <typename T> rx::Observable<QList<T>> listOnSuccess(const rx::Observable<QJsonValue> &answers) {
-    return answers.map([](const QJsonValue &v) { return json::isSuccess(v) ? listOf<T>(v) : QList<T>{}; });
+    return answers.flatMap([](const QJsonValue &v) {
+        if (!json::isSuccess(v))
+            return rx::Observable<QList<T>>::just(QList<T>{});
+        return acceptedRows<T>(v);
+    });
 }
 
 } // namespace mapping

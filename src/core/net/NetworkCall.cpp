@@ -15,6 +15,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <QUuid>
 
 #include <variant>
 
@@ -97,6 +98,11 @@ QNetworkReply *start(const RequestSpec &call) {
     QNetworkRequest request{QUrl(call.url)};
     for (auto it = call.headers.constBegin(); it != call.headers.constEnd(); ++it)
         request.setRawHeader(it.key(), it.value());
+    // QtNetwork sends a POST again by itself when the connection drops before any answer
+    // (a kept-alive one the peer closed), though the service may have done it: the key,
+    // the same on that resend, lets the service answer the second as the first.
+    if (!request.hasRawHeader(kIdempotencyKey))
+        request.setRawHeader(kIdempotencyKey, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
     if (!call.multipart) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));

@@ -43,6 +43,10 @@ QString parameterText(const QVariant &value);
 // The URL with the query appended ("&" when it already has one).
 QString urlWithQuery(const QString &url, const QByteArray &query);
 
+// The header every POST carries: one new key per request, which QtNetwork's own resend
+// of it carries again.
+inline const QByteArray kIdempotencyKey = QByteArrayLiteral("Idempotency-Key");
+
 // Sends one request; exactly one of the two callbacks runs on the main thread unless
 // the returned handle is disposed first, which aborts the request.
 rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue &)> onAnswer,

@@ -177,14 +177,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeletionWithoutAnswerTest,
                          ::testing::Values(FailedAnswer{"NoObject", "[]"}, FailedAnswer{"NoAnswer", {}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MyAddressListTest, AFailedReloadKeepsTheRowsAndSaysWhy) {
+// A reload that fails, or whose list cannot be read, is no empty list.
+struct FailedReload {
+    const char *name;
+    server::Fault fault;
+};
+
+class FailedReloadTest : public MyAddressListTest, public ::testing::WithParamInterface<FailedReload> {};
+
+TEST_P(FailedReloadTest, KeepsTheRowsAndSaysWhy) {
     JQXMyAddressViewController *list = openAddressList();
-    server().setFault("main/address/addresslist", {server::FaultKind::Html500});
+    server().setFault("main/address/addresslist", GetParam().fault);
     list->loadMyAddressList();
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), kNetworkTip);
     EXPECT_EQ(list->tableView()->numberOfRows(0), 2);
 }
+
+server::Fault mistyped(server::Mistype how) {
+    server::Fault fault{server::FaultKind::Mistyped};
+    fault.mistype = how;
+    return fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReloadTest,
+                         ::testing::Values(FailedReload{"ErrorPage", {server::FaultKind::Html500}},
+                                           FailedReload{"ListAsNull", mistyped(server::Mistype::ArraysAsNull)},
+                                           FailedReload{"NoList", mistyped(server::Mistype::NoResult)}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MyAddressListTest, ARowShowsItsKindsPictureAndTheAreaBeforeTheCity) {
     JQXMyAddressViewController *list = openAddressList();

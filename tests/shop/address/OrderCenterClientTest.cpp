@@ -162,7 +162,7 @@ TEST_F(OrderCenterClientTest, TheRegionIdGoesIntoTheUrlEscaped) {
 struct OrderCenterClientListCase {
     const char *name;
     const char *body;
-    int rows;
+    int rows; // -1: an accepted answer whose list cannot be read fails
     friend void PrintTo(const OrderCenterClientListCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -172,6 +172,12 @@ class OrderCenterListMappingTest : public OrderCenterClientTest,
 TEST_P(OrderCenterListMappingTest, OnlyASuccessWithAnArrayGivesRows) {
     answerWith(GetParam().body);
     const auto out = run(service.serviceRequestMyAddressList({{QStringLiteral("token"), QStringLiteral("t")}}));
+    if (GetParam().rows < 0) {
+        EXPECT_TRUE(out.values.empty());
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_EQ(out.errors.front().code, mapping::kUnreadable);
+        return;
+    }
     ASSERT_TRUE(out.errors.empty());
     ASSERT_EQ(out.values.size(), 1u);
     EXPECT_EQ(out.values.front().size(), GetParam().rows);
@@ -183,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCenterClientListCase{"Rows", R"({"code":10000,"message":"ok","resultCode":[{"id":5},{"id":6}]})", 2},
         OrderCenterClientListCase{"CodeAsText", R"({"code":"10000","resultCode":[{"id":5}]})", 1},
         OrderCenterClientListCase{"EmptyText", R"({"code":10000,"message":"ok","resultCode":""})", 0},
-        OrderCenterClientListCase{"Null", R"({"code":10000,"message":"ok","resultCode":null})", 0},
-        OrderCenterClientListCase{"Object", R"({"code":10000,"resultCode":{"id":5}})", 0},
+        OrderCenterClientListCase{"Null", R"({"code":10000,"message":"ok","resultCode":null})", -1},
+        OrderCenterClientListCase{"Object", R"({"code":10000,"resultCode":{"id":5}})", -1},
         OrderCenterClientListCase{"Refusal", R"({"code":20001,"message":"no","resultCode":[{"id":5}]})", 0},
         OrderCenterClientListCase{"Array", "[]", 0}),
     [](const auto &info) { return std::string(info.param.name); });
