@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/yunduoli.in ${PROJECT_BINARY_DIR}/launcher/yunduoli @ONLY)
 
 install(TARGETS yunduoli yunduoli-server RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/yunduoli)
-install(TARGETS yd_web_engine yd_keyring yd_media yd_qrcode LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/yunduoli)
+install(TARGETS yd_web_engine yd_keyring yd_media yd_qrcode yd_cipher LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/yunduoli)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/yunduoli DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/config/yunduoli.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/yunduoli)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/server/seed DESTINATION ${CMAKE_INSTALL_DATADIR}/yunduoli

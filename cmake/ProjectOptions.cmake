@@ -34,6 +34,9 @@ if(NOT YD_BUILD_FUZZ)
   find_program(YD_LLD ld.lld)
   if(YD_LLD)
     add_link_options(-fuse-ld=lld)
+    # The static initialisers together and the cold code apart, as GNU ld lays them out:
+    # start-up then touches fewer pages of the program.
+    add_link_options(-Wl,-z,keep-text-section-prefix)
   endif()
 endif()
 

@@ -1,6 +1,7 @@
 #include "core/session/JQXAESCryptTool.h"
 
 #include "AppTest.h"
+#include "ChildProcess.h"
 #include "OpensslCli.h"
 #include "TableRows.h"
 #include "platform/foundation/Settings.h"
@@ -128,5 +129,33 @@ INSTANTIATE_TEST_SUITE_P(Vectors, Sha1Digest,
                                            Sha1Case{"abc", "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
                                            Sha1Case{"chinese", "中文", "7be2d2d20c106eee0836c9bc2b939890a78e8fb3"}),
                          test::RowName());
+
+// OpenSSL's AES lives in the module yd_cipher, mapped by the first value stored or read.
+
+TEST(CipherModuleChild, LoadsWithTheFirstValue) {
+    YD_CHILD_PROCESS_ONLY();
+    EXPECT_FALSE(test::hasMappedLibrary(QStringLiteral("yd_cipher")));
+    const QString stored = JQXAESCryptTool::encrypt(QStringLiteral("云朵狸"));
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_TRUE(test::hasMappedLibrary(QStringLiteral("yd_cipher")));
+    EXPECT_EQ(JQXAESCryptTool::decrypt(stored), std::optional<QString>(QStringLiteral("云朵狸")));
+}
+
+TEST(CipherModuleChild, WithoutTheModuleNothingIsStored) {
+    YD_CHILD_PROCESS_ONLY();
+    EXPECT_TRUE(JQXAESCryptTool::encrypt(QStringLiteral("云朵狸")).isEmpty());
+}
+
+TEST(CipherModule, IsNotMappedBeforeTheFirstValue) {
+    const test::ChildResult child = test::runChildTest(QStringLiteral("CipherModuleChild.LoadsWithTheFirstValue"));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+}
+
+TEST(CipherModule, AMissingModuleStoresNothing) {
+    const test::ChildResult child =
+        test::runChildTest(QStringLiteral("CipherModuleChild.WithoutTheModuleNothingIsStored"),
+                           {{QStringLiteral("YUNDUOLI_CIPHER_MODULE"), QStringLiteral("/nonexistent/yd_cipher.so")}});
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+}
 
 } // namespace

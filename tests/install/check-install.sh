@@ -15,7 +15,7 @@ DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" || { cat "$tmp/
 root="$tmp/root$prefix"
 for f in "$bindir/yunduoli" "$libexecdir/yunduoli/yunduoli" "$libexecdir/yunduoli/yunduoli-server" \
          "$libexecdir/yunduoli/yd_web_engine.so" "$libexecdir/yunduoli/yd_keyring.so" \
-         "$libexecdir/yunduoli/yd_media.so" "$libexecdir/yunduoli/yd_qrcode.so" \
+         "$libexecdir/yunduoli/yd_media.so" "$libexecdir/yunduoli/yd_qrcode.so" "$libexecdir/yunduoli/yd_cipher.so" \
          "$datadir/yunduoli/yunduoli.ini" "$datadir/yunduoli/seed/account" \
          "$datadir/applications/yunduoli.desktop" "$datadir/icons/hicolor/scalable/apps/yunduoli.svg"; do
   [ -e "$root/$f" ] || fail "not installed: $f"

@@ -46,11 +46,14 @@ TEST_F(SystemEventsTest, EventsBeforeTheDelegateWaitForItAndArriveInOrder) {
     EXPECT_FALSE(events.openURL(QUrl(QStringLiteral("https://example.com/")), QString()));
 }
 
-TEST_F(SystemEventsTest, TheDeviceTokenArrivesOnALaterTurnAndStaysTheSame) {
+// The token comes after the kits' latency, so storing it (which starts the cipher
+// library) is no part of the first frame.
+TEST_F(SystemEventsTest, TheDeviceTokenArrivesAfterTheKitsLatencyAndStaysTheSame) {
     SystemEvents::instance().setDelegate(&app);
     SystemEvents::instance().registerForRemoteNotifications();
+    advance(kLocalKitLatencyMs - 1);
     EXPECT_TRUE(app.tokens.isEmpty());
-    advance(0);
+    advance(1);
     ASSERT_EQ(app.tokens.size(), 1);
     EXPECT_EQ(app.tokens.first().size(), 32);
     EXPECT_EQ(app.tokens.first(), SystemEvents::localDeviceToken());

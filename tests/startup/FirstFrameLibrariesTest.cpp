@@ -42,6 +42,11 @@ const LateLibrary kLateLibraries[] = {
     {"SqlDriver", R"(/sqldrivers/|libsqlite3)",
      "the messaging kit's local store: opened with the first conversation or login, not at start"},
     {"Printing", R"(Qt6PrintSupport|libcups)", "nothing prints"},
+    {"Cipher", R"(yd_cipher|libcrypto|libssl)",
+     "OpenSSL's AES, in the cipher module: the first value stored, read or signed loads it"},
+    {"ImageFormats", R"(imageformats/libq(gif|ico|jpeg|tga|tiff|webp|wbmp|icns|pdf)|libjpeg\.so|libtiff|libwebp)",
+     "the image formats the first frame does not draw: its pictures are SVG, read as their extensions say; "
+     "the pull-down frames (JPEG) are decoded at the first pull"},
 };
 
 void PrintTo(const LateLibrary &late, std::ostream *os) {

@@ -56,13 +56,12 @@ QByteArray SystemEvents::localDeviceToken() {
 }
 
 void SystemEvents::registerForRemoteNotifications() {
-    answerLater(
-        m_life,
-        [this] {
-            const QByteArray token = localDeviceToken();
-            post([token](ApplicationEvents &d) { d.didRegisterForRemoteNotificationsWithDeviceToken(token); });
-        },
-        0);
+    // With the kits' latency, as a real registration takes a round trip: storing the
+    // token starts the cipher library, which the first frame does not need.
+    answerLater(m_life, [this] {
+        const QByteArray token = localDeviceToken();
+        post([token](ApplicationEvents &d) { d.didRegisterForRemoteNotificationsWithDeviceToken(token); });
+    });
 }
 
 void SystemEvents::enterForeground() {

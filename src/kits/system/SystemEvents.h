@@ -47,7 +47,7 @@ public:
     // Another application returns to this one with `url` a little later.
     void openURLLater(const QUrl &url, const QString &sourceApplication, qint64 ms = kLocalKitLatencyMs);
     void receiveRemoteNotification(const QVariantMap &payload);
-    // The device token arrives on a later turn, as the system's registration answers.
+    // The device token arrives after the kits' latency, as the system's registration answers.
     void registerForRemoteNotifications();
     void enterForeground();
     void becomeActive();

@@ -1,6 +1,9 @@
 #include "platform/foundation/Resources.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPixmapCache>
 
 namespace platform {
 
@@ -20,6 +23,24 @@ QString Resources::imagePath(const QString &name) {
             return p;
     }
     return {};
+}
+
+QPixmap Resources::image(const QString &name) {
+    const QString file = imagePath(name);
+    if (file.isEmpty())
+        return {};
+    const QString key = QStringLiteral("yd-resource:") + file;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    // Told the format and not to guess, Qt loads that format's plugin alone; guessing, it
+    // loads every image format plugin to ask whether it reads a PNG.
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    pixmap = QPixmap::fromImageReader(&reader);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 QString Resources::soundPath(const QString &fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 namespace platform {
@@ -11,6 +12,8 @@ class Resources {
 public:
     // ":/images/<name>.svg", .png or .jpg (a name with an extension is taken as it is).
     static QString imagePath(const QString &name);
+    // The picture itself, read as its extension says (null when there is none).
+    static QPixmap image(const QString &name);
     static QString soundPath(const QString &fileName);
     // A resource file under its folder ("html", "zhuce.html").
     static QString path(const QString &folder, const QString &fileName);

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <utility>
+
 namespace ui {
 
 RefreshControl::RefreshControl(std::function<void()> action, QWidget *parent)
@@ -38,6 +40,8 @@ void RefreshControl::setState(State state) {
         return;
     m_state = state;
     m_label->setText(m_titles.value(state));
+    if (state == State::Refreshing || state == State::Pulling)
+        takeFrames();
     if (!m_animation->animationImages().isEmpty()) {
         if (state == State::Refreshing)
             m_animation->startAnimating();
@@ -56,6 +60,7 @@ void RefreshControl::setTitle(State state, const QString &title) {
 }
 
 void RefreshControl::setAnimationImages(const QList<QPixmap> &frames, qint64 cycleMs) {
+    m_pendingFrames = nullptr;
     m_animation->setAnimationImages(frames);
     // A tenth of a second per frame unless told otherwise.
     m_animation->setAnimationDuration(cycleMs > 0 ? cycleMs : frames.size() * 100);
@@ -66,7 +71,31 @@ void RefreshControl::setAnimationImages(const QList<QPixmap> &frames, qint64 cyc
     layoutContent();
 }
 
+void RefreshControl::setAnimationImages(std::function<QList<QPixmap>()> frames, qint64 cycleMs) {
+    if (!frames) {
+        setAnimationImages(QList<QPixmap>(), cycleMs);
+        return;
+    }
+    m_animation->setAnimationImages({});
+    m_animation->setImage(QPixmap());
+    m_pendingFrames = std::move(frames);
+    m_cycleMs = cycleMs;
+    // The view keeps its place beside the text until the frames come.
+    m_animation->setVisible(true);
+    if (m_state == State::Refreshing) {
+        takeFrames();
+        m_animation->startAnimating();
+    }
+    layoutContent();
+}
+
+void RefreshControl::takeFrames() {
+    if (m_pendingFrames)
+        setAnimationImages(std::exchange(m_pendingFrames, nullptr)(), m_cycleMs);
+}
+
 void RefreshControl::showPullFrame(qreal fraction) {
+    takeFrames();
     const QList<QPixmap> frames = m_animation->animationImages();
     if (frames.isEmpty() || m_animation->isAnimating())
         return;

@@ -41,6 +41,9 @@ public:
 
     // Frames shown while pulling (chosen by how far) and cycled while refreshing.
     void setAnimationImages(const QList<QPixmap> &frames, qint64 cycleMs = 0);
+    // The same, decoded by `frames` at the first pull or refresh: a list that is only
+    // shown decodes none of them.
+    void setAnimationImages(std::function<QList<QPixmap>()> frames, qint64 cycleMs = 0);
     ImageView *animationView() const { return m_animation; }
 
     // The height the list gives the control.
@@ -63,12 +66,16 @@ protected:
 
 private:
     void layoutContent();
+    // Decodes the frames given as a function, once.
+    void takeFrames();
 
     State m_state = State::Idle;
     std::function<void()> m_action;
     QHash<State, QString> m_titles;
     QLabel *m_label = nullptr;
     ImageView *m_animation = nullptr;
+    std::function<QList<QPixmap>()> m_pendingFrames;
+    qint64 m_cycleMs = 0;
 };
 
 } // namespace ui

@@ -107,6 +107,42 @@ TEST_P(TableRefreshTest, HeaderStoppedInsideItsOwnActionLeavesTheListAtRest) {
     EXPECT_EQ(list->contentOffset().y(), 0);
 }
 
+// Frames given as a function wait for the first pull or refresh: a list only shown
+// decodes none.
+TEST_P(TableRefreshTest, HeaderFramesAreDecodedAtTheFirstPullOrRefreshOnly) {
+    QPixmap red(4, 4);
+    red.fill(Qt::red);
+    QPixmap blue(4, 4);
+    blue.fill(Qt::blue);
+    int decoded = 0;
+    const auto frames = [&] {
+        ++decoded;
+        return QList<QPixmap>{red, blue};
+    };
+    header->setAnimationImages(frames);
+    test::processEvents();
+    EXPECT_EQ(decoded, 0);
+    EXPECT_TRUE(header->animationView()->image().isNull());
+
+    pullDown(60);
+    EXPECT_EQ(decoded, 1);
+    EXPECT_FALSE(header->animationView()->image().isNull());
+    pullDown(200);
+    advance(500);
+    EXPECT_EQ(decoded, 1);
+    EXPECT_EQ(header->animationView()->animationImages().size(), 2);
+
+    // Set again while the list refreshes, the frames come at once and cycle.
+    header->setAnimationImages(frames);
+    EXPECT_EQ(decoded, 2);
+    EXPECT_TRUE(header->animationView()->isAnimating());
+    header->endRefreshing();
+    header->setAnimationImages(frames);
+    header->beginRefreshing();
+    EXPECT_EQ(decoded, 3);
+    EXPECT_TRUE(header->animationView()->isAnimating());
+}
+
 TEST_P(TableRefreshTest, ScrollingToTheEndLoadsMoreOnceAtATime) {
     scrollToEnd();
     EXPECT_EQ(loads, 1);

@@ -48,7 +48,7 @@ JQXToolLoadingView::JQXToolLoadingView(QWidget *parent) : View(parent) {
     m_titleLabel->setTextColor(Design::hex("#f1f0f6"));
     m_closeButton = new ui::Button(m_contentView);
     m_closeButton->setObjectName(QStringLiteral("toolLoadingCloseButton"));
-    m_closeButton->setImage(QIcon(QPixmap(platform::Resources::imagePath(QStringLiteral("pop_close.png")))));
+    m_closeButton->setImage(QIcon(platform::Resources::image(QStringLiteral("pop_close.png"))));
     m_closeButton->resize(kCloseSide, kCloseSide);
     QPointer<JQXToolLoadingView> self(this);
     m_closeButton->addAction([self] {

@@ -133,7 +133,7 @@ const QList<QPixmap> &Makers::refreshFrames() {
 
 ui::RefreshHeader *Makers::refreshHeader(std::function<void()> action) {
     auto *header = new ui::RefreshHeader(std::move(action));
-    header->setAnimationImages(refreshFrames());
+    header->setAnimationImages([] { return refreshFrames(); });
     return header;
 }
 

@@ -7,8 +7,7 @@
 
 // A picture of the program's own by the name the pages use; null when there is none.
 inline QPixmap resourceImage(const QString &name) {
-    const QString path = platform::Resources::imagePath(name);
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    return platform::Resources::image(name);
 }
 
 // The same picture as a button's or bar item's icon.
