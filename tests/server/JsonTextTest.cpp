@@ -46,17 +46,18 @@ TEST_P(JsonTextValues, AreWrittenAsQtWritesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Json, JsonTextValues,
-    ::testing::Values(
-        JsonValueRow{"EmptyText", QStringLiteral("")}, JsonValueRow{"Chinese", QStringLiteral("桃友 云朵狸")},
-        JsonValueRow{"QuotesAndBackslashes", QStringLiteral("a\"b\\c/d")},
-        JsonValueRow{"ControlCharacters", QString::fromUtf8("\b\f\n\r\t\x01\x1f\x7f")},
-        JsonValueRow{"OutsideTheBasicPlane", QString::fromUtf8("\xF0\x9F\x8D\x91 peach")},
-        JsonValueRow{"Whole", QJsonValue(qint64(1) << 53)}, JsonValueRow{"Negative", QJsonValue(-12)},
-        JsonValueRow{"Fraction", QJsonValue(0.1)}, JsonValueRow{"Large", QJsonValue(1e20)},
-        JsonValueRow{"WholeAsDouble", QJsonValue(2.0)}, JsonValueRow{"True", QJsonValue(true)},
-        JsonValueRow{"Null", QJsonValue(QJsonValue::Null)},
-        JsonValueRow{"Object", QJsonObject{{QStringLiteral("b"), 1}, {QStringLiteral("a"), QStringLiteral("x")}}},
-        JsonValueRow{"Array", QJsonArray{1, QStringLiteral("二"), QJsonObject{}}}),
+    ::testing::Values(JsonValueRow{"EmptyText", QStringLiteral("")},
+                      JsonValueRow{"Chinese", QStringLiteral("桃友 云朵狸")},
+                      JsonValueRow{"QuotesAndBackslashes", QStringLiteral("a\"b\\c/d")},
+                      JsonValueRow{"ControlCharacters", QString::fromUtf8("\b\f\n\r\t\x01\x1f\x7f")},
+                      JsonValueRow{"OutsideTheBasicPlane", QString::fromUtf8("\xF0\x9F\x8D\x91 peach")},
+                      JsonValueRow{"Whole", QJsonValue(qint64(1) << 53)}, JsonValueRow{"Negative", QJsonValue(-12)},
+                      JsonValueRow{"Fraction", QJsonValue(0.1)}, JsonValueRow{"Large", QJsonValue(1e20)},
+                      JsonValueRow{"WholeAsDouble", QJsonValue(2.0)}, JsonValueRow{"True", QJsonValue(true)},
+                      JsonValueRow{"Null", QJsonValue(QJsonValue::Null)},
+                      JsonValueRow{"Object",
+                                   QJsonObject{{QStringLiteral("b"), 1}, {QStringLiteral("a"), QStringLiteral("x")}}},
+                      JsonValueRow{"Array", QJsonArray{1, QStringLiteral("二"), QJsonObject{}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(JsonText, WritesAnInfiniteNumberAsNullLikeQt) {
