@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config clang libclang-rt-14-dev lld ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev-tools
-  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite
+  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite libsqlite3-dev
   qt6-webengine-dev qt6-webchannel-dev qt6-multimedia-dev
   libssl-dev libicu-dev libespeak-ng-dev espeak-ng-data
   libqrencode-dev libzxing-dev

@@ -11,7 +11,7 @@
 
 namespace server {
 
-// The stand-in's SQLite store behind Qt Sql. Every statement takes its values as
+// The stand-in's SQLite store. Every statement takes its values as
 // bound parameters; nothing a client sends is ever pasted into SQL text.
 class Database {
 public:
@@ -41,7 +41,6 @@ public:
 
 private:
     std::unique_ptr<Statements> m_statements;
-    QString m_connection;
     QString m_file;
 };
 

@@ -21,29 +21,50 @@ RowOrRefusal callerRow(const Call &call, const char *table, const char *columns)
     return *row;
 }
 
+namespace {
+
+// A column's value as its key carries it: a number, or a text.
+struct KeyValue {
+    bool isNumber = false;
+    qint64 number = 0;
+    QString text;
+};
+
+KeyValue keyValue(const Call &call, const Database::Row &row, const Key &key) {
+    const QVariant v = row.value(QLatin1String(key.column));
+    const QString text = v.isNull() ? QString() : v.toString();
+    switch (key.as) {
+    case As::Text:
+        return {false, 0, text.isNull() ? QStringLiteral("") : text};
+    case As::Number:
+        return {true, v.toLongLong(), {}};
+    case As::Yuan:
+        return {false, 0, formatCents(v.toLongLong())};
+    case As::Picture:
+        return {false, 0, call.imageUrl(text)};
+    }
+    return {};
+}
+
+} // namespace
+
 QJsonObject rowJson(const Call &call, const Database::Row &row, KeyMap keys) {
     QJsonObject out;
     for (const Key &key : keys) {
-        const QVariant v = row.value(QLatin1String(key.column));
-        const QString text = v.isNull() ? QString() : v.toString();
-        QJsonValue value;
-        switch (key.as) {
-        case As::Text:
-            value = text.isNull() ? QStringLiteral("") : text;
-            break;
-        case As::Number:
-            value = v.toLongLong();
-            break;
-        case As::Yuan:
-            value = formatCents(v.toLongLong());
-            break;
-        case As::Picture:
-            value = call.imageUrl(text);
-            break;
-        }
-        out.insert(QLatin1String(key.json), value);
+        const KeyValue value = keyValue(call, row, key);
+        out.insert(QLatin1String(key.json), value.isNumber ? QJsonValue(value.number) : QJsonValue(value.text));
     }
     return out;
+}
+
+void writeRow(JsonObjectText &out, const Call &call, const Database::Row &row, KeyMap keys) {
+    for (const Key &key : keys) {
+        const KeyValue value = keyValue(call, row, key);
+        if (value.isNumber)
+            out.insert(QLatin1StringView(key.json), value.number);
+        else
+            out.insert(QLatin1StringView(key.json), value.text);
+    }
 }
 
 QJsonArray rowsJson(const Call &call, const QList<Database::Row> &rows, KeyMap keys) {

@@ -3,6 +3,7 @@
 // What the areas' routes share: the caller's row, rows to JSON, paging and the
 // common checks of parameters.
 #include "server/Database.h"
+#include "server/JsonText.h"
 #include "server/Reply.h"
 
 #include <QJsonArray>
@@ -42,6 +43,8 @@ struct Key {
 using KeyMap = std::span<const Key>;
 
 QJsonObject rowJson(const Call &call, const Database::Row &row, KeyMap keys);
+// The same members written into an object's text.
+void writeRow(JsonObjectText &out, const Call &call, const Database::Row &row, KeyMap keys);
 QJsonArray rowsJson(const Call &call, const QList<Database::Row> &rows, KeyMap keys);
 
 // "pageNumber" (from 1, default 1) and "pageSize" (default 10, at most 100); nullopt

@@ -1,18 +1,41 @@
 #include "server/Reply.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "server/JsonText.h"
 
 namespace server {
 
+namespace {
+
+// The envelope's text up to its result; the keys in the order QJsonDocument sorts them.
+QByteArray envelopeHead(int code, const QString &message) {
+    QByteArray body;
+    body.reserve(256);
+    body += "{\"code\":";
+    body += QByteArray::number(code);
+    body += ",\"message\":";
+    appendJsonString(body, message);
+    body += ",\"resultCode\":";
+    return body;
+}
+
+} // namespace
+
 Reply envelope(int code, const QString &message, const QJsonValue &result) {
-    const QJsonObject object{
-        {QStringLiteral("code"), code}, {QStringLiteral("message"), message}, {QStringLiteral("resultCode"), result}};
-    return Reply{200, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact)};
+    QByteArray body = envelopeHead(code, message);
+    appendJsonValue(body, result);
+    body += '}';
+    return Reply{200, "application/json", body};
 }
 
 Reply success(const QJsonValue &result, const QString &message) {
     return envelope(kCodeSuccess, message, result);
+}
+
+Reply success(const JsonObjectText &result, const QString &message) {
+    QByteArray body = envelopeHead(kCodeSuccess, message);
+    body += result.text();
+    body += '}';
+    return Reply{200, "application/json", body};
 }
 
 Reply refusal(const QString &message, int code) {

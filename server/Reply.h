@@ -14,6 +14,7 @@ inline constexpr int kCodeSessionInvalid = 40000;
 inline constexpr int kCodeRefused = 20001;
 
 struct Reply;
+class JsonObjectText;
 // An answer that takes work off the answering thread: start(done) begins it, and done
 // gets the answer on the answering thread, once.
 using LaterReply = std::function<void(std::function<void(Reply)> done)>;
@@ -34,6 +35,8 @@ Reply replyLater(LaterReply start);
 // have this shape, on every host. An answer without payload carries the empty text.
 Reply envelope(int code, const QString &message, const QJsonValue &result = QString());
 Reply success(const QJsonValue &result = QString(), const QString &message = QStringLiteral("成功"));
+// The same with a result written as text (JsonText.h), for answers given on every call.
+Reply success(const JsonObjectText &result, const QString &message = QStringLiteral("成功"));
 Reply refusal(const QString &message, int code = kCodeRefused);
 Reply sessionInvalid();
 Reply badParameter();

@@ -1,6 +1,8 @@
 // The account calls, the version check and the store itself.
 #include "ServerHttp.h"
 
+#include "server/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,6 +132,21 @@ TEST_F(Accounts, WithoutTheOfferTheVersionCheckOffersNoUpdate) {
     EXPECT_EQ(a.object().value("update").toString(), "no");
     EXPECT_EQ(a.object().value("versionName").toString(), "1.0.0");
     EXPECT_EQ(get("main/version/checkversion", {{"version", "5"}}).object().value("update").toString(), "yes");
+}
+
+// The answer is made once; switching the offer, or a version written behind the
+// routes, shows at the next check.
+TEST_F(Accounts, TheVersionCheckFollowsTheOfferAndTheStore) {
+    const auto latest = [&] { return get("main/version/checkversion").object().value("versionName").toString(); };
+    EXPECT_EQ(latest(), "1.0.0");
+    server().setOfferUpdate(true);
+    EXPECT_EQ(latest(), "1.1.0");
+    server().setOfferUpdate(false);
+    EXPECT_EQ(latest(), "1.0.0");
+    ASSERT_EQ(server().databaseForTesting().exec(
+                  "INSERT INTO versions (version_code, version_name, path) VALUES (8, '1.2.0', 'https://x/1.2.0')"),
+              1);
+    EXPECT_EQ(latest(), "1.2.0");
 }
 
 using Store = test::AppTest;

@@ -113,15 +113,13 @@ std::variant<qint64, Reply> subjectId(const Call &call) {
     return *id;
 }
 
-QJsonObject userInfo(const Call &call, const Database::Row &view, bool self) {
-    QJsonObject out = rowJson(call, view, kProfileKeys);
-    if (self) {
-        const QJsonObject own = rowJson(call, view, kOwnKeys);
-        for (auto it = own.begin(); it != own.end(); ++it)
-            out.insert(it.key(), it.value());
-    }
+JsonObjectText userInfo(const Call &call, const Database::Row &view, bool self) {
+    JsonObjectText out;
+    writeRow(out, call, view, kProfileKeys);
+    if (self)
+        writeRow(out, call, view, kOwnKeys);
     const QString mobile = view.value(QStringLiteral("mobile")).toString();
-    out.insert(QStringLiteral("mobile"), self ? mobile : masked(mobile));
+    out.insert(QLatin1StringView("mobile"), self ? mobile : masked(mobile));
     return out;
 }
 

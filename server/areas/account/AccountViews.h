@@ -3,6 +3,7 @@
 // The account as the client sees it, gathered from the per-account tables of the
 // areas that show in the login answer and the user information.
 #include "server/Database.h"
+#include "server/JsonText.h"
 #include "server/Reply.h"
 
 #include <QJsonObject>
@@ -23,8 +24,9 @@ std::optional<Database::Row> accountView(const Database &db, qint64 userId);
 std::variant<qint64, Reply> subjectId(const Call &call);
 
 // The account as "user/getuserinfo" answers it: the own account whole; of another
-// person what a profile shows, the phone number masked.
-QJsonObject userInfo(const Call &call, const Database::Row &view, bool self);
+// person what a profile shows, the phone number masked. Asked on every start and
+// every page of the account: written as text.
+JsonObjectText userInfo(const Call &call, const Database::Row &view, bool self);
 
 // The login answer's "resultCode" of a login that opened a session: the account, its
 // token and its messaging password.

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QVersionNumber>
 
+#include <optional>
+
 namespace server {
 
 namespace {
@@ -23,29 +25,59 @@ bool newerThanClient(const Call &call, qint64 latestCode, const QString &latestN
     return QVersionNumber::fromString(clientName) < QVersionNumber::fromString(latestName);
 }
 
-Reply checkVersion(Call &call) {
+// The latest version offered, with its two answers made once: the version check is
+// the first call of every start. Kept per state of the update offer; what a test
+// writes behind the routes is read afresh.
+struct LatestVersion {
+    qint64 code = 0;
+    QString name;
+    Reply newer; // "update" "yes"
+    Reply same;  // "update" "no"
+};
+struct VersionState {
+    std::optional<LatestVersion> latest[2]; // by Options::offerUpdate
+};
+
+std::optional<LatestVersion> readLatest(const Database &db, bool offerUpdate) {
     const auto latest =
-        call.db().selectOne(QStringLiteral("SELECT version_code, version_name, path, size, update_log FROM versions"
-                                           " WHERE preview = 0 OR ? ORDER BY version_code DESC LIMIT 1"),
-                            {call.state.options.offerUpdate ? 1 : 0});
+        db.selectOne(QStringLiteral("SELECT version_code, version_name, path, size, update_log FROM versions"
+                                    " WHERE preview = 0 OR ? ORDER BY version_code DESC LIMIT 1"),
+                     {offerUpdate ? 1 : 0});
     if (!latest)
-        return refusal(QStringLiteral("暂无版本信息"));
+        return std::nullopt;
     const qint64 code = latest->value(QStringLiteral("version_code")).toLongLong();
     const QString name = latest->value(QStringLiteral("version_name")).toString();
-    return success(QJsonObject{
-        {QStringLiteral("update"), newerThanClient(call, code, name) ? QStringLiteral("yes") : QStringLiteral("no")},
-        {QStringLiteral("update_log"), latest->value(QStringLiteral("update_log")).toString()},
-        {QStringLiteral("path"), latest->value(QStringLiteral("path")).toString()},
-        {QStringLiteral("size"), latest->value(QStringLiteral("size")).toLongLong()},
-        {QStringLiteral("versionCode"), code},
-        {QStringLiteral("versionName"), name},
-    });
+    const auto answer = [&](bool update) {
+        return success(QJsonObject{
+            {QStringLiteral("update"), update ? QStringLiteral("yes") : QStringLiteral("no")},
+            {QStringLiteral("update_log"), latest->value(QStringLiteral("update_log")).toString()},
+            {QStringLiteral("path"), latest->value(QStringLiteral("path")).toString()},
+            {QStringLiteral("size"), latest->value(QStringLiteral("size")).toLongLong()},
+            {QStringLiteral("versionCode"), code},
+            {QStringLiteral("versionName"), name},
+        });
+    };
+    return LatestVersion{code, name, answer(true), answer(false)};
+}
+
+Reply checkVersion(Call &call) {
+    const bool offerUpdate = call.state.options.offerUpdate;
+    std::optional<LatestVersion> &latest = call.state.area<VersionState>().latest[offerUpdate ? 1 : 0];
+    if (!latest)
+        latest = readLatest(call.db(), offerUpdate);
+    if (!latest)
+        return refusal(QStringLiteral("暂无版本信息"));
+    return newerThanClient(call, latest->code, latest->name) ? latest->newer : latest->same;
+}
+
+void versionsChanged(ServerState &state) {
+    state.area<VersionState>() = {};
 }
 
 } // namespace
 
 Area appArea() {
-    return Area{
+    Area area{
         "app",
         {
             {"versions", "id INTEGER PRIMARY KEY, version_code INTEGER NOT NULL, version_name TEXT NOT NULL,"
@@ -58,6 +90,8 @@ Area appArea() {
         },
         nullptr,
     };
+    area.storeChanged = versionsChanged;
+    return area;
 }
 
 } // namespace server
