@@ -5,6 +5,7 @@
 #include "DrawingCheck.h"
 #include "Recorder.h"
 
+#include "core/net/ClientMapping.h"
 #include "core/net/Httphelper.h"
 #include "core/net/JsonMap.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,8 @@
 #include "wallet/JQXBalanceViewController.h"
 #include "wallet/JQXDrawMoneyViewController.h"
 #include "wallet/JQXDrawRecordViewController.h"
+
+#include <QJsonDocument>
 
 using namespace wallet_test;
 
@@ -89,6 +92,64 @@ TEST_F(BalanceTest, ARefusedKeyAnswerIsATipAndNothingOpens) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("提现通道维护中"));
     EXPECT_FALSE(page->bgView()->isVisible());
     EXPECT_EQ(topPage(), page);
+}
+
+// ---- answers whose amounts are mistyped ----
+
+struct BalanceAnswerCase {
+    const char *name;
+    const char *answer;
+    // The balance read; null when the answer cannot be read.
+    const char *money;
+};
+
+class BalanceAnswer : public ::testing::TestWithParam<BalanceAnswerCase> {};
+
+TEST_P(BalanceAnswer, AmountsAsTextReadAndUnreadableAmountsFail) {
+    const BalanceAnswerCase &c = GetParam();
+    test::Recorder<JQXBalanceMoney> rec(mapping::objectReadOnSuccess<JQXBalanceMoney>(
+        rx::Observable<QJsonValue>::just(QJsonDocument::fromJson(c.answer).object())));
+    ASSERT_TRUE(rec.finished());
+    if (c.money) {
+        ASSERT_TRUE(rec.errors.empty());
+        ASSERT_FALSE(rec.values.empty());
+        EXPECT_EQ(rec.last().money, QString::fromUtf8(c.money));
+    } else {
+        EXPECT_FALSE(rec.errors.empty()) << "an unreadable balance is no balance of 0.00";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BalanceAnswer,
+    ::testing::Values(
+        BalanceAnswerCase{"Numbers", R"({"code":10000,"resultCode":{"money":12.5,"frozenMoney":0}})", "12.5"},
+        BalanceAnswerCase{"NumbersAsText", R"({"code":10000,"resultCode":{"money":"12.50","frozenMoney":"1"}})",
+                          "12.50"},
+        BalanceAnswerCase{"FrozenLeftOut", R"({"code":10000,"resultCode":{"money":"3.00"}})", "3.00"},
+        BalanceAnswerCase{"RefusalWithoutAmounts", R"({"code":40001,"message":"x"})", ""},
+        BalanceAnswerCase{"MoneyAsObject", R"({"code":10000,"resultCode":{"money":{"text":"12.50"}}})", nullptr},
+        BalanceAnswerCase{"MoneyNull", R"({"code":10000,"resultCode":{"money":null}})", nullptr},
+        BalanceAnswerCase{"MoneyNotANumber", R"({"code":10000,"resultCode":{"money":"abc"}})", nullptr},
+        BalanceAnswerCase{"FrozenAsArray", R"({"code":10000,"resultCode":{"money":"1","frozenMoney":[0]}})", nullptr},
+        BalanceAnswerCase{"NoResult", R"({"code":10000})", nullptr},
+        BalanceAnswerCase{"ResultNull", R"({"code":10000,"resultCode":null})", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BalanceTest, AnUnreadableBalanceIsTheNetworkTipAndTheLastBalanceStays) {
+    JQXBalanceViewController *page = openBalance(kRich);
+    ASSERT_TRUE(page);
+    const QString shown = page->balanceMoneyView()->rightTitleLabel()->text();
+    ASSERT_FALSE(shown.isEmpty());
+    server::Fault fault{server::FaultKind::Mistyped};
+    fault.mistype = server::Mistype::NoResult;
+    server().setFault(QStringLiteral("main/user/money"), fault);
+    page->viewModel()->requestSurplusMoney({{QStringLiteral("token"), token()}});
+    ASSERT_TRUE(waitIdle());
+    settle();
+    EXPECT_EQ(test::currentTipText(), kNetworkTip);
+    EXPECT_EQ(page->balanceMoneyView()->rightTitleLabel()->text(), shown);
+    ASSERT_TRUE(page->viewModel()->balanceModel());
+    EXPECT_EQ(page->viewModel()->balanceModel()->money, shown);
 }
 
 TEST_F(BalanceTest, ABoundChannelOpensTheWithdrawalPageOnceWithTheBalance) {

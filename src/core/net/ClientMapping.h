@@ -76,6 +76,18 @@ template <typename T> rx::Observable<QList<T>> acceptedRows(const QJsonValue &an
     return rx::Observable<QList<T>>::just(std::move(rows));
 }
 
+// As object(), but an accepted answer whose model cannot be read (its `readable()`
+// says so) fails as unreadable, so defaults are not shown as the service's values; a
+// refusal still comes as a value.
+template <typename T> rx::Observable<T> objectReadOnSuccess(const rx::Observable<QJsonValue> &answers) {
+    return answers.flatMap([](const QJsonValue &v) {
+        T model = v.isObject() ? T::fromJson(v) : T{};
+        if (json::isSuccess(v) && !model.readable())
+            return rx::Observable<T>::error(unreadable());
+        return rx::Observable<T>::just(std::move(model));
+    });
+}
+
 // One model from an answer object whatever its code; an answer that is no object
 // fails, so a page waiting for it does not wait for ever.
 template <typename T> rx::Observable<T> objectOrFailure(const rx::Observable<QJsonValue> &answers) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 
+#include <cmath>
 #include <limits>
 
 namespace json {
@@ -31,6 +33,19 @@ inline qint64 leadingInteger(const QString &text) {
         value = value * 10 + digit;
     }
     return negative ? -value : value;
+}
+
+// Whether a value is a number as the service may send one: a JSON number or a text
+// holding a whole decimal number ("12.50", " 7 "). Null, objects, arrays, booleans and
+// any other text ("12abc", "") are not.
+inline bool readsAsNumber(const QJsonValue &v) {
+    if (v.isDouble())
+        return true;
+    if (!v.isString())
+        return false;
+    bool ok = false;
+    const double value = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
 }
 
 } // namespace json

@@ -27,7 +27,7 @@ rx::Observable<JQXMyInfoModel> JQXMyInfoClient::clientRequestUpdateInfo(const QV
 }
 
 rx::Observable<JQXBalanceMoney> JQXMyInfoClient::clientSurplusMoney(const QVariantMap &params) {
-    return mapping::object<JQXBalanceMoney>(Httphelper::AFGET(mainUrl("user/money"), params));
+    return mapping::objectReadOnSuccess<JQXBalanceMoney>(Httphelper::AFGET(mainUrl("user/money"), params));
 }
 
 rx::Observable<JQXDrawCodeModel> JQXMyInfoClient::clientRequestDrawCode(const QVariantMap &params) {

@@ -17,5 +17,5 @@ rx::Observable<QList<JQXHomeTownGoodsModel>> JQXHomeTownClient::clientRequestGoo
 }
 
 rx::Observable<JQXTasteDetailModel> JQXHomeTownClient::clientRequestGoodsDetail(const QVariantMap &params) {
-    return mapping::object<JQXTasteDetailModel>(Httphelper::AFGET(shopUrl("product/detail"), params));
+    return mapping::objectReadOnSuccess<JQXTasteDetailModel>(Httphelper::AFGET(shopUrl("product/detail"), params));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/TextNumber.h"
 #include "shop/data/TextEnvelopeModel.h"
 
 #include <optional>
@@ -11,6 +12,23 @@ inline std::optional<QString> presentText(const QJsonValue &object, QLatin1Strin
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     return json::text(v);
+}
+
+// Whether the goods' numbers in an article object can be read: each price, the share
+// sold and the stock left is absent, the empty text or a number (as a number or a
+// text); null only where the stock may be unknown. Anything else would be shown as
+// ¥0.00 or sold out.
+inline bool goodsNumbersReadable(const QJsonValue &article) {
+    if (!article.isObject())
+        return false;
+    const QJsonObject o = article.toObject();
+    const auto readable = [&o](QLatin1String key, bool nullAllowed) {
+        const QJsonValue v = o.value(key);
+        return v.isUndefined() || (nullAllowed && v.isNull()) || (v.isString() && v.toString().isEmpty()) ||
+               json::readsAsNumber(v);
+    };
+    return readable(QLatin1String("pref_price"), false) && readable(QLatin1String("price"), false) &&
+           readable(QLatin1String("sale_percent"), false) && readable(QLatin1String("surplus_num"), true);
 }
 
 // A stock of "0" or the empty text; an unknown stock is not none.
@@ -41,8 +59,12 @@ struct JQXHomeTownGoodsModel : BaseModel {
     QString discount;
     QString url;
 
+    // False when the article's numbers could not be read (see goodsNumbersReadable).
+    bool numbersRead = true;
+
     // "0" or the empty text left.
     bool isSoldOut() const { return noStockLeft(surplus_num); }
+    bool readable() const { return numbersRead; }
 
     static JQXHomeTownGoodsModel fromJson(const QJsonValue &value) {
         using M = JQXHomeTownGoodsModel;
@@ -65,6 +87,7 @@ struct JQXHomeTownGoodsModel : BaseModel {
                                                {"url", &M::url}}};
         M m = mapFields(fields, value);
         m.surplus_num = presentText(value, QLatin1String("surplus_num"));
+        m.numbersRead = goodsNumbersReadable(value);
         return m;
     }
 };

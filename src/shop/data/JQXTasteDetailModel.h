@@ -45,6 +45,8 @@ struct Product : BaseModel {
     std::optional<QString> surplus_num;
     // "2" on sale.
     QString status;
+    // False when the goods' numbers could not be read (see goodsNumbersReadable).
+    bool numbersRead = true;
 
     // No stock left ("0" or the empty text), or not on sale (a missing state included).
     bool isSoldOut() const { return noStockLeft(surplus_num) || status != QLatin1String("2"); }
@@ -64,6 +66,8 @@ struct Product : BaseModel {
                                                      {"status", &Product::status}}};
         Product m = mapFields(fields, value);
         m.surplus_num = presentText(value, QLatin1String("surplus_num"));
+        // No goods at all stay an empty detail, as before.
+        m.numbersRead = value.isUndefined() || goodsNumbersReadable(value);
         return m;
     }
 };
@@ -75,6 +79,9 @@ struct JQXTasteDetailModel : TextEnvelopeModel {
     QString url;
     Product product;
     QList<Pic> PicList;
+
+    // An accepted answer whose goods cannot be read is no detail to show.
+    bool readable() const { return product.numbersRead; }
 
     static JQXTasteDetailModel fromJson(const QJsonValue &answer) {
         JQXTasteDetailModel m;

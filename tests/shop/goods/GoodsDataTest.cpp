@@ -173,6 +173,43 @@ TEST(DetailModel, AnswersOfOtherShapesLeaveEmptyParts) {
     EXPECT_FALSE(JQXTasteDetailModel::fromJson(parse(R"([{"code":10000}])")).mapped);
 }
 
+struct DetailAnswerCase {
+    const char *name;
+    const char *answer;
+    // The selling price read; null when the answer cannot be read.
+    const char *pref;
+};
+
+class DetailAnswer : public ::testing::TestWithParam<DetailAnswerCase> {};
+
+TEST_P(DetailAnswer, NumbersAsTextReadAndUnreadableGoodsFail) {
+    const DetailAnswerCase &c = GetParam();
+    test::Recorder<JQXTasteDetailModel> rec(
+        mapping::objectReadOnSuccess<JQXTasteDetailModel>(rx::Observable<QJsonValue>::just(parse(c.answer))));
+    ASSERT_TRUE(rec.finished());
+    if (c.pref) {
+        ASSERT_TRUE(rec.errors.empty());
+        ASSERT_FALSE(rec.values.empty());
+        EXPECT_EQ(rec.last().product.pref_price, QString::fromUtf8(c.pref));
+    } else {
+        EXPECT_FALSE(rec.errors.empty()) << "unreadable goods are no ¥0.00 sold out";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DetailAnswer,
+    ::testing::Values(
+        DetailAnswerCase{"NumbersAsText",
+                         R"({"code":10000,"resultCode":{"product":{"pref_price":"39.90","surplus_num":"2"}}})",
+                         "39.90"},
+        DetailAnswerCase{"NoProduct", R"({"code":10000,"resultCode":""})", ""},
+        DetailAnswerCase{"RefusalWithOddGoods", R"({"code":20001,"resultCode":{"product":{"pref_price":[]}}})", ""},
+        DetailAnswerCase{"PriceAsObject", R"({"code":10000,"resultCode":{"product":{"pref_price":{"text":"39.90"}}}})",
+                         nullptr},
+        DetailAnswerCase{"StockAsArray", R"({"code":10000,"resultCode":{"product":{"surplus_num":[2]}}})", nullptr},
+        DetailAnswerCase{"ProductNull", R"({"code":10000,"resultCode":{"product":null}})", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(CartLine, KeepsNumbersAsTheirDecimalTexts) {
     const auto line = JQXShopCarModel::getShopcarModelWithdictionary(
         parse(R"({"id":12,"uid":10001,"name":"土豆","num":2,"price":12.5,"oriPrice":"20","productId":3})").toObject());

@@ -17,6 +17,8 @@
 #include "shop/orders/JQXPayOrderViewController.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 
 namespace goods_test {
@@ -195,12 +197,13 @@ class GoodsCell : public GoodsGrid, public ::testing::WithParamInterface<CellCas
 
 TEST_P(GoodsCell, ShowsPricesFromCentsTheShareSoldAndTheSoldOutMark) {
     const CellCase &c = GetParam();
-    answerShopWith(
-        {{QStringLiteral("product/products"), QByteArray(R"({"code":10000,"resultCode":[)") + c.article + "]}"}});
+    // A list holding an article whose numbers cannot be read is refused as a whole, so
+    // the cell is given the article itself.
     JQXHTTasteViewController *grid = openGrid();
     ASSERT_TRUE(grid);
     JQXTasteCollectionCell *cell = cellAt(grid, 0);
     ASSERT_TRUE(cell);
+    cell->setModel(JQXHomeTownGoodsModel::fromJson(QJsonDocument::fromJson(c.article).object()));
     EXPECT_EQ(cell->prefPriceLabel()->text(), QString::fromUtf8(c.pref));
     EXPECT_TRUE(cell->priceLabel()->attributedText().contains(QString::fromUtf8(c.list)));
     EXPECT_TRUE(cell->priceLabel()->attributedText().contains("line-through"));
@@ -223,6 +226,61 @@ INSTANTIATE_TEST_SUITE_P(
                  "¥0.00", 0.0f, "已售多％", true},
         CellCase{"StockUnknown", R"({"id":1,"title":"a","pref_price":"1","price":"2","sale_percent":"0"})", "¥ 1.00",
                  "¥2.00", 0.0f, "已售0％", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- answers whose numbers are mistyped ----
+
+struct MistypedCase {
+    const char *name;
+    const char *article;
+    // The selling price shown when the answer reads; null when it is refused.
+    const char *pref;
+};
+
+class GoodsAnswer : public GoodsGrid, public ::testing::WithParamInterface<MistypedCase> {
+protected:
+    static QByteArray listOf(const char *articles) {
+        return QByteArray(R"({"code":10000,"resultCode":[)") + articles + "]}";
+    }
+};
+
+TEST_P(GoodsAnswer, NumbersAsTextReadAndUnreadableNumbersKeepTheRowsShown) {
+    const MistypedCase &c = GetParam();
+    const QString products = QStringLiteral("product/products");
+    answerShopWith({{products, listOf(R"({"id":1,"pref_price":"1"},{"id":2,"pref_price":"2"})")}});
+    JQXHTTasteViewController *grid = openGrid();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(shown(grid), 2);
+    tipGone();
+    answerShopWith({{products, listOf(c.article)}});
+    pullDown(grid);
+    if (c.pref) {
+        EXPECT_NE(test::currentTipText(), kNetworkTip);
+        ASSERT_EQ(shown(grid), 1);
+        JQXTasteCollectionCell *cell = cellAt(grid, 0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->prefPriceLabel()->text(), QString::fromUtf8(c.pref));
+    } else {
+        EXPECT_EQ(test::currentTipText(), kNetworkTip);
+        EXPECT_EQ(grid->viewModel()->goodsArray().value(1).productID, "2") << "the rows shown stay";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistyped, GoodsAnswer,
+    ::testing::Values(
+        MistypedCase{"NumbersAsText",
+                     R"({"id":5,"pref_price":" 12.50","price":"20","sale_percent":"37.5","surplus_num":"3"})",
+                     "¥ 12.50"},
+        MistypedCase{"NumbersLeftOut", R"({"id":5,"title":"a"})", "¥ 0.00"},
+        MistypedCase{"StockUnknown", R"({"id":5,"pref_price":3,"surplus_num":null})", "¥ 3.00"},
+        MistypedCase{"PriceAsObject", R"({"id":5,"pref_price":{"v":"12.50"},"price":"20"})", nullptr},
+        MistypedCase{"PriceNull", R"({"id":5,"pref_price":null,"price":"20"})", nullptr},
+        MistypedCase{"PriceNotANumber", R"({"id":5,"pref_price":"12abc","price":"20"})", nullptr},
+        MistypedCase{"ListPriceAsArray", R"({"id":5,"pref_price":"1","price":[20]})", nullptr},
+        MistypedCase{"ShareSoldAsText", R"({"id":5,"pref_price":"1","sale_percent":"多"})", nullptr},
+        MistypedCase{"StockAsObject", R"({"id":5,"pref_price":"1","surplus_num":{}})", nullptr},
+        MistypedCase{"ArticleNotAnObject", R"("5")", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- the banner ----
