@@ -37,8 +37,23 @@ if(NOT YD_BUILD_FUZZ)
     # The static initialisers together and the cold code apart, as GNU ld lays them out:
     # start-up then touches fewer pages of the program.
     add_link_options(-Wl,-z,keep-text-section-prefix)
+    # A section for every function, so the program's link can put the ones start-up runs
+    # side by side (cmake/startup-order.txt, yd_startup_order).
+    target_compile_options(yd_options INTERFACE -ffunction-sections)
   endif()
 endif()
+
+# yd_startup_order(target): lays the target's functions that run up to the first frame
+# together at the front of its code, so start-up touches a few pages of it instead of most.
+# A list that is stale (scripts/make-startup-order.sh writes it) costs only speed: names
+# it does not find are passed over in silence.
+function(yd_startup_order target)
+  if(YD_LLD AND NOT YD_BUILD_FUZZ)
+    set(list ${PROJECT_SOURCE_DIR}/cmake/startup-order.txt)
+    target_link_options(${target} PRIVATE LINKER:--symbol-ordering-file=${list} LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+  endif()
+endfunction()
 
 set(YD_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
