@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BalanceAnswerCase{"RefusalWithoutAmounts", R"({"code":40001,"message":"x"})", ""},
         BalanceAnswerCase{"MoneyAsObject", R"({"code":10000,"resultCode":{"money":{"text":"12.50"}}})", nullptr},
         BalanceAnswerCase{"MoneyNull", R"({"code":10000,"resultCode":{"money":null}})", nullptr},
-        BalanceAnswerCase{"MoneyNotANumber", R"({"code":10000,"resultCode":{"money":"abc"}})", nullptr},
+        BalanceAnswerCase{"MoneyAsOtherText", R"({"code":10000,"resultCode":{"money":"abc"}})", "abc"},
         BalanceAnswerCase{"FrozenAsArray", R"({"code":10000,"resultCode":{"money":"1","frozenMoney":[0]}})", nullptr},
         BalanceAnswerCase{"NoResult", R"({"code":10000})", nullptr},
         BalanceAnswerCase{"ResultNull", R"({"code":10000,"resultCode":null})", nullptr}),

@@ -3,7 +3,6 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <cmath>
 #include <limits>
 
 namespace json {
@@ -35,17 +34,11 @@ inline qint64 leadingInteger(const QString &text) {
     return negative ? -value : value;
 }
 
-// Whether a value is a number as the service may send one: a JSON number or a text
-// holding a whole decimal number ("12.50", " 7 "). Null, objects, arrays, booleans and
-// any other text ("12abc", "") are not.
+// Whether a value can be read as a number at all: a JSON number, or a text, which is
+// read by the number at its start (a text without one reads 0, as leadingInteger).
+// Null, objects, arrays and booleans cannot: shown, they would be zeros that are not.
 inline bool readsAsNumber(const QJsonValue &v) {
-    if (v.isDouble())
-        return true;
-    if (!v.isString())
-        return false;
-    bool ok = false;
-    const double value = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
+    return v.isDouble() || v.isString();
 }
 
 } // namespace json

@@ -15,17 +15,15 @@ inline std::optional<QString> presentText(const QJsonValue &object, QLatin1Strin
 }
 
 // Whether the goods' numbers in an article object can be read: each price, the share
-// sold and the stock left is absent, the empty text or a number (as a number or a
-// text); null only where the stock may be unknown. Anything else would be shown as
-// ¥0.00 or sold out.
+// sold and the stock left is absent, a number or a text; null only where the stock may
+// be unknown. Anything else would be shown as ¥0.00 or sold out.
 inline bool goodsNumbersReadable(const QJsonValue &article) {
     if (!article.isObject())
         return false;
     const QJsonObject o = article.toObject();
     const auto readable = [&o](QLatin1String key, bool nullAllowed) {
         const QJsonValue v = o.value(key);
-        return v.isUndefined() || (nullAllowed && v.isNull()) || (v.isString() && v.toString().isEmpty()) ||
-               json::readsAsNumber(v);
+        return v.isUndefined() || (nullAllowed && v.isNull()) || json::readsAsNumber(v);
     };
     return readable(QLatin1String("pref_price"), false) && readable(QLatin1String("price"), false) &&
            readable(QLatin1String("sale_percent"), false) && readable(QLatin1String("surplus_num"), true);

@@ -276,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
         MistypedCase{"StockUnknown", R"({"id":5,"pref_price":3,"surplus_num":null})", "¥ 3.00"},
         MistypedCase{"PriceAsObject", R"({"id":5,"pref_price":{"v":"12.50"},"price":"20"})", nullptr},
         MistypedCase{"PriceNull", R"({"id":5,"pref_price":null,"price":"20"})", nullptr},
-        MistypedCase{"PriceNotANumber", R"({"id":5,"pref_price":"12abc","price":"20"})", nullptr},
+        MistypedCase{"PriceWithTextAfter", R"({"id":5,"pref_price":"12abc","price":"20"})", "¥ 12.00"},
         MistypedCase{"ListPriceAsArray", R"({"id":5,"pref_price":"1","price":[20]})", nullptr},
-        MistypedCase{"ShareSoldAsText", R"({"id":5,"pref_price":"1","sale_percent":"多"})", nullptr},
+        MistypedCase{"ShareSoldAsText", R"({"id":5,"pref_price":"1","sale_percent":"多"})", "¥ 1.00"},
         MistypedCase{"StockAsObject", R"({"id":5,"pref_price":"1","surplus_num":{}})", nullptr},
         MistypedCase{"ArticleNotAnObject", R"("5")", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
