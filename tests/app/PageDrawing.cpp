@@ -60,6 +60,15 @@ void PageDrawingTest::SetUp() {
     }
 }
 
+void PageDrawingTest::TearDown() {
+    delete m_front.data();
+    AddressTest::TearDown();
+}
+
+void PageDrawingTest::drawInFront(QWidget *window) {
+    m_front = window;
+}
+
 bool PageDrawingTest::showTab(int tab) {
     // A pushed page hides the tab bar: its tab is already the one shown. A tab's first
     // page, shown since before the login, is come to from another tab, as a user would.
@@ -155,6 +164,8 @@ QStringList PageDrawingTest::faults() const {
     test::DrawingCheck check{{QStringLiteral("NavigatonBarView/navgationBarLeftButton")}};
     for (const QString &name : GetParam().page.allowed)
         check.allowed.insert(name);
+    if (m_front)
+        return check.faults(m_front);
     // A presented page covers the tabs: what lies under it is not drawn.
     ui::ViewController *front = tabs();
     while (front->presentedViewController())
@@ -168,10 +179,11 @@ void PageDrawingTest::expectDrawnWell() {
     tipGone();
     ui::ViewController *page = shownPage();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(test::hasVisibleContent(page->view())) << "a blank page";
+    QWidget *drawn = m_front ? m_front.data() : page->view();
+    EXPECT_TRUE(test::hasVisibleContent(drawn)) << "a blank page";
     QStringList faults = this->faults();
     EXPECT_TRUE(faults.isEmpty()) << "at the top:\n" << faults.join(QLatin1Char('\n')).toStdString();
-    scrollToEnd(page->view());
+    scrollToEnd(drawn);
     faults = this->faults();
     EXPECT_TRUE(faults.isEmpty()) << "at the end:\n" << faults.join(QLatin1Char('\n')).toStdString();
     // A box's music finds no sound server where the tests run.

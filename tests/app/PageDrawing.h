@@ -7,6 +7,7 @@
 #include "DrawingCheck.h"
 #include "DrawnAccounts.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -81,6 +82,10 @@ public:
 
     // The page in front: the top of what is presented last, else of the tab shown.
     ui::ViewController *shownPage() const;
+    // A top-level window a page opened over the program's (a payment app's), or one
+    // the program shows before its tabs: the check draws it in place of the page.
+    // Takes the window: it goes with the row.
+    void drawInFront(QWidget *window);
     // The tab's stack.
     ui::NavigationController *navOf(int tab) const;
     // The first page of that type on the tab's stack.
@@ -99,11 +104,14 @@ public:
 
 protected:
     void SetUp() override;
+    void TearDown() override;
 
 private:
     ui::ViewController *topOf(int tab) const;
     void scrollToEnd(QWidget *page);
     QStringList faults() const;
+
+    QPointer<QWidget> m_front;
 };
 
 } // namespace drawing_test

@@ -2,7 +2,7 @@
 // values: its four pages (chats, circle, contacts, tribes), its pop-up menu and share
 // sheet, the person search, the friend requests, the tribe search and the new tribe,
 // the code scanner, a conversation, its picture and its settings page, a tribe's conversation, its
-// page, members, editor and code.
+// page, members, editor and code, and the tribe notices.
 #include "../app/PageDrawing.h"
 
 #include "DrawnAccounts.h"
@@ -22,6 +22,7 @@
 #include "messaging/tribes/SPSearchTribeViewController.h"
 #include "messaging/tribes/SPTribeListViewController.h"
 #include "messaging/tribes/SPTribeProfileViewController.h"
+#include "messaging/tribes/SPTribeSystemConversationViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
@@ -199,6 +200,34 @@ bool tribeChat(PageDrawingTest &t) {
     return stripRow(t, 3, tribesTable, 1, 0);
 }
 
+// The tribe notices' conversation, as its row among the chats opens it: an invitation
+// waiting and one answered, from a tribe of the account's long name with the long values.
+bool tribeNotices(PageDrawingTest &t) {
+    SPKitFacade &facade = SPKitFacade::sharedInstance();
+    kits::IMKit *kit = facade.imKit();
+    if (!kit || !t.showTab(kFriends))
+        return false;
+    const QString tribe =
+        t.GetParam().account == DrawnAccount::LongValues ? test::LongValues::nickname() : QStringLiteral("珠江夜航群");
+    const auto notice = [&tribe](const QString &id, int status, qint64 time) {
+        return QJsonObject{{QStringLiteral("id"), id},
+                           {QStringLiteral("sender"), QStringLiteral("yunduo10004")},
+                           {QStringLiteral("description"), QStringLiteral("yunduo10004邀请你加入群“%1”").arg(tribe)},
+                           {QStringLiteral("status"), status},
+                           {QStringLiteral("tribeName"), tribe},
+                           {QStringLiteral("tribeId"), QStringLiteral("1003")},
+                           {QStringLiteral("time"), time}};
+    };
+    kit->tribeService().readNotices({notice(QStringLiteral("7"), 3, 2000), notice(QStringLiteral("6"), 1, 1000)});
+    t.settle();
+    // The chats' row of the notices.
+    const kits::IMConversationPtr row =
+        kit->conversationService().customConversation(SPKitFacade::tribeSystemConversationId());
+    facade.exampleOpenConversationViewControllerWithConversation(row, t.navOf(kFriends));
+    t.settle();
+    return t.answered() && qobject_cast<SPTribeSystemConversationViewController *>(t.shownPage());
+}
+
 // The tribe's page, from its conversation's bar button.
 SPTribeProfileViewController *tribeProfile(PageDrawingTest &t) {
     if (!tribeChat(t) || !t.actOn(qobject_cast<SPTribeConversationViewController *>(t.shownPage()),
@@ -237,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"ChatPicture", chatPicture},
         {"TribeScanner", tribeScanner},
         {"TribeChat", tribeChat},
+        // A tribe's name is one line, as in the tribes' rows.
+        {"TribeNotices", tribeNotices, {QStringLiteral("SPTribeSystemMessageCell/tribeNameLabel")}},
         // A tribe's and a member's name lie in one line of fixed room, which ends in "…"
         // when longer, as a person's nickname does.
         {"TribeProfile",

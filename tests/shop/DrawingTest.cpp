@@ -1,8 +1,9 @@
 // What the shop's pages draw, for the demo account, a new account and long values: the
 // goods grid and detail, the order confirmation, the pay-way page, pay-order,
 // my-orders, order detail, logistics and group pages, the address list, form and its
-// chooser. No text cut, none in the colour under it, nothing covered, no blank page,
-// no warning from Qt; each page at its top and scrolled to its end.
+// chooser, and either payment app's window. No text cut, none in the colour under it,
+// nothing covered, no blank page, no warning from Qt; each page at its top and scrolled
+// to its end.
 #include "../app/PageDrawing.h"
 #include "orders/OrderPagesTest.h"
 
@@ -11,7 +12,13 @@
 #include "core/net/Httphelper.h"
 #include "core/net/JsonMap.h"
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "kits/Kits.h"
+#include "kits/common/KitSettings.h"
+#include "kits/pay/AlipayKit.h"
+#include "kits/pay/PaymentWindow.h"
+#include "kits/pay/WeChatPayKit.h"
 #include "me/JQXMyAccountViewController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "shop/data/JQXTasteDetailModel.h"
 #include "shop/goods/JQXBackControllerController.h"
@@ -25,6 +32,8 @@
 #include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/JQXPayWayViewController.h"
 #include "shop/orders/JQXSureOrderViewController.h"
+
+#include <QLabel>
 
 using namespace drawing_test;
 
@@ -123,6 +132,27 @@ public:
             return false;
         auto *page = pageOn<JQXSureOrderViewController>(kMine);
         return page && tapThrough(page->submitButton()) && pageOn<JQXPayWayViewController>(kMine);
+    }
+    // The payment app's window, as 立即支付 on the pay-way page opens it for the way
+    // marked; drawn in front of the program's once it shows the amount.
+    bool paymentWindow(JQXPayWayViewController::PayWay way) {
+        kits::Kits::instance().setWeChatPay(std::make_unique<kits::LocalWeChatPayKit>());
+        kits::Kits::instance().weChatPay().registerApp(kits::KitSettings::load().weChatAppId);
+        kits::Kits::instance().setAlipay(std::make_unique<kits::LocalAlipayKit>());
+        if (!payWay())
+            return false;
+        auto *page = pageOn<JQXPayWayViewController>(kMine);
+        ui::Button *mark = way == JQXPayWayViewController::kAlipay ? page->selectedBtn2() : page->selectedBtn3();
+        if (!mark || (!mark->isSelected() && !tapThrough(mark)) || !tapThrough(page->payButton()))
+            return false;
+        test::waitUntil([] { return kits::PaymentWindow::current() != nullptr; });
+        kits::PaymentWindow *window = kits::PaymentWindow::current();
+        if (!window)
+            return false;
+        auto *trade = window->findChild<QLabel *>(QStringLiteral("tradeLabel"));
+        test::waitUntil([trade] { return trade && trade->text().contains(QStringLiteral("￥")); });
+        drawInFront(window);
+        return true;
     }
     // The addresses to choose from, as the confirmation's address row opens them.
     bool chooseAddress() {
@@ -245,6 +275,8 @@ const std::vector<DrawnPage> kShopPages = {
     {"AddAddress", shop([](ShopDrawingTest &t) { return t.addressForm(false); })},
     {"EditAddress", shop([](ShopDrawingTest &t) { return t.addressForm(true); })},
     {"PayWay", shop([](ShopDrawingTest &t) { return t.payWay(); })},
+    {"AlipayWindow", shop([](ShopDrawingTest &t) { return t.paymentWindow(JQXPayWayViewController::kAlipay); })},
+    {"WeChatPayWindow", shop([](ShopDrawingTest &t) { return t.paymentWindow(JQXPayWayViewController::kWeChatPay); })},
     {"ProvinceChooser", shop([](ShopDrawingTest &t) { return t.provinceChooser(); })},
     {"ChooseAddress", shop([](ShopDrawingTest &t) { return t.chooseAddress(); })},
     {"Logistics", shop([](ShopDrawingTest &t) { return t.logistics(t.order(Order::Delivered)); })},

@@ -40,6 +40,9 @@ SPTribeSystemMessageCell::SPTribeSystemMessageCell(QWidget *parent)
     m_description->setObjectName(QStringLiteral("typeDescriptionLabel"));
     m_description->setFont(ui::Font::systemFont(13));
     m_description->setTextColor(QColor(0x66, 0x66, 0x66));
+    // "<name>邀请你加入群“<tribe>”" is wider than the card: it wraps into the room down to
+    // the separator.
+    m_description->setNumberOfLines(2);
     m_separator = new ui::View(m_card);
     m_separator->setObjectName(QStringLiteral("separator"));
     m_separator->setBackgroundColor(QColor(0xe5, 0xe5, 0xe5));
@@ -129,7 +132,7 @@ void SPTribeSystemMessageCell::layoutSubviews() {
     const int w = m_card->width();
     m_avatar->setFrame(QRectF(12, 12, 50, 50));
     m_tribeName->setFrame(QRectF(72, 12, w - 84, 22));
-    m_description->setFrame(QRectF(72, 36, w - 84, 30));
+    m_description->setFrame(QRectF(72, 36, w - 84, 36));
     m_separator->setFrame(QRectF(0, 76, w, 0.5));
     m_status->setFrame(QRectF(0, 78, w, 36));
     m_operations->setFrame(QRectF(0, 78, w, 36));
