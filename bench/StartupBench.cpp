@@ -4,12 +4,14 @@
 #include "app/FirstFrameRun.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -24,21 +26,28 @@ struct Sample {
     QString failure;
 };
 
-// Starts a program, waits for its "first-frame <KiB>" line, then for its exit.
+long long monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Starts a program, waits for its "first-frame <KiB> <ns>" line, then for its exit. The
+// frame's time is the program's own stamp on the shared monotonic clock, so what the
+// program does between its frame and writing the line does not count.
 Sample measure(const QString &program, const QProcessEnvironment &env) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setStandardErrorFile(QProcess::nullDevice()); // the program's own log
-    QElapsedTimer timer;
-    timer.start();
+    const long long startNs = monotonicNs();
     process.start(program, {});
     Sample sample;
     while (sample.ms <= 0 && process.waitForReadyRead(30000)) {
         while (process.canReadLine()) {
             const QByteArray line = process.readLine();
             if (line.startsWith("first-frame ")) {
-                sample.ms = double(timer.nsecsElapsed()) / 1e6;
-                sample.kib = line.mid(12).trimmed().toDouble();
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                sample.kib = fields.value(1).toDouble();
+                sample.ms = double(fields.value(2).toLongLong() - startNs) / 1e6;
                 break;
             }
         }
@@ -62,25 +71,41 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-} // namespace
+// A reachable service: it takes the program's connections and answers nothing before the
+// first frame, as a real one, a network away, does not either.
+class SilentService {
+public:
+    bool listen() {
+        m_server.setListenBacklogSize(256);
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    // The connections of a program that has quit.
+    void dropConnections() {
+        while (m_server.waitForNewConnection(0))
+            delete m_server.nextPendingConnection();
+    }
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+private:
+    QTcpServer m_server;
+};
 
-    QTemporaryDir data;
-    QProcessEnvironment env = firstFrameEnvironment(data.path(), QStringLiteral("1"));
-    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+struct Figures {
+    double appMs, appKib, bareMs, bareKib;
+};
 
+// Rounds of the bare window and the program in turn; false when a run failed.
+bool measureRounds(int rounds, const QProcessEnvironment &env, SilentService *service, Figures *out) {
     std::vector<double> appMs, appKib, bareMs, bareKib;
     for (int i = 0; i < rounds; ++i) {
         const Sample bare = measure(QStringLiteral(YD_BARE_WINDOW), env);
         const Sample program = measure(QStringLiteral(YD_PROGRAM), env);
+        if (service)
+            service->dropConnections();
         for (const auto &[name, sample] : {std::pair{YD_BARE_WINDOW, &bare}, std::pair{YD_PROGRAM, &program}}) {
             if (!sample->failure.isEmpty()) {
                 std::fprintf(stderr, "round %d: %s: %s\n", i + 1, name, qPrintable(sample->failure));
-                return 1;
+                return false;
             }
         }
         bareMs.push_back(bare.ms);
@@ -88,12 +113,43 @@ int main(int argc, char **argv) {
         appMs.push_back(program.ms);
         appKib.push_back(program.kib);
     }
-    const double tMs = median(appMs), bMs = median(bareMs), tKib = median(appKib), bKib = median(bareKib);
+    *out = {median(appMs), median(appKib), median(bareMs), median(bareKib)};
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+
+    SilentService service;
+    if (!service.listen()) {
+        std::fprintf(stderr, "no local port for the service\n");
+        return 1;
+    }
+    QTemporaryDir data;
+    QProcessEnvironment env = firstFrameEnvironment(data.path(), QStringLiteral("1"), service.url());
+    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offline, the refused calls put the network tip into the first frame.
+    QProcessEnvironment offline = firstFrameEnvironment(data.path(), QStringLiteral("1"));
+    offline.insert(QStringLiteral("QT_QPA_PLATFORM"), env.value(QStringLiteral("QT_QPA_PLATFORM")));
+    if (offline.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        offline.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+    Figures start{}, offlineStart{};
+    if (!measureRounds(rounds, env, &service, &start) || !measureRounds(rounds, offline, nullptr, &offlineStart))
+        return 1;
     std::printf("median of %d rounds (%s)\n", rounds,
                 qgetenv("QT_QPA_PLATFORM").isEmpty() && qEnvironmentVariableIsSet("DISPLAY") ? "display" : "offscreen");
-    std::printf("bare window: first frame %.0f ms, peak resident %.1f MiB\n", bMs, bKib / 1024);
-    std::printf("program:     first frame %.0f ms, peak resident %.1f MiB\n", tMs, tKib / 1024);
-    std::printf("time ratio   %.2f (target at most 1.3)\n", tMs / bMs);
-    std::printf("memory ratio %.2f (target at most 1.5)\n", tKib / bKib);
+    std::printf("bare window: first frame %.0f ms, peak resident %.1f MiB\n", start.bareMs, start.bareKib / 1024);
+    std::printf("program:     first frame %.0f ms, peak resident %.1f MiB\n", start.appMs, start.appKib / 1024);
+    std::printf("time ratio   %.2f (target at most 1.3)\n", start.appMs / start.bareMs);
+    std::printf("memory ratio %.2f (target at most 1.5)\n", start.appKib / start.bareKib);
+    std::printf("offline (the service refuses): first frame %.0f ms against %.0f ms (ratio %.2f), "
+                "peak resident %.1f MiB (ratio %.2f)\n",
+                offlineStart.appMs, offlineStart.bareMs, offlineStart.appMs / offlineStart.bareMs,
+                offlineStart.appKib / 1024, offlineStart.appKib / offlineStart.bareKib);
     return 0;
 }

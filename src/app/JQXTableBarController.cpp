@@ -62,7 +62,7 @@ const std::vector<TabEntry> &tabEntries() {
 }
 
 QIcon image(const QString &name) {
-    return QIcon(platform::Resources::imagePath(name));
+    return platform::Resources::icon(name);
 }
 
 ui::NavigationController *makeTab(const TabEntry &tab) {

@@ -7,7 +7,6 @@
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/pages/LoginGate.h"
-#include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 JQXHomeFeelHappyViewController::JQXHomeFeelHappyViewController(QObject *parent) : ui::ViewController(parent) {
     setTitle(QStringLiteral("rez"));
@@ -24,9 +24,10 @@ JQXHomeFeelHappyViewController::~JQXHomeFeelHappyViewController() = default;
 
 void JQXHomeFeelHappyViewController::viewDidLoad() {
     if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
-        // Once the page sits in its tab bar, so the gate is the tab bar's one presentation.
+        // Once the tab bar is on screen, so the gate is the tab bar's one presentation and its
+        // page, which slides in from below, does not hold back the first frame.
         QPointer<JQXHomeFeelHappyViewController> self(this);
-        platform::dispatchMain([self] {
+        ui::Window::afterFirstFrame([self] {
             if (self && !self->presentedViewController() &&
                 !JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin())
                 presentLoginGate(self);

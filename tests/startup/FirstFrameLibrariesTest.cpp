@@ -44,9 +44,9 @@ const LateLibrary kLateLibraries[] = {
     {"Printing", R"(Qt6PrintSupport|libcups)", "nothing prints"},
     {"Cipher", R"(yd_cipher|libcrypto|libssl)",
      "OpenSSL's AES, in the cipher module: the first value stored, read or signed loads it"},
-    {"ImageFormats", R"(imageformats/libq(gif|ico|jpeg|tga|tiff|webp|wbmp|icns|pdf)|libjpeg\.so|libtiff|libwebp)",
-     "the image formats the first frame does not draw: its pictures are SVG, read as their extensions say; "
-     "the pull-down frames (JPEG) are decoded at the first pull"},
+    {"ImageFormats", R"(imageformats/|iconengines/|libjpeg\.so|libtiff|libwebp)",
+     "image format and icon engine plugins: the first frame's pictures and icons are SVG, drawn by Qt Svg "
+     "itself; the pull-down frames (JPEG) load their plugin at the first pull"},
 };
 
 void PrintTo(const LateLibrary &late, std::ostream *os) {

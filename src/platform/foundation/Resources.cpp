@@ -2,10 +2,55 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmapCache>
+#include <QSvgRenderer>
+
+#include <memory>
 
 namespace platform {
+
+namespace {
+
+// Reads the file at its first drawing; a copy shares the read document.
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(const QString &file) : m_file(file) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override {
+        if (QSvgRenderer *svg = renderer(); svg->isValid())
+            svg->render(painter, QRectF(rect));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+        const QSize natural = renderer()->defaultSize();
+        return natural.isEmpty() ? size : natural.scaled(size, Qt::KeepAspectRatio);
+    }
+    QIconEngine *clone() const override { return new SvgIconEngine(*this); }
+    QString key() const override { return QStringLiteral("yd-svg"); }
+    bool isNull() override { return !renderer()->isValid(); }
+
+private:
+    QSvgRenderer *renderer() {
+        if (!m_renderer)
+            m_renderer = std::make_shared<QSvgRenderer>(m_file);
+        return m_renderer.get();
+    }
+
+    QString m_file;
+    std::shared_ptr<QSvgRenderer> m_renderer;
+};
+
+} // namespace
 
 QString Resources::path(const QString &folder, const QString &fileName) {
     const QString p = QStringLiteral(":/") + folder + QLatin1Char('/') + fileName;
@@ -33,14 +78,37 @@ QPixmap Resources::image(const QString &name) {
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    // Told the format and not to guess, Qt loads that format's plugin alone; guessing, it
-    // loads every image format plugin to ask whether it reads a PNG.
-    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    pixmap = QPixmap::fromImageReader(&reader);
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    if (format == "svg") {
+        // Drawn by Qt Svg at its own size, as the image plugin would, without loading it.
+        QSvgRenderer svg(file);
+        if (svg.isValid() && !svg.defaultSize().isEmpty()) {
+            QImage picture(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            svg.render(&painter);
+            painter.end();
+            pixmap = QPixmap::fromImage(std::move(picture));
+        }
+    } else {
+        // Told the format and not to guess, Qt loads that format's plugin alone; guessing,
+        // it loads every image format plugin to ask whether it reads a PNG.
+        QImageReader reader(file, format);
+        reader.setAutoDetectImageFormat(false);
+        pixmap = QPixmap::fromImageReader(&reader);
+    }
     if (!pixmap.isNull())
         QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QIcon Resources::icon(const QString &name) {
+    const QString file = imagePath(name);
+    if (file.isEmpty())
+        return {};
+    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return QIcon(new SvgIconEngine(file));
+    return QIcon(file);
 }
 
 QString Resources::soundPath(const QString &fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -14,6 +15,9 @@ public:
     static QString imagePath(const QString &name);
     // The picture itself, read as its extension says (null when there is none).
     static QPixmap image(const QString &name);
+    // The picture as an icon, drawn sharp at any size; an SVG is drawn by Qt Svg itself,
+    // without loading the icon engine plugin as QIcon(file) does.
+    static QIcon icon(const QString &name);
     static QString soundPath(const QString &fileName);
     // A resource file under its folder ("html", "zhuce.html").
     static QString path(const QString &folder, const QString &fileName);

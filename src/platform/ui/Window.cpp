@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/device/Shake.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Control.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace ui {
 
@@ -143,6 +146,26 @@ Window *Window::keyWindow() {
             return win;
     }
     return nullptr;
+}
+
+void Window::afterFirstFrame(std::function<void()> fn) {
+    Window *win = keyWindow();
+    if (!win || win->m_drawn || !win->isVisible()) {
+        platform::dispatchMain(std::move(fn));
+        return;
+    }
+    win->m_afterFirstFrame.push_back(std::move(fn));
+}
+
+bool Window::event(QEvent *event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_drawn) {
+        m_drawn = true;
+        // Posted: the pages above this window draw in the same frame after it.
+        for (auto &fn : std::exchange(m_afterFirstFrame, {}))
+            platform::dispatchMain(std::move(fn));
+    }
+    return handled;
 }
 
 Window *Window::windowOf(const QWidget *widget) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 
@@ -32,6 +33,9 @@ public:
     static Window *keyWindow();
     // The window a widget lies in.
     static Window *windowOf(const QWidget *widget);
+    // Runs `fn` once the key window has drawn its first frame, so work that shows later
+    // does not hold that frame back; posted at once when it has, or when none is shown.
+    static void afterFirstFrame(std::function<void()> fn);
 
     QAction *shakeAction() const { return m_shakeAction; }
     // Escape and Alt+Left: the front page's back button when it was pushed, else the
@@ -46,6 +50,7 @@ public:
     void showPresentedView(QWidget *view);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -59,6 +64,8 @@ private:
     QAction *m_backAction = nullptr;
     QAction *m_closeAction = nullptr;
     rx::Disposable m_shakeObserver;
+    bool m_drawn = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
     static QPointer<Window> s_key;
 };
 

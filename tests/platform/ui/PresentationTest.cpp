@@ -195,6 +195,41 @@ TEST_F(WindowTest, AlertStaysAboveANewRootAndAPresentedPage) {
     EXPECT_TRUE(later);
 }
 
+// Work put after the first frame must neither hold that frame back nor be lost.
+TEST_F(WindowTest, WorkAfterTheFirstFrameRunsOnceTheWindowHasDrawn) {
+    QStringList order;
+    struct PaintLog : QObject {
+        QStringList *order;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Paint && !order->contains(QStringLiteral("paint")))
+                order->append(QStringLiteral("paint"));
+            return false;
+        }
+    } paints;
+    paints.order = &order;
+    window->installEventFilter(&paints);
+
+    show(page("Tabs"));
+    ui::Window::afterFirstFrame([&] { order.append(QStringLiteral("first")); });
+    EXPECT_TRUE(order.isEmpty()) << "ran before the window drew";
+    ASSERT_TRUE(waitUntil([&] { return order.contains(QStringLiteral("first")); }));
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("paint first"));
+
+    // Once drawn, later work is only posted.
+    ui::Window::afterFirstFrame([&] { order.append(QStringLiteral("later")); });
+    EXPECT_FALSE(order.contains(QStringLiteral("later")));
+    processEvents();
+    EXPECT_TRUE(order.contains(QStringLiteral("later")));
+}
+
+TEST_F(WindowTest, WorkAfterTheFirstFrameWithoutAShownWindowIsOnlyPosted) {
+    bool ran = false;
+    ui::Window::afterFirstFrame([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    processEvents();
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(WindowTest, KeyWindowIsTheOneMadeKeyLast) {
     ui::Window second;
     window->makeKeyAndVisible();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Resources.h"
 
+#include <QPainter>
 #include <QPixmapCache>
 
 namespace {
@@ -15,6 +16,7 @@ struct ResourceCase {
 };
 
 class ResourceImageTest : public test::AppTest, public ::testing::WithParamInterface<ResourceCase> {};
+class ResourceIconTest : public test::AppTest {};
 
 TEST_P(ResourceImageTest, ReadsThePictureByItsExtension) {
     const ResourceCase &c = GetParam();
@@ -36,5 +38,25 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ResourceImageTest,
                                            ResourceCase{"Missing", "no_such_picture", QSize()},
                                            ResourceCase{"Empty", "", QSize()}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Icons are drawn at the size asked, an SVG one by Qt Svg without the icon engine plugin.
+TEST_F(ResourceIconTest, DrawsTheIconAtTheSizeAsked) {
+    for (const char *name : {"tabbar_homefeel_unselect", "pop_close.png"}) {
+        const QIcon icon = platform::Resources::icon(QLatin1String(name));
+        ASSERT_FALSE(icon.isNull()) << name;
+        QImage drawn(25, 25, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        icon.paint(&painter, drawn.rect());
+        painter.end();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += qAlpha(drawn.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 20) << name;
+        EXPECT_EQ(icon.pixmap(QSize(25, 25)).size(), QSize(25, 25)) << name;
+    }
+    EXPECT_TRUE(platform::Resources::icon(QStringLiteral("no_such_picture")).isNull());
+}
 
 } // namespace
