@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QLocale>
+#include <QVariantMap>
+
+#include <cmath>
 
 namespace {
 
@@ -213,6 +217,104 @@ TEST(ObjectAnswers, AnythingButAnObjectGivesAnEmptyModel) {
     EXPECT_EQ(refusal.last().code, 20001);
     EXPECT_EQ(refusal.last().message, "不行");
     EXPECT_EQ(refusal.last().nickName, "桃");
+}
+
+// Numbers read as text come out as QString::number writes them: whole numbers below
+// 2^53 as integers, anything else in the shortest form that reads back the same, in
+// decimal unless the exponent form is shorter.
+struct NumberCase {
+    const char *name;
+    double value;
+};
+
+class NumberText : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberText, IsTheTextQtWrites) {
+    const double d = GetParam().value;
+    const bool whole = std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15;
+    const QString expected =
+        whole ? QString::number(static_cast<qint64>(d)) : QString::number(d, 'g', QLocale::FloatingPointShortest);
+    EXPECT_EQ(json::text(QJsonValue(d)), expected);
+    // As a list element is read, in place.
+    const QJsonArray element{d};
+    EXPECT_EQ(json::text(*element.constBegin()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberText,
+    ::testing::Values(NumberCase{"zero", 0.0}, NumberCase{"negativeZero", -0.0}, NumberCase{"negativeWhole", -7},
+                      NumberCase{"largestExactWhole", 9007199254740991.0}, NumberCase{"twoTo53", 9007199254740992.0},
+                      NumberCase{"wholeBeyondExact", 1.5e16}, NumberCase{"longWhole", 1.2345678901234568e20},
+                      NumberCase{"tenTo21", 1e21}, NumberCase{"fraction", 30.2741}, NumberCase{"third", 1.0 / 3},
+                      NumberCase{"negativeFraction", -0.5}, NumberCase{"thousandth", 0.001},
+                      NumberCase{"tenThousandth", 0.0001}, NumberCase{"smallDecimal", 0.00012},
+                      NumberCase{"smallExponent", 0.000012}, NumberCase{"threeDigitExponent", 1.5e-300},
+                      NumberCase{"smallestDenormal", 5e-324}, NumberCase{"largest", -1.7976931348623157e308}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A model's fields take the values of their own keys only, whatever other keys a row
+// carries around them, and wherever the row's text keeps its keys (parsed rows keep
+// them as UTF-8, rows built in code as UTF-16).
+struct Keyed {
+    QString a;
+    QString ab;
+    QString b;
+    QString idx;
+    qint64 n = 0;
+};
+
+struct RowKeysCase {
+    const char *name;
+    const char *row;
+    const char *a;
+    const char *ab;
+    const char *b;
+    const char *idx;
+    qint64 n;
+};
+
+class RowKeys : public ::testing::TestWithParam<RowKeysCase> {};
+
+TEST_P(RowKeys, FillTheirOwnFieldsOnly) {
+    static const json::FieldMap<Keyed> fields{
+        {{"idx", &Keyed::idx}, {"b", &Keyed::b}, {"a", &Keyed::a}, {"ab", &Keyed::ab}}, {{"n", &Keyed::n}}};
+    const RowKeysCase &c = GetParam();
+    const QJsonObject parsed = parseForJsonMapping(c.row).toObject();
+    for (const QJsonObject &row : {parsed, QJsonObject::fromVariantMap(parsed.toVariantMap())}) {
+        Keyed k;
+        fields.fill(k, row);
+        EXPECT_EQ(k.a, QString::fromUtf8(c.a));
+        EXPECT_EQ(k.ab, QString::fromUtf8(c.ab));
+        EXPECT_EQ(k.b, QString::fromUtf8(c.b));
+        EXPECT_EQ(k.idx, QString::fromUtf8(c.idx));
+        EXPECT_EQ(k.n, c.n);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowKeys,
+    ::testing::Values(
+        RowKeysCase{"allKeys", R"({"a":"1","ab":"2","b":"3","idx":"4","n":5})", "1", "2", "3", "4", 5},
+        RowKeysCase{
+            "otherKeysAround",
+            R"({"":"x","a":"1","aa":"x","ab":"2","abc":"x","b":"3","i":"x","id":"x","idx":"4","n":"5","z":"x"})", "1",
+            "2", "3", "4", 5},
+        RowKeysCase{"firstAndLastMissing", R"({"ab":"2","b":"3"})", "", "2", "3", "", 0},
+        RowKeysCase{"onlyOtherKeys", R"({"x":"1","y":"2"})", "", "", "", "", 0},
+        RowKeysCase{"lookalikeKeys", R"({"á":"1","áb":"2","ä":"3","ｂ":"4","b":"5"})", "", "", "5", "", 0},
+        RowKeysCase{"otherTypes", R"({"a":1.5,"ab":true,"b":null,"idx":[1],"n":"7"})", "1.5", "1", "", "", 7}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RowKeys, AKeyGivenTwiceFillsTheLaterField) {
+    struct Twice {
+        QString first;
+        QString second;
+    };
+    static const json::FieldMap<Twice> fields{{{"k", &Twice::first}, {"k", &Twice::second}}};
+    Twice t;
+    fields.fill(t, parseForJsonMapping(R"({"k":"v"})").toObject());
+    EXPECT_TRUE(t.first.isEmpty());
+    EXPECT_EQ(t.second, "v");
 }
 
 } // namespace

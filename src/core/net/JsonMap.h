@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -8,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
 
 // Tolerant reading of the service's JSON: a number as text, text as a number, null,
 // absent or a wrong type all give the field's default and never throw.
@@ -57,6 +57,29 @@ qint64 int64(QJsonValueConstRef v);
 // True for an object whose "code", read as an integer, is 10000.
 bool isSuccess(const QJsonValue &answer);
 
+namespace detail {
+// The keys of a FieldMap, compared with an object's keys where they lie: Qt hands an
+// object's key out only as a new text, and on the long lists those texts were half of
+// all the allocations. Rows keep their keys sorted, so the key after the last one
+// found is tried first; any other key is searched for.
+class FieldKeys {
+public:
+    explicit FieldKeys(const QList<const char *> &keys);
+    ~FieldKeys();
+    FieldKeys(const FieldKeys &) = delete;
+    FieldKeys &operator=(const FieldKeys &) = delete;
+
+    using Found = void (*)(void *context, qsizetype index, QJsonValueConstRef value);
+    // Calls found, in the object's order, for each of its keys among keys, with the
+    // key's index there (the last one where a key is given twice).
+    void match(const QJsonObject &o, Found found, void *context) const;
+
+private:
+    struct Table;
+    std::unique_ptr<Table> m_table;
+};
+} // namespace detail
+
 // A model's fields by JSON key. Filling walks the object once, which is cheaper than
 // one lookup per field on the wide rows of long lists.
 template <typename T> class FieldMap {
@@ -65,23 +88,30 @@ public:
     using Int = qint64 T::*;
 
     FieldMap(std::initializer_list<std::pair<const char *, Text>> texts,
-             std::initializer_list<std::pair<const char *, Int>> ints = {}) {
-        for (const auto &[key, field] : texts)
-            m_fields.insert(QString::fromLatin1(key), Field{field, nullptr});
-        for (const auto &[key, field] : ints)
-            m_fields.insert(QString::fromLatin1(key), Field{nullptr, field});
+             std::initializer_list<std::pair<const char *, Int>> ints = {})
+        : m_keys(keysOf(texts, ints)) {
+        for (const auto &entry : texts)
+            m_fields.push_back(Field{entry.second, nullptr});
+        for (const auto &entry : ints)
+            m_fields.push_back(Field{nullptr, entry.second});
     }
 
     void fill(T &model, const QJsonObject &o) const {
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            const auto f = m_fields.constFind(it.key());
-            if (f == m_fields.constEnd())
-                continue;
-            if (f->text)
-                model.*(f->text) = text(it.value());
-            else
-                model.*(f->integer) = int64(it.value());
-        }
+        struct Target {
+            const FieldMap *map;
+            T *model;
+        } target{this, &model};
+        m_keys.match(
+            o,
+            [](void *context, qsizetype index, QJsonValueConstRef value) {
+                const auto *t = static_cast<Target *>(context);
+                const Field &f = t->map->m_fields.at(index);
+                if (f.text)
+                    t->model->*(f.text) = text(value);
+                else
+                    t->model->*(f.integer) = int64(value);
+            },
+            &target);
     }
 
 private:
@@ -89,7 +119,18 @@ private:
         Text text;
         Int integer;
     };
-    QHash<QString, Field> m_fields;
+    static QList<const char *> keysOf(std::initializer_list<std::pair<const char *, Text>> texts,
+                                      std::initializer_list<std::pair<const char *, Int>> ints) {
+        QList<const char *> keys;
+        for (const auto &entry : texts)
+            keys.push_back(entry.first);
+        for (const auto &entry : ints)
+            keys.push_back(entry.first);
+        return keys;
+    }
+
+    detail::FieldKeys m_keys;
+    QList<Field> m_fields;
 };
 
 // One model per element of an array; each model maps itself with T::fromJson.
