@@ -9,6 +9,8 @@
 
 #include <QJsonDocument>
 
+#include <malloc.h>
+
 namespace {
 
 QByteArray listAnswer(int rows) {
@@ -65,6 +67,15 @@ void BM_ParseAndMap(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ParseAndMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Both sides run with the heap kept between rounds. Where the rows freed last lie at the
+// heap's top, glibc hands the top back and faults it in again every round: a cost of this
+// loop's layout, not of mapping, that a page keeping its rows does not pay.
+const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+}();
 
 // CPU time and the median of repetitions: other work on the machine moves neither much.
 const bool kCompared = bench::compare("BM_ParseAndMap", "BM_ParseOnly", 2.0, bench::Timing::Cpu);
