@@ -129,14 +129,20 @@ int main(int argc, char **argv) {
         return 1;
     }
     QTemporaryDir data;
-    QProcessEnvironment env = firstFrameEnvironment(data.path(), QStringLiteral("1"), service.url());
-    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto environment = [&data](const QString &serviceUrl) {
+        QProcessEnvironment env = firstFrameEnvironment(data.path(), QStringLiteral("1"), serviceUrl);
+        if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Without a session bus each program would start one for its accessibility bridge
+        // (dbus-launch --autolaunch): 20-30 ms that swing with the daemon's state, the
+        // same for both, and no part of start-up on a desktop, where the bus is there.
+        if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        return env;
+    };
+    const QProcessEnvironment env = environment(service.url());
     // Offline, the refused calls put the network tip into the first frame.
-    QProcessEnvironment offline = firstFrameEnvironment(data.path(), QStringLiteral("1"));
-    offline.insert(QStringLiteral("QT_QPA_PLATFORM"), env.value(QStringLiteral("QT_QPA_PLATFORM")));
-    if (offline.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-        offline.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QProcessEnvironment offline = environment(refusingService());
 
     Figures start{}, offlineStart{};
     if (!measureRounds(rounds, env, &service, &start) || !measureRounds(rounds, offline, nullptr, &offlineStart))

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
-#include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
@@ -15,6 +14,15 @@ namespace platform {
 
 namespace {
 
+// The picture drawn at `size` on a clear ground.
+QPixmap drawnSvg(QSvgRenderer &svg, const QSize &size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    return pixmap;
+}
+
 // Reads the file at its first drawing; a copy shares the read document.
 class SvgIconEngine : public QIconEngine {
 public:
@@ -24,12 +32,9 @@ public:
         if (QSvgRenderer *svg = renderer(); svg->isValid())
             svg->render(painter, QRectF(rect));
     }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(), size), mode, state);
-        return pixmap;
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override {
+        QSvgRenderer *svg = renderer();
+        return svg->isValid() ? drawnSvg(*svg, size) : QPixmap();
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
         const QSize natural = renderer()->defaultSize();
@@ -82,14 +87,8 @@ QPixmap Resources::image(const QString &name) {
     if (format == "svg") {
         // Drawn by Qt Svg at its own size, as the image plugin would, without loading it.
         QSvgRenderer svg(file);
-        if (svg.isValid() && !svg.defaultSize().isEmpty()) {
-            QImage picture(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            svg.render(&painter);
-            painter.end();
-            pixmap = QPixmap::fromImage(std::move(picture));
-        }
+        if (svg.isValid() && !svg.defaultSize().isEmpty())
+            pixmap = drawnSvg(svg, svg.defaultSize());
     } else {
         // Told the format and not to guess, Qt loads that format's plugin alone; guessing,
         // it loads every image format plugin to ask whether it reads a PNG.
