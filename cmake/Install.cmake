@@ -32,9 +32,37 @@ add_custom_target(yd_icons ALL DEPENDS ${YD_ICON_PNGS})
 install(DIRECTORY ${YD_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${YD_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# What a Debian package owes its user: the manual pages of the launcher and the stand-in,
+# the copyright file and the changelog, compressed as Debian does (gzip -9n).
+set(YD_PACKAGE_DIR ${PROJECT_SOURCE_DIR}/resources/package)
+configure_file(${YD_PACKAGE_DIR}/changelog.in ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
+set(YD_PACKAGE_GZ)
+foreach(source IN ITEMS ${YD_PACKAGE_DIR}/yunduoli.1 ${YD_PACKAGE_DIR}/yunduoli-server.1
+                        ${PROJECT_BINARY_DIR}/package/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/package/${name}.gz
+    COMMAND gzip -9n -c ${source} > ${PROJECT_BINARY_DIR}/package/${name}.gz
+    DEPENDS ${source} VERBATIM)
+  list(APPEND YD_PACKAGE_GZ ${PROJECT_BINARY_DIR}/package/${name}.gz)
+endforeach()
+add_custom_target(yd_package_docs ALL DEPENDS ${YD_PACKAGE_GZ})
+install(FILES ${PROJECT_BINARY_DIR}/package/yunduoli.1.gz ${PROJECT_BINARY_DIR}/package/yunduoli-server.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${YD_PACKAGE_DIR}/copyright ${PROJECT_BINARY_DIR}/package/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME yunduoli)
 set(CPACK_PACKAGE_VENDOR "云朵狸")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Hometown community: shake for peaches, chat, buy hometown goods")
+# The long description under the summary, which CPack puts first.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "云朵狸 is a community program for people who follow their hometown and
+neighbourhood, in a phone-sized window: shake to find merchants' treasure
+boxes that pay out peaches, follow communities and post in them, chat with
+friends and groups, buy hometown goods, join group-buys and read classifieds.
+.
+The package holds the desktop program and a local stand-in for its service,
+which the launcher starts with the user's data: nothing leaves the machine,
+no real payment, SMS, message or share happens.")
 set(CPACK_PACKAGE_CONTACT "云朵狸 developers <dev@yunduoli.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -68,5 +68,7 @@ for round in $(seq 1 "$rounds"); do
 done
 kill -0 "$app" 2>/dev/null || { echo "the program ended during the rounds" >&2; exit 1; }
 
-bare="$(YUNDUOLI_DATA_DIR="$data/bare" ./build/bench/yd_bench_bare_window | grep -oE '[0-9]+$')"
+# The probe prints "first-frame <peak KiB> <time stamp>": the memory is the second field.
+bare="$(YUNDUOLI_DATA_DIR="$data/bare" ./build/bench/yd_bench_bare_window | awk '$1 == "first-frame" {print $2; exit}')"
+[ -n "$bare" ] || { echo "the bare window reported no first frame" >&2; exit 1; }
 awk -v k="$bare" 'BEGIN {printf "bare window at its first frame: peak %.1f MiB\n", k/1024}'

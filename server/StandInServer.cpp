@@ -11,6 +11,8 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -176,6 +178,12 @@ StandInServer::StandInServer(Options options, QObject *parent)
         m_state->options.testRoutes(*m_routes);
     for (const QString &route : m_routes->refused())
         qCCritical(lcServer).noquote() << "route refused, it is taken already:" << route;
+    // The store, the uploads and the log a launcher keeps beside them (with its SMS
+    // codes) are for the service's user alone, also in a folder an older run left open.
+    if (const QString &data = m_state->options.dataDir; !data.isEmpty()) {
+        QDir().mkpath(data);
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     m_state->ready = m_routes->refused().isEmpty() && prepareStore(*m_state);
     // A run without a data folder makes its temporary one at once, so it is there to
     // be removed however short the run.

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,9 @@ void quitOnStopSignals(QCoreApplication &app) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Whatever the service writes (its store, uploads, the log its launcher keeps) is its
+    // user's alone.
+    ::umask(077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("yunduoli-server"));
     quitOnStopSignals(app);

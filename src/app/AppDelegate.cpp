@@ -6,6 +6,8 @@
 #include "core/Notifications.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "core/session/PushToken.h"
+#include "core/session/SessionSecrets.h"
+#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/pages/LoginGate.h"
 #include "core/ui/pages/NavigationBarController.h"
 #include "kits/Kits.h"
@@ -21,15 +23,20 @@
 #include "messaging/SPKitFacade.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Resources.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shop/orders/JQXPay.h"
 
+#include <QApplication>
+#include <QIcon>
+
 namespace {
 
 QPointer<AppDelegate> s_delegate;
+constexpr double kKeyringAwaySeconds = 4;
 
 // Connection statuses after which the messaging session is signed in again.
 bool needsSignIn(quint32 status) {
@@ -99,7 +106,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     init_tae();
     seedSwitches();
 
-    timerFired();
+    if (SessionSecrets::instance().isOpen()) {
+        timerFired();
+    } else {
+        // A session in the keyring is asked for once the first frame is out.
+        ui::Window::afterFirstFrame([self] {
+            SessionSecrets::instance().whenOpen([self] {
+                if (self)
+                    self->sessionOpened();
+            });
+        });
+    }
     m_keepAlive.every(kKeepAliveMs, [self] {
         if (self)
             self->timerFired();
@@ -142,7 +159,16 @@ void AppDelegate::showStartPage() {
     nav->setNavigationBarHidden(true);
     m_navVC = nav;
     m_window->setRootViewController(nav);
+    m_window->setFrameAutosaveName(QStringLiteral("main"));
     m_window->makeKeyAndVisible();
+    // The task bar's icon is no part of the first frame.
+    ui::Window::afterFirstFrame([] {
+        const QIcon drawn = platform::Resources::icon(QStringLiteral("app_icon"));
+        QIcon icon;
+        for (int size : {16, 24, 32, 48, 64, 128})
+            icon.addPixmap(drawn.pixmap(size));
+        QApplication::setWindowIcon(icon);
+    });
 }
 
 void AppDelegate::configureSharing() {
@@ -223,6 +249,12 @@ void AppDelegate::timerFired() {
     const QString password = session.readLoginPwd();
     if (session.checkUserIsLogin() && !accountId.isEmpty() && !password.isEmpty())
         m_facade.callThisAfterISVAccountLoginSuccessWithIMLoginId(accountId, password);
+}
+
+void AppDelegate::sessionOpened() {
+    timerFired();
+    if (SessionSecrets::instance().keyringAway())
+        JQXLoading::JQXToolTipInWindowTitle(kKeyringAwayTitle, kKeyringAwayDetail, kKeyringAwaySeconds);
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &) {}

@@ -32,6 +32,10 @@ class AppDelegate : public QObject, public kits::ApplicationEvents {
 public:
     static constexpr qint64 kKeepAliveMs = 30000;
     static constexpr qint64 kLoginGateDelayMs = 500;
+    // A session kept in a keyring that does not run reads as logged out: said once.
+    static inline const QString kKeyringAwayTitle = QStringLiteral("钥匙环没有运行");
+    static inline const QString kKeyringAwayDetail =
+        QStringLiteral("登录信息仍保存在钥匙环中，钥匙环运行后重新打开即可恢复");
     static inline const QString kLogoutTitle = QStringLiteral(
         "您的账号已在其他设备上登录，如果这不是您的操作，您的云朵狸密码可能已经泄露。请尽快登录云朵狸修改密码。");
 
@@ -80,6 +84,9 @@ private:
     void observeLogout();
     void showLogoutAlert();
     void presentLoginGate();
+    // The session's place is known: the messaging signs in, and a session the keyring
+    // keeps while it does not answer is told of.
+    void sessionOpened();
 
     SPKitFacade &m_facade;
     std::unique_ptr<ui::Window> m_window;

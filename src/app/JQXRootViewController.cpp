@@ -5,6 +5,7 @@
 #include "app/NewFeatureGuide.h"
 #include "app/UrlOpener.h"
 #include "core/net/Failure.h"
+#include "core/session/SessionSecrets.h"
 #include "core/ui/kit/JQXLoading.h"
 #include "core/ui/kit/Ownership.h"
 #include "platform/foundation/Clock.h"
@@ -144,7 +145,25 @@ void JQXRootViewController::showAdvert(const QStringList &pictures) {
 
 void JQXRootViewController::enter() {
     m_entered = true;
-    replaceWindowRoot(new JQXTableBarController);
+    if (SessionSecrets::instance().isOpen()) {
+        replaceWindowRoot(new JQXTableBarController);
+        return;
+    }
+    // The session is in the keyring: the tabs, whose pages read it, come once it has
+    // answered. The first frame does not wait for that, nor does the keyring's answer
+    // find the login page over a signed-in program.
+    if (m_awaitingSession)
+        return;
+    m_awaitingSession = true;
+    QPointer<JQXRootViewController> self(this);
+    ui::Window::afterFirstFrame([self] {
+        SessionSecrets::instance().whenOpen([self] {
+            if (!self)
+                return;
+            self->m_awaitingSession = false;
+            self->replaceWindowRoot(new JQXTableBarController);
+        });
+    });
 }
 
 void JQXRootViewController::replaceWindowRoot(ui::ViewController *next) {

@@ -53,5 +53,6 @@ private:
     QPointer<JQXRootViewModel> m_viewModel;
     QPointer<ui::Window> m_window;
     bool m_entered = false;
+    bool m_awaitingSession = false;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -65,13 +65,19 @@ void showUnreadCount(ui::Window *window, int count) {
     window->setWindowTitle(count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name);
 }
 
+void withdrawRead(kits::IMKit &kit) {
+    const auto &conversations = kit.conversationService().all();
+    platform::DesktopNotifier::instance().withdraw([&conversations](const QVariantMap &payload) {
+        const QString id = payload.value(kits::IMPushService::conversationIdKey()).toString();
+        const kits::IMConversationPtr conversation = id.isEmpty() ? nullptr : conversations.value(id);
+        return conversation && conversation->unreadCount() == 0;
+    });
+}
+
 void listenForActivation() {
     platform::DesktopNotifier::instance().setActivationHandler([](const QVariantMap &payload) {
-        if (ui::Window *w = ui::Window::keyWindow()) {
-            w->showNormal();
-            w->raise();
-            w->activateWindow();
-        }
+        if (ui::Window *w = ui::Window::keyWindow())
+            w->bringToFront();
         // The notice came while the program was in the background, whatever it is by the
         // time of the click: the conversation opens as a background push opens it.
         if (payload.isEmpty())

@@ -23,6 +23,9 @@ void arrived(ui::Window *window, const platform::DesktopNotice &notice);
 // The window's title with the count while it is not zero.
 void showUnreadCount(ui::Window *window, int count);
 
+// Takes back the notices of conversations read meanwhile (none of theirs is unread).
+void withdrawRead(kits::IMKit &kit);
+
 // A click on a notice brings the window up and opens its conversation by the push road.
 void listenForActivation();
 

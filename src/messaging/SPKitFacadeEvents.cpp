@@ -79,9 +79,11 @@ void SPKitFacade::exampleListenNewMessage() {
             const QString text = invitation ? tribeNoticeText(m) : m->body.summary();
             SPDesktopNotices::arrived(rootWindow(), SPDesktopNotices::noticeFor(*m_imKit, c, *m, text));
         }));
-    conversations.totalUnreadChangedHandlers().add(
-        QStringLiteral("desktopTitle"), kHandlerPriority,
-        m_life.guard([this](int count) { SPDesktopNotices::showUnreadCount(rootWindow(), count); }));
+    conversations.totalUnreadChangedHandlers().add(QStringLiteral("desktopTitle"), kHandlerPriority,
+                                                   m_life.guard([this](int count) {
+                                                       SPDesktopNotices::showUnreadCount(rootWindow(), count);
+                                                       SPDesktopNotices::withdrawRead(*m_imKit);
+                                                   }));
     SPDesktopNotices::showUnreadCount(rootWindow(), conversations.totalUnreadCount());
     SPDesktopNotices::listenForActivation();
 }

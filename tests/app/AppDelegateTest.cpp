@@ -302,6 +302,24 @@ TEST_F(AppDelegateTest, OlderUrlEntryAsksTheSharingKitAlone) {
     EXPECT_TRUE(fakes.alipay->processedUrls.isEmpty());
 }
 
+TEST_F(AppDelegateTest, TheWindowCarriesTheProgramsIconOnceItsFirstFrameIsOut) {
+    launchAndAwaitVersion();
+    bool framed = false;
+    ui::Window::afterFirstFrame([&framed] { framed = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return framed; }));
+    test::processEvents();
+    const QIcon icon = window()->windowIcon();
+    for (int size : {16, 32, 64, 128}) {
+        const QImage drawn = icon.pixmap(size).toImage();
+        EXPECT_EQ(drawn.size(), QSize(size, size));
+        int drawnPixels = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                drawnPixels += drawn.pixelColor(x, y).alpha() > 0;
+        EXPECT_GT(drawnPixels, size * size / 4) << "little drawn at " << size;
+    }
+}
+
 // The messaging keep-alive.
 struct KeepAliveCase {
     const char *name;

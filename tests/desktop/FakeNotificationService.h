@@ -39,6 +39,7 @@ public:
     }
 
     QList<Notice> received;
+    QList<uint> closed; // by the program
 
 public slots:
     uint Notify(const QString &appName, uint replacesId, const QString &icon, const QString &summary,
@@ -52,7 +53,10 @@ public slots:
     QStringList GetCapabilities() {
         return {QStringLiteral("body"), QStringLiteral("actions"), QStringLiteral("sound")};
     }
-    void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
+    void CloseNotification(uint id) {
+        closed.append(id);
+        emit NotificationClosed(id, 3);
+    }
 
 signals:
     void ActionInvoked(uint id, const QString &actionKey);

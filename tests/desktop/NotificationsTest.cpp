@@ -205,6 +205,7 @@ TEST_P(ArrivalNoticeTest, NamesTheSenderAndSaysWhatTheListSays) {
     ASSERT_TRUE(waitForNotices(service, 1));
     EXPECT_EQ(service.received.first().summary, QString::fromUtf8(GetParam().title));
     EXPECT_EQ(service.received.first().body, QString::fromUtf8(GetParam().body));
+    EXPECT_EQ(service.received.first().appName, QStringLiteral("云朵狸")) << "named as the menu names it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,6 +314,27 @@ INSTANTIATE_TEST_SUITE_P(Conversations, ActivationOpensTest,
                          ::testing::Values(OpenCase{"Person", "p2p", "yunduo10002", "p2p:yunduo10002"},
                                            OpenCase{"Tribe", "tribe", "t1", "tribe:t1"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MessagingNoticesTest, AConversationReadInTheWindowTakesBackItsNoticesAndOnlyThose) {
+    leaveTheWindow();
+    hear(messageEvent(QStringLiteral("m1"), QStringLiteral("p2p"), kFriend, text(QStringLiteral("一"))));
+    hear(messageEvent(QStringLiteral("m2"), QStringLiteral("tribe"), QStringLiteral("t1"), text(QStringLiteral("二"))));
+    ASSERT_TRUE(waitForNotices(service, 2));
+    const uint person = service.received[0].id;
+    const uint tribe = service.received[1].id;
+
+    kit().conversationService().all().value(QStringLiteral("p2p:") + kFriend)->markAsRead();
+    ASSERT_TRUE(test::waitUntil([&] { return service.closed.contains(person); }));
+    EXPECT_FALSE(service.closed.contains(tribe));
+    EXPECT_EQ(DesktopNotifier::instance().openNotices(), QList<uint>{tribe});
+
+    // Read before the service has even numbered it: taken back once it has.
+    hear(messageEvent(QStringLiteral("m3"), QStringLiteral("p2p"), kFriend, text(QStringLiteral("三"))));
+    kit().conversationService().all().value(QStringLiteral("p2p:") + kFriend)->markAsRead();
+    ASSERT_TRUE(test::waitUntil([&] { return service.received.size() == 3 && service.closed.size() == 2; }));
+    EXPECT_EQ(service.closed.last(), service.received[2].id);
+    EXPECT_EQ(DesktopNotifier::instance().openNotices(), QList<uint>{tribe});
+}
 
 TEST_F(MessagingNoticesTest, TheTitleCarriesTheUnreadCountWhileItIsNotZero) {
     const QString name = platform::Settings::instance().value(QStringLiteral("app/name"));

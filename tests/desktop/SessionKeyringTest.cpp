@@ -1,6 +1,7 @@
 // The session's secrets in the desktop's keyring: a gnome-keyring-daemon of the test's
 // own, unlocked with a test password, on the private session bus of session-bus.sh.
 #include "AppTest.h"
+#include "KeyringDaemon.h"
 
 #include "core/session/JQXAESCryptTool.h"
 #include "core/session/JQXLoginModel.h"
@@ -11,13 +12,9 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
-#include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSignalSpy>
+#include <QTimer>
 
 namespace desktop_test {
 namespace {
@@ -43,40 +40,8 @@ protected:
         AppTest::TearDown();
     }
 
-    // Starts (or starts again, with what it stored) the keyring daemon.
-    void startKeyring() {
-        const QString home = dataRoot() + QStringLiteral("/keyring-home");
-        QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        m_daemon = std::make_unique<QProcess>();
-        m_daemon->setProcessEnvironment(env);
-        QDBusServiceWatcher watcher(QString::fromLatin1(Keyring::kSecretService), QDBusConnection::sessionBus(),
-                                    QDBusServiceWatcher::WatchForRegistration);
-        QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
-        m_daemon->start(
-            QStringLiteral("gnome-keyring-daemon"),
-            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        ASSERT_TRUE(m_daemon->waitForStarted(10000)) << "gnome-keyring-daemon is missing";
-        m_daemon->write("test-password");
-        m_daemon->closeWriteChannel();
-        ASSERT_TRUE(Keyring::isRunning() || registered.wait(10000)) << "the keyring daemon did not come up";
-    }
-    void stopKeyring() {
-        if (!m_daemon)
-            return;
-        QDBusServiceWatcher watcher(QString::fromLatin1(Keyring::kSecretService), QDBusConnection::sessionBus(),
-                                    QDBusServiceWatcher::WatchForUnregistration);
-        QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
-        m_daemon->terminate();
-        m_daemon->waitForFinished(10000);
-        m_daemon.reset();
-        EXPECT_TRUE(!Keyring::isRunning() || gone.wait(10000));
-    }
+    void startKeyring() { ASSERT_TRUE(m_daemon.start()) << "the keyring daemon did not come up"; }
+    void stopKeyring() { EXPECT_TRUE(m_daemon.stop()); }
 
     JQXUserInfoManagerShared &store() { return JQXUserInfoManagerShared::sharedInstance(); }
     void logIn() {
@@ -92,6 +57,12 @@ protected:
         SessionSecrets::instance().resetForTesting();
         platform::UserDefaults::resetForTesting();
     }
+    // The store's place is known (a move between keyring and file is done).
+    void awaitOpen() {
+        bool open = false;
+        SessionSecrets::instance().whenOpen([&open] { open = true; });
+        ASSERT_TRUE(test::waitUntil([&] { return open; }));
+    }
     void expectSession() {
         EXPECT_EQ(store().readToken(), kToken);
         EXPECT_EQ(store().readLoginPwd(), kPassword);
@@ -104,7 +75,7 @@ protected:
     }
     static QString item(const QLatin1String &key) { return key + QLatin1Char(' ') + platform::Paths::dataDir(); }
 
-    std::unique_ptr<QProcess> m_daemon;
+    test::KeyringDaemon m_daemon{dataRoot() + QStringLiteral("/keyring-home")};
 };
 
 TEST_F(SessionKeyringTest, WithoutASecretServiceTheSessionStaysInTheFile) {
@@ -123,6 +94,9 @@ TEST_F(SessionKeyringTest, AFileSessionMovesIntoTheKeyringOnceOneRunsAndTheFileK
     relaunch();
     startKeyring();
 
+    // Read from the file while it moves, and from the keyring after.
+    expectSession();
+    awaitOpen();
     expectSession();
     EXPECT_TRUE(SessionSecrets::instance().inKeyring());
     EXPECT_EQ(Keyring::read(item(session_key::kAccessToken)), std::optional<QByteArray>(kToken.toUtf8()));
@@ -139,6 +113,24 @@ TEST_F(SessionKeyringTest, AFileSessionMovesIntoTheKeyringOnceOneRunsAndTheFileK
     expectSession();
 }
 
+TEST_F(SessionKeyringTest, AReadWhileTheKeyringIsLateWaitsForItsAnswerAndNeverReadsTheFile) {
+    startKeyring();
+    logIn();
+    relaunch();
+    m_daemon.pause();
+    bool open = false;
+    SessionSecrets::instance().whenOpen([&open] { open = true; });
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(SessionSecrets::instance().isOpen());
+    // The keyring answers once the read is waiting.
+    QTimer::singleShot(0, [this] { m_daemon.resume(); });
+
+    EXPECT_EQ(store().readToken(), kToken);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(SessionSecrets::instance().waitsForKeyring(), 1);
+    expectSession();
+}
+
 TEST_F(SessionKeyringTest, AKeyringSessionComesBackToTheFileWhenTheKeyringIsTurnedAway) {
     startKeyring();
     logIn();
@@ -151,7 +143,8 @@ TEST_F(SessionKeyringTest, AKeyringSessionComesBackToTheFileWhenTheKeyringIsTurn
     EXPECT_FALSE(SessionSecrets::instance().inKeyring());
     EXPECT_EQ(JQXAESCryptTool::decrypt(platform::UserDefaults::standard().stringForKey(session_key::kAccessToken)),
               std::optional<QString>(kToken));
-    EXPECT_EQ(Keyring::read(item(session_key::kAccessToken)), std::nullopt) << "the keyring let go of the token";
+    EXPECT_TRUE(test::waitUntil([&] { return !Keyring::read(item(session_key::kAccessToken)); }))
+        << "the keyring let go of the token";
 }
 
 TEST_F(SessionKeyringTest, AKeyringThatIsAwayLosesNothingAndItsSessionIsBackWithIt) {

@@ -3,10 +3,23 @@
 #include "kits/push/PushKit.h"
 #include "kits/system/EventBridge.h"
 
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Window.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kits;
 
@@ -212,6 +225,193 @@ TEST_F(SystemEventsTest, ANameLeftByAProgramThatEndedIsTakenOverButARunningOneIs
     stale.close();
     EventBridge next(name);
     EXPECT_TRUE(next.listen());
+}
+
+} // namespace
+
+// Where the socket lies, and who may use it.
+
+namespace {
+
+// Sets an environment variable for the scope (unset when `value` is null).
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto kOpen =
+    kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr uid_t kNobody = 65534;
+
+class EventSocketTest : public SystemEventsTest {
+protected:
+    QTemporaryDir temp;
+};
+
+TEST_F(EventSocketTest, LiesInTheUsersRuntimeFolderNamedForItsDataFolder) {
+    const QString runtime = temp.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, kOwnerOnly));
+    ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    const QString first = EventBridge::defaultServerName();
+    EXPECT_TRUE(first.startsWith(runtime + QLatin1Char('/'))) << first.toStdString();
+    EXPECT_EQ(EventBridge::defaultServerName(), first) << "one data folder, one name";
+    platform::Paths::setRootForTesting(temp.filePath(QStringLiteral("second")));
+    const QString second = EventBridge::defaultServerName();
+    platform::Paths::setRootForTesting(dataRoot());
+    EXPECT_NE(second, first) << "a second data folder runs a program of its own";
+}
+
+struct FolderCase {
+    const char *name;
+    bool runtimeSet;                              // XDG_RUNTIME_DIR names a folder (left open to others)
+    std::function<void(const QString &)> prepare; // what lies at the fallback's place beforehand
+    bool usable;
+};
+void PrintTo(const FolderCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class FallbackFolderTest : public EventSocketTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(FallbackFolderTest, IsTheUsersOwnAndClosedToOthers) {
+    const FolderCase &c = GetParam();
+    const QString tmp = temp.filePath(QStringLiteral("tmp"));
+    const QString open = temp.filePath(QStringLiteral("open-run"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::setPermissions(open, kOpen));
+    ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeSet ? QFile::encodeName(open) : QByteArray());
+    ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp));
+    const QString fallback = tmp + QStringLiteral("/yunduoli-") + QString::number(::geteuid());
+    if (c.prepare)
+        c.prepare(fallback);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+
+    const QString dir = EventBridge::privateRuntimeDir();
+    if (!c.usable) {
+        EXPECT_TRUE(dir.isEmpty()) << dir.toStdString();
+        EXPECT_TRUE(EventBridge::defaultServerName().isEmpty());
+        EventBridge bridge;
+        EXPECT_FALSE(bridge.listen());
+        return;
+    }
+    EXPECT_EQ(dir, fallback);
+    EXPECT_EQ(QFileInfo(fallback).permissions() & kOpen, kOwnerOnly);
+    EventBridge bridge;
+    EXPECT_TRUE(bridge.listen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FallbackFolderTest,
+                         ::testing::Values(FolderCase{"NoRuntimeFolder", false, nullptr, true},
+                                           FolderCase{"ARuntimeFolderOpenToOthers", true, nullptr, true},
+                                           FolderCase{"LeftOpenByAnEarlierRun", false,
+                                                      [](const QString &at) {
+                                                          ASSERT_TRUE(QDir().mkpath(at));
+                                                          ASSERT_TRUE(QFile::setPermissions(at, kOpen));
+                                                      },
+                                                      true},
+                                           FolderCase{"ALinkLaidThere", false,
+                                                      [](const QString &at) {
+                                                          const QString elsewhere = at + QStringLiteral("-elsewhere");
+                                                          ASSERT_TRUE(QDir().mkpath(elsewhere));
+                                                          ASSERT_TRUE(QFile::setPermissions(elsewhere, kOwnerOnly));
+                                                          ASSERT_TRUE(QFile::link(elsewhere, at));
+                                                      },
+                                                      false},
+                                           FolderCase{"AnotherUsersFolder", false,
+                                                      [](const QString &at) {
+                                                          if (::geteuid() != 0)
+                                                              GTEST_SKIP() << "needs root to give a folder away";
+                                                          ASSERT_TRUE(QDir().mkpath(at));
+                                                          ASSERT_TRUE(QFile::setPermissions(at, kOwnerOnly));
+                                                          ASSERT_EQ(::chown(QFile::encodeName(at).constData(), kNobody,
+                                                                            kNobody),
+                                                                    0);
+                                                      },
+                                                      false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EventSocketTest, AnotherUsersProcessIsNotHeard) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another user";
+    SystemEvents::instance().setDelegate(&app);
+    // A socket others could reach, were it not for the check of who is calling.
+    ASSERT_TRUE(QFile::setPermissions(temp.path(), kOpen));
+    const QString name = temp.filePath(QStringLiteral("events"));
+    EventBridge running(name);
+    ASSERT_TRUE(running.listen());
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
+
+    const QByteArray path = QFile::encodeName(name);
+    const QByteArray line = EventBridge::encode(urlEvent("yunduoli://safepay/?resultStatus=9000"));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only calls that are safe after a fork: the other user connects, writes, and
+        // waits until the program hangs up.
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(4);
+        if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+            ::_exit(5);
+        char byte = 0;
+        ::_exit(::read(fd, &byte, 1) <= 0 ? 0 : 6);
+    }
+    int status = -1;
+    ASSERT_TRUE(test::waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no other user, 4: no connection, 5: not written, 6: not hung up";
+    test::processEvents();
+    EXPECT_TRUE(app.events.isEmpty()) << "another user's event was delivered";
+
+    // This user's own are heard on the same socket.
+    EventBridge second(name);
+    EXPECT_TRUE(second.sendToRunningInstance({urlEvent("yunduoli://safepay/?resultStatus=6001")}));
+    EXPECT_TRUE(test::waitUntil([&] { return !app.events.isEmpty(); }));
+}
+
+TEST_F(EventSocketTest, ASecondStartBringsTheRunningWindowToTheFront) {
+    const QString name = temp.filePath(QStringLiteral("events"));
+    ui::Window window;
+    window.makeKeyAndVisible();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 2000));
+    EventBridge running(name);
+    ASSERT_FALSE(running.handOverOrListen({kProgram}));
+
+    EventBridge second(name);
+    EXPECT_TRUE(second.handOverOrListen({kProgram})) << "the second start goes on beside the first";
+    EXPECT_FALSE(second.isListening());
+    EXPECT_TRUE(test::waitUntil([&] { return window.isActiveWindow(); }));
 }
 
 } // namespace

@@ -17,6 +17,13 @@
 
 namespace {
 
+// The stand-in program built beside the tests; empty when it is not.
+QString serverProgram() {
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
+    return QFileInfo(program).isExecutable() ? program : QString();
+}
+
 struct StopRow {
     const char *name;
     int signal;
@@ -27,9 +34,8 @@ class ServerStops : public ::testing::TestWithParam<StopRow> {};
 // Without --data the program keeps files (private identity photos among them) in a
 // temporary folder; a stop by signal removes it.
 TEST_P(ServerStops, TakeTheTemporaryFolderWithThem) {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
-    if (!QFileInfo(program).isExecutable())
+    const QString program = serverProgram();
+    if (program.isEmpty())
         GTEST_SKIP() << "the program is not built next to the tests";
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
@@ -111,9 +117,8 @@ QJsonObject callServer(QNetworkAccessManager &network, quint16 port, const QStri
 }
 
 TEST(ServerCrash, KeepsEveryAcknowledgedWriteThroughAKill) {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/yunduoli-server"));
-    if (!QFileInfo(program).isExecutable())
+    const QString program = serverProgram();
+    if (program.isEmpty())
         GTEST_SKIP() << "the program is not built next to the tests";
     QTemporaryDir data;
     QNetworkAccessManager network;
@@ -152,6 +157,44 @@ TEST(ServerCrash, KeepsEveryAcknowledgedWriteThroughAKill) {
                        "uname=" + phone.toLatin1() + "&mobile=" + phone.toLatin1() + "&passwd=peach_2026&code=000000");
         EXPECT_EQ(a.value("message").toString(), QStringLiteral("该手机号已注册，请直接登录")) << phone.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The log a launcher keeps of the service holds the SMS codes; what the service keeps
+// beside it (the store, its journals) is its user's alone, also in a folder an older
+// run left open to others.
+TEST(ServerFiles, AreTheUsersAloneEvenInAFolderLeftOpen) {
+    const QString program = serverProgram();
+    if (program.isEmpty())
+        GTEST_SKIP() << "the program is not built next to the tests";
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString data = temp.filePath(QStringLiteral("server"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(data, open));
+    QNetworkAccessManager network;
+    RunningServer server(program, data);
+    ASSERT_NE(server.port(), 0);
+    // A write, so the store's journal is there too.
+    const QByteArray phone = "13700139999";
+    ASSERT_EQ(callServer(network, server.port(), QStringLiteral("public/getsigncode"), "mobile=" + phone)
+                  .value("code")
+                  .toInt(),
+              10000);
+
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(data).permissions() & others, QFileDevice::Permissions()) << "the folder is open to others";
+    const QFileInfoList files =
+        QDir(data).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo &file : files)
+        EXPECT_EQ(file.permissions() & others, QFileDevice::Permissions()) << file.fileName().toStdString();
 }
 
 } // namespace

@@ -36,8 +36,23 @@ void AppTest::advance(qint64 ms) {
     processEvents();
 }
 
+int realTimeLimit(int ms) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kSlowdown = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    constexpr int kSlowdown = 10;
+#else
+    constexpr int kSlowdown = 1;
+#endif
+#else
+    constexpr int kSlowdown = 1;
+#endif
+    return ms * kSlowdown;
+}
+
 bool waitUntil(const std::function<bool()> &pred, int limitMs) {
-    QDeadlineTimer deadline(limitMs);
+    QDeadlineTimer deadline(realTimeLimit(limitMs));
     while (!pred()) {
         if (deadline.hasExpired())
             return false;

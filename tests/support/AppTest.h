@@ -27,6 +27,10 @@ private:
     platform::VirtualClock m_clock;
 };
 
+// A bound on real time for this build: under the sanitizers everything runs several
+// times slower (password hashing most), and the bound grows with it.
+int realTimeLimit(int ms);
+
 // Runs the event loop until pred() holds; real time only bounds how long a broken
 // test can hang, it is never what a test waits for.
 bool waitUntil(const std::function<bool()> &pred, int limitMs = 5000);

@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "AppTest.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -31,7 +33,7 @@ ChildResult runChildTest(const QString &testName, const QHash<QString, QString> 
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--gtest_also_run_disabled_tests")});
     ChildResult result;
-    if (!child.waitForFinished(kChildLimitMs)) {
+    if (!child.waitForFinished(realTimeLimit(kChildLimitMs))) {
         child.kill();
         child.waitForFinished();
         result.output = child.readAll() + "\n(child did not finish)";

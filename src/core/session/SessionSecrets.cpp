@@ -8,10 +8,12 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QRandomGenerator>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -23,6 +25,7 @@ const QString kValueKeyItem = QStringLiteral("jqx_session_key");
 constexpr qsizetype kKeySize = 32;
 
 const QString kSecretKeys[] = {session_key::kAccessToken, session_key::kPwd};
+constexpr qsizetype kSecretCount = qsizetype(std::size(kSecretKeys));
 
 platform::UserDefaults &store() {
     return platform::UserDefaults::standard();
@@ -42,6 +45,10 @@ bool keyringWanted() {
 QString fileValue(const QString &key, const QByteArray &cipherKey) {
     const QString stored = store().stringForKey(key);
     return stored.isEmpty() ? QString() : JQXAESCryptTool::decrypt(stored, cipherKey).value_or(QString());
+}
+
+bool hasStoredSecret() {
+    return store().contains(session_key::kAccessToken) || store().contains(session_key::kPwd);
 }
 
 // The other values under another key, as entries for one write.
@@ -70,45 +77,135 @@ void SessionSecrets::resetForTesting() {
     m_secrets.clear();
     m_key.clear();
     m_dir.clear();
+    m_opening = false;
+    m_moving = false;
+    ++m_generation; // an answer still on its way is no longer this run's
+    m_waiting.clear();
+    for (QEventLoop *loop : std::as_const(m_loops))
+        loop->quit();
+    m_waits = 0;
 }
 
-SessionSecrets::Place SessionSecrets::open(bool writing) {
-    const QString dir = platform::Paths::dataDir();
-    if (m_place != Place::Unknown && dir != m_dir)
+bool SessionSecrets::needsOpening(bool writing) {
+    return writing || store().boolForKey(kInKeyringKey) || hasStoredSecret();
+}
+
+SessionSecrets::Place SessionSecrets::place(bool writing) {
+    if (!m_dir.isEmpty() && platform::Paths::dataDir() != m_dir)
         resetForTesting();
-    // A keyring call waits in an event loop: whatever asks meanwhile reads the file.
-    if (m_place != Place::Unknown || m_opening)
-        return m_place == Place::Unknown ? Place::File : m_place;
-    const bool marked = store().boolForKey(kInKeyringKey);
-    if (!marked && !writing && !store().contains(session_key::kAccessToken) && !store().contains(session_key::kPwd))
-        return Place::File; // nothing stored to move, nothing to ask the bus yet
+    if (!m_opening && m_place == Place::Unknown) {
+        if (!needsOpening(writing))
+            return Place::File; // nothing stored to move, nothing to ask the bus yet
+        startOpening();
+    }
+    if (m_opening) {
+        // Being moved into the keyring, the secrets are still the file's to read.
+        if (m_moving && !writing)
+            return Place::File;
+        waitForOpening();
+    }
+    return m_place == Place::Unknown ? Place::File : m_place;
+}
+
+bool SessionSecrets::isOpen() {
+    if (m_opening)
+        return m_moving;
+    if (m_place != Place::Unknown && platform::Paths::dataDir() == m_dir)
+        return true;
+    return !store().boolForKey(kInKeyringKey);
+}
+
+bool SessionSecrets::keyringAway() {
+    return !m_opening && m_place == Place::LostKeyring && platform::Paths::dataDir() == m_dir;
+}
+
+void SessionSecrets::whenOpen(std::function<void()> fn) {
+    if (!m_dir.isEmpty() && platform::Paths::dataDir() != m_dir)
+        resetForTesting();
+    if (!m_opening && (m_place != Place::Unknown || !needsOpening(false))) {
+        fn();
+        return;
+    }
+    m_waiting.push_back(std::move(fn));
+    if (!m_opening)
+        startOpening();
+}
+
+void SessionSecrets::startOpening() {
     m_opening = true;
-    m_dir = dir;
+    m_moving = false;
+    m_dir = platform::Paths::dataDir();
+    const quint64 generation = ++m_generation;
+    const bool marked = store().boolForKey(kInKeyringKey);
     const bool wanted = keyringWanted();
     if (marked && wanted) {
-        const auto key = platform::Keyring::read(itemName(kValueKeyItem));
-        if (key && key->size() == kKeySize) {
-            m_key = *key;
-            for (const QString &s : kSecretKeys)
-                m_secrets.insert(s, QString::fromUtf8(platform::Keyring::read(itemName(s)).value_or(QByteArray())));
-            m_place = Place::Keyring;
-        } else {
-            qCWarning(lcStore) << "session: the keyring holds no key for this data folder";
-            m_place = Place::LostKeyring;
-        }
+        readKeyring(generation, false);
     } else if (marked) {
         // Turned away from a keyring that still runs: the session comes back to the file.
-        m_place = platform::Keyring::isRunning() && moveToFile() ? Place::File : Place::LostKeyring;
+        if (platform::Keyring::isRunning())
+            readKeyring(generation, true);
+        else
+            finishOpening(generation, Place::LostKeyring);
     } else if (wanted) {
-        m_place = moveToKeyring() ? Place::Keyring : Place::File;
+        m_moving = true;
+        moveToKeyring(generation);
     } else {
-        m_place = Place::File;
+        finishOpening(generation, Place::File);
     }
-    m_opening = false;
-    return m_place;
 }
 
-bool SessionSecrets::moveToKeyring() {
+void SessionSecrets::finishOpening(quint64 generation, Place place) {
+    if (generation != m_generation)
+        return;
+    m_place = place;
+    m_opening = false;
+    m_moving = false;
+    for (QEventLoop *loop : std::as_const(m_loops))
+        loop->quit();
+    for (auto &fn : std::exchange(m_waiting, {}))
+        fn();
+}
+
+void SessionSecrets::waitForOpening() {
+    ++m_waits;
+    while (m_opening) {
+        QEventLoop loop;
+        m_loops.append(&loop);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_loops.removeOne(&loop);
+    }
+}
+
+void SessionSecrets::readKeyring(quint64 generation, bool thenToFile) {
+    using platform::Keyring;
+    QList<Keyring::Call> calls{{Keyring::Op::Read, itemName(kValueKeyItem), {}}};
+    for (const QString &s : kSecretKeys)
+        calls.append({Keyring::Op::Read, itemName(s), {}});
+    Keyring::run(calls, [this, generation, thenToFile](const Keyring::Answers &answers) {
+        if (generation != m_generation)
+            return;
+        const std::optional<QByteArray> key = answers.value(0);
+        if (!key || key->size() != kKeySize) {
+            qCWarning(lcStore) << "session: the keyring holds no key for this data folder";
+            finishOpening(generation, Place::LostKeyring);
+            return;
+        }
+        QHash<QString, QString> secrets;
+        for (qsizetype i = 0; i < kSecretCount; ++i)
+            secrets.insert(kSecretKeys[i], QString::fromUtf8(answers.value(i + 1).value_or(QByteArray())));
+        if (thenToFile) {
+            // Open once the keyring has let go too.
+            writeToFile(*key, secrets, [this, generation] { finishOpening(generation, Place::File); });
+            return;
+        }
+        m_key = *key;
+        m_secrets = secrets;
+        finishOpening(generation, Place::Keyring);
+    });
+}
+
+void SessionSecrets::moveToKeyring(quint64 generation) {
+    using platform::Keyring;
     const QByteArray phrase = JQXAESCryptTool::passPhraseKey();
     QByteArray key(kKeySize, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(key.data()), kKeySize / 4);
@@ -116,42 +213,46 @@ bool SessionSecrets::moveToKeyring() {
     for (const QString &s : kSecretKeys)
         secrets.insert(s, fileValue(s, phrase));
 
-    bool stored = platform::Keyring::write(itemName(kValueKeyItem), key);
+    QList<Keyring::Call> calls{{Keyring::Op::Write, itemName(kValueKeyItem), key}};
     for (const QString &s : kSecretKeys) {
-        const QString item = itemName(s);
-        stored = stored && (secrets[s].isEmpty() ? platform::Keyring::remove(item)
-                                                 : platform::Keyring::write(item, secrets[s].toUtf8()));
+        if (secrets[s].isEmpty())
+            calls.append({Keyring::Op::Remove, itemName(s), {}});
+        else
+            calls.append({Keyring::Op::Write, itemName(s), secrets[s].toUtf8()});
     }
     // The file lets go only of what the keyring gives back.
-    stored = stored && platform::Keyring::read(itemName(kValueKeyItem)) == key;
+    calls.append({Keyring::Op::Read, itemName(kValueKeyItem), {}});
     for (const QString &s : kSecretKeys)
-        stored = stored && platform::Keyring::read(itemName(s)).value_or(QByteArray()) == secrets[s].toUtf8();
-    if (!stored) {
-        qCWarning(lcStore) << "session: the keyring did not take the secrets; they stay in the file";
-        return false;
-    }
-    QList<std::pair<QString, QVariant>> entries = rekeyed(phrase, key);
-    for (const QString &s : kSecretKeys)
-        entries.append({s, QVariant()});
-    entries.append({kInKeyringKey, true});
-    store().setObjects(entries);
-    m_key = key;
-    m_secrets = secrets;
-    return true;
+        calls.append({Keyring::Op::Read, itemName(s), {}});
+    Keyring::run(calls, [this, generation, key, secrets, phrase](const Keyring::Answers &answers) {
+        if (generation != m_generation)
+            return;
+        const qsizetype writes = 1 + kSecretCount;
+        bool stored = answers.size() == writes + 1 + kSecretCount;
+        for (qsizetype i = 0; stored && i < writes; ++i)
+            stored = answers[i].has_value();
+        stored = stored && answers[writes] == key;
+        for (qsizetype i = 0; stored && i < kSecretCount; ++i)
+            stored = answers[writes + 1 + i].value_or(QByteArray()) == secrets[kSecretKeys[i]].toUtf8();
+        if (!stored) {
+            qCWarning(lcStore) << "session: the keyring did not take the secrets; they stay in the file";
+            finishOpening(generation, Place::File);
+            return;
+        }
+        // Read now, not when the move began: values written meanwhile are taken along.
+        QList<std::pair<QString, QVariant>> entries = rekeyed(phrase, key);
+        for (const QString &s : kSecretKeys)
+            entries.append({s, QVariant()});
+        entries.append({kInKeyringKey, true});
+        store().setObjects(entries);
+        m_key = key;
+        m_secrets = secrets;
+        finishOpening(generation, Place::Keyring);
+    });
 }
 
-bool SessionSecrets::moveToFile() {
-    const auto key = platform::Keyring::read(itemName(kValueKeyItem));
-    if (!key || key->size() != kKeySize)
-        return false;
-    QHash<QString, QString> secrets;
-    for (const QString &s : kSecretKeys)
-        secrets.insert(s, QString::fromUtf8(platform::Keyring::read(itemName(s)).value_or(QByteArray())));
-    writeToFile(*key, secrets);
-    return true;
-}
-
-void SessionSecrets::writeToFile(const QByteArray &key, const QHash<QString, QString> &secrets) {
+void SessionSecrets::writeToFile(const QByteArray &key, const QHash<QString, QString> &secrets,
+                                 std::function<void()> done) {
     const QByteArray phrase = JQXAESCryptTool::passPhraseKey();
     QList<std::pair<QString, QVariant>> entries = rekeyed(key, phrase);
     for (const QString &s : kSecretKeys) {
@@ -161,16 +262,22 @@ void SessionSecrets::writeToFile(const QByteArray &key, const QHash<QString, QSt
     entries.append({kInKeyringKey, QVariant()});
     store().setObjects(entries);
     // The file holds them again: the keyring's copies go.
-    for (const QString &item : {kValueKeyItem, kSecretKeys[0], kSecretKeys[1]}) {
-        if (!platform::Keyring::remove(itemName(item)))
+    using platform::Keyring;
+    QList<Keyring::Call> removals{{Keyring::Op::Remove, itemName(kValueKeyItem), {}}};
+    for (const QString &s : kSecretKeys)
+        removals.append({Keyring::Op::Remove, itemName(s), {}});
+    Keyring::run(removals, [done = std::move(done)](const Keyring::Answers &answers) {
+        if (std::any_of(answers.begin(), answers.end(), [](const auto &a) { return !a.has_value(); }))
             qCWarning(lcStore) << "session: a keyring item could not be removed";
-    }
+        if (done)
+            done();
+    });
     m_key.clear();
     m_secrets.clear();
 }
 
 QString SessionSecrets::secret(const QString &key) {
-    switch (open(false)) {
+    switch (place(false)) {
     case Place::Keyring:
         return m_secrets.value(key);
     case Place::LostKeyring:
@@ -181,8 +288,8 @@ QString SessionSecrets::secret(const QString &key) {
 }
 
 void SessionSecrets::setSecret(const QString &key, const QString &value) {
-    const Place place = open(true);
-    if (place == Place::Keyring) {
+    const Place where = place(true);
+    if (where == Place::Keyring) {
         const QString item = itemName(key);
         if (value.isEmpty() ? platform::Keyring::remove(item) : platform::Keyring::write(item, value.toUtf8())) {
             m_secrets.insert(key, value);
@@ -198,14 +305,15 @@ void SessionSecrets::setSecret(const QString &key, const QString &value) {
     }
     store().setString(JQXAESCryptTool::encrypt(value, JQXAESCryptTool::passPhraseKey()), key);
     // A new session where the keyring's old one cannot be read: the file is its place now.
-    if (place == Place::LostKeyring && key == session_key::kAccessToken && !value.isEmpty()) {
+    if (where == Place::LostKeyring && key == session_key::kAccessToken && !value.isEmpty()) {
         store().removeObjectForKey(kInKeyringKey);
         m_place = Place::File;
     }
 }
 
 void SessionSecrets::removeSecret(const QString &key) {
-    if (open(false) == Place::Keyring) {
+    // A removal is a write: a move into the keyring under way takes it along first.
+    if (place(true) == Place::Keyring) {
         if (platform::Keyring::remove(itemName(key)))
             m_secrets.remove(key);
         return;
@@ -214,9 +322,9 @@ void SessionSecrets::removeSecret(const QString &key) {
 }
 
 QByteArray SessionSecrets::valueKey() {
-    return open(false) == Place::Keyring ? m_key : JQXAESCryptTool::passPhraseKey();
+    return place(false) == Place::Keyring ? m_key : JQXAESCryptTool::passPhraseKey();
 }
 
 bool SessionSecrets::inKeyring() {
-    return open(false) == Place::Keyring;
+    return place(false) == Place::Keyring;
 }

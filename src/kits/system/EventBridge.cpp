@@ -3,11 +3,22 @@
 #include "kits/push/PushKit.h"
 #include "kits/system/SystemEvents.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Window.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kits {
 
@@ -21,6 +32,17 @@ std::optional<QUrl> strictUrl(const QString &text) {
     return url;
 }
 
+// A real folder (no link) of this user's that others cannot enter; `tighten` closes one
+// of ours that is open to others.
+bool isPrivateFolder(const QByteArray &path, bool tighten) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 077) == 0)
+        return true;
+    return tighten && ::chmod(path.constData(), 0700) == 0;
+}
+
 std::optional<QVariantMap> jsonObject(const QByteArray &text) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -29,6 +51,37 @@ std::optional<QVariantMap> jsonObject(const QByteArray &text) {
     return doc.object().toVariantMap();
 }
 } // namespace
+
+QString EventBridge::privateRuntimeDir() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime, false))
+        return QFile::decodeName(runtime);
+    // No runtime folder of the session's: one of the user's own in the temporary folder,
+    // which anyone could have made first, so it is taken only when it is really ours.
+    const QByteArray fallback = QFile::encodeName(QDir::tempPath()) + "/yunduoli-" + QByteArray::number(::geteuid());
+    if (::mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return isPrivateFolder(fallback, true) ? QFile::decodeName(fallback) : QString();
+}
+
+QString EventBridge::defaultServerName() {
+    const QString dir = privateRuntimeDir();
+    if (dir.isEmpty())
+        return {};
+    // One program a data folder: the name is the folder's, however it was spelled.
+    const QString data = platform::Paths::dataDir();
+    const QString canonical = QFileInfo(data).canonicalFilePath();
+    const QByteArray hash =
+        QCryptographicHash::hash((canonical.isEmpty() ? data : canonical).toUtf8(), QCryptographicHash::Sha256);
+    return dir + QStringLiteral("/yunduoli-events-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+bool EventBridge::peerIsThisUser(qintptr socketDescriptor) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return socketDescriptor >= 0 && ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::geteuid();
+}
 
 EventBridge::EventBridge(QString serverName, QObject *parent) : QObject(parent), m_serverName(std::move(serverName)) {}
 
@@ -72,7 +125,9 @@ EventBridge::Arguments EventBridge::parseArguments(const QStringList &arguments)
 
 QByteArray EventBridge::encode(const SystemEvent &event) {
     QJsonObject o;
-    if (event.kind == SystemEvent::Kind::OpenURL) {
+    if (event.kind == SystemEvent::Kind::Activate) {
+        o.insert(QStringLiteral("type"), QStringLiteral("activate"));
+    } else if (event.kind == SystemEvent::Kind::OpenURL) {
         o.insert(QStringLiteral("type"), QStringLiteral("openURL"));
         o.insert(QStringLiteral("url"), event.url.toString(QUrl::FullyEncoded));
         o.insert(QStringLiteral("source"), event.sourceApplication);
@@ -89,6 +144,10 @@ std::optional<SystemEvent> EventBridge::decode(const QByteArray &line) {
         return std::nullopt;
     const QString type = object->value(QStringLiteral("type")).toString();
     SystemEvent event;
+    if (type == QLatin1String("activate")) {
+        event.kind = SystemEvent::Kind::Activate;
+        return event;
+    }
     if (type == QLatin1String("openURL")) {
         const auto url = strictUrl(object->value(QStringLiteral("url")).toString());
         if (!url)
@@ -109,10 +168,18 @@ std::optional<SystemEvent> EventBridge::decode(const QByteArray &line) {
 }
 
 bool EventBridge::sendToRunningInstance(const QList<SystemEvent> &events, int timeoutMs) const {
+    if (m_serverName.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // What is handed over goes to a program of this user's only.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        qCWarning(lcKits) << "system: the event socket is another user's; nothing handed over";
+        socket.abort();
+        return false;
+    }
     for (const SystemEvent &event : events)
         socket.write(encode(event));
     const bool written = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(timeoutMs);
@@ -125,6 +192,10 @@ bool EventBridge::sendToRunningInstance(const QList<SystemEvent> &events, int ti
 bool EventBridge::listen() {
     if (isListening())
         return true;
+    if (m_serverName.isEmpty()) {
+        qCWarning(lcKits) << "system: no folder of this user's own for the event socket";
+        return false;
+    }
     // Listening would take the name over from a program that still answers on it.
     if (sendToRunningInstance({}, 500))
         return false;
@@ -152,6 +223,12 @@ bool EventBridge::isListening() const {
 void EventBridge::accept() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            qCWarning(lcKits) << "system: refused events from another user's process";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             readFrom(socket);
@@ -176,7 +253,10 @@ void EventBridge::readFrom(QLocalSocket *socket) {
 }
 
 void EventBridge::deliver(const SystemEvent &event) {
-    if (event.kind == SystemEvent::Kind::OpenURL)
+    if (event.kind == SystemEvent::Kind::Activate) {
+        if (ui::Window *window = ui::Window::keyWindow())
+            window->bringToFront();
+    } else if (event.kind == SystemEvent::Kind::OpenURL)
         SystemEvents::instance().openURL(event.url, event.sourceApplication);
     else
         SystemEvents::instance().receiveRemoteNotification(event.payload);
@@ -186,7 +266,11 @@ bool EventBridge::handOverOrListen(const QStringList &arguments) {
     const Arguments parsed = parseArguments(arguments);
     if (!parsed.error.isEmpty())
         qCWarning(lcKits) << "system: could not read the argument" << parsed.error.left(64);
-    if (!parsed.events.isEmpty() && sendToRunningInstance(parsed.events))
+    // Started again on a data folder whose program runs: that one comes to the front,
+    // with this start's events.
+    QList<SystemEvent> handed{SystemEvent{SystemEvent::Kind::Activate, {}, {}, {}}};
+    handed += parsed.events;
+    if (sendToRunningInstance(handed))
         return true;
     listen();
     QVariantMap options = SystemEvents::instance().launchOptions();

@@ -16,7 +16,8 @@ namespace kits {
 
 // One thing another process hands to the running program.
 struct SystemEvent {
-    enum class Kind { OpenURL, RemoteNotification };
+    // Activate: another start of the program; the running one comes to the front.
+    enum class Kind { OpenURL, RemoteNotification, Activate };
     Kind kind = Kind::OpenURL;
     QUrl url;
     QString sourceApplication;
@@ -29,11 +30,22 @@ struct SystemEvent {
 
 // The desktop's way of handing the program a URL (as the phone does when another
 // application returns) or a remote notification: `--open-url URL` and `--push JSON` on
-// the command line, passed over a local socket to a program that already runs.
+// the command line, passed over a local socket to a program that already runs. One
+// program runs per data folder: a second start brings the first to the front and ends.
+// The socket lies in the user's own runtime folder and is named after the data folder;
+// only the user's own processes are heard, and handed anything.
 class EventBridge : public QObject {
     Q_OBJECT
 public:
-    static QString defaultServerName() { return QStringLiteral("yunduoli-events"); }
+    // The socket of this data folder's program; empty when no folder of the user's own
+    // can hold it.
+    static QString defaultServerName();
+    // XDG_RUNTIME_DIR when it is the user's own and closed to others, else a folder of
+    // the user's own in the temporary folder (made, and closed to others). Empty when
+    // neither can be had safely.
+    static QString privateRuntimeDir();
+    // Whether the process at the other end of a connected local socket runs as this user.
+    static bool peerIsThisUser(qintptr socketDescriptor);
     // The longest message a connection may send; more closes it.
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopNotifier.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/Settings.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -38,6 +39,7 @@ void DesktopNotifier::setActivationHandler(std::function<void(const QVariantMap 
 void DesktopNotifier::resetForTesting() {
     m_handler = nullptr;
     m_open.clear();
+    m_pending.clear();
     m_trayPayload.clear();
     delete m_tray.data();
     if (m_listening) {
@@ -86,20 +88,53 @@ void DesktopNotifier::showByService(const DesktopNotice &notice) {
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     else
         hints.insert(QStringLiteral("suppress-sound"), true);
-    const QString appName = QApplication::applicationDisplayName();
+    // The name the user knows the program by, not its file's.
+    QString appName = Settings::instance().value(QStringLiteral("app/name"));
+    if (appName.isEmpty())
+        appName = QApplication::applicationDisplayName();
     call << appName << uint(0) << QStringLiteral("yunduoli") << notice.title << notice.body.toHtmlEscaped()
          << QStringList{kDefaultAction, QStringLiteral("打开")} << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    const QVariantMap payload = notice.payload;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, payload](QDBusPendingCallWatcher *w) {
+    const quint64 pending = ++m_lastPending;
+    m_pending.insert(pending, {notice.payload, false});
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, pending](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<uint> reply = *w;
         w->deleteLater();
+        const auto sent = m_pending.find(pending);
+        if (sent == m_pending.end()) // forgotten by a reset
+            return;
+        const Pending notice = *sent;
+        m_pending.erase(sent);
         if (reply.isError()) {
             qCWarning(lcUi) << "notification refused:" << reply.error().name();
             return;
         }
-        m_open.insert(reply.value(), payload);
+        if (notice.withdrawn)
+            close(reply.value());
+        else
+            m_open.insert(reply.value(), notice.payload);
     });
+}
+
+void DesktopNotifier::withdraw(const std::function<bool(const QVariantMap &)> &which) {
+    for (Pending &p : m_pending) {
+        if (!p.payload.isEmpty() && which(p.payload))
+            p.withdrawn = true;
+    }
+    const QList<uint> ids = m_open.keys();
+    for (uint id : ids) {
+        if (which(m_open.value(id))) {
+            m_open.remove(id);
+            close(id);
+        }
+    }
+}
+
+void DesktopNotifier::close(uint id) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName(), kPath, kInterface, QStringLiteral("CloseNotification"));
+    call << id;
+    QDBusConnection::sessionBus().asyncCall(call);
 }
 
 bool DesktopNotifier::showByTray(const DesktopNotice &notice) {

@@ -37,6 +37,9 @@ public:
     void setActivationHandler(std::function<void(const QVariantMap &payload)> handler);
     // The service's ids of the notices still open.
     QList<uint> openNotices() const { return m_open.keys(); }
+    // Takes back the open notices whose payload `which` picks (what they said has been
+    // seen in the window), also those the service has not yet numbered.
+    void withdraw(const std::function<bool(const QVariantMap &payload)> &which);
 
     void resetForTesting();
 
@@ -51,8 +54,17 @@ private:
     bool showByTray(const DesktopNotice &notice);
     void activate(const QVariantMap &payload);
 
+    void close(uint id);
+
     std::function<void(const QVariantMap &)> m_handler;
     QHash<uint, QVariantMap> m_open;
+    // Sent, not yet answered with an id: whether it was withdrawn meanwhile.
+    struct Pending {
+        QVariantMap payload;
+        bool withdrawn = false;
+    };
+    QHash<quint64, Pending> m_pending;
+    quint64 m_lastPending = 0;
     bool m_listening = false;
     QPointer<QSystemTrayIcon> m_tray;
     QVariantMap m_trayPayload;

@@ -1,12 +1,16 @@
 #include "platform/foundation/Keyring.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/KeyringBackend.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/ModulePath.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QEventLoop>
 #include <QPluginLoader>
+
+#include <memory>
 
 namespace platform {
 
@@ -23,6 +27,24 @@ QString keyringModulePath() {
     // "keyring/module" is YUNDUOLI_KEYRING_MODULE.
     return modulePath(QStringLiteral("keyring/module"), QStringLiteral("yd_keyring.so"), built);
 }
+
+KeyringBackend::Op backendOp(Keyring::Op op) {
+    switch (op) {
+    case Keyring::Op::Write:
+        return KeyringBackend::Op::Write;
+    case Keyring::Op::Remove:
+        return KeyringBackend::Op::Remove;
+    default:
+        return KeyringBackend::Op::Read;
+    }
+}
+
+// The calls of one run and the answers so far.
+struct Run {
+    QList<Keyring::Call> calls;
+    Keyring::Answers answers;
+    std::function<void(const Keyring::Answers &)> done;
+};
 
 } // namespace
 
@@ -53,28 +75,77 @@ KeyringBackend *Keyring::backend() {
     return loaded;
 }
 
-std::optional<QByteArray> Keyring::read(const QString &key) {
+namespace {
+
+void next(const std::shared_ptr<Run> &run, KeyringBackend *backend) {
+    const qsizetype index = run->answers.size();
+    if (index == run->calls.size()) {
+        run->done(run->answers);
+        return;
+    }
+    const Keyring::Call &call = run->calls[index];
+    if (!backend) {
+        run->answers.append(std::nullopt);
+        next(run, backend);
+        return;
+    }
+    backend->start(backendOp(call.op), kService, call.key, call.data,
+                   [run, backend, op = call.op, key = call.key](KeyringBackend::Result result, const QByteArray &data) {
+                       if (op == Keyring::Op::Read) {
+                           run->answers.append(result == KeyringBackend::Result::Ok ? std::optional<QByteArray>(data)
+                                                                                    : std::nullopt);
+                       } else if (result != KeyringBackend::Result::Failed) {
+                           run->answers.append(QByteArray());
+                       } else if (op == Keyring::Op::Remove) {
+                           // Some keyrings refuse to remove what is not there: gone is gone.
+                           backend->start(KeyringBackend::Op::Read, kService, key, {},
+                                          [run, backend](KeyringBackend::Result found, const QByteArray &) {
+                                              run->answers.append(found == KeyringBackend::Result::NotFound
+                                                                      ? std::optional<QByteArray>(QByteArray())
+                                                                      : std::nullopt);
+                                              next(run, backend);
+                                          });
+                           return;
+                       } else {
+                           run->answers.append(std::nullopt);
+                       }
+                       next(run, backend);
+                   });
+}
+
+} // namespace
+
+void Keyring::run(const QList<Call> &calls, std::function<void(const Answers &)> done) {
+    auto run = std::make_shared<Run>(Run{calls, {}, std::move(done)});
     KeyringBackend *b = backend();
-    QByteArray data;
-    if (!b || b->read(kService, key, &data) != KeyringBackend::Result::Ok)
-        return std::nullopt;
-    return data;
+    // Started on the next turn, so no answer comes before this returns.
+    dispatchMain([run, b] { next(run, b); });
+}
+
+std::optional<QByteArray> Keyring::waitFor(const Call &call) {
+    std::optional<QByteArray> answer;
+    bool answered = false;
+    QEventLoop loop;
+    run({call}, [&](const Answers &answers) {
+        answer = answers.value(0);
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answer;
+}
+
+std::optional<QByteArray> Keyring::read(const QString &key) {
+    return waitFor({Op::Read, key, {}});
 }
 
 bool Keyring::write(const QString &key, const QByteArray &data) {
-    KeyringBackend *b = backend();
-    return b && b->write(kService, key, data) == KeyringBackend::Result::Ok;
+    return waitFor({Op::Write, key, data}).has_value();
 }
 
 bool Keyring::remove(const QString &key) {
-    KeyringBackend *b = backend();
-    if (!b)
-        return false;
-    if (b->remove(kService, key) != KeyringBackend::Result::Failed)
-        return true;
-    // Some keyrings refuse to remove what is not there: gone is gone.
-    QByteArray data;
-    return b->read(kService, key, &data) == KeyringBackend::Result::NotFound;
+    return waitFor({Op::Remove, key, {}}).has_value();
 }
 
 } // namespace platform

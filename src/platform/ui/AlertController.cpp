@@ -59,22 +59,16 @@ AlertController::AlertController(const QString &title, const QString &message, S
     m_view->setObjectName(style == Style::Alert ? QStringLiteral("alertView") : QStringLiteral("actionSheetView"));
     // Enter reaches it from the alert's text fields too, which leave the key to their parents.
     m_view->installEventFilter(this);
+    m_watched = m_view.data();
     m_view->setBackgroundColor(QColor(0, 0, 0, 102));
     m_view->hide();
     m_panel = new View(m_view);
     m_panel->setTapAction([] {}); // a tap on the panel between buttons neither chooses nor closes
     QPointer<AlertController> self(this);
     m_view->setTapAction([self] {
-        if (!self || self->m_style != Style::ActionSheet)
-            return;
         // Outside an action sheet: its cancel action, or just closing when it has none.
-        for (int i = 0; i < self->m_actions.size(); ++i) {
-            if (self->m_actions[i].style == ActionStyle::Cancel) {
-                self->pressAction(i);
-                return;
-            }
-        }
-        self->dismiss();
+        if (self && self->m_style == Style::ActionSheet)
+            self->cancel();
     });
 }
 
@@ -332,8 +326,27 @@ int AlertController::defaultActionIndex() const {
     return cancel;
 }
 
+int AlertController::cancelActionIndex() const {
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].style == ActionStyle::Cancel)
+            return i;
+    }
+    return m_style == Style::ActionSheet ? -2 : -1;
+}
+
+bool AlertController::cancel() {
+    if (!m_showing)
+        return false;
+    const int index = cancelActionIndex();
+    if (index >= 0)
+        pressAction(index);
+    else if (index == -2)
+        dismiss();
+    return index != -1;
+}
+
 bool AlertController::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_view && event->type() == QEvent::KeyPress && m_showing) {
+    if (watched == m_watched.data() && event->type() == QEvent::KeyPress && m_showing) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int index = defaultActionIndex();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && index >= 0) {

@@ -60,6 +60,11 @@ public:
     // The action Enter chooses on an alert: the last plain one, else the cancel one;
     // never a destructive one. -1 when there is none.
     int defaultActionIndex() const;
+    // The action Escape chooses: the cancel one (on an action sheet, as a tap outside it
+    // does, closing it when it has none). -1 when there is none; -2 only closes.
+    int cancelActionIndex() const;
+    // What Escape does: false when there was nothing to cancel.
+    bool cancel();
     // The button of an action, for tests; null when there is none of that title.
     Button *buttonForAction(const QString &title) const;
     View *view() const { return m_view; }
@@ -89,6 +94,9 @@ private:
     Style m_style;
     QList<Action> m_actions;
     QPointer<View> m_view;
+    // The same view as the event filter sees it: a view torn down sends events while only
+    // its QObject part is left, which must not be reached through its own type.
+    QPointer<QObject> m_watched;
     QPointer<View> m_panel;
     QList<QPointer<TextField>> m_fields;
     QList<QPointer<Button>> m_buttons;

@@ -3,6 +3,7 @@
 #include "platform/device/Shake.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <utility>
 
@@ -22,6 +24,12 @@ namespace ui {
 namespace {
 
 const char *const kOverlayProperty = "ui_overlay";
+// A moved window is written once it has stood still this long.
+constexpr qint64 kFrameSaveDelayMs = 1000;
+
+QString frameKey(const QString &name) {
+    return QStringLiteral("windowFrame ") + name;
+}
 const char *const kPresentedProperty = "ui_presented";
 
 // The pages name their buttons; these are the names a back, close or cancel button goes by.
@@ -137,6 +145,15 @@ void Window::makeKeyAndVisible() {
         ViewController::changeAppearance(m_root, true);
 }
 
+void Window::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
 Window *Window::keyWindow() {
     if (s_key)
         return s_key;
@@ -189,7 +206,9 @@ void Window::deliverShake() {
 }
 
 bool Window::goBack() {
-    // An alert in front takes its own answer first.
+    // An alert or sheet in front takes the key: its cancel action, as dialogs do.
+    if (AlertController *front = AlertController::current())
+        return front->cancel();
     if (AlertController::isAlertShowing())
         return false;
     ViewController *front = m_root;
@@ -237,6 +256,52 @@ void Window::showPresentedView(QWidget *view) {
     view->show();
     view->raise();
     raiseOverlays();
+}
+
+void Window::setFrameAutosaveName(const QString &name) {
+    m_frameName = name;
+    if (name.isEmpty())
+        return;
+    const QStringList xy = platform::UserDefaults::standard().stringForKey(frameKey(name)).split(QLatin1Char(','));
+    bool okX = false;
+    bool okY = false;
+    const QPoint at(xy.value(0).toInt(&okX), xy.value(1).toInt(&okY));
+    if (!okX || !okY || xy.size() != 2)
+        return;
+    // A screen unplugged since: the desktop places the window instead.
+    const QRect frame(at, size());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().contains(frame.topLeft() + QPoint(16, 16)) &&
+            screen->availableGeometry().intersects(frame)) {
+            move(at);
+            return;
+        }
+    }
+}
+
+void Window::saveFrame() {
+    m_frameSave.cancel();
+    if (m_frameName.isEmpty() || !isVisible())
+        return;
+    const QString value = QStringLiteral("%1,%2").arg(pos().x()).arg(pos().y());
+    if (platform::UserDefaults::standard().stringForKey(frameKey(m_frameName)) != value)
+        platform::UserDefaults::standard().setString(value, frameKey(m_frameName));
+}
+
+void Window::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if (m_frameName.isEmpty() || !isVisible())
+        return;
+    QPointer<Window> self(this);
+    m_frameSave.after(kFrameSaveDelayMs, [self] {
+        if (self)
+            self->saveFrame();
+    });
+}
+
+void Window::closeEvent(QCloseEvent *event) {
+    saveFrame();
+    QWidget::closeEvent(event);
 }
 
 void Window::resizeEvent(QResizeEvent *event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 
 #include <QPointer>
@@ -28,6 +29,8 @@ public:
     void setRootViewController(ViewController *vc);
     ViewController *rootViewController() const;
     void makeKeyAndVisible();
+    // Shown, raised and given the keyboard (a second start, a notice's click).
+    void bringToFront();
     bool isKeyWindow() const { return s_key == this; }
     // The window made key last, else any window on screen.
     static Window *keyWindow();
@@ -36,6 +39,10 @@ public:
     // Runs `fn` once the key window has drawn its first frame, so work that shows later
     // does not hold that frame back; posted at once when it has, or when none is shown.
     static void afterFirstFrame(std::function<void()> fn);
+
+    // Keeps the window's place on the desktop under this name in the user defaults: put
+    // back now (when it still lies on a screen), written when it moves or closes.
+    void setFrameAutosaveName(const QString &name);
 
     QAction *shakeAction() const { return m_shakeAction; }
     // Escape and Alt+Left: the front page's back button when it was pushed, else the
@@ -52,9 +59,12 @@ public:
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void layoutRoot();
+    void saveFrame();
     // The motion begins and ends at once, offered to the controllers on screen in the
     // front-most layer (what is presented last, else the root).
     void deliverShake();
@@ -65,6 +75,8 @@ private:
     QAction *m_closeAction = nullptr;
     rx::Disposable m_shakeObserver;
     bool m_drawn = false;
+    QString m_frameName;
+    platform::ScopedTimer m_frameSave;
     std::vector<std::function<void()>> m_afterFirstFrame;
     static QPointer<Window> s_key;
 };

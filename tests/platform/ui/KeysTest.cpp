@@ -36,6 +36,24 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
         return nav;
     }
+    using Actions = std::vector<std::pair<const char *, AlertController::ActionStyle>>;
+    // Presents an alert (or sheet) whose actions write their title to `chosen`, then
+    // presses `key` where the keyboard is (its text field, when it has one).
+    QPointer<AlertController> answerWithKey(Qt::Key key, AlertController::Style style, const Actions &actions,
+                                            bool withField, QString *chosen) {
+        auto *alert = new AlertController(QStringLiteral("提示"), QStringLiteral("确定吗?"), style);
+        for (const auto &[title, actionStyle] : actions) {
+            const QString t = QString::fromUtf8(title);
+            alert->addAction(t, actionStyle, [chosen, t] { *chosen = t; });
+        }
+        if (withField)
+            alert->addTextField();
+        QPointer<AlertController> shown(alert);
+        alert->present(window.get());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), key);
+        processEvents();
+        return shown;
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window.get(), key, modifiers);
         advance(ViewController::kTransitionMs);
@@ -106,19 +124,9 @@ class AlertEnterTest : public KeysTest, public ::testing::WithParamInterface<Ent
 TEST_P(AlertEnterTest, EnterPressesTheDefaultButton) {
     const EnterCase &c = GetParam();
     showNavigation();
-    auto *alert = new AlertController(QStringLiteral("提示"), QStringLiteral("确定吗?"));
     QString chosen;
-    for (const auto &[title, style] : c.actions) {
-        const QString t = QString::fromUtf8(title);
-        alert->addAction(t, style, [&chosen, t] { chosen = t; });
-    }
-    if (c.withField)
-        alert->addTextField();
-    QPointer<AlertController> shown(alert);
-    alert->present(window.get());
-
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
-    processEvents();
+    const QPointer<AlertController> shown =
+        answerWithKey(Qt::Key_Return, AlertController::Style::Alert, c.actions, c.withField, &chosen);
     if (c.chosen) {
         EXPECT_EQ(chosen, QString::fromUtf8(c.chosen));
         EXPECT_TRUE(!shown || !shown->isShowing());
@@ -140,6 +148,66 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"OnlyDestructive", {{"删除", Style::Destructive}}, false, nullptr},
         EnterCase{"FromItsTextField", {{"取消", Style::Cancel}, {"好", Style::Default}}, true, "好"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct EscapeCase {
+    const char *name;
+    AlertController::Style style;
+    std::vector<std::pair<const char *, AlertController::ActionStyle>> actions;
+    bool withField;
+    const char *chosen; // nullptr: no handler runs
+    bool closes;
+};
+void PrintTo(const EscapeCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class AlertEscapeTest : public KeysTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(AlertEscapeTest, EscapeCancelsWhatHasACancelAndLeavesThePageUnder) {
+    const EscapeCase &c = GetParam();
+    NavigationController *nav = showNavigation();
+    nav->pushViewController(page("B"), false);
+    QString chosen;
+    const QPointer<AlertController> shown = answerWithKey(Qt::Key_Escape, c.style, c.actions, c.withField, &chosen);
+    EXPECT_EQ(chosen, c.chosen ? QString::fromUtf8(c.chosen) : QString());
+    EXPECT_EQ(!shown || !shown->isShowing(), c.closes);
+    EXPECT_EQ(names(nav->viewControllers()), "A B") << "the key went to the page under it";
+    if (shown && shown->isShowing())
+        shown->dismiss();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AlertEscapeTest,
+                         ::testing::Values(EscapeCase{"AlertCancel",
+                                                      AlertController::Style::Alert,
+                                                      {{"确定", Style::Default}, {"取消", Style::Cancel}},
+                                                      false,
+                                                      "取消",
+                                                      true},
+                                           EscapeCase{"FromItsTextField",
+                                                      AlertController::Style::Alert,
+                                                      {{"取消", Style::Cancel}, {"好", Style::Default}},
+                                                      true,
+                                                      "取消",
+                                                      true},
+                                           EscapeCase{"AlertWithoutCancelStays",
+                                                      AlertController::Style::Alert,
+                                                      {{"好", Style::Default}},
+                                                      false,
+                                                      nullptr,
+                                                      false},
+                                           EscapeCase{"SheetCancel",
+                                                      AlertController::Style::ActionSheet,
+                                                      {{"拍照", Style::Default}, {"取消", Style::Cancel}},
+                                                      false,
+                                                      "取消",
+                                                      true},
+                                           EscapeCase{"SheetWithoutCancelCloses",
+                                                      AlertController::Style::ActionSheet,
+                                                      {{"拍照", Style::Default}},
+                                                      false,
+                                                      nullptr,
+                                                      true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KeysTest, CtrlWClosesTheWindowAndTheShakeKeyStaysTheShake) {
     showNavigation();

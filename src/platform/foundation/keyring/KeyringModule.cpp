@@ -1,7 +1,6 @@
-// The keyring module: QtKeychain's jobs, each waited for, behind KeyringBackend.
+// The keyring module: QtKeychain's jobs behind KeyringBackend.
 #include "platform/foundation/KeyringBackend.h"
 
-#include <QEventLoop>
 #include <QLibrary>
 #include <QObject>
 #include <qt6keychain/keychain.h>
@@ -10,13 +9,7 @@ namespace {
 
 using platform::KeyringBackend;
 
-// Runs the job to its end; user input waits meanwhile.
-KeyringBackend::Result finish(QKeychain::Job &job) {
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+KeyringBackend::Result resultOf(const QKeychain::Job &job) {
     switch (job.error()) {
     case QKeychain::NoError:
         return KeyringBackend::Result::Ok;
@@ -31,28 +24,35 @@ KeyringBackend::Result finish(QKeychain::Job &job) {
 
 class KeyringModule : public QObject, public KeyringBackend {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "yunduoli.KeyringBackend/1")
+    Q_PLUGIN_METADATA(IID "yunduoli.KeyringBackend/2")
     Q_INTERFACES(platform::KeyringBackend)
 
 public:
-    Result read(const QString &service, const QString &key, QByteArray *data) override {
-        QKeychain::ReadPasswordJob job(service);
-        job.setKey(key);
-        const Result r = finish(job);
-        if (r == Result::Ok && data)
-            *data = job.binaryData();
-        return r;
-    }
-    Result write(const QString &service, const QString &key, const QByteArray &data) override {
-        QKeychain::WritePasswordJob job(service);
-        job.setKey(key);
-        job.setBinaryData(data);
-        return finish(job);
-    }
-    Result remove(const QString &service, const QString &key) override {
-        QKeychain::DeletePasswordJob job(service);
-        job.setKey(key);
-        return finish(job);
+    void start(Op op, const QString &service, const QString &key, const QByteArray &data, Done done) override {
+        QKeychain::Job *job = nullptr;
+        switch (op) {
+        case Op::Read:
+            job = new QKeychain::ReadPasswordJob(service, this);
+            break;
+        case Op::Write: {
+            auto *write = new QKeychain::WritePasswordJob(service, this);
+            write->setBinaryData(data);
+            job = write;
+            break;
+        }
+        case Op::Remove:
+            job = new QKeychain::DeletePasswordJob(service, this);
+            break;
+        }
+        job->setKey(key);
+        job->setAutoDelete(true);
+        connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job *finished) {
+            const Result result = resultOf(*finished);
+            auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished);
+            if (done)
+                done(result, read && result == Result::Ok ? read->binaryData() : QByteArray());
+        });
+        job->start();
     }
     void reconnect() override {
         // libsecret (which QtKeychain loads) keeps its session with the service that
