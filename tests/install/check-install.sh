@@ -11,7 +11,7 @@ build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5
 tmp=$(mktemp -d)
 first=""
 # A launcher left running by a failed check ends with it (its program, then itself).
-trap '[ -z "$first" ] || { pkill -P "$first" 2>/dev/null; kill "$first" 2>/dev/null; wait "$first" 2>/dev/null; }; rm -rf "$tmp"' EXIT
+trap 'set +e; [ -z "$first" ] || { pkill -P "$first"; kill "$first"; wait "$first"; } 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" || { cat "$tmp/install.log" >&2; fail "cmake --install"; }
@@ -90,5 +90,6 @@ done | head -n 1)
 [ -n "$program" ] || fail "the first launcher's program is not found"
 kill "$program"
 wait "$first" 2>/dev/null || true
+first=""
 [ "$(stand_ins)" -eq 0 ] || fail "the stand-in outlived the programs"
 echo "installed, valid, and started against a local stand-in"

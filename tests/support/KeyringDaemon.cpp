@@ -32,8 +32,9 @@ bool KeyringDaemon::start() {
     m_process->setProcessEnvironment(env);
     std::unique_ptr<QDBusServiceWatcher> watcher(watch(QDBusServiceWatcher::WatchForRegistration));
     QSignalSpy registered(watcher.get(), &QDBusServiceWatcher::serviceRegistered);
-    m_process->start(QStringLiteral("gnome-keyring-daemon"),
-                     {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    m_process->start(
+        QStringLiteral("gnome-keyring-daemon"),
+        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
     if (!m_process->waitForStarted(10000))
         return false;
     m_process->write("test-password");

@@ -43,9 +43,8 @@ TEST_F(WindowFrameTest, AWindowComesBackWhereItWasClosedOrLastStoodStill) {
 
 TEST_F(WindowFrameTest, APlaceNoScreenShowsAnyMoreIsLeftToTheDesktop) {
     const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
-    for (const QString &stored :
-         {QStringLiteral("%1,%2").arg(screens.right() + 500).arg(screens.bottom() + 500), QStringLiteral("-9000,40"),
-          QStringLiteral("not,a place"), QStringLiteral("40")}) {
+    for (const QString &stored : {QStringLiteral("%1,%2").arg(screens.right() + 500).arg(screens.bottom() + 500),
+                                  QStringLiteral("-9000,40"), QStringLiteral("not,a place"), QStringLiteral("40")}) {
         platform::UserDefaults::standard().setString(stored, QStringLiteral("windowFrame main"));
         const QPoint before = ui::Window().pos();
         EXPECT_EQ(start()->pos(), before) << stored.toStdString();
