@@ -271,6 +271,22 @@ TEST_F(RelayAccess, APasswordResetEndsIt) {
     EXPECT_TRUE(sends(*others)) << "another account's connection stays";
 }
 
+// Logging out of the account's last session ends its relay access as a reset does; a
+// session still open elsewhere keeps it.
+TEST_F(RelayAccess, LoggingOutOfTheLastSessionEndsIt) {
+    const QString account = QStringLiteral("yunduo10001");
+    const QString second = token(kPhone);
+    const QString before = messagingPassword(account);
+    auto open = signIn(account);
+    ASSERT_EQ(post("main/user/logout", {{"token", second}}).code(), 10000);
+    EXPECT_TRUE(sends(*open)) << "the account has another live session";
+    EXPECT_EQ(messagingPassword(account), before);
+    ASSERT_EQ(postAs("main/user/logout").code(), 10000);
+    EXPECT_TRUE(test::waitUntil([&] { return open->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(signsIn(account, before));
+    EXPECT_NE(messagingPassword(account), before);
+}
+
 // Once every session of the account ended unused, its relay access ends too: open
 // connections at their next frame, the password at once, and the next login answers a
 // new one.

@@ -312,7 +312,9 @@ Reply tradePay(Call &call) {
     }
     if (way != QLatin1String("02") && way != QLatin1String("03"))
         return refusal(QStringLiteral("不支持的支付方式"));
-    const QString tradeNo = QStringLiteral("T") + orderNo + call.state.random.digits(6);
+    // Knowing a trade number is what lets a window ask for its amount and pay it: 128
+    // random bits, so none can be guessed.
+    const QString tradeNo = QStringLiteral("T") + orderNo + call.state.random.hex(16);
     const bool opened = db.transaction([&] {
         return db.insert(QStringLiteral("INSERT INTO order_trades (trade_no, order_no, user_id, way, amount_cents,"
                                         " add_time) VALUES (?, ?, ?, ?, ?, ?)"),
