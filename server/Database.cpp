@@ -24,6 +24,7 @@ struct Database::Statements {
     };
     sqlite3 *db = nullptr;
     std::unordered_map<QString, Kept> kept;
+    std::function<void(const QString &, const QVariantList &)> observer;
 
     Statements() = default;
     Statements(const Statements &) = delete;
@@ -217,6 +218,8 @@ bool Database::isOpen() const {
 
 QList<Database::Row> Database::select(const QString &sql, const QVariantList &args) const {
     QList<Row> rows;
+    if (m_statements->observer)
+        m_statements->observer(sql, args);
     Statements::Kept *kept = statement(*m_statements, sql);
     if (!kept)
         return rows;
@@ -243,6 +246,10 @@ std::optional<Database::Row> Database::selectOne(const QString &sql, const QVari
         row = rowOf(*kept);
     finish(*kept);
     return row;
+}
+
+void Database::observeSelectsForTesting(std::function<void(const QString &, const QVariantList &)> observer) {
+    m_statements->observer = std::move(observer);
 }
 
 int Database::exec(const QString &sql, const QVariantList &args) {

@@ -37,6 +37,9 @@ public:
     // Runs work in one transaction, committed when it answers true, else rolled back.
     bool transaction(const std::function<bool()> &work);
 
+    // Tests: sees the text and values of every select() as it runs.
+    void observeSelectsForTesting(std::function<void(const QString &, const QVariantList &)> observer);
+
     struct Statements;
 
 private:

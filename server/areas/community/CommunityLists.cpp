@@ -59,7 +59,8 @@ const QString kNotFollowed =
 Reply myAttentions(Call &call) {
     return pagedList(call,
                      kCommunitySelect + QStringLiteral(" JOIN community_follows f ON f.community_id = c.id"
-                                                       " WHERE f.user_id = ? ORDER BY f.create_time DESC, c.id"),
+                                                       " WHERE f.user_id = ? ORDER BY f.create_time DESC,"
+                                                       " f.community_id"),
                      {call.userId}, kCommunityKeys);
 }
 
