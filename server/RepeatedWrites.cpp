@@ -162,10 +162,25 @@ struct RepeatedWrites::State {
 
 RepeatedWrites::RepeatedWrites() : m_state(std::make_shared<State>()) {}
 
+namespace {
+
+QByteArray keyHeader(const RecordedRequest &request) {
+    if (request.method != QLatin1String("POST"))
+        return QByteArray();
+    const QByteArray header = request.headers.value(QByteArrayLiteral("idempotency-key")).trimmed();
+    return header.size() > RepeatedWrites::kMaxKeyLength ? QByteArray() : header;
+}
+
+} // namespace
+
+bool RepeatedWrites::applies(const RecordedRequest &request) {
+    return !keyHeader(request).isEmpty();
+}
+
 Reply RepeatedWrites::answer(const RecordedRequest &request, const QString &token, qint64 userId,
                              const std::function<Reply()> &handle) {
-    const QByteArray header = request.headers.value(QByteArrayLiteral("idempotency-key")).trimmed();
-    if (request.method != QLatin1String("POST") || header.isEmpty() || header.size() > kMaxKeyLength)
+    const QByteArray header = keyHeader(request);
+    if (header.isEmpty())
         return handle();
     // Who the answer belongs to: the session, else the address it came from.
     const QString caller = userId > 0 ? QStringLiteral("user ") + QString::number(userId)

@@ -40,6 +40,9 @@ public:
 
     RepeatedWrites();
 
+    // Whether the request carries a key this store answers by.
+    static bool applies(const RecordedRequest &request);
+
     // The answer to `request`: `handle()` done once, or the first answer again. `token`
     // is the checked session on a token route (else empty), `userId` its account.
     Reply answer(const RecordedRequest &request, const QString &token, qint64 userId,

@@ -401,6 +401,8 @@ Reply StandInServer::answer(const RecordedRequest &request) {
             return sessionInvalid();
         call.userId = *user;
     }
+    if (!RepeatedWrites::applies(request))
+        return route->handler(call);
     // A repeat waiting for the first does its own request again when the first's answer
     // was not kept: it needs a call of its own.
     const auto again = [request = std::make_shared<RecordedRequest>(request), state = m_state.get(),

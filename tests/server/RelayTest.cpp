@@ -84,6 +84,20 @@ TEST_F(Relay, AConnectionThatNeverSignsInIsClosedAfterTheTimeOut) {
 }
 
 // 1002 is a multi-chat tribe: its members bring others in, nobody joins by number.
+// A change the store refuses (a full disk) is answered as refused, never as done.
+TEST_F(Relay, AChangeTheStoreRefusesIsNotAnsweredAsDone) {
+    auto member = signIn(QStringLiteral("yunduo10001"));
+    ASSERT_GE(server().databaseForTesting().exec(QStringLiteral("PRAGMA query_only = ON")), 0);
+    const std::pair<const char *, QJsonObject> changes[] = {
+        {"blacklist.add", {{QStringLiteral("person"), QStringLiteral("yunduo10003")}}},
+        {"notices.clear", {}},
+        {"settings.personPush",
+         {{QStringLiteral("person"), QStringLiteral("yunduo10002")}, {QStringLiteral("on"), false}}},
+    };
+    for (const auto &[op, args] : changes)
+        EXPECT_FALSE(ask(*member, QString::fromLatin1(op), args).value(QStringLiteral("ok")).toBool()) << op;
+}
+
 TEST_F(Relay, APrivateTribeCannotBeJoinedByNumberNorReadFromOutside) {
     auto stranger = signIn(QStringLiteral("yunduo10003"));
     const QJsonObject joined =
