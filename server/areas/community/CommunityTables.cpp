@@ -10,7 +10,10 @@ std::vector<Table> communityTables() {
                         " name TEXT NOT NULL, pic TEXT NOT NULL DEFAULT '', url TEXT NOT NULL DEFAULT '',"
                         " type INTEGER NOT NULL DEFAULT 0,"
                         " attention_num INTEGER NOT NULL DEFAULT 0 CHECK (attention_num >= 0),"
-                        " create_time TEXT NOT NULL DEFAULT ''"},
+                        " create_time TEXT NOT NULL DEFAULT '',"
+                        // Its live posts, kept by the triggers below: a list of communities
+                        // must not count every post of each for every page.
+                        " blog_num INTEGER NOT NULL DEFAULT 0"},
         {"community_follows", "user_id INTEGER NOT NULL REFERENCES users (id),"
                               " community_id INTEGER NOT NULL REFERENCES communities (id),"
                               " create_time TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
@@ -59,6 +62,13 @@ std::vector<const char *> communityIndexes() {
         "CREATE INDEX IF NOT EXISTS communities_popular ON communities (attention_num DESC)",
         "CREATE INDEX IF NOT EXISTS community_follows_added ON community_follows (user_id, create_time DESC,"
         " community_id)",
+        "CREATE TRIGGER IF NOT EXISTS topics_counted AFTER INSERT ON topics WHEN NEW.deleted = 0 BEGIN"
+        " UPDATE communities SET blog_num = blog_num + 1 WHERE id = NEW.community_id; END",
+        "CREATE TRIGGER IF NOT EXISTS topics_recounted AFTER UPDATE OF deleted, community_id ON topics BEGIN"
+        " UPDATE communities SET blog_num = blog_num - 1 WHERE id = OLD.community_id AND OLD.deleted = 0;"
+        " UPDATE communities SET blog_num = blog_num + 1 WHERE id = NEW.community_id AND NEW.deleted = 0; END",
+        "CREATE TRIGGER IF NOT EXISTS topics_uncounted AFTER DELETE ON topics WHEN OLD.deleted = 0 BEGIN"
+        " UPDATE communities SET blog_num = blog_num - 1 WHERE id = OLD.community_id; END",
         "CREATE INDEX IF NOT EXISTS topic_pics_topic ON topic_pics (topic_id, sort)",
         "CREATE INDEX IF NOT EXISTS communities_region ON communities (region_id)",
     };

@@ -116,8 +116,7 @@ Reply shareTargets(Call &call) {
     if (const auto *refused = std::get_if<Reply>(&topic))
         return *refused;
     const auto rows = call.db().select(
-        QStringLiteral("SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name,"
-                       " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
+        QStringLiteral("SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name, c.blog_num"
                        " FROM communities c JOIN community_regions r ON r.id = c.region_id"
                        " WHERE c.id <> ? ORDER BY r.sort_order, r.id, c.id"),
         {std::get<TopicFacts>(topic).communityId});
