@@ -123,6 +123,31 @@ TEST_F(SmsCodes, WrongTriesSlowTheGuesserAndNeverSpendTheCode) {
     EXPECT_EQ(peaches(), "8640");
 }
 
+// A held try whose caller left before its wait is over is not checked: sending guesses
+// without waiting for their answers gains a guesser nothing.
+TEST_F(SmsCodes, AHeldTryWhoseCallerLeftIsNotChecked) {
+    const QString c = smsCode(kPhone, 3);
+    const QString wrong = c == "000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    for (int i = 0; i < server::SmsCodes::kFreeWrongTries; ++i)
+        sell(QStringLiteral("10"), wrong);
+    const qsizetype before = server().requests().size();
+    QNetworkReply *left = startPost("main/trade/peach/sell", withToken({{"peachNum", "10"}, {"code", c}}));
+    ASSERT_TRUE(test::waitUntil([&] { return server().requests().size() > before; }));
+    left->abort();
+    delete left;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto requests = server().requests();
+        return requests.last().callerWaiting && !requests.last().callerWaiting();
+    })) << "the stand-in sees the caller gone";
+    advance(server::SmsCodes::kLongestWaitMs);
+    EXPECT_EQ(peaches(), "8650") << "the right code was not taken for the caller who left";
+    const qsizetype asked = server().requests().size();
+    QNetworkReply *owner = startPost("main/trade/peach/sell", withToken({{"peachNum", "10"}, {"code", c}}));
+    ASSERT_TRUE(test::waitUntil([&] { return server().requests().size() > asked; }));
+    advance(server::SmsCodes::kLongestWaitMs);
+    EXPECT_EQ(http.finish(owner).code(), 10000);
+}
+
 using SmsCodeBook = test::AppTest;
 
 // However many wrong tries come, the phone's code and the next one sent still pass, and
