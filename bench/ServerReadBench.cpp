@@ -3,7 +3,10 @@
 // and a durable write ("main/user/update", on a store in a data folder), each under 8
 // keep-alive clients at once. The server answers on a thread of its own; the clients
 // run on the benchmark's thread. The ratios (stand-in / bare) are printed at the end;
-// the targets are 2, 3 and 10.
+// the targets are 2, 3 and 10. Beside them, a community's post list at 1 000 and at
+// 100 000 posts: its first page and a page further on ("lastTopicId"), which an index
+// makes cost the same at either size (target ratio 1.5).
+#include "server/Database.h"
 #include "server/StandInServer.h"
 
 #include "Ratio.h"
@@ -154,18 +157,21 @@ QByteArray requestOf(const Call &call, const QString &token) {
            QByteArray::number(form.size()) + "\r\n\r\n" + form;
 }
 
-// The stand-in on a store in a data folder, so writes are durable, with a session.
+// The stand-in on a store in a data folder, so writes are durable, with a session;
+// `prepare` runs on its store before it listens.
 struct StandIn {
     QTemporaryDir data;
     QString token;
     std::unique_ptr<ServerThread> thread;
-    StandIn() {
-        thread = std::make_unique<ServerThread>([this]() -> std::pair<QObject *, quint16> {
+    explicit StandIn(const std::function<void(server::Database &)> &prepare = {}) {
+        thread = std::make_unique<ServerThread>([this, prepare]() -> std::pair<QObject *, quint16> {
             server::Options options;
             options.seedDir = server::defaultSeedDir();
             options.dataDir = data.path();
             auto *standIn = new server::StandInServer(options);
             token = standIn->issueTokenForTesting(QStringLiteral("13800138000"));
+            if (prepare && standIn->isReady())
+                prepare(standIn->databaseForTesting());
             return {standIn, standIn->isReady() ? standIn->listen(0) : quint16(0)};
         });
     }
@@ -249,10 +255,56 @@ BENCHMARK(BM_StandInTokenRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StandInWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// `count` posts more in community 1, one a minute; the id of the one in the middle.
+qint64 addPosts(server::Database &db, qint64 count) {
+    qint64 middle = 0;
+    const bool added = db.transaction([&] {
+        const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+        for (qint64 i = 0; i < count; ++i) {
+            const qint64 id =
+                db.insert(QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time)"
+                                         " VALUES (1, 10001, ?, ?)"),
+                          {QStringLiteral("帖子 %1").arg(i),
+                           start.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+            if (id <= 0)
+                return false;
+            if (i == count / 2)
+                middle = id;
+        }
+        return true;
+    });
+    return added ? middle : 0;
+}
+
+void communityPage(benchmark::State &state, bool further) {
+    qint64 middle = 0;
+    StandIn standIn([&](server::Database &db) { middle = addPosts(db, state.range(0)); });
+    if (middle == 0) {
+        state.SkipWithError("the posts were not added");
+        return;
+    }
+    const QByteArray after = further ? "&lastTopicId=" + QByteArray::number(middle) : QByteArray();
+    runAgainst(state, standIn.thread->port(),
+               requestOf(Call{"/community/community/detail?token=%1&id=1&pageSize=20" + after, {}}, standIn.token));
+}
+
+void BM_StandInCommunityFirstPage(benchmark::State &state) {
+    communityPage(state, false);
+}
+void BM_StandInCommunityPageFurther(benchmark::State &state) {
+    communityPage(state, true);
+}
+
+BENCHMARK(BM_StandInCommunityFirstPage)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandInCommunityPageFurther)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The reporter keeps each run under its name and arguments, without the "/real_time"
 // its line shows.
-const bool kCompared = bench::compare("BM_StandInCheapRead", "BM_BareCheapRead", 2.0) &&
-                       bench::compare("BM_StandInTokenRead", "BM_BareTokenRead", 3.0) &&
-                       bench::compare("BM_StandInWrite", "BM_BareWrite", 10.0);
+const bool kCompared =
+    bench::compare("BM_StandInCheapRead", "BM_BareCheapRead", 2.0) &&
+    bench::compare("BM_StandInTokenRead", "BM_BareTokenRead", 3.0) &&
+    bench::compare("BM_StandInWrite", "BM_BareWrite", 10.0) &&
+    bench::compare("BM_StandInCommunityFirstPage/100000", "BM_StandInCommunityFirstPage/1000", 1.5) &&
+    bench::compare("BM_StandInCommunityPageFurther/100000", "BM_StandInCommunityPageFurther/1000", 1.5);
 
 } // namespace

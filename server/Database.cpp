@@ -24,6 +24,7 @@ struct Database::Statements {
     };
     sqlite3 *db = nullptr;
     std::unordered_map<QString, Kept> kept;
+    std::function<void(const QString &, const QVariantList &)> observer;
 
     Statements() = default;
     Statements(const Statements &) = delete;
@@ -195,16 +196,17 @@ Database::Database(const QString &dataDir) : m_statements(std::make_unique<State
     }
     m_statements->db = db;
     sqlite3_busy_timeout(db, 5000);
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    (void)exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     if (!m_file.isEmpty()) {
         // One process owns the file while it runs: the lock is taken once, not per
         // statement. A write-ahead log with normal syncing keeps every committed write
         // through a kill of the process (the log is in the system's hands once written),
         // syncing at checkpoints only; what it leaves to chance is the last commits of
         // a power cut, never the file's soundness (docs/ARCHITECTURE.md).
-        exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // A setting refused leaves SQLite's safe default.
+        (void)exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        (void)exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        (void)exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
 }
 
@@ -216,6 +218,8 @@ bool Database::isOpen() const {
 
 QList<Database::Row> Database::select(const QString &sql, const QVariantList &args) const {
     QList<Row> rows;
+    if (m_statements->observer)
+        m_statements->observer(sql, args);
     Statements::Kept *kept = statement(*m_statements, sql);
     if (!kept)
         return rows;
@@ -244,6 +248,10 @@ std::optional<Database::Row> Database::selectOne(const QString &sql, const QVari
     return row;
 }
 
+void Database::observeSelectsForTesting(std::function<void(const QString &, const QVariantList &)> observer) {
+    m_statements->observer = std::move(observer);
+}
+
 int Database::exec(const QString &sql, const QVariantList &args) {
     Statements::Kept *kept = statement(*m_statements, sql);
     if (!kept || run(m_statements->db, *kept, args) == 0)
@@ -265,13 +273,13 @@ bool Database::transaction(const std::function<bool()> &work) {
     if (exec(QStringLiteral("BEGIN")) < 0)
         return false;
     if (!work()) {
-        exec(QStringLiteral("ROLLBACK"));
+        (void)exec(QStringLiteral("ROLLBACK"));
         return false;
     }
     if (exec(QStringLiteral("COMMIT")) >= 0)
         return true;
     // A commit that failed leaves the transaction open: nothing of it stays.
-    exec(QStringLiteral("ROLLBACK"));
+    (void)exec(QStringLiteral("ROLLBACK"));
     return false;
 }
 

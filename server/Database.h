@@ -31,11 +31,14 @@ public:
     QList<Row> select(const QString &sql, const QVariantList &args = {}) const;
     std::optional<Row> selectOne(const QString &sql, const QVariantList &args = {}) const;
     // Rows changed, or -1 when the statement failed.
-    int exec(const QString &sql, const QVariantList &args = {});
+    [[nodiscard]] int exec(const QString &sql, const QVariantList &args = {});
     // The new row's id, or -1 when the statement failed.
-    qint64 insert(const QString &sql, const QVariantList &args = {});
+    [[nodiscard]] qint64 insert(const QString &sql, const QVariantList &args = {});
     // Runs work in one transaction, committed when it answers true, else rolled back.
     bool transaction(const std::function<bool()> &work);
+
+    // Tests: sees the text and values of every select() as it runs.
+    void observeSelectsForTesting(std::function<void(const QString &, const QVariantList &)> observer);
 
     struct Statements;
 

@@ -4,6 +4,9 @@
 #include "server/Routes.h"
 #include "server/ServerState.h"
 
+#include "platform/foundation/Clock.h"
+
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace server {
@@ -119,6 +122,8 @@ bool isMobile(const QString &text) {
     return pattern.match(text).hasMatch();
 }
 
+namespace {
+
 std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code) {
     switch (call.state.sms.consumeCode(mobile, purpose, code)) {
     case SmsCodes::Check::Ok:
@@ -131,6 +136,40 @@ std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpo
         break;
     }
     return refusal(QStringLiteral("请先获取验证码"));
+}
+
+} // namespace
+
+Reply withSmsCode(Call &call, const QString &mobile, int purpose, const QString &code,
+                  std::function<Reply(Call &)> next) {
+    const qint64 wait = call.state.sms.waitBeforeCheckMs(mobile, purpose);
+    if (wait <= 0) {
+        if (auto refused = smsCodeRefusal(call, mobile, purpose, code))
+            return *refused;
+        return next(call);
+    }
+    ServerState *state = &call.state;
+    const QPointer<QObject> server = state->owner;
+    const auto request = std::make_shared<RecordedRequest>(call.request);
+    const qint64 userId = call.userId;
+    return replyLater([=](std::function<void(Reply)> done) {
+        platform::Clock::current().after(wait, [=] {
+            if (!server)
+                return;
+            // A caller who left is not checked: a guess costs the guesser the wait.
+            if (request->callerWaiting && !request->callerWaiting()) {
+                done(refusal(QStringLiteral("验证码错误")));
+                return;
+            }
+            Call again(*request, *state);
+            again.userId = userId;
+            if (auto refused = smsCodeRefusal(again, mobile, purpose, code)) {
+                done(*refused);
+                return;
+            }
+            whenGiven(next(again), done);
+        });
+    });
 }
 
 } // namespace server

@@ -67,8 +67,10 @@ std::optional<qint64> positiveId(const QString &text);
 // A mainland mobile number: eleven digits, "1" and then 3 to 9.
 bool isMobile(const QString &text);
 
-// Uses up the phone's SMS code of that purpose when `code` is it; otherwise the refusal
-// to answer with.
-std::optional<Reply> smsCodeRefusal(Call &call, const QString &mobile, int purpose, const QString &code);
+// Uses up the phone's SMS code of that purpose when `code` is it and answers
+// `next(call)`; otherwise the refusal. Past a few wrong tries of the phone the check
+// waits (SmsCodes::waitBeforeCheckMs) and is made only for a caller still waiting.
+Reply withSmsCode(Call &call, const QString &mobile, int purpose, const QString &code,
+                  std::function<Reply(Call &)> next);
 
 } // namespace server

@@ -151,48 +151,81 @@ QString SmsCodes::key(const QString &mobile, int type) {
 }
 
 QString SmsCodes::issueSign(const QString &mobile) {
-    pruneSigns();
     QString sign = m_random.hex(16);
-    m_signs.insert(sign, Sign{mobile, now()});
+    m_signs.add(sign, mobile);
     return sign;
 }
 
 bool SmsCodes::consumeSign(const QString &mobile, const QString &sign) {
-    const auto it = m_signs.constFind(sign);
-    if (it == m_signs.constEnd())
-        return false;
-    const bool ok = it->mobile == mobile && !expired(it->issued, kSignLifetimeSecs);
-    m_signs.erase(it);
-    return ok;
+    return m_signs.take(sign) == mobile;
 }
 
-void SmsCodes::pruneSigns() {
-    m_signs.removeIf(
-        [](const QHash<QString, Sign>::iterator &it) { return expired(it.value().issued, kSignLifetimeSecs); });
+// Drops from the front of `order` what is gone, replaced, past `lifetimeMs` or over the
+// cap; nothing behind the first live record is looked at.
+template <class Record>
+void SmsCodes::pruneFront(std::deque<Given> &order, QHash<QString, Record> &records, qint64 lifetimeMs,
+                          qint64 Record::*at) {
+    const qint64 nowMs = platform::Clock::current().nowMs();
+    while (!order.empty()) {
+        const auto it = records.constFind(order.front().key);
+        if (it != records.constEnd() && (*it).*at == order.front().atMs) {
+            if (nowMs - (*it).*at < lifetimeMs && records.size() < kMaxKept)
+                break;
+            records.erase(it);
+        }
+        order.pop_front();
+    }
+}
+
+void SmsCodes::prune() {
+    pruneFront(m_codeOrder, m_codes, kCodeLifetimeSecs * 1000, &Code::issuedMs);
+    pruneFront(m_failureOrder, m_failures, kFailureMemoryMs, &Failures::firstMs);
 }
 
 std::optional<QString> SmsCodes::issueCode(const QString &mobile, int type) {
     const QString k = key(mobile, type);
-    if (const auto it = m_codes.constFind(k); it != m_codes.constEnd() && !expired(it->issued, kResendSecs))
+    const qint64 nowMs = platform::Clock::current().nowMs();
+    if (const auto it = m_codes.constFind(k); it != m_codes.constEnd() && nowMs - it->issuedMs < kResendSecs * 1000)
         return std::nullopt;
-    Code code{m_random.digits(6), now()};
+    prune();
+    Code code{m_random.digits(6), nowMs};
     m_codes.insert(k, code);
+    m_codeOrder.push_back(Given{k, nowMs});
     m_last.insert(mobile, code.code);
+    if (m_last.size() > kMaxKept)
+        m_last.clear();
     return code.code;
 }
 
+qint64 SmsCodes::waitBeforeCheckMs(const QString &mobile, int type) const {
+    const auto it = m_failures.constFind(key(mobile, type));
+    if (it == m_failures.constEnd() || it->count < kFreeWrongTries ||
+        platform::Clock::current().nowMs() - it->firstMs >= kFailureMemoryMs)
+        return 0;
+    const int doublings = qMin(it->count - kFreeWrongTries, 16);
+    return qMin(kLongestWaitMs, kFirstWaitMs << doublings);
+}
+
 SmsCodes::Check SmsCodes::consumeCode(const QString &mobile, int type, const QString &code) {
-    const auto it = m_codes.find(key(mobile, type));
+    const QString k = key(mobile, type);
+    const auto it = m_codes.find(k);
     if (it == m_codes.end() || it->used)
         return Check::Missing;
-    if (expired(it->issued, kCodeLifetimeSecs))
+    const qint64 nowMs = platform::Clock::current().nowMs();
+    if (nowMs - it->issuedMs >= kCodeLifetimeSecs * 1000)
         return Check::Expired;
-    if (it->code != code) {
-        if (++it->wrongTries >= kMaxAttempts)
-            it->used = true;
+    if (!sameSecret(code, it->code)) {
+        const auto known = m_failures.constFind(k);
+        if (known == m_failures.constEnd() || nowMs - known->firstMs >= kFailureMemoryMs) {
+            prune();
+            m_failures.insert(k, Failures{0, nowMs});
+            m_failureOrder.push_back(Given{k, nowMs});
+        }
+        ++m_failures[k].count;
         return Check::Wrong;
     }
     it->used = true;
+    m_failures.remove(k);
     return Check::Ok;
 }
 

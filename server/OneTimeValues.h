@@ -116,47 +116,76 @@ private:
 
 // The two-step SMS exchange: a one-time sign bound to a phone number, then a six-digit
 // code per phone and purpose that lives five minutes and is used once.
+//
+// Wrong codes never spend the phone's code: anyone may send them, and the owner's code
+// must stay good. They slow the guesser instead: past a few wrong tries of one phone
+// and purpose, every try of it waits before it is checked, the wait doubling with each
+// further wrong one up to a ceiling, and only a caller still waiting is checked. A
+// right code forgets the phone's failures; a new code can be sent as usual.
 class SmsCodes {
 public:
     static constexpr qint64 kSignLifetimeSecs = 5 * 60;
     static constexpr qint64 kCodeLifetimeSecs = 5 * 60;
     static constexpr qint64 kResendSecs = 60;
-    static constexpr int kMaxAttempts = 5;
+    static constexpr int kFreeWrongTries = 5;
+    static constexpr qint64 kFirstWaitMs = 1000;
+    // Below the clients' time-out, so the owner's try is answered.
+    static constexpr qint64 kLongestWaitMs = 8000;
+    // Failures older than this are forgotten.
+    static constexpr qint64 kFailureMemoryMs = 15 * 60 * 1000;
+    // Live codes and failure records kept at most (the oldest go first).
+    static constexpr qsizetype kMaxKept = 100'000;
 
     explicit SmsCodes(Random &random) : m_random(random) {}
 
     QString issueSign(const QString &mobile);
     // True when the sign was made for this phone and is still live; used up either way.
     bool consumeSign(const QString &mobile, const QString &sign);
+    qsizetype signCount() const { return m_signs.size(); }
 
     // A fresh code replacing the phone's earlier one of the same purpose; nullopt while
     // the last one is younger than the resend interval.
     std::optional<QString> issueCode(const QString &mobile, int type);
 
+    // How long a try of this phone and purpose waits before it is checked.
+    qint64 waitBeforeCheckMs(const QString &mobile, int type) const;
+
     enum class Check { Ok, Wrong, Expired, Missing };
-    // Ok uses the code up; too many wrong tries use it up too.
+    // Ok uses the code up; a wrong one counts against the phone and purpose.
     Check consumeCode(const QString &mobile, int type, const QString &code);
 
     QString lastCode(const QString &mobile) const;
+    qsizetype codeCount() const { return m_codes.size(); }
 
 private:
-    struct Sign {
-        QString mobile;
-        QDateTime issued;
-    };
     struct Code {
         QString code;
-        QDateTime issued;
-        int wrongTries = 0;
+        qint64 issuedMs = 0;
         bool used = false;
     };
+    struct Failures {
+        int count = 0;
+        qint64 firstMs = 0;
+    };
+    struct Given {
+        QString key;
+        qint64 atMs = 0;
+    };
     static QString key(const QString &mobile, int type);
-    void pruneSigns();
+    template <class Record>
+    static void pruneFront(std::deque<Given> &order, QHash<QString, Record> &records, qint64 lifetimeMs,
+                           qint64 Record::*at);
+    void prune();
 
     Random &m_random;
-    QHash<QString, Sign> m_signs;
+    OneTimeBook m_signs{kSignLifetimeSecs};
     QHash<QString, Code> m_codes;
-    QHash<QString, QString> m_last; // mobile -> newest code of any purpose
+    QHash<QString, Failures> m_failures;
+    // As codes were given and failure records began, oldest first; an entry whose record
+    // has been replaced since is passed over.
+    std::deque<Given> m_codeOrder;
+    std::deque<Given> m_failureOrder;
+    QHash<QString, QString> m_last; // mobile -> newest code of any purpose (for tests)
 };
 
 } // namespace server

@@ -48,7 +48,23 @@ Reply sessionInvalid() {
 
 Reply replyLater(LaterReply start) {
     Reply reply;
-    reply.later = std::make_shared<LaterReply>(std::move(start));
+    reply.later = std::make_shared<LaterReply>([start = std::move(start)](std::function<void(Reply)> done) {
+        start([done = std::move(done)](Reply given) { whenGiven(std::move(given), done); });
+    });
+    return reply;
+}
+
+void whenGiven(Reply reply, std::function<void(Reply)> then) {
+    if (!reply.later) {
+        then(std::move(reply));
+        return;
+    }
+    const std::shared_ptr<LaterReply> later = reply.later;
+    (*later)(std::move(then));
+}
+
+Reply secretReply(Reply reply) {
+    reply.secret = true;
     return reply;
 }
 

@@ -26,10 +26,15 @@ struct Reply {
     QByteArray contentType = "application/json";
     QByteArray body;
     std::shared_ptr<LaterReply> later = nullptr;
+    // It carries a credential or a one-time value (a session token, a password, a
+    // nonce): never kept to be answered again.
+    bool secret = false;
 };
 
-// An answer that comes once `start` has given it.
+// An answer that comes once `start` has given it (itself perhaps a later one).
 Reply replyLater(LaterReply start);
+// Runs `then` with the answer once it is there: now, or when a later answer comes.
+void whenGiven(Reply reply, std::function<void(Reply)> then);
 
 // {"code": code, "message": message, "resultCode": result}; the service's answers all
 // have this shape, on every host. An answer without payload carries the empty text.
@@ -40,5 +45,7 @@ Reply success(const JsonObjectText &result, const QString &message = QStringLite
 Reply refusal(const QString &message, int code = kCodeRefused);
 Reply sessionInvalid();
 Reply badParameter();
+// `reply` marked as carrying a secret.
+Reply secretReply(Reply reply);
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -32,6 +33,8 @@ struct RecordedRequest {
     };
     QList<Part> parts;
     QString remoteAddress; // the peer's address
+    // Whether the caller still waits for the answer (its connection is open); unset: yes.
+    std::function<bool()> callerWaiting;
 
     QString route() const { return host + QLatin1Char('/') + path; }
     // The form or query held more than the caps allow: answered as bad input.

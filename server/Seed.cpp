@@ -107,7 +107,7 @@ bool startOver(Database &db) {
         QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qCWarning(lcServerSeed).noquote() << "the schema or seed changed; the old store is kept as" << aside;
     }
-    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    (void)db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     const auto tables =
         db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
     bool ok = true;
@@ -116,7 +116,7 @@ bool startOver(Database &db) {
             row.value(QStringLiteral("name")).toString().replace(QLatin1Char('"'), QStringLiteral("\"\""));
         ok = db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(name)) >= 0 && ok;
     }
-    db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    ok = db.exec(QStringLiteral("PRAGMA foreign_keys = ON")) >= 0 && ok;
     return ok;
 }
 

@@ -117,16 +117,6 @@ LoggedRequest logEntry(const RecordedRequest &request) {
     return LoggedRequest{request.method, request.route(), 0, 0, request.body.size()};
 }
 
-// Runs `then` with the answer once it is there: now, or when a later answer comes.
-void whenGiven(Reply reply, std::function<void(Reply)> then) {
-    if (!reply.later) {
-        then(std::move(reply));
-        return;
-    }
-    const std::shared_ptr<LaterReply> later = reply.later;
-    (*later)(std::move(then));
-}
-
 QJsonValue mistypeValue(const QJsonValue &value, Mistype how) {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -357,6 +347,9 @@ void StandInServer::handle(const QHttpServerRequest &request, QHttpServerRespond
     RecordedRequest recorded =
         record(request, FormCaps{qsizetype(options.maxFormFields), qsizetype(options.maxFormValueBytes)});
     recorded.remoteAddress = request.remoteAddress().toString();
+    recorded.callerWaiting = [socket = QPointer<QTcpSocket>(responder.socket())] {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    };
     remember(recorded);
     if (const Fault *fault = faultFor(recorded.route())) {
         if (fault->kind == FaultKind::Slow) {
@@ -416,12 +409,17 @@ Reply StandInServer::answer(const RecordedRequest &request) {
             return sessionInvalid();
         call.userId = *user;
     }
-    const QString repeatKey = RepeatedWrites::keyOf(request, call.token());
-    if (repeatKey.isEmpty())
+    if (!RepeatedWrites::applies(request))
         return route->handler(call);
-    if (std::optional<Reply> kept = m_repeats->find(repeatKey))
-        return *std::move(kept);
-    return m_repeats->keep(repeatKey, route->handler(call));
+    // A repeat waiting for the first does its own request again when the first's answer
+    // was not kept: it needs a call of its own.
+    const auto again = [request = std::make_shared<RecordedRequest>(request), state = m_state.get(),
+                        userId = call.userId, route] {
+        Call repeat(*request, *state);
+        repeat.userId = userId;
+        return route->handler(repeat);
+    };
+    return m_repeats->answer(request, route->access == Access::Token ? call.token() : QString(), call.userId, again);
 }
 
 Reply StandInServer::faultReply(const Fault &fault, const RecordedRequest &request) {

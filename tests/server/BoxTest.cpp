@@ -271,7 +271,7 @@ struct PlaceRow {
 class ShakePlaces : public ShakeCaps, public ::testing::WithParamInterface<PlaceRow> {};
 
 TEST_P(ShakePlaces, TheSignedDistrictMustBeTheReportedOne) {
-    server().databaseForTesting().exec("DELETE FROM shake_places");
+    EXPECT_GE(server().databaseForTesting().exec("DELETE FROM shake_places"), 0);
     if (*GetParam().reported)
         reportPlace(QString::fromUtf8(GetParam().reported));
     const Answer a = shakeIn(GetParam().signedRegion, m_token);
@@ -280,7 +280,7 @@ TEST_P(ShakePlaces, TheSignedDistrictMustBeTheReportedOne) {
         EXPECT_FALSE(a.message().isEmpty());
         EXPECT_EQ(collect(m_token).object().value("money").toString(), "0") << "no miss owed";
         // Nothing was counted: the day's four shakes are all still there.
-        server().databaseForTesting().exec("DELETE FROM shake_places");
+        EXPECT_GE(server().databaseForTesting().exec("DELETE FROM shake_places"), 0);
         reportPlace(QStringLiteral("裕华区"));
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(shakeIn(130108, m_token).code(), 50000) << i;

@@ -2,6 +2,8 @@
 // to them, the carousel and the introductions.
 #include "ServerHttp.h"
 
+#include "server/Database.h"
+
 #include <QJsonArray>
 
 namespace servertest {
@@ -145,6 +147,29 @@ TEST_F(Communities, PraiseAndReportOncePerUserAndPost) {
     EXPECT_TRUE(praised.object().value("nikenames").toString().split(",").contains(QStringLiteral("山城小桃")));
     Answer reported = postAs("community/report/add", {{"topicId", "28"}});
     EXPECT_EQ(reported.message(), QStringLiteral("举报成功"));
+}
+
+// A community's count of posts is kept as they come, go and move, by any writer: it is
+// read with the community instead of counting its posts on every page.
+TEST_F(Communities, TheCountOfPostsIsKeptAsPostsComeAndGo) {
+    server::Database &db = server().databaseForTesting();
+    const auto wrongCounts = [&] {
+        const auto row = db.selectOne(
+            QStringLiteral("SELECT COUNT(*) AS n FROM communities c WHERE c.blog_num <>"
+                           " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0)"));
+        return row ? row->value(QStringLiteral("n")).toLongLong() : -1;
+    };
+    EXPECT_EQ(wrongCounts(), 0) << "seeded";
+    const qint64 id = db.insert(QStringLiteral("INSERT INTO topics (community_id, user_id, content, create_time)"
+                                               " VALUES (1, 10001, '新帖', '2026-01-01 09:00:00')"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(wrongCounts(), 0) << "published";
+    ASSERT_EQ(db.exec(QStringLiteral("UPDATE topics SET community_id = 2 WHERE id = ?"), {id}), 1);
+    EXPECT_EQ(wrongCounts(), 0) << "moved";
+    ASSERT_EQ(db.exec(QStringLiteral("UPDATE topics SET deleted = 1 WHERE id = ?"), {id}), 1);
+    EXPECT_EQ(wrongCounts(), 0) << "deleted";
+    ASSERT_EQ(db.exec(QStringLiteral("DELETE FROM topics WHERE id = ?"), {id}), 1);
+    EXPECT_EQ(wrongCounts(), 0) << "removed";
 }
 
 TEST_F(Communities, ADeletedPostLeavesTheListsAndTheCounts) {

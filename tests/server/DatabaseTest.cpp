@@ -64,7 +64,7 @@ TEST(Database, KeepsATransactionWholeOrNotAtAll) {
     server::Database db(QString{});
     ASSERT_EQ(db.exec(QStringLiteral("CREATE TABLE t (v INTEGER)")), 0);
     EXPECT_FALSE(db.transaction([&] {
-        db.exec(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {1});
+        EXPECT_GE(db.exec(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {1}), 0);
         return false;
     }));
     EXPECT_TRUE(db.transaction([&] { return db.exec(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {2}) == 1; }));

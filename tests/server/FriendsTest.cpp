@@ -39,7 +39,9 @@ TEST_F(Friends, PartnersArePagedWithMaskedMobilesAndFullPictures) {
 }
 
 TEST_F(Friends, PinyinFollowsTheNicknameAsItIsNow) {
-    server().databaseForTesting().exec("UPDATE users SET nick_name = ? WHERE id = 10002", {QStringLiteral("张三")});
+    EXPECT_GE(
+        server().databaseForTesting().exec("UPDATE users SET nick_name = ? WHERE id = 10002", {QStringLiteral("张三")}),
+        0);
     const Answer a = partners(m_token, "1", "50");
     ASSERT_EQ(a.code(), 10000);
     const QJsonObject renamed = a.array().last().toObject();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         StandInTest::SetUp();
         // Enough for every join of these tests; the demo balances are smaller.
-        db().exec("UPDATE wallets SET money_cents = money_cents + 100000");
+        EXPECT_GE(db().exec("UPDATE wallets SET money_cents = money_cents + 100000"), 0);
     }
     server::Database &db() { return server().stateForTesting().db; }
     qint64 balance(qint64 userId) {
@@ -196,10 +196,12 @@ protected:
         GroupBuy::SetUp();
         // Every demo account gets an address to order to.
         for (qint64 user : {10002, 10003, 10007})
-            db().exec("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id, address,"
-                      " is_default, add_time) SELECT ?, '收货人', '13800000000', province_id, city_id, area_id,"
-                      " address, 1, add_time FROM addresses WHERE user_id = 10001 LIMIT 1",
-                      {user});
+            EXPECT_GE(
+                db().exec("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id, address,"
+                          " is_default, add_time) SELECT ?, '收货人', '13800000000', province_id, city_id, area_id,"
+                          " address, 1, add_time FROM addresses WHERE user_id = 10001 LIMIT 1",
+                          {user}),
+                0);
     }
     QString addressOf(const QString &tokenValue) {
         const QJsonValue id =

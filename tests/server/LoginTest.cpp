@@ -139,6 +139,21 @@ TEST_F(Logins, ThePlainLoginServesOnlyTheAutomaticLoginRightAfterRegistering) {
     EXPECT_EQ(firstLogin(late, kNewPassword).code(), 20001);
 }
 
+// When the store takes no write (a full disk), a login that cannot keep its session
+// answers a failure, not a token that was never stored; a logout that cannot end the
+// session says so.
+TEST_F(Logins, AWriteTheStoreRefusesIsAnsweredAsAFailure) {
+    ASSERT_TRUE(server().trustDeviceForTesting(QString::fromLatin1(kPhone), kDevice));
+    ASSERT_GE(server().databaseForTesting().exec(QStringLiteral("PRAGMA query_only = ON")), 0);
+    const Answer login = logIn(kPhone, kPassword);
+    EXPECT_NE(login.code(), 10000);
+    EXPECT_TRUE(field(login, "token").isEmpty());
+    EXPECT_NE(postAs("main/user/logout").code(), 10000);
+    ASSERT_GE(server().databaseForTesting().exec(QStringLiteral("PRAGMA query_only = OFF")), 0);
+    EXPECT_TRUE(sessionWorks(m_token)) << "the session it could not end is still there";
+    EXPECT_TRUE(sessionWorks(field(logIn(kPhone, kPassword), "token")));
+}
+
 TEST_F(Logins, ANewDeviceGetsNoSessionUntilItsSmsCheck) {
     const Answer first = logIn(QString::fromLatin1(kPhone), kPassword);
     ASSERT_EQ(first.code(), 10000);

@@ -272,6 +272,15 @@ TEST_F(Media, AnAccountsDailyBytesAreCapped) {
     EXPECT_EQ(upload(kSpace, kDir, "5.png", bytes, own.baseUrl(), mine).code(), 10000);
 }
 
+// A store that takes no write (a full disk) keeps no picture, and the refusal says the
+// picture was not saved, not that the day's allowance is used up.
+TEST_F(Media, AnUploadTheStoreCannotCountSaysItWasNotSaved) {
+    ASSERT_GE(server().databaseForTesting().exec(QStringLiteral("PRAGMA query_only = ON")), 0);
+    const Answer a = upload(kSpace, kDir, "full.png", picture("PNG"));
+    EXPECT_EQ(a.code(), 20001);
+    EXPECT_EQ(a.message(), QStringLiteral("图片保存失败，请稍后再试"));
+}
+
 TEST_F(Media, ABodyDeclaredTooLongIsRefusedBeforeItIsSent) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server().port());

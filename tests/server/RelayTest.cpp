@@ -84,6 +84,20 @@ TEST_F(Relay, AConnectionThatNeverSignsInIsClosedAfterTheTimeOut) {
 }
 
 // 1002 is a multi-chat tribe: its members bring others in, nobody joins by number.
+// A change the store refuses (a full disk) is answered as refused, never as done.
+TEST_F(Relay, AChangeTheStoreRefusesIsNotAnsweredAsDone) {
+    auto member = signIn(QStringLiteral("yunduo10001"));
+    ASSERT_GE(server().databaseForTesting().exec(QStringLiteral("PRAGMA query_only = ON")), 0);
+    const std::pair<const char *, QJsonObject> changes[] = {
+        {"blacklist.add", {{QStringLiteral("person"), QStringLiteral("yunduo10003")}}},
+        {"notices.clear", {}},
+        {"settings.personPush",
+         {{QStringLiteral("person"), QStringLiteral("yunduo10002")}, {QStringLiteral("on"), false}}},
+    };
+    for (const auto &[op, args] : changes)
+        EXPECT_FALSE(ask(*member, QString::fromLatin1(op), args).value(QStringLiteral("ok")).toBool()) << op;
+}
+
 TEST_F(Relay, APrivateTribeCannotBeJoinedByNumberNorReadFromOutside) {
     auto stranger = signIn(QStringLiteral("yunduo10003"));
     const QJsonObject joined =
@@ -269,6 +283,22 @@ TEST_F(RelayAccess, APasswordResetEndsIt) {
     EXPECT_NE(messagingPassword(account), before);
     EXPECT_TRUE(signsIn(account, messagingPassword(account)));
     EXPECT_TRUE(sends(*others)) << "another account's connection stays";
+}
+
+// Logging out of the account's last session ends its relay access as a reset does; a
+// session still open elsewhere keeps it.
+TEST_F(RelayAccess, LoggingOutOfTheLastSessionEndsIt) {
+    const QString account = QStringLiteral("yunduo10001");
+    const QString second = token(kPhone);
+    const QString before = messagingPassword(account);
+    auto open = signIn(account);
+    ASSERT_EQ(post("main/user/logout", {{"token", second}}).code(), 10000);
+    EXPECT_TRUE(sends(*open)) << "the account has another live session";
+    EXPECT_EQ(messagingPassword(account), before);
+    ASSERT_EQ(postAs("main/user/logout").code(), 10000);
+    EXPECT_TRUE(test::waitUntil([&] { return open->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(signsIn(account, before));
+    EXPECT_NE(messagingPassword(account), before);
 }
 
 // Once every session of the account ended unused, its relay access ends too: open

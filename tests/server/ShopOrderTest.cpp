@@ -227,6 +227,22 @@ TEST_F(ShopOrders, TheProviderPaysOnlyTradesTheShopOpened) {
     EXPECT_EQ(detail(kUnpaid).value("status").toString(), "1");
 }
 
+// Knowing a trade number is what lets a payment window see and pay it: it holds 128
+// random bits, and the provider tells the amount only of a trade it opened, answering
+// any other number alike.
+TEST_F(ShopOrders, TradeNumbersCannotBeGuessed) {
+    const QString trade = pay(kUnpaid, "02").object().value("prepayid").toString();
+    const QString prefix = QStringLiteral("T") + QString::fromLatin1(kUnpaid);
+    ASSERT_TRUE(trade.startsWith(prefix));
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(trade.mid(prefix.size())).hasMatch()) << trade.toStdString();
+    EXPECT_EQ(post("pay/gateway/trade", {{"tradeNo", trade}}).object().value("amount").toString(), "79.80");
+    QString near = trade;
+    near.back() = near.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const Answer guessed = post("pay/gateway/trade", {{"tradeNo", near}});
+    EXPECT_NE(guessed.code(), 10000);
+    EXPECT_EQ(guessed.body, post("pay/gateway/trade", {{"tradeNo", prefix + "000001"}}).body);
+}
+
 TEST_F(ShopOrders, ASecondTradeOfAPaidOrderIsNeverNotifiedIntoAPayment) {
     const QString first = pay(kUnpaid, "03").result().toString().section('"', 1, 1);
     const QString second = pay(kUnpaid, "02").object().value("prepayid").toString();

@@ -33,7 +33,7 @@ Reply issueNonce(Call &call) {
     const QString nonce = call.state.nonces.issue(uname);
     if (nonce.isEmpty())
         return badParameter(); // no account has such a name
-    return success(QJsonObject{{QStringLiteral("nonce"), nonce}});
+    return secretReply(success(QJsonObject{{QStringLiteral("nonce"), nonce}}));
 }
 
 Reply issueSmsSign(Call &call) {
@@ -43,7 +43,7 @@ Reply issueSmsSign(Call &call) {
     // The phone-binding page asks without a purpose; a given one must be known.
     if (const auto type = call.param(kType); type && !purpose(*type))
         return badParameter();
-    return success(QJsonObject{{QStringLiteral("sign"), call.state.sms.issueSign(mobile)}});
+    return secretReply(success(QJsonObject{{QStringLiteral("sign"), call.state.sms.issueSign(mobile)}}));
 }
 
 Reply sendSmsCode(Call &call) {

@@ -100,7 +100,10 @@ Reply sessionOpened(Call &call, qint64 userId, const QString &message) {
     // Every earlier session ended unused: the messaging password of that time goes too.
     if (accountSessions(call.state, userId).kind == AccountSessions::Ended)
         endRelayAccess(call.state, userId);
-    return success(loginRecord(call, userId, issueToken(call.state, userId)), message);
+    const QString token = issueToken(call.state, userId);
+    if (token.isEmpty())
+        return refusal(QStringLiteral("登录失败，请稍后再试"));
+    return secretReply(success(loginRecord(call, userId, token), message));
 }
 
 // An account that passed its login check. Without a phone it has to bind one first;
@@ -132,7 +135,8 @@ Reply admitted(Call &call, qint64 userId, const QString &deviceId) {
     if (mobileOf(call.db(), userId).isEmpty()) {
         const QString bindingKey = call.state.random.hex(16);
         accounts(call).phoneBindings.open(userId, deviceId, bindingKey);
-        return success(withheldLoginRecord(call, userId, false, bindingKey), QStringLiteral("请绑定手机号"));
+        return secretReply(
+            success(withheldLoginRecord(call, userId, false, bindingKey), QStringLiteral("请绑定手机号")));
     }
     if (isTrustedDevice(call.db(), userId, deviceId))
         return sessionOpened(call, userId, QStringLiteral("登录成功"));
@@ -287,23 +291,24 @@ Reply registerAccount(Call &call) {
     Database &db = call.db();
     if (userIdByMobile(db, mobile))
         return refusal(QStringLiteral("该手机号已注册，请直接登录"));
-    if (auto refused = smsCodeRefusal(call, mobile, sms::kRegister, call.text(QStringLiteral("code"))))
-        return *refused;
-
-    NewAccount account;
-    account.mobile = mobile;
-    account.nickName = QStringLiteral("桃友") + mobile.right(4);
-    account.loginType = QStringLiteral("0");
-    account.passwordHash = passwords::hash(password);
-    std::optional<qint64> user;
-    const bool added = db.transaction([&] {
-        user = createAccount(call.state, account);
-        return user.has_value();
-    });
-    if (!added)
-        return refusal(QStringLiteral("注册失败，请稍后再试"));
-    accounts(call).firstLogins.open(*user, QString());
-    return success(QString(), QStringLiteral("注册成功"));
+    return withSmsCode(call, mobile, sms::kRegister, call.text(QStringLiteral("code")),
+                       [mobile, password](Call &checked) {
+                           NewAccount account;
+                           account.mobile = mobile;
+                           account.nickName = QStringLiteral("桃友") + mobile.right(4);
+                           account.loginType = QStringLiteral("0");
+                           account.passwordHash = passwords::hash(password);
+                           std::optional<qint64> user;
+                           Database &store = checked.db();
+                           const bool added = store.transaction([&] {
+                               user = createAccount(checked.state, account);
+                               return user.has_value();
+                           });
+                           if (!added)
+                               return refusal(QStringLiteral("注册失败，请稍后再试"));
+                           accounts(checked).firstLogins.open(*user, QString());
+                           return success(QString(), QStringLiteral("注册成功"));
+                       });
 }
 
 Reply resetPassword(Call &call) {
@@ -314,40 +319,39 @@ Reply resetPassword(Call &call) {
     const auto user = userIdByMobile(call.db(), mobile);
     if (!user)
         return unregisteredPhone();
-    if (auto refused = smsCodeRefusal(call, mobile, sms::kResetPassword, call.text(QStringLiteral("verificationCode"))))
-        return *refused;
-    Database &db = call.db();
-    // Whoever held a session under the old password holds none now.
-    if (!db.transaction([&] {
-            if (!setPassword(db, *user, password))
-                return false;
-            revokeSessions(db, *user);
-            return true;
-        }))
-        return refusal(QStringLiteral("修改失败，请稍后再试"));
-    // The owner proved the phone: others' wrong guesses no longer stand in the way.
-    accounts(call).throttle.forgive(*user);
-    endRelayAccess(call.state, *user);
-    return success(QString(), QStringLiteral("密码修改成功"));
+    const qint64 userId = *user;
+    return withSmsCode(
+        call, mobile, sms::kResetPassword, call.text(QStringLiteral("verificationCode")),
+        [userId, password](Call &checked) {
+            Database &db = checked.db();
+            // Whoever held a session under the old password holds none now.
+            if (!db.transaction([&] { return setPassword(db, userId, password) && revokeSessions(db, userId); }))
+                return refusal(QStringLiteral("修改失败，请稍后再试"));
+            // The owner proved the phone: others' wrong guesses no longer stand in the way.
+            accounts(checked).throttle.forgive(userId);
+            endRelayAccess(checked.state, userId);
+            return success(QString(), QStringLiteral("密码修改成功"));
+        });
 }
 
 // The binding once the login password is known right: the phone's code, then the
 // phone, the new password (`newPassword`, when the account had none) and the device.
 Reply finishBinding(Call &call, qint64 userId, const QString &mobile, const QString &newPassword, const QString &code,
                     const QString &deviceId) {
-    if (auto refused = smsCodeRefusal(call, mobile, sms::kBindPhone, code))
-        return *refused;
-    Database &db = call.db();
-    const bool bound = db.transaction([&] {
-        return db.exec(QStringLiteral("UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
+    return withSmsCode(call, mobile, sms::kBindPhone, code, [=](Call &checked) {
+        Database &db = checked.db();
+        const bool bound = db.transaction([&] {
+            return db.exec(
+                       QStringLiteral("UPDATE users SET mobile = ? WHERE id = ? AND (mobile IS NULL OR mobile = '')"),
                        {mobile, userId}) == 1 &&
-               (newPassword.isEmpty() || setPassword(db, userId, newPassword)) && trustDevice(db, userId, deviceId);
+                   (newPassword.isEmpty() || setPassword(db, userId, newPassword)) && trustDevice(db, userId, deviceId);
+        });
+        if (!bound)
+            return refusal(QStringLiteral("绑定失败，请稍后再试"));
+        accounts(checked).phoneBindings.close(userId);
+        // The page closes only on the message "成功".
+        return sessionOpened(checked, userId, QStringLiteral("成功"));
     });
-    if (!bound)
-        return refusal(QStringLiteral("绑定失败，请稍后再试"));
-    accounts(call).phoneBindings.close(userId);
-    // The page closes only on the message "成功".
-    return sessionOpened(call, userId, QStringLiteral("成功"));
 }
 
 // Only the login that was just sent here may bind: it shows the one-time key its answer
@@ -397,26 +401,32 @@ Reply verifyDevice(Call &call) {
     const auto user = userIdByMobile(call.db(), mobile);
     if (!user)
         return unregisteredPhone();
+    const qint64 userId = *user;
     // The code first: without it nobody learns whether a login opened a check.
-    if (auto refused = smsCodeRefusal(call, mobile, sms::kRegister, fieldText(*fields, QStringLiteral("codeStr"))))
-        return *refused;
-    const auto challenged = accounts(call).deviceChecks.live(*user);
-    if (!challenged)
-        return refusal(QStringLiteral("验证已失效，请重新登录"));
-
-    // Both ids: the plain partner road names its device by the push token.
-    Database &db = call.db();
-    const bool trusted =
-        db.transaction([&] { return trustDevice(db, *user, deviceId) && trustDevice(db, *user, *challenged); });
-    if (!trusted)
-        return refusal(QStringLiteral("验证失败，请稍后再试"));
-    accounts(call).deviceChecks.close(*user);
-    accounts(call).throttle.forgive(*user);
-    return sessionOpened(call, *user, QStringLiteral("验证成功"));
+    return withSmsCode(call, mobile, sms::kRegister, fieldText(*fields, QStringLiteral("codeStr")),
+                       [userId, deviceId](Call &checked) {
+                           const auto challenged = accounts(checked).deviceChecks.live(userId);
+                           if (!challenged)
+                               return refusal(QStringLiteral("验证已失效，请重新登录"));
+                           // Both ids: the plain partner road names its device by the push token.
+                           Database &db = checked.db();
+                           const bool trusted = db.transaction([&] {
+                               return trustDevice(db, userId, deviceId) && trustDevice(db, userId, *challenged);
+                           });
+                           if (!trusted)
+                               return refusal(QStringLiteral("验证失败，请稍后再试"));
+                           accounts(checked).deviceChecks.close(userId);
+                           accounts(checked).throttle.forgive(userId);
+                           return sessionOpened(checked, userId, QStringLiteral("验证成功"));
+                       });
 }
 
 Reply logout(Call &call) {
-    revokeToken(call.db(), call.token());
+    if (!revokeToken(call.db(), call.token()))
+        return refusal(QStringLiteral("退出失败，请稍后再试"));
+    // The account's last session ended: so does its relay access, as on a reset.
+    if (accountSessions(call.state, call.userId).kind != AccountSessions::Live)
+        endRelayAccess(call.state, call.userId);
     return success(QString(), QStringLiteral("退出成功"));
 }
 

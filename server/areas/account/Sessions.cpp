@@ -52,8 +52,9 @@ const Cutoffs &cutoffs(const ServerState &state) {
 
 QString issueToken(ServerState &state, qint64 userId) {
     const QString token = state.random.hex(32);
-    state.db.insert(QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?, ?, ?)"),
-                    {tokenHash(token), userId, timeText(now())});
+    if (state.db.insert(QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?, ?, ?)"),
+                        {tokenHash(token), userId, timeText(now())}) < 0)
+        return QString();
     return token;
 }
 
@@ -73,7 +74,8 @@ std::optional<qint64> userForToken(ServerState &state, const QString &token) {
     const QString used = row->value(QStringLiteral("used")).toString();
     const Cutoffs &at = cutoffs(state);
     if (!used.isEmpty() && used <= at.ended) {
-        revokeToken(db, token);
+        // Ended either way: a store that cannot drop it now drops it on a later use.
+        (void)revokeToken(db, token);
         const qint64 userId = row->value(QStringLiteral("user_id")).toLongLong();
         // The last of the account's sessions ended: so does its messaging access.
         if (accountSessions(state, userId).kind != AccountSessions::Live)
@@ -81,23 +83,24 @@ std::optional<qint64> userForToken(ServerState &state, const QString &token) {
         return std::nullopt;
     }
     // Written at most once a minute, so busy sessions do not write on every call.
+    // A use not written (a full disk) only ends the session sooner.
     if (used.isEmpty() || used <= at.recordDue)
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO session_uses (token_hash, last_used_at) VALUES (?, ?)"),
-                {hash, timeText(now())});
+        (void)db.exec(QStringLiteral("INSERT OR REPLACE INTO session_uses (token_hash, last_used_at) VALUES (?, ?)"),
+                      {hash, timeText(now())});
     return row->value(QStringLiteral("user_id")).toLongLong();
 }
 
-void revokeToken(Database &db, const QString &token) {
+bool revokeToken(Database &db, const QString &token) {
     const QString hash = tokenHash(token);
-    db.exec(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
-    db.exec(QStringLiteral("DELETE FROM session_uses WHERE token_hash = ?"), {hash});
+    return db.exec(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash}) >= 0 &&
+           db.exec(QStringLiteral("DELETE FROM session_uses WHERE token_hash = ?"), {hash}) >= 0;
 }
 
-void revokeSessions(Database &db, qint64 userId) {
-    db.exec(QStringLiteral("DELETE FROM session_uses WHERE token_hash IN"
-                           " (SELECT token_hash FROM sessions WHERE user_id = ?)"),
-            {userId});
-    db.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+bool revokeSessions(Database &db, qint64 userId) {
+    return db.exec(QStringLiteral("DELETE FROM session_uses WHERE token_hash IN"
+                                  " (SELECT token_hash FROM sessions WHERE user_id = ?)"),
+                   {userId}) >= 0 &&
+           db.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) >= 0;
 }
 
 AccountSessions accountSessions(ServerState &state, qint64 userId) {

@@ -31,8 +31,8 @@ Reply friendTopics(Call &call) {
         return *refused;
     const qint64 user = std::get<qint64>(caller);
     return postsPage(call,
-                     QStringLiteral("t.user_id = ? OR t.user_id IN"
-                                    " (SELECT friend_id FROM friendships WHERE user_id = ?)"),
+                     QStringLiteral("t.user_id IN (SELECT friend_id FROM friendships WHERE user_id = ?"
+                                    " UNION ALL SELECT ?)"),
                      {user, user});
 }
 

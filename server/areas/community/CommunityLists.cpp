@@ -16,9 +16,7 @@ namespace {
 
 // A community with the number of its live posts.
 const QString kCommunitySelect =
-    QStringLiteral("SELECT c.id, c.name, c.pic, c.url, c.type, c.attention_num,"
-                   " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
-                   " FROM communities c");
+    QStringLiteral("SELECT c.id, c.name, c.pic, c.url, c.type, c.attention_num, c.blog_num FROM communities c");
 
 const Key kCommunityKeys[] = {
     {"id", "id"},
@@ -59,7 +57,8 @@ const QString kNotFollowed =
 Reply myAttentions(Call &call) {
     return pagedList(call,
                      kCommunitySelect + QStringLiteral(" JOIN community_follows f ON f.community_id = c.id"
-                                                       " WHERE f.user_id = ? ORDER BY f.create_time DESC, c.id"),
+                                                       " WHERE f.user_id = ? ORDER BY f.create_time DESC,"
+                                                       " f.community_id"),
                      {call.userId}, kCommunityKeys);
 }
 

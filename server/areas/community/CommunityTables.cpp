@@ -10,7 +10,10 @@ std::vector<Table> communityTables() {
                         " name TEXT NOT NULL, pic TEXT NOT NULL DEFAULT '', url TEXT NOT NULL DEFAULT '',"
                         " type INTEGER NOT NULL DEFAULT 0,"
                         " attention_num INTEGER NOT NULL DEFAULT 0 CHECK (attention_num >= 0),"
-                        " create_time TEXT NOT NULL DEFAULT ''"},
+                        " create_time TEXT NOT NULL DEFAULT '',"
+                        // Its live posts, kept by the triggers below: a list of communities
+                        // must not count every post of each for every page.
+                        " blog_num INTEGER NOT NULL DEFAULT 0"},
         {"community_follows", "user_id INTEGER NOT NULL REFERENCES users (id),"
                               " community_id INTEGER NOT NULL REFERENCES communities (id),"
                               " create_time TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, community_id)"},
@@ -27,7 +30,10 @@ std::vector<Table> communityTables() {
                    " source_topic_id INTEGER REFERENCES topics (id),"
                    " praise_num INTEGER NOT NULL DEFAULT 0, flowers_num INTEGER NOT NULL DEFAULT 0,"
                    " report_num INTEGER NOT NULL DEFAULT 0, replies_num INTEGER NOT NULL DEFAULT 0,"
-                   " forward_num INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0"},
+                   " forward_num INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0,"
+                   // A community's order (topped first, the latest topped first, then the
+                   // newest) as plain columns, so an index serves it and its pages.
+                   " top_flag INTEGER AS (top_time IS NOT NULL), top_key TEXT AS (COALESCE(top_time, ''))"},
         {"topic_pics", "id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL REFERENCES topics (id),"
                        " sort INTEGER NOT NULL DEFAULT 0, pic TEXT NOT NULL, small_pic TEXT NOT NULL DEFAULT ''"},
         {"topic_praises", "topic_id INTEGER NOT NULL REFERENCES topics (id),"
@@ -51,7 +57,18 @@ std::vector<Table> communityTables() {
 
 std::vector<const char *> communityIndexes() {
     return {
-        "CREATE INDEX IF NOT EXISTS topics_community ON topics (community_id, deleted)",
+        "CREATE INDEX IF NOT EXISTS topics_community ON topics (community_id, deleted, top_flag, top_key, create_time)",
+        "CREATE INDEX IF NOT EXISTS topics_user ON topics (user_id, deleted)",
+        "CREATE INDEX IF NOT EXISTS communities_popular ON communities (attention_num DESC)",
+        "CREATE INDEX IF NOT EXISTS community_follows_added ON community_follows (user_id, create_time DESC,"
+        " community_id)",
+        "CREATE TRIGGER IF NOT EXISTS topics_counted AFTER INSERT ON topics WHEN NEW.deleted = 0 BEGIN"
+        " UPDATE communities SET blog_num = blog_num + 1 WHERE id = NEW.community_id; END",
+        "CREATE TRIGGER IF NOT EXISTS topics_recounted AFTER UPDATE OF deleted, community_id ON topics BEGIN"
+        " UPDATE communities SET blog_num = blog_num - 1 WHERE id = OLD.community_id AND OLD.deleted = 0;"
+        " UPDATE communities SET blog_num = blog_num + 1 WHERE id = NEW.community_id AND NEW.deleted = 0; END",
+        "CREATE TRIGGER IF NOT EXISTS topics_uncounted AFTER DELETE ON topics WHEN OLD.deleted = 0 BEGIN"
+        " UPDATE communities SET blog_num = blog_num - 1 WHERE id = OLD.community_id; END",
         "CREATE INDEX IF NOT EXISTS topic_pics_topic ON topic_pics (topic_id, sort)",
         "CREATE INDEX IF NOT EXISTS communities_region ON communities (region_id)",
     };

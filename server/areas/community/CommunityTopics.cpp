@@ -65,10 +65,8 @@ bool isCount(const QString &text) {
 
 // Posts put on top come first, the latest topped first; then the newest. The same
 // order as a row value, so that the page after a post is the posts whose key is smaller.
-const QString kTopicOrder =
-    QStringLiteral("(t.top_time IS NOT NULL) DESC, t.top_time DESC, t.create_time DESC, t.id DESC");
-const QString kTopicOrderKey =
-    QStringLiteral("((t.top_time IS NOT NULL), COALESCE(t.top_time, ''), t.create_time, t.id)");
+const QString kTopicOrder = QStringLiteral("t.top_flag DESC, t.top_key DESC, t.create_time DESC, t.id DESC");
+const QString kTopicOrderKey = QStringLiteral("(t.top_flag, t.top_key, t.create_time, t.id)");
 
 // The page after the post the client showed last, when it names one of this community:
 // a post published while the user scrolls must not push a row already shown onto the
@@ -78,12 +76,12 @@ RowsOrRefusal communityPostsPage(const Call &call, qint64 community, qint64 last
     if (!page)
         return badParameter();
     // A post deleted since still has its place in the order.
-    const auto last =
-        lastTopic > 0 ? call.db().selectOne(QStringLiteral("SELECT (t.top_time IS NOT NULL) AS k_top,"
-                                                           " COALESCE(t.top_time, '') AS k_time, t.create_time, t.id"
-                                                           " FROM topics t WHERE t.id = ? AND t.community_id = ?"),
-                                            {lastTopic, community})
-                      : std::nullopt;
+    const auto last = lastTopic > 0
+                          ? call.db().selectOne(QStringLiteral("SELECT t.top_flag AS k_top,"
+                                                               " t.top_key AS k_time, t.create_time, t.id"
+                                                               " FROM topics t WHERE t.id = ? AND t.community_id = ?"),
+                                                {lastTopic, community})
+                          : std::nullopt;
     if (!last)
         return pagedSelect(call, topicSelect(QStringLiteral("t.community_id = ?"), kTopicOrder), {community});
     return call.db().select(

@@ -27,9 +27,10 @@ std::optional<qint64> liveCommunity(const Call &call, const QString &name) {
     return id;
 }
 
-void countPost(Database &db, qint64 user) {
-    db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {user});
-    db.exec(QStringLiteral("UPDATE community_profiles SET topic_count = topic_count + 1 WHERE user_id = ?"), {user});
+bool countPost(Database &db, qint64 user) {
+    return db.exec(QStringLiteral("INSERT OR IGNORE INTO community_profiles (user_id) VALUES (?)"), {user}) >= 0 &&
+           db.exec(QStringLiteral("UPDATE community_profiles SET topic_count = topic_count + 1 WHERE user_id = ?"),
+                   {user}) == 1;
 }
 
 // The path under the image host of a picture the store keeps, from the address the
@@ -97,8 +98,7 @@ Reply publishTopic(Call &call, std::optional<qint64> community) {
                           {id, i, paths.at(i), paths.at(i)}) <= 0)
                 return false;
         }
-        countPost(db, call.userId);
-        return true;
+        return countPost(db, call.userId);
     });
     if (!done)
         return refusal(QStringLiteral("操作失败"));
@@ -116,8 +116,7 @@ Reply shareTargets(Call &call) {
     if (const auto *refused = std::get_if<Reply>(&topic))
         return *refused;
     const auto rows = call.db().select(
-        QStringLiteral("SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name,"
-                       " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
+        QStringLiteral("SELECT c.id, c.name, c.pic, c.attention_num, c.region_id, r.region_name, c.blog_num"
                        " FROM communities c JOIN community_regions r ON r.id = c.region_id"
                        " WHERE c.id <> ? ORDER BY r.sort_order, r.id, c.id"),
         {std::get<TopicFacts>(topic).communityId});
@@ -182,8 +181,7 @@ Reply saveShare(Call &call) {
         if (id <= 0 ||
             db.exec(QStringLiteral("UPDATE topics SET forward_num = forward_num + 1 WHERE id = ?"), {original}) != 1)
             return false;
-        countPost(db, call.userId);
-        return true;
+        return countPost(db, call.userId);
     });
     if (!done)
         return refusal(QStringLiteral("操作失败"));

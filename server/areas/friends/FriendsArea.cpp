@@ -42,7 +42,8 @@ QString personColumns() {
 // (a renamed account sorts by its new name), in the program's own spelling.
 void spellPinyin(Call &call, const QString &peopleSql, qint64 userId) {
     for (const Database::Row &row : call.db().select(peopleSql, {userId}))
-        call.db().exec(
+        // A cache of the names: one not written is spelled again on the next list.
+        (void)call.db().exec(
             QStringLiteral("INSERT OR REPLACE INTO friend_pinyin (user_id, pinyin) VALUES (?, ?)"),
             {row.value(QStringLiteral("id")), platform::pinyin(row.value(QStringLiteral("nick_name")).toString())});
 }

@@ -149,22 +149,26 @@ void addGroupBuyRoutes(RouteTable &routes) {
 bool dateSeededGroups(ServerState &state, qint64) {
     Database &db = state.db;
     const QDateTime made = now();
+    bool ok = true;
     const QList<Database::Row> groups =
         db.select(QStringLiteral("SELECT id, start_at, hour FROM group_buys WHERE start_at LIKE '-%'"));
     for (const Database::Row &row : groups) {
         const QDateTime start = made.addSecs(row.value("start_at").toString().toLongLong() * 60);
-        db.exec(QStringLiteral("UPDATE group_buys SET start_at = ?, end_at = ? WHERE id = ?"),
-                {timeText(start), timeText(start.addSecs(row.value("hour").toLongLong() * 3600)), row.value("id")});
+        ok = db.exec(QStringLiteral("UPDATE group_buys SET start_at = ?, end_at = ? WHERE id = ?"),
+                     {timeText(start), timeText(start.addSecs(row.value("hour").toLongLong() * 3600)),
+                      row.value("id")}) >= 0 &&
+             ok;
     }
     const QList<Database::Row> places =
         db.select(QStringLiteral("SELECT id, add_time FROM group_places WHERE add_time LIKE '-%'"));
     for (const Database::Row &row : places) {
         const QString at = timeText(made.addSecs(row.value("add_time").toString().toLongLong() * 60));
-        db.exec(QStringLiteral("UPDATE group_places SET add_time = ?, paid_at = CASE WHEN state = 0 THEN NULL"
-                               " ELSE ? END WHERE id = ?"),
-                {at, at, row.value("id")});
+        ok = db.exec(QStringLiteral("UPDATE group_places SET add_time = ?, paid_at = CASE WHEN state = 0 THEN NULL"
+                                    " ELSE ? END WHERE id = ?"),
+                     {at, at, row.value("id")}) >= 0 &&
+             ok;
     }
-    return true;
+    return ok;
 }
 
 } // namespace

@@ -70,8 +70,8 @@ std::optional<Place> takePlace(Database &db, qint64 productId, qint64 userId, co
     return Place{groupId, placeId};
 }
 
-void attachOrder(Database &db, qint64 placeId, const QString &orderNo) {
-    db.exec(QStringLiteral("UPDATE group_places SET order_no = ? WHERE id = ?"), {orderNo, placeId});
+bool attachOrder(Database &db, qint64 placeId, const QString &orderNo) {
+    return db.exec(QStringLiteral("UPDATE group_places SET order_no = ? WHERE id = ?"), {orderNo, placeId}) == 1;
 }
 
 std::optional<QString> payPlace(Database &db, qint64 groupId, qint64 userId, qint64 cents) {
@@ -85,9 +85,10 @@ std::optional<QString> payPlace(Database &db, qint64 groupId, qint64 userId, qin
                                " WHERE group_id = ? AND user_id = ? AND state = 0"),
                 {cents, at, groupId, userId}) != 1)
         return QString::fromUtf8(kGroupEnded);
-    db.exec(QStringLiteral("UPDATE group_buys SET state = 2, formed_at = ? WHERE id = ? AND state = 1"
-                           " AND paid = group_num"),
-            {at, groupId});
+    if (db.exec(QStringLiteral("UPDATE group_buys SET state = 2, formed_at = ? WHERE id = ? AND state = 1"
+                               " AND paid = group_num"),
+                {at, groupId}) < 0)
+        return QStringLiteral("支付失败，请稍后再试");
     return std::nullopt;
 }
 
@@ -111,8 +112,8 @@ std::optional<QString> cancelPlace(Database &db, qint64 groupId, qint64 userId) 
         const QList<Database::Row> lines = db.select(
             QStringLiteral("SELECT product_id, quantity FROM orders WHERE group_id = ? AND user_id = ? AND status = 1"),
             {groupId, userId});
-        restock(db, lines);
-        return db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0 WHERE group_id = ? AND user_id = ?"
+        return restock(db, lines) &&
+               db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0 WHERE group_id = ? AND user_id = ?"
                                       " AND status = 1"),
                        {groupId, userId}) >= 0;
     });
@@ -134,22 +135,27 @@ bool hasFailed(Database &db, qint64 groupId) {
     return db.selectOne(QStringLiteral("SELECT 1 FROM group_buys WHERE id = ? AND state = -2"), {groupId}).has_value();
 }
 
-void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId) {
+bool releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId) {
     const auto place = db.selectOne(
         QStringLiteral("SELECT id, group_id FROM group_places WHERE order_no = ? AND user_id = ? AND state = 0"),
         {orderNo, userId});
     if (!place)
-        return;
-    if (db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE id = ? AND state = 0"),
-                {place->value("id")}) == 1)
-        db.exec(QStringLiteral("UPDATE group_buys SET taken = taken - 1 WHERE id = ? AND taken > 0"),
-                {place->value("group_id")});
+        return true;
+    const int released =
+        db.exec(QStringLiteral("UPDATE group_places SET state = -1 WHERE id = ? AND state = 0"), {place->value("id")});
+    return released == 0 ||
+           (released == 1 &&
+            db.exec(QStringLiteral("UPDATE group_buys SET taken = taken - 1 WHERE id = ? AND taken > 0"),
+                    {place->value("group_id")}) >= 0);
 }
 
-void restock(Database &db, const QList<Database::Row> &lines) {
-    for (const Database::Row &line : lines)
-        db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
-                {line.value("quantity"), line.value("quantity"), line.value("product_id")});
+bool restock(Database &db, const QList<Database::Row> &lines) {
+    for (const Database::Row &line : lines) {
+        if (db.exec(QStringLiteral("UPDATE goods SET stock = stock + ?, sale_num = MAX(0, sale_num - ?) WHERE id = ?"),
+                    {line.value("quantity"), line.value("quantity"), line.value("product_id")}) < 0)
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -200,8 +206,8 @@ int settle(ServerState &state) {
             const QList<Database::Row> lines = db.select(
                 QStringLiteral("SELECT product_id, quantity FROM orders WHERE group_id = ? AND status IN (1, 2)"),
                 {groupId});
-            restock(db, lines);
-            return db.exec(QStringLiteral("UPDATE orders SET status = 5 WHERE group_id = ? AND status IN (1, 2)"),
+            return restock(db, lines) &&
+                   db.exec(QStringLiteral("UPDATE orders SET status = 5 WHERE group_id = ? AND status IN (1, 2)"),
                            {groupId}) >= 0;
         });
         if (done)

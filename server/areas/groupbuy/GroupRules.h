@@ -34,7 +34,7 @@ struct Place {
 std::optional<Place> takePlace(Database &db, qint64 productId, qint64 userId, const QString &orderNo);
 
 // The order number that will pay for the place, once the order has one.
-void attachOrder(Database &db, qint64 placeId, const QString &orderNo);
+[[nodiscard]] bool attachOrder(Database &db, qint64 placeId, const QString &orderNo);
 
 // Marks the user's place in the group paid with `cents`, inside the payment's own
 // transaction; the payment filling the last place forms the group, once. Answers the
@@ -53,11 +53,11 @@ bool hasFailed(Database &db, qint64 groupId);
 // pieces going back to the stock. Answers the refusal text otherwise.
 std::optional<QString> cancelPlace(Database &db, qint64 groupId, qint64 userId);
 // The unpaid place an order holds goes with the order (inside its transaction).
-void releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId);
+[[nodiscard]] bool releaseOrderPlace(Database &db, const QString &orderNo, qint64 userId);
 
 // Gives the pieces of closed order rows ("product_id", "quantity") back to the stock,
 // inside the caller's transaction.
-void restock(Database &db, const QList<Database::Row> &lines);
+[[nodiscard]] bool restock(Database &db, const QList<Database::Row> &lines);
 
 // Every open group whose end has passed with places missing fails, once: each paid
 // member gets back exactly what was paid, to the balance, unpaid places are released

@@ -123,8 +123,14 @@ Reply upload(Call &call) {
         return refusal(QStringLiteral("图片不能超过5MB"));
     if (!media::pictureFormat(file->data, name))
         return refusal(QStringLiteral("只能上传JPG或PNG图片"));
-    if (!media::takeQuota(call.state, call.userId, file->data.size()))
+    switch (media::takeQuota(call.state, call.userId, file->data.size())) {
+    case media::Quota::Over:
         return refusal(QStringLiteral("今日上传的图片已达上限，请明天再试"));
+    case media::Quota::Failed:
+        return refusal(QStringLiteral("图片保存失败，请稍后再试"));
+    case media::Quota::Taken:
+        break;
+    }
 
     const QString path = dir + QLatin1Char('/') + name;
     const media::Saved saved = media::save(call.state, space, path, file->data);

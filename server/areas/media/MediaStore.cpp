@@ -81,22 +81,29 @@ QString quotaDay() {
 }
 } // namespace
 
-bool takeQuota(ServerState &state, qint64 userId, qint64 bytes) {
+Quota takeQuota(ServerState &state, qint64 userId, qint64 bytes) {
     Database &db = state.db;
     const qint64 cap = state.options.uploadBytesPerDay;
     const QString day = quotaDay();
-    return db.transaction([&] {
-        return db.exec(QStringLiteral("INSERT OR IGNORE INTO upload_days (user_id, day, bytes) VALUES (?, ?, 0)"),
-                       {userId, day}) >= 0 &&
-               db.exec(QStringLiteral("UPDATE upload_days SET bytes = bytes + ? WHERE user_id = ? AND day = ?"
-                                      " AND bytes + ? <= ?"),
-                       {bytes, userId, day, bytes, cap}) == 1;
+    bool over = false;
+    const bool taken = db.transaction([&] {
+        if (db.exec(QStringLiteral("INSERT OR IGNORE INTO upload_days (user_id, day, bytes) VALUES (?, ?, 0)"),
+                    {userId, day}) < 0)
+            return false;
+        const int changed = db.exec(QStringLiteral("UPDATE upload_days SET bytes = bytes + ? WHERE user_id = ?"
+                                                   " AND day = ? AND bytes + ? <= ?"),
+                                    {bytes, userId, day, bytes, cap});
+        over = changed == 0;
+        return changed == 1;
     });
+    return taken ? Quota::Taken : over ? Quota::Over : Quota::Failed;
 }
 
 void returnQuota(ServerState &state, qint64 userId, qint64 bytes) {
-    state.db.exec(QStringLiteral("UPDATE upload_days SET bytes = MAX(0, bytes - ?) WHERE user_id = ? AND day = ?"),
-                  {bytes, userId, quotaDay()});
+    // Not given back (a full disk) only leaves the day's count higher than it is.
+    (void)state.db.exec(
+        QStringLiteral("UPDATE upload_days SET bytes = MAX(0, bytes - ?) WHERE user_id = ? AND day = ?"),
+        {bytes, userId, quotaDay()});
 }
 
 Saved save(ServerState &state, const QString &space, const QString &path, const QByteArray &data) {

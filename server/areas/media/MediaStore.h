@@ -35,9 +35,11 @@ QString publicFile(ServerState &state, const QString &path);
 // The file of a kept picture of `space` (any space); empty when the store holds none.
 QString keptFile(ServerState &state, const QString &space, const QString &path);
 
-// Counts `bytes` against the account's uploads of the day; false, counting nothing,
-// when they would go over the daily cap (Options::uploadBytesPerDay).
-bool takeQuota(ServerState &state, qint64 userId, qint64 bytes);
+enum class Quota { Taken, Over, Failed };
+// Counts `bytes` against the account's uploads of the day; Over, counting nothing, when
+// they would go over the daily cap (Options::uploadBytesPerDay); Failed when the store
+// did not take the count.
+Quota takeQuota(ServerState &state, qint64 userId, qint64 bytes);
 // Gives back what takeQuota counted for an upload that was not kept.
 void returnQuota(ServerState &state, qint64 userId, qint64 bytes);
 

@@ -23,6 +23,6 @@ bool areFriends(const Database &db, const QString &account, const QString &other
 QStringList friendAccounts(const Database &db, const QString &account);
 // Both sides at once; false when either account is unknown.
 bool makeFriendship(Database &db, const QString &account, const QString &other, qint64 sinceMs);
-void endFriendship(Database &db, const QString &account, const QString &other);
+[[nodiscard]] bool endFriendship(Database &db, const QString &account, const QString &other);
 
 } // namespace server

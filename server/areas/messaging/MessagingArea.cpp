@@ -87,8 +87,9 @@ QString messagingPassword(const Database &db, qint64 userId) {
 }
 
 void endRelayAccess(ServerState &state, qint64 userId) {
-    state.db.exec(QStringLiteral("UPDATE messaging_accounts SET password = ? WHERE user_id = ?"),
-                  {state.random.hex(12), userId});
+    // The connections close even when the new password cannot be written (a full disk).
+    (void)state.db.exec(QStringLiteral("UPDATE messaging_accounts SET password = ? WHERE user_id = ?"),
+                        {state.random.hex(12), userId});
     const auto row = state.db.selectOne(QStringLiteral("SELECT account_id FROM users WHERE id = ?"), {userId});
     const QString account = row ? row->value(QStringLiteral("account_id")).toString() : QString();
     if (!account.isEmpty())
@@ -132,14 +133,17 @@ bool makeFriendship(Database &db, const QString &a, const QString &b, qint64 sin
     }) && areFriends(db, a, b);
 }
 
-void endFriendship(Database &db, const QString &a, const QString &b) {
+bool endFriendship(Database &db, const QString &a, const QString &b) {
     const QString id = QStringLiteral("(SELECT id FROM users WHERE account_id = ?)");
-    db.exec(QStringLiteral(
-                "DELETE FROM friendships WHERE (user_id = %1 AND friend_id = %1) OR (user_id = %1 AND friend_id = %1)")
-                .arg(id),
-            {a, b, b, a});
-    db.exec(QStringLiteral("DELETE FROM im_remarks WHERE (person = ? AND friend = ?) OR (person = ? AND friend = ?)"),
-            {a, b, b, a});
+    return db.transaction([&] {
+        return db.exec(QStringLiteral("DELETE FROM friendships WHERE (user_id = %1 AND friend_id = %1)"
+                                      " OR (user_id = %1 AND friend_id = %1)")
+                           .arg(id),
+                       {a, b, b, a}) >= 0 &&
+               db.exec(QStringLiteral(
+                           "DELETE FROM im_remarks WHERE (person = ? AND friend = ?) OR (person = ? AND friend = ?)"),
+                       {a, b, b, a}) >= 0;
+    });
 }
 
 Area messagingArea() {

@@ -42,10 +42,11 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
         {person, s.person, im::kRequestOpen});
     if (desk || theirs) {
         // The other side asked already (or is a desk, which takes everyone): friends now.
-        if (theirs)
-            db(s).exec(QStringLiteral("UPDATE im_requests SET status = ? WHERE id = ?"),
-                       {im::kRequestAccepted, theirs->value(QStringLiteral("id"))});
-        makeFriendship(db(s), s.person, person, im::nowMs());
+        if (theirs && db(s).exec(QStringLiteral("UPDATE im_requests SET status = ? WHERE id = ?"),
+                                 {im::kRequestAccepted, theirs->value(QStringLiteral("id"))}) < 0)
+            return result(Failed);
+        if (!makeFriendship(db(s), s.person, person, im::nowMs()))
+            return result(Failed);
         notifyAll({s.person, person}, im::event(QStringLiteral("contacts.changed")));
         return result(Added);
     }
@@ -58,8 +59,9 @@ MessagingService::Answer MessagingService::contactsAdd(Session &s, const QJsonOb
     qint64 id = 0;
     if (mine) {
         id = mine->value(QStringLiteral("id")).toLongLong();
-        db(s).exec(QStringLiteral("UPDATE im_requests SET intro = ?, created = ? WHERE id = ?"),
-                   {intro, im::nowMs(), id});
+        if (db(s).exec(QStringLiteral("UPDATE im_requests SET intro = ?, created = ? WHERE id = ?"),
+                       {intro, im::nowMs(), id}) < 0)
+            return result(Failed);
     } else {
         id = db(s).insert(QStringLiteral("INSERT INTO im_requests (from_person, to_person, intro, status, created)"
                                          " VALUES (?, ?, ?, ?, ?)"),
@@ -76,7 +78,8 @@ MessagingService::Answer MessagingService::contactsRemove(Session &s, const QJso
     const QString person = im::str(args, "person");
     if (!server::areFriends(db(s), s.person, person))
         return Answer::refused(kNotFound, QStringLiteral("对方不是你的好友"));
-    endFriendship(db(s), s.person, person);
+    if (!endFriendship(db(s), s.person, person))
+        return Answer::notStored();
     notifyAll({s.person, person}, im::event(QStringLiteral("contacts.changed")));
     return Answer::ok();
 }
@@ -113,10 +116,13 @@ MessagingService::Answer MessagingService::contactsAnswer(Session &s, const QJso
         return Answer::refused(kNotFound, QStringLiteral("请求不存在"));
     const qint64 id = open->value(QStringLiteral("id")).toLongLong();
     const bool accept = args.value(QStringLiteral("accept")).toBool();
-    db(s).exec(QStringLiteral("UPDATE im_requests SET status = ? WHERE id = ?"),
-               {accept ? im::kRequestAccepted : im::kRequestRefused, id});
+    const bool answered = db(s).transaction([&] {
+        return db(s).exec(QStringLiteral("UPDATE im_requests SET status = ? WHERE id = ?"),
+                          {accept ? im::kRequestAccepted : im::kRequestRefused, id}) == 1;
+    });
+    if (!answered || (accept && !makeFriendship(db(s), s.person, person, im::nowMs())))
+        return Answer::notStored();
     if (accept) {
-        makeFriendship(db(s), s.person, person, im::nowMs());
         notifyAll({s.person, person}, im::event(QStringLiteral("contacts.changed")));
     }
     notify(s.person,
@@ -128,8 +134,9 @@ MessagingService::Answer MessagingService::remarkSet(Session &s, const QJsonObje
     const QString person = im::str(args, "person");
     if (!server::areFriends(db(s), s.person, person))
         return Answer::refused(kNotFound, QStringLiteral("对方不是你的好友"));
-    db(s).exec(QStringLiteral("INSERT OR REPLACE INTO im_remarks (person, friend, remark) VALUES (?, ?, ?)"),
-               {s.person, person, im::str(args, "remark").left(64)});
+    if (db(s).exec(QStringLiteral("INSERT OR REPLACE INTO im_remarks (person, friend, remark) VALUES (?, ?, ?)"),
+                   {s.person, person, im::str(args, "remark").left(64)}) < 0)
+        return Answer::notStored();
     return Answer::ok();
 }
 
@@ -146,8 +153,9 @@ MessagingService::Answer MessagingService::blacklistAdd(Session &s, const QJsonO
     const QString person = im::str(args, "person");
     if (person == s.person || !im::personExists(db(s), person))
         return Answer::refused(kNotFound, QStringLiteral("用户不存在"));
-    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_blacklist (person, blocked, created) VALUES (?, ?, ?)"),
-               {s.person, person, im::nowMs()});
+    if (db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_blacklist (person, blocked, created) VALUES (?, ?, ?)"),
+                   {s.person, person, im::nowMs()}) < 0)
+        return Answer::notStored();
     return Answer::ok();
 }
 

@@ -64,8 +64,11 @@ MessagingService::Answer MessagingService::messageSend(Session &s, const QJsonOb
     const qint64 id = im::storeMessage(db(s), kind, s.person, target, body, recipients);
     if (id <= 0)
         return Answer::refused(kBadRequest, QStringLiteral("发送失败"));
-    if (!clientId.isEmpty())
-        db(s).exec(QStringLiteral("UPDATE im_messages SET client_id = ? WHERE id = ?"), {clientId, id});
+    // Without its client id a send made again would be stored twice: a send is only taken
+    // with it.
+    if (!clientId.isEmpty() &&
+        db(s).exec(QStringLiteral("UPDATE im_messages SET client_id = ? WHERE id = ?"), {clientId, id}) != 1)
+        return Answer::notStored();
     deliver(s, id, recipients);
     if (toDesk) {
         ServerState *state = s.state;
@@ -91,18 +94,21 @@ MessagingService::Answer MessagingService::conversationRead(Session &s, const QJ
     // A mark sent late (made offline) reads only up to the newest message its reader saw.
     const qint64 given = im::str(args, "upTo").toLongLong();
     const qint64 upTo = given > 0 ? given : std::numeric_limits<qint64>::max();
+    int marked = -1;
     if (kind == im::kP2P)
-        db(s).exec(QStringLiteral(
-                       "UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
-                       " (SELECT id FROM im_messages WHERE kind = 'p2p' AND sender = ? AND target = ? AND id <= ?)"),
-                   {s.person, target, s.person, upTo});
+        marked = db(s).exec(
+            QStringLiteral(
+                "UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
+                " (SELECT id FROM im_messages WHERE kind = 'p2p' AND sender = ? AND target = ? AND id <= ?)"),
+            {s.person, target, s.person, upTo});
     else if (kind == im::kTribe)
-        db(s).exec(QStringLiteral("UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
-                                  " (SELECT id FROM im_messages WHERE kind = 'tribe' AND target = ? AND id <= ?)"),
-                   {s.person, target, upTo});
+        marked = db(s).exec(
+            QStringLiteral("UPDATE im_deliveries SET read = 1, delivered = 1 WHERE person = ? AND message_id IN"
+                           " (SELECT id FROM im_messages WHERE kind = 'tribe' AND target = ? AND id <= ?)"),
+            {s.person, target, upTo});
     else
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
-    return Answer::ok();
+    return marked < 0 ? Answer::notStored() : Answer::ok();
 }
 
 MessagingService::Answer MessagingService::conversationsSummary(Session &s, const QJsonObject &) {

@@ -59,6 +59,7 @@ public:
     static constexpr int kNotFound = 404;
     static constexpr int kConflict = 409;
     static constexpr int kRejected = 7; // the receiver has the sender on its black list
+    static constexpr int kNotStored = 500;
     // Frames above this are refused and the connection closed.
     static constexpr qint64 kMaxFrameBytes = 8 * 1024 * 1024;
     // How long a desk waits before its answer.
@@ -80,6 +81,8 @@ private:
         QString message;
         static Answer ok(QJsonObject result = {}) { return Answer{std::move(result), 0, QString()}; }
         static Answer refused(int code, const QString &message) { return Answer{{}, code, message}; }
+        // The store did not take the change (a full disk).
+        static Answer notStored() { return refused(kNotStored, QStringLiteral("操作失败，请稍后再试")); }
     };
     using Op = Answer (MessagingService::*)(Session &, const QJsonObject &);
 

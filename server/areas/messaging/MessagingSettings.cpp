@@ -24,8 +24,9 @@ MessagingService::Answer MessagingService::settingsPersonPush(Session &s, const 
     const QString person = im::str(args, "person");
     if (!im::personExists(db(s), person))
         return Answer::refused(kNotFound, QStringLiteral("用户不存在"));
-    db(s).exec(QStringLiteral("INSERT OR REPLACE INTO im_person_push (person, other, push) VALUES (?, ?, ?)"),
-               {s.person, person, args.value(QStringLiteral("on")).toBool() ? 1 : 0});
+    if (db(s).exec(QStringLiteral("INSERT OR REPLACE INTO im_person_push (person, other, push) VALUES (?, ?, ?)"),
+                   {s.person, person, args.value(QStringLiteral("on")).toBool() ? 1 : 0}) < 0)
+        return Answer::notStored();
     return Answer::ok();
 }
 
@@ -33,19 +34,22 @@ MessagingService::Answer MessagingService::settingsTribe(Session &s, const QJson
     const auto tribe = im::liveTribe(db(s), args);
     if (!tribe || !im::roleIn(db(s), *tribe, s.person))
         return Answer::refused(kForbidden, QStringLiteral("你不是该群成员"));
-    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_settings (person, tribe_id) VALUES (?, ?)"),
-               {s.person, *tribe});
-    if (args.contains(QStringLiteral("receive"))) {
-        const int receive = args.value(QStringLiteral("receive")).toInt(-1);
-        if (receive < 0 || receive > 2)
-            return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
-        db(s).exec(QStringLiteral("UPDATE im_tribe_settings SET receive = ? WHERE person = ? AND tribe_id = ?"),
-                   {receive, s.person, *tribe});
-    }
-    if (args.contains(QStringLiteral("at")))
-        db(s).exec(QStringLiteral("UPDATE im_tribe_settings SET at_flag = ? WHERE person = ? AND tribe_id = ?"),
-                   {args.value(QStringLiteral("at")).toBool() ? 1 : 0, s.person, *tribe});
-    return Answer::ok();
+    const int receive = args.contains(QStringLiteral("receive")) ? args.value(QStringLiteral("receive")).toInt(-1) : 0;
+    if (receive < 0 || receive > 2)
+        return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
+    const bool stored = db(s).transaction([&] {
+        if (db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_settings (person, tribe_id) VALUES (?, ?)"),
+                       {s.person, *tribe}) < 0)
+            return false;
+        if (args.contains(QStringLiteral("receive")) &&
+            db(s).exec(QStringLiteral("UPDATE im_tribe_settings SET receive = ? WHERE person = ? AND tribe_id = ?"),
+                       {receive, s.person, *tribe}) < 0)
+            return false;
+        return !args.contains(QStringLiteral("at")) ||
+               db(s).exec(QStringLiteral("UPDATE im_tribe_settings SET at_flag = ? WHERE person = ? AND tribe_id = ?"),
+                          {args.value(QStringLiteral("at")).toBool() ? 1 : 0, s.person, *tribe}) >= 0;
+    });
+    return stored ? Answer::ok() : Answer::notStored();
 }
 
 } // namespace server

@@ -52,9 +52,12 @@ MessagingService::Answer MessagingService::ping(Session &, const QJsonObject &) 
 }
 
 MessagingService::Answer MessagingService::ack(Session &s, const QJsonObject &args) {
-    for (const QString &id : im::textList(args.value(QStringLiteral("ids"))))
-        db(s).exec(QStringLiteral("UPDATE im_deliveries SET delivered = 1 WHERE person = ? AND message_id = ?"),
-                   {s.person, id.toLongLong()});
+    for (const QString &id : im::textList(args.value(QStringLiteral("ids")))) {
+        // Not taken: the message is delivered again, which the client takes once.
+        if (db(s).exec(QStringLiteral("UPDATE im_deliveries SET delivered = 1 WHERE person = ? AND message_id = ?"),
+                       {s.person, id.toLongLong()}) < 0)
+            return Answer::notStored();
+    }
     return Answer::ok();
 }
 

@@ -177,8 +177,9 @@ QJsonArray conversationsOf(const Database &db, const QString &me) {
 
 bool addMember(Database &db, qint64 tribe, const QString &person, int role) {
     // Whoever brings them in lifts an earlier removal.
-    db.exec(QStringLiteral("DELETE FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"), {tribe, person});
-    return db.exec(QStringLiteral(
+    return db.exec(QStringLiteral("DELETE FROM im_tribe_expelled WHERE tribe_id = ? AND person = ?"),
+                   {tribe, person}) >= 0 &&
+           db.exec(QStringLiteral(
                        "INSERT OR IGNORE INTO im_tribe_members (tribe_id, person, role, joined) VALUES (?, ?, ?, ?)"),
                    {tribe, person, role, im::nowMs()}) == 1;
 }

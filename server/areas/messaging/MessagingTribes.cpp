@@ -100,22 +100,29 @@ MessagingService::Answer MessagingService::tribeQuit(Session &s, const QJsonObje
     if (*role == im::kOwner && type == 0)
         return Answer::refused(kForbidden, QStringLiteral("群主不能退出群，请解散该群"));
     const QStringList before = im::membersOf(db(s), *tribe);
-    db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"), {*tribe, s.person});
-    const QJsonObject left =
-        im::event(QStringLiteral("tribe.left"),
-                  {{QStringLiteral("tribeId"), QString::number(*tribe)}, {QStringLiteral("person"), s.person}});
-    notifyAll(before, left);
-    const QStringList rest = im::membersOf(db(s), *tribe);
-    if (rest.isEmpty()) {
-        db(s).exec(QStringLiteral("UPDATE im_tribes SET dissolved = 1 WHERE id = ?"), {*tribe});
-    } else if (*role == im::kOwner) {
-        // A multi-chat tribe goes on under the member who joined first.
+    QString heir;
+    const bool left = db(s).transaction([&] {
+        if (db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"),
+                       {*tribe, s.person}) < 0)
+            return false;
         const auto next = db(s).selectOne(QStringLiteral("SELECT person FROM im_tribe_members WHERE tribe_id = ?"
                                                          " ORDER BY joined, person LIMIT 1"),
                                           {*tribe});
-        const QString heir = next->value(QStringLiteral("person")).toString();
-        db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"),
-                   {im::kOwner, *tribe, heir});
+        if (!next)
+            return db(s).exec(QStringLiteral("UPDATE im_tribes SET dissolved = 1 WHERE id = ?"), {*tribe}) >= 0;
+        if (*role != im::kOwner)
+            return true;
+        // A multi-chat tribe goes on under the member who joined first.
+        heir = next->value(QStringLiteral("person")).toString();
+        return db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"),
+                          {im::kOwner, *tribe, heir}) == 1;
+    });
+    if (!left)
+        return Answer::notStored();
+    notifyAll(before, im::event(QStringLiteral("tribe.left"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
+                                                               {QStringLiteral("person"), s.person}}));
+    const QStringList rest = im::membersOf(db(s), *tribe);
+    if (!heir.isEmpty()) {
         notifyAll(rest, im::event(QStringLiteral("tribe.role"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
                                                                  {QStringLiteral("person"), heir},
                                                                  {QStringLiteral("role"), im::kOwner}}));
@@ -143,16 +150,23 @@ MessagingService::Answer MessagingService::tribeModify(Session &s, const QJsonOb
     if (role != im::kOwner && role != im::kManager)
         return Answer::refused(kForbidden, QStringLiteral("只有群主和管理员可以修改群信息"));
     QJsonObject changed{{QStringLiteral("tribeId"), QString::number(*tribe)}};
-    if (args.value(QStringLiteral("name")).isString()) {
-        db(s).exec(QStringLiteral("UPDATE im_tribes SET name = ? WHERE id = ?"),
-                   {im::str(args, "name").left(64), *tribe});
-        changed.insert(QStringLiteral("name"), im::str(args, "name").left(64));
-    }
-    if (args.value(QStringLiteral("notice")).isString()) {
-        db(s).exec(QStringLiteral("UPDATE im_tribes SET notice = ? WHERE id = ?"),
-                   {im::str(args, "notice").left(500), *tribe});
-        changed.insert(QStringLiteral("notice"), im::str(args, "notice").left(500));
-    }
+    const bool stored = db(s).transaction([&] {
+        if (args.value(QStringLiteral("name")).isString()) {
+            if (db(s).exec(QStringLiteral("UPDATE im_tribes SET name = ? WHERE id = ?"),
+                           {im::str(args, "name").left(64), *tribe}) < 0)
+                return false;
+            changed.insert(QStringLiteral("name"), im::str(args, "name").left(64));
+        }
+        if (args.value(QStringLiteral("notice")).isString()) {
+            if (db(s).exec(QStringLiteral("UPDATE im_tribes SET notice = ? WHERE id = ?"),
+                           {im::str(args, "notice").left(500), *tribe}) < 0)
+                return false;
+            changed.insert(QStringLiteral("notice"), im::str(args, "notice").left(500));
+        }
+        return true;
+    });
+    if (!stored)
+        return Answer::notStored();
     notifyAll(im::membersOf(db(s), *tribe), im::event(QStringLiteral("tribe.updated"), changed));
     return Answer::ok({{QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}});
 }
@@ -163,8 +177,9 @@ MessagingService::Answer MessagingService::tribeNickname(Session &s, const QJson
     if (!role)
         return Answer::refused(kForbidden, QStringLiteral("你不是该群成员"));
     const QString nickname = im::str(args, "nickname").left(32);
-    db(s).exec(QStringLiteral("UPDATE im_tribe_members SET nickname = ? WHERE tribe_id = ? AND person = ?"),
-               {nickname, *tribe, s.person});
+    if (db(s).exec(QStringLiteral("UPDATE im_tribe_members SET nickname = ? WHERE tribe_id = ? AND person = ?"),
+                   {nickname, *tribe, s.person}) < 0)
+        return Answer::notStored();
     QJsonObject member = im::personJson(db(s), s.person);
     member.insert(QStringLiteral("role"), *role);
     member.insert(QStringLiteral("nickname"), nickname);
@@ -179,9 +194,14 @@ MessagingService::Answer MessagingService::tribeExpel(Session &s, const QJsonObj
     if (person == s.person || !im::roleIn(db(s), *tribe, person))
         return Answer::refused(kNotFound, QStringLiteral("该用户不是群成员"));
     const QStringList before = im::membersOf(db(s), *tribe);
-    db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"), {*tribe, person});
-    db(s).exec(QStringLiteral("INSERT OR IGNORE INTO im_tribe_expelled (tribe_id, person) VALUES (?, ?)"),
-               {*tribe, person});
+    if (!db(s).transaction([&] {
+            return db(s).exec(QStringLiteral("DELETE FROM im_tribe_members WHERE tribe_id = ? AND person = ?"),
+                              {*tribe, person}) >= 0 &&
+                   db(s).exec(
+                       QStringLiteral("INSERT OR IGNORE INTO im_tribe_expelled (tribe_id, person) VALUES (?, ?)"),
+                       {*tribe, person}) >= 0;
+        }))
+        return Answer::notStored();
     notifyAll(before, im::event(QStringLiteral("tribe.expelled"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
                                                                    {QStringLiteral("person"), person}}));
     return Answer::ok({{QStringLiteral("person"), person}});
@@ -199,8 +219,9 @@ MessagingService::Answer MessagingService::tribeRole(Session &s, const QJsonObje
         return Answer::refused(kBadRequest, QStringLiteral("参数错误"));
     if (person == s.person || !im::roleIn(db(s), *tribe, person))
         return Answer::refused(kNotFound, QStringLiteral("该用户不是群成员"));
-    db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"),
-               {role, *tribe, person});
+    if (db(s).exec(QStringLiteral("UPDATE im_tribe_members SET role = ? WHERE tribe_id = ? AND person = ?"),
+                   {role, *tribe, person}) < 0)
+        return Answer::notStored();
     notifyAll(im::membersOf(db(s), *tribe),
               im::event(QStringLiteral("tribe.role"), {{QStringLiteral("tribeId"), QString::number(*tribe)},
                                                        {QStringLiteral("person"), person},
@@ -277,14 +298,16 @@ MessagingService::Answer MessagingService::noticesProcess(Session &s, const QJso
                                                            {QStringLiteral("person"), s.person},
                                                            {QStringLiteral("tribe"), im::tribeJson(db(s), *tribe)}}));
     }
-    db(s).exec(QStringLiteral("UPDATE im_tribe_notices SET status = ? WHERE id = ?"), {status, id});
+    if (db(s).exec(QStringLiteral("UPDATE im_tribe_notices SET status = ? WHERE id = ?"), {status, id}) < 0)
+        return Answer::notStored();
     const QJsonObject notice = im::noticeJson(db(s), id);
     notify(s.person, im::event(QStringLiteral("notice"), {{QStringLiteral("notice"), notice}}));
     return Answer::ok({{QStringLiteral("notice"), notice}});
 }
 
 MessagingService::Answer MessagingService::noticesClear(Session &s, const QJsonObject &) {
-    db(s).exec(QStringLiteral("DELETE FROM im_tribe_notices WHERE person = ?"), {s.person});
+    if (db(s).exec(QStringLiteral("DELETE FROM im_tribe_notices WHERE person = ?"), {s.person}) < 0)
+        return Answer::notStored();
     return Answer::ok();
 }
 

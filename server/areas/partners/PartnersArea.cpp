@@ -51,8 +51,8 @@ Reply authorize(Call &call) {
         QCryptographicHash::hash((platform + QLatin1Char('|') + credential).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(24));
-    return success(QJsonObject{{QStringLiteral("openid"), openId},
-                               {QStringLiteral("code"), issueCode(call.state, platform, openId)}});
+    return secretReply(success(QJsonObject{{QStringLiteral("openid"), openId},
+                                           {QStringLiteral("code"), issueCode(call.state, platform, openId)}}));
 }
 
 } // namespace

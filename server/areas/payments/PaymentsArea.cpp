@@ -56,8 +56,9 @@ Reply pay(Call &call) {
     const QString noticed =
         namesAmount ? QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')) : QString();
     if (const auto refused = acceptNotice(call.state, tradeNo, noticed, signature(call.state, tradeNo, noticed))) {
-        // The shop did not take it: nothing was paid after all.
-        db.exec(QStringLiteral("UPDATE provider_trades SET status = 0 WHERE trade_no = ?"), {tradeNo});
+        // The shop did not take it: nothing was paid after all. A trade left marked paid
+        // (a full disk) is refused again rather than paid twice.
+        (void)db.exec(QStringLiteral("UPDATE provider_trades SET status = 0 WHERE trade_no = ?"), {tradeNo});
         return refusal(*refused);
     }
     return success(QString(), QStringLiteral("支付成功"));

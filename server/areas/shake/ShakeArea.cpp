@@ -139,7 +139,11 @@ Area shakeArea() {
             {"shake_credits", kShakeCreditsColumns},
             {"shake_places", kShakePlacesColumns},
         },
-        {kShakeBoxesIndex},
+        {kShakeBoxesIndex,
+         // The lists, newest first, read along these.
+         "CREATE INDEX IF NOT EXISTS packets_added ON packets (add_time)",
+         "CREATE INDEX IF NOT EXISTS packets_city_added ON packets (city_id, add_time)",
+         "CREATE INDEX IF NOT EXISTS collections_user_added ON collections (user_id, add_time)"},
         addShakeRoutes,
         dateShakeCredits,
     };

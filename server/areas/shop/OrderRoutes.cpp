@@ -119,13 +119,14 @@ std::variant<std::pair<QString, qint64>, Reply> placeOrder(Call &call, const QLi
             if (orderNo.isEmpty()) {
                 orderNo = platform::Clock::current().currentDateTime().toString(QStringLiteral("yyyyMMdd")) +
                           QString::number(id).rightJustified(6, QLatin1Char('0'));
-                db.exec(QStringLiteral("UPDATE orders SET order_no = ? WHERE id = ?"), {orderNo, id});
+                if (db.exec(QStringLiteral("UPDATE orders SET order_no = ? WHERE id = ?"), {orderNo, id}) != 1)
+                    return false;
             }
-            if (place)
-                groupbuy::attachOrder(db, place->placeId, orderNo);
-            if (line.cartLineId > 0)
-                db.exec(QStringLiteral("DELETE FROM cart_lines WHERE id = ? AND user_id = ?"),
-                        {line.cartLineId, call.userId});
+            if (place && !groupbuy::attachOrder(db, place->placeId, orderNo))
+                return false;
+            if (line.cartLineId > 0 && db.exec(QStringLiteral("DELETE FROM cart_lines WHERE id = ? AND user_id = ?"),
+                                               {line.cartLineId, call.userId}) < 0)
+                return false;
         }
         return true;
     });
@@ -312,7 +313,9 @@ Reply tradePay(Call &call) {
     }
     if (way != QLatin1String("02") && way != QLatin1String("03"))
         return refusal(QStringLiteral("不支持的支付方式"));
-    const QString tradeNo = QStringLiteral("T") + orderNo + call.state.random.digits(6);
+    // Knowing a trade number is what lets a window ask for its amount and pay it: 128
+    // random bits, so none can be guessed.
+    const QString tradeNo = QStringLiteral("T") + orderNo + call.state.random.hex(16);
     const bool opened = db.transaction([&] {
         return db.insert(QStringLiteral("INSERT INTO order_trades (trade_no, order_no, user_id, way, amount_cents,"
                                         " add_time) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -445,9 +448,8 @@ Reply orderCancel(Call &call) {
             {orderNo, call.userId});
         if (rows.isEmpty())
             return false;
-        groupbuy::restock(db, rows);
-        groupbuy::releaseOrderPlace(db, orderNo, call.userId);
-        return db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0"
+        return groupbuy::restock(db, rows) && groupbuy::releaseOrderPlace(db, orderNo, call.userId) &&
+               db.exec(QStringLiteral("UPDATE orders SET status = 5, listed = 0"
                                       " WHERE order_no = ? AND user_id = ? AND status = 1"),
                        {orderNo, call.userId}) == rows.size();
     });

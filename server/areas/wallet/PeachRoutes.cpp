@@ -62,19 +62,20 @@ Reply sellPeaches(Call &call) {
     if (*count > user.value(QStringLiteral("peach_num")).toLongLong())
         return refusal(QStringLiteral("可出售的蟠桃不足"));
     // The code is used up here, so it sells once at most.
-    if (auto refused = smsCodeRefusal(call, user.value(QStringLiteral("mobile")).toString(), sms::kSellPeaches,
-                                      call.text(QStringLiteral("code"))))
-        return *refused;
-
-    Database &db = call.db();
-    const bool done = db.transaction([&] {
-        return db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num - ?, money_cents = money_cents + ?"
-                                      " WHERE user_id = ? AND peach_num >= ?"),
-                       {*count, *count * kCentsPerPeach, call.userId, *count}) == 1;
-    });
-    if (!done)
-        return refusal(QStringLiteral("可出售的蟠桃不足"));
-    return success(QString(), QStringLiteral("卖桃成功"));
+    const qint64 peaches = *count;
+    return withSmsCode(call, user.value(QStringLiteral("mobile")).toString(), sms::kSellPeaches,
+                       call.text(QStringLiteral("code")), [peaches](Call &checked) {
+                           Database &db = checked.db();
+                           const bool done = db.transaction([&] {
+                               return db.exec(QStringLiteral("UPDATE wallets SET peach_num = peach_num - ?,"
+                                                             " money_cents = money_cents + ?"
+                                                             " WHERE user_id = ? AND peach_num >= ?"),
+                                              {peaches, peaches * kCentsPerPeach, checked.userId, peaches}) == 1;
+                           });
+                           if (!done)
+                               return refusal(QStringLiteral("可出售的蟠桃不足"));
+                           return success(QString(), QStringLiteral("卖桃成功"));
+                       });
 }
 
 } // namespace

@@ -70,7 +70,8 @@ Reply payoutKey(Call &call) {
     auto it = keys.find(call.userId);
     if (it == keys.end() || it->issued.secsTo(now()) >= kPayoutKeyLifetimeSecs)
         it = keys.insert(call.userId, WalletState::PayoutKey{call.state.random.digits(6), now()});
-    return success(QJsonObject{{QStringLiteral("status"), QStringLiteral("0")}, {QStringLiteral("key"), it->key}});
+    return secretReply(
+        success(QJsonObject{{QStringLiteral("status"), QStringLiteral("0")}, {QStringLiteral("key"), it->key}}));
 }
 
 Reply checkIdentity(Call &call) {

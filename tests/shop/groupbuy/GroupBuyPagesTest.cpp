@@ -246,11 +246,12 @@ protected:
 TEST_F(GroupBuyFlow, TheBuyerTakesSlotOneOthersJoinUntilItFormsAndAnEndedGroupRefunds) {
     // Every demo account can order: the ones without an address get one.
     for (qint64 user : {10003, 10007})
-        db().exec("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id, address,"
-                  " is_default, add_time) SELECT ?, '收货人', '13800000000', province_id, city_id, area_id,"
-                  " address, 1, add_time FROM addresses WHERE user_id = 10001 LIMIT 1",
-                  {user});
-    db().exec("UPDATE wallets SET money_cents = money_cents + 100000");
+        EXPECT_GE(db().exec("INSERT INTO addresses (user_id, name, mobile, province_id, city_id, area_id, address,"
+                            " is_default, add_time) SELECT ?, '收货人', '13800000000', province_id, city_id, area_id,"
+                            " address, 1, add_time FROM addresses WHERE user_id = 10001 LIMIT 1",
+                            {user}),
+                  0);
+    EXPECT_GE(db().exec("UPDATE wallets SET money_cents = money_cents + 100000"), 0);
     const QString group = buyAndPay(kDemoPhone, "2"); // 会理软籽石榴, three a group
     ASSERT_FALSE(group.isEmpty());
     showTasteTab();
@@ -502,9 +503,11 @@ TEST_F(MyGroupBuys, PagesComeTenAtATime) {
         const qint64 group = db().insert("INSERT INTO group_buys (product_id, leader_id, group_num, group_price_cents,"
                                          " hour, start_at, end_at, state, taken, paid) VALUES (3, 10002, 2, 990, 24,"
                                          " '2020-01-01 00:00:00', '2099-01-01 00:00:00', 1, 1, 0)");
-        db().insert("INSERT INTO group_places (group_id, user_id, seq, state, add_time) VALUES (?, 10001, 1, 0,"
-                    " '2020-01-01 00:00:00')",
-                    {group});
+        EXPECT_GE(
+            db().insert("INSERT INTO group_places (group_id, user_id, seq, state, add_time) VALUES (?, 10001, 1, 0,"
+                        " '2020-01-01 00:00:00')",
+                        {group}),
+            0);
     }
     JQXMyCustomerViewController *page = openList();
     EXPECT_EQ(page->viewModel()->dataArray().size(), 10);
@@ -517,7 +520,7 @@ TEST_F(MyGroupBuys, PagesComeTenAtATime) {
 }
 
 TEST_F(MyGroupBuys, NoRecordsOfferTheButtonToTheHometownGoods) {
-    db().exec("DELETE FROM group_places WHERE user_id = 10001");
+    EXPECT_GE(db().exec("DELETE FROM group_places WHERE user_id = 10001"), 0);
     JQXMyCustomerViewController *page = openList();
     EXPECT_TRUE(page->viewModel()->dataArray().isEmpty());
     QWidget *buy = test::findByText(page->view(), "      立即购买       ");

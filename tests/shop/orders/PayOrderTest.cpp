@@ -79,10 +79,11 @@ class BalanceCover : public PayOrder, public ::testing::WithParamInterface<Cover
 TEST_P(BalanceCover, IsExactToTheCent) {
     const CoverCase &c = GetParam();
     server::Database &db = server().stateForTesting().db;
-    db.exec(c.payType == 0 ? "UPDATE goods SET group_price_cents = ? WHERE id = 2"
-                           : "UPDATE goods SET pref_price_cents = ? WHERE id = 2",
-            {c.priceCents});
-    db.exec("UPDATE wallets SET money_cents = ? WHERE user_id = 10002", {c.balanceCents});
+    EXPECT_GE(db.exec(c.payType == 0 ? "UPDATE goods SET group_price_cents = ? WHERE id = 2"
+                                     : "UPDATE goods SET pref_price_cents = ? WHERE id = 2",
+                      {c.priceCents}),
+              0);
+    EXPECT_GE(db.exec("UPDATE wallets SET money_cents = ? WHERE user_id = 10002", {c.balanceCents}), 0);
     logIn(QStringLiteral("13900139000"));
     JQXPayOrderViewModel vm(c.payType, QStringLiteral("2"), QString(), 1);
     vm.requestPayOrder();

@@ -597,9 +597,11 @@ TEST_F(Confirmation, APaidOrderLeadsToItsDetailInPlaceOfTheConfirmationAndThePay
 
 // A balance that cannot pay is not the default; chosen anyway, the service's reason shows.
 TEST_F(PaymentRoads, AShortBalanceIsNotTickedAndItsRefusalSaysWhy) {
-    server().databaseForTesting().exec(
-        QStringLiteral("UPDATE wallets SET money_cents = 0 WHERE user_id = (SELECT id FROM users WHERE mobile = ?)"),
-        {QStringLiteral("13800138000")});
+    EXPECT_GE(server().databaseForTesting().exec(
+                  QStringLiteral(
+                      "UPDATE wallets SET money_cents = 0 WHERE user_id = (SELECT id FROM users WHERE mobile = ?)"),
+                  {QStringLiteral("13800138000")}),
+              0);
     JQXPayWayViewController *way = openPayWay();
     ASSERT_TRUE(way);
     EXPECT_EQ(way->balanceLabel()->text(), "¥0.00");
