@@ -46,9 +46,20 @@ void JQXDrawMoneyViewController::viewDidLoad() {
     }));
 }
 
-void JQXDrawMoneyViewController::withdrawalAnswered(const QVariant &) {
+void JQXDrawMoneyViewController::withdrawalAnswered(const QVariant &tag) {
+    if (tag.toString() == JQXDrawMoneyViewModel::kBalance) {
+        const auto &balance = m_viewModel->balanceModel();
+        if (balance && balance->isSuccess())
+            m_moneyView->rightTitleLabel()->setText(balance->money);
+        return;
+    }
     JQXLoading::hideHUDAnimated(true, view());
-    JQXLoading::JQXToolTipInWindow(m_viewModel->successModel()->message, view());
+    const JQXDrawMoneySuccessModel &answer = *m_viewModel->successModel();
+    JQXLoading::JQXToolTipInWindow(answer.message, view());
+    // The money withdrawn is no longer there to sell: the row shows what is left.
+    if (answer.isSuccess())
+        m_viewModel->requestBalance(
+            {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()}});
 }
 
 void JQXDrawMoneyViewController::requestFailed(const rx::Error &) {

@@ -6,6 +6,16 @@ JQXDrawMoneyViewModel::JQXDrawMoneyViewModel(QObject *parent) : BaseViewModel(pa
 
 JQXDrawMoneyViewModel::~JQXDrawMoneyViewModel() = default;
 
+void JQXDrawMoneyViewModel::requestBalance(const QVariantMap &params) {
+    request<JQXBalanceMoney, JQXDrawMoneyViewModel>(m_service.serviceSurplusMoney(params), this,
+                                                    [](JQXDrawMoneyViewModel *self, const JQXBalanceMoney &model) {
+                                                        if (!model.mapped)
+                                                            return;
+                                                        self->m_balanceModel = model;
+                                                        self->updatedContentSignal().onNext(kBalance);
+                                                    });
+}
+
 void JQXDrawMoneyViewModel::requestDrawMoney(const QVariantMap &params) {
     JQXWalletRequest::gated<JQXDrawMoneySuccessModel, JQXDrawMoneyViewModel>(
         this, m_drawing, m_service.serviceRequestDrawMoney(params),

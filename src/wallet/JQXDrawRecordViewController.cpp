@@ -82,12 +82,17 @@ void JQXDrawRecordViewController::contentUpdated(const QVariant &) {
     JQXLoading::hideHUDAnimated(true, view());
     if (!m_viewModel->dataArray().isEmpty())
         return;
-    // The tip passes; the empty list keeps saying so (under the tip, which comes last).
-    if (!m_emptyShown) {
-        m_emptyShown = true;
-        JQXNoDataView::showEmptyList(view(), kEmptyTip);
-    }
+    // The tip passes; then the empty list keeps saying so, never both words at once.
     JQXLoading::JQXToolTipInWindow(kEmptyTip, view());
+    if (m_emptyShown)
+        return;
+    QPointer<JQXDrawRecordViewController> self(this);
+    m_emptyAfterTip.after(qint64(JQXLoading::kTipSeconds * 1000), [self] {
+        if (!self || !self->m_viewModel->dataArray().isEmpty() || self->m_emptyShown)
+            return;
+        self->m_emptyShown = true;
+        JQXNoDataView::showEmptyList(self->view(), kEmptyTip);
+    });
 }
 
 int JQXDrawRecordViewController::numberOfRows(ui::TableView *, int) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/pages/JQXBaseViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/ui/TableView.h"
@@ -49,5 +50,6 @@ private:
     ViewModelBinding<JQXDrawRecordViewModel> m_viewModel;
     QPointer<ui::TableView> m_tableView;
     bool m_emptyShown = false;
+    platform::ScopedTimer m_emptyAfterTip;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -87,7 +87,8 @@ void JQXSellPeachViewController::createUI() {
     ui::View *selling = row(owned->frame().bottom());
     Makers::label(QStringLiteral("决定卖出/枚"), 16, Qt::black, selling)
         ->setFrame(QRectF(10, 0, half - 10, kRowHeight));
-    m_sellCountField = createBaceTextField(QString(), selling);
+    // Marked as the code field is: an empty white field is not seen as one.
+    m_sellCountField = createBaceTextField(QStringLiteral("请输入卖桃数量"), selling);
     m_sellCountField->setObjectName(QStringLiteral("sellCountTextField"));
     m_sellCountField->setFrame(QRectF(half, 0, half - 15, kRowHeight));
 

@@ -12,6 +12,8 @@
 #include "kits/push/LocalPushKit.h"
 #include "kits/share/LocalShareKit.h"
 #include "platform/foundation/Settings.h"
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 
 #include <QPushButton>
@@ -284,19 +286,27 @@ INSTANTIATE_TEST_SUITE_P(Codes, WeChatReturnTest,
                                            WeChatReturnCase{"Failure", kWXErrCodeCommon}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The payment app covers the phone's screen: its card lies in the middle of the
-// program's window, wherever that is, with the amount to pay.
-TEST_F(LocalKitsTest, ThePaymentWindowLiesInTheMiddleOfTheProgramsWindow) {
+// The payment app covers the phone's screen: no frame of its own, the program's window
+// shaded under it, its card in the middle with the amount to pay.
+TEST_F(LocalKitsTest, ThePaymentWindowCoversTheProgramsWindowShadedWithItsCardInTheMiddle) {
     QWidget program;
     program.setGeometry(300, 100, 320, 568);
+    program.setStyleSheet(QStringLiteral("background: #ffffff;"));
     program.show();
     Kits::instance().alipay().payOrder(QStringLiteral("out_trade_no=\"T2\"&total_fee=\"45.80\""),
                                        QStringLiteral("yunduoli"), nullptr);
     PaymentWindow *window = PaymentWindow::current();
     ASSERT_TRUE(window);
-    const QPoint offset = window->geometry().center() - program.geometry().center();
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->geometry(), program.geometry());
+    window->show();
+    QApplication::processEvents();
+    const QRect card(window->card()->mapTo(window, QPoint(0, 0)), window->card()->size());
+    const QPoint offset = card.center() - window->rect().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
-    EXPECT_LE(window->width(), program.width());
+    const QImage drawn = window->grab().toImage();
+    EXPECT_LT(drawn.pixelColor(5, 5).lightness(), 160) << "the page beside the card lies in the shade";
+    EXPECT_EQ(drawn.pixelColor(card.center().x(), card.top() + 4), QColor(Qt::white));
     auto *trade = window->findChild<QLabel *>(QStringLiteral("tradeLabel"));
     ASSERT_TRUE(trade);
     EXPECT_TRUE(trade->text().contains(QStringLiteral("￥45.80")));

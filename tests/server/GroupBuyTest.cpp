@@ -290,6 +290,48 @@ TEST_F(GroupPurchase, JoinsAndPaymentsAllAtOnceFillOneGroupAndChargeEachBuyerOnc
     EXPECT_EQ(groups, (QStringList{"2:3", "1:1"}));
 }
 
+TEST_F(GroupPurchase, ABuyerJoinsOnlyAGroupOfTheOfferTheGoodsShow) {
+    // 彝家老腊肉's seeded group has a free place of three at 88.00: the goods offer just that.
+    EXPECT_EQ(buyAndPay(token("13700137000"), "6"), "1");
+    // An offer changed after a group opened: its older group is not the one bought.
+    db().exec("UPDATE group_buys SET taken = 1 WHERE id = 4"); // 西昌洋葱's seeded group, a place free
+    db().exec("UPDATE goods SET group_price_cents = 700 WHERE id = 7");
+    const QString opened = buyAndPay(token("13700137000"), "7");
+    ASSERT_FALSE(opened.startsWith("!")) << opened.toStdString();
+    EXPECT_NE(opened, "4");
+    const auto row =
+        db().selectOne("SELECT group_num, group_price_cents FROM group_buys WHERE id = ?", {opened.toLongLong()});
+    EXPECT_EQ(row->value("group_num").toInt(), 2);
+    EXPECT_EQ(row->value("group_price_cents").toInt(), 700);
+}
+
+TEST_F(GroupPurchase, APaidOrderOfAnOpenGroupSaysSoUntilTheGroupForms) {
+    const auto stateOfOrder = [&](const QString &tokenValue) {
+        const QJsonObject first = get("main/order/getorders",
+                                      {{"token", tokenValue}, {"status", "0"}, {"pageNumber", "1"}, {"pageSize", "10"}})
+                                      .array()
+                                      .first()
+                                      .toObject();
+        const QString orderId = first.value("orderId").toString();
+        const QJsonObject detail = get("main/order/detail", {{"token", tokenValue}, {"orderId", orderId}}).object();
+        return first.value("status").toString() + ":" + first.value("groupState").toString() + " " +
+               detail.value("status").toString() + ":" + detail.value("groupState").toString();
+    };
+    const QString group = buyAndPay(m_token, "3"); // 大凉山土豆, two a group
+    ASSERT_FALSE(group.startsWith("!")) << group.toStdString();
+    EXPECT_EQ(stateOfOrder(m_token), "2:1 2:1");
+    EXPECT_EQ(buyAndPay(token("13900139000"), "3"), group);
+    EXPECT_EQ(stateOfOrder(m_token), "2:2 2:2");
+    // An order of no group says nothing of one.
+    const Answer single = post("main/order/add", {{"token", m_token},
+                                                  {"addressId", addressOf(m_token)},
+                                                  {"productId", "3"},
+                                                  {"quantity", "1"},
+                                                  {"buyType", "1"}});
+    ASSERT_EQ(single.code(), 10000);
+    EXPECT_EQ(stateOfOrder(m_token), "1: 1:");
+}
+
 TEST_F(GroupPurchase, APaymentForAnEndedGroupIsRefusedAndTakesNothing) {
     const Answer added = postAs(
         "main/order/add", {{"addressId", addressOf(m_token)}, {"productId", "3"}, {"quantity", "1"}, {"buyType", "0"}});

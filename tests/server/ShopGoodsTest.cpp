@@ -103,7 +103,9 @@ TEST_F(ShopGoods, TheGoodsPageCallsTheBridgeWithItsOwnIdAndServesTheRules) {
     EXPECT_TRUE(html.contains("call('href', [\"3\",\"1\"])"));
     EXPECT_TRUE(html.contains("call('href', [\"3\",\"2\"])"));
     EXPECT_TRUE(html.contains("call('playflow', [\"" + baseUrl() + "shop/taste/rules\"])"));
-    EXPECT_TRUE(html.contains("call('toLogin', [])"));
+    // Opened for a logged-in user: the page asks nobody to log in.
+    EXPECT_FALSE(html.contains("登录"));
+    EXPECT_TRUE(html.contains("¥9.90 2人团"));
     EXPECT_TRUE(QString::fromUtf8(get("shop/taste/goods", {{"id", "77"}}).body).contains("商品不存在"));
     EXPECT_TRUE(QString::fromUtf8(get("shop/taste/rules").body).contains("拼团玩法"));
 }

@@ -54,6 +54,9 @@ TEST_F(SellPeachesTest, SellsPeachesForMoneyAndShowsTheNewCounts) {
     ASSERT_TRUE(sell);
     EXPECT_EQ(test::find<ui::Label>(sell->view(), QStringLiteral("peachCountLabel"))->text(), QString::number(before));
     EXPECT_EQ(sell->phoneLabel()->text(), QStringLiteral("您绑定的手机号138****8000"));
+    // Both fields say what goes in them.
+    EXPECT_EQ(sell->sellCountField()->placeholder(), QStringLiteral("请输入卖桃数量"));
+    EXPECT_EQ(sell->verificationField()->placeholder(), QStringLiteral("请输入验证码"));
 
     ASSERT_TRUE(test::typeText(sell->sellCountField(), QStringLiteral("100")));
     ASSERT_TRUE(test::tap(sell->verificationBtn()));

@@ -72,6 +72,9 @@ TEST_F(WithdrawingRoadTest, AWithdrawalFreezesTheMoneyAndHeadsTheRecords) {
     ASSERT_NO_FATAL_FAILURE(confirmWithdrawal(QStringLiteral("5.5")));
     EXPECT_EQ(topPage(), page);
     EXPECT_EQ(page->moneyTextField()->text(), QStringLiteral("5.5"));
+    ASSERT_TRUE(waitIdle());
+    // What is left to withdraw, no longer what there was.
+    EXPECT_EQ(page->moneyView()->rightTitleLabel()->text(), QStringLiteral("123.00"));
     letTipGo();
 
     navigation()->popViewController(true);
@@ -226,6 +229,15 @@ TEST_F(WithdrawingRoadTest, AnAccountWithoutRecordsSaysSo) {
     EXPECT_EQ(page->tableView()->numberOfRows(0), 0);
     EXPECT_FALSE(page->tableView()->refreshFooter()->isVisible());
     EXPECT_FALSE(test::isHudShowing(page->view()));
+    // The words once: the list's own only after the tip has gone.
+    const auto listSays = [&] {
+        auto *empty = qobject_cast<ui::Label *>(test::findWidget(page->view(), QStringLiteral("noDataLabel")));
+        return empty && empty->isVisible();
+    };
+    EXPECT_FALSE(listSays());
+    letTipGo();
+    EXPECT_TRUE(test::currentTipText().isEmpty());
+    EXPECT_TRUE(listSays());
 }
 
 } // namespace

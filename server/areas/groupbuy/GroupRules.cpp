@@ -40,10 +40,14 @@ bool claim(Database &db, qint64 groupId) {
 } // namespace
 
 std::optional<Place> takePlace(Database &db, qint64 productId, qint64 userId, const QString &orderNo) {
+    // Only a group of the offer the goods show now (its size and price): the buyer gets
+    // the group the goods page offered, never an older one of another size.
     const QList<Database::Row> open =
-        db.select(QStringLiteral("SELECT id FROM group_buys b WHERE product_id = ? AND state = 1 AND taken < group_num"
-                                 " AND end_at > ? AND NOT EXISTS (SELECT 1 FROM group_places p WHERE p.group_id = b.id"
-                                 " AND p.user_id = ? AND p.state IN (0, 1)) ORDER BY start_at, id"),
+        db.select(QStringLiteral("SELECT b.id FROM group_buys b JOIN goods g ON g.id = b.product_id"
+                                 " AND g.group_num = b.group_num AND g.group_price_cents = b.group_price_cents"
+                                 " WHERE b.product_id = ? AND b.state = 1 AND b.taken < b.group_num AND b.end_at > ?"
+                                 " AND NOT EXISTS (SELECT 1 FROM group_places p WHERE p.group_id = b.id"
+                                 " AND p.user_id = ? AND p.state IN (0, 1)) ORDER BY b.start_at, b.id"),
                   {productId, timeText(now()), userId});
     qint64 groupId = 0;
     for (const Database::Row &row : open) {

@@ -27,7 +27,8 @@ struct Place {
 };
 
 // Takes a place for the user in the oldest open group of the product with a free
-// place the user is not in, else opens a new group with the user as leader. Runs in
+// place the user is not in and the goods' present size and price, else opens a new
+// group with the user as leader. Runs in
 // the caller's transaction; nullopt when the product has no group offer or the store
 // refused. The place is taken by one conditional update, so a group never holds more
 // places than its size.

@@ -210,7 +210,9 @@ QString goodsPage(const Call &call, const Database::Row &goods) {
             yuan("pref_price_cents") + QStringLiteral(" 单独购买</button><button id=\"group\"") + disabled +
             QLatin1Char('>') + yuan("group_price_cents") + QLatin1Char(' ') + groupSize +
             QStringLiteral("</button></div>");
-    page += QStringLiteral("<p>还没有登录？<a id=\"login\" href=\"javascript:void(0)\">登录</a></p><script>");
+    // No login line: the program opens this page for a logged-in user, and buying asks
+    // for a login by itself when there is none.
+    page += QStringLiteral("<script>");
     // The program installs these functions; in a plain browser they are missing.
     page += QStringLiteral("function call(name, args) {"
                            " if (typeof window[name] === 'function') window[name].apply(null, args); }");
@@ -220,7 +222,6 @@ QString goodsPage(const Call &call, const Database::Row &goods) {
             scriptArgs({idText, QStringLiteral("1")}) + QStringLiteral("); };");
     page += QStringLiteral("document.getElementById('rules').onclick = function () { call('playflow', ") +
             scriptArgs({rulesPageUrl(call)}) + QStringLiteral("); };");
-    page += QStringLiteral("document.getElementById('login').onclick = function () { call('toLogin', []); };");
     page += QStringLiteral("</script></body></html>");
     return page;
 }

@@ -358,6 +358,7 @@ const Key kListKeys[] = {
     {"order_sumPrice", "sum_cents", As::Yuan},
     {"status", "status"},
     {"groupId", "group_id"},
+    {"groupState", "group_state"},
     {"logisticsId", "waybill"},
     {"add_time", "add_time"},
     {"url", "url"},
@@ -373,8 +374,10 @@ Reply orderList(Call &call) {
     return pagedList(
         call,
         QStringLiteral("SELECT o.id, o.order_no, o.product_id, g.title, g.pic, o.price_cents, o.quantity,"
-                       " o.sum_cents, o.status, o.group_id, o.waybill, o.add_time, ? || o.product_id AS url"
+                       " o.sum_cents, o.status, o.group_id, o.waybill, o.add_time, ? || o.product_id AS url,"
+                       " COALESCE(b.state, '') AS group_state"
                        " FROM orders o JOIN goods g ON g.id = o.product_id"
+                       " LEFT JOIN group_buys b ON b.id = o.group_id"
                        " WHERE o.user_id = ? AND o.listed = 1 AND ") +
             (wanted == 0 ? QStringLiteral("o.status BETWEEN 1 AND 4 AND ? = 0") : QStringLiteral("o.status = ?")) +
             QStringLiteral(" ORDER BY o.id DESC"),
@@ -397,7 +400,8 @@ Reply orderDetail(Call &call) {
     if (!order)
         return refusal(kNoSuchOrder);
     const auto row = call.db().selectOne(
-        QStringLiteral("SELECT o.*, g.title, g.pic FROM orders o JOIN goods g ON g.id = o.product_id"
+        QStringLiteral("SELECT o.*, g.title, g.pic, COALESCE(b.state, '') AS group_state FROM orders o"
+                       " JOIN goods g ON g.id = o.product_id LEFT JOIN group_buys b ON b.id = o.group_id"
                        " WHERE o.order_no = ? AND o.user_id = ? ORDER BY o.id LIMIT 1"),
         {orderNo, call.userId});
     const auto text = [&](const char *column) { return row->value(QLatin1String(column)).toString(); };
@@ -405,6 +409,9 @@ Reply orderDetail(Call &call) {
         {"addTime", text("add_time")},
         {"address", text("address")},
         {"groupId", text("group_id")},
+        // The group's own state ("1" open, "2" formed, "-2" failed): a paid order of an
+        // open group waits for it, not for the seller.
+        {"groupState", text("group_state")},
         {"mobile", text("mobile")},
         {"name", text("name")},
         {"orderId", orderNo},

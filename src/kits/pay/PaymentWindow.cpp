@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -26,8 +27,8 @@ QPointer<PaymentWindow> PaymentWindow::s_current;
 
 PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const QString &amount,
                              std::function<void(Outcome)> outcome)
-    : QWidget(nullptr, Qt::Dialog), m_tradeNo(tradeNo), m_amount(amount), m_outcome(std::move(outcome)),
-      m_network(std::make_unique<QNetworkAccessManager>()) {
+    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), m_tradeNo(tradeNo), m_amount(amount),
+      m_outcome(std::move(outcome)), m_network(std::make_unique<QNetworkAccessManager>()) {
     // A payment app shows one payment: one left open is dropped without a word.
     if (s_current) {
         s_current->m_outcome = nullptr;
@@ -37,12 +38,17 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     s_current = this;
     setObjectName(QStringLiteral("paymentWindow"));
     setWindowTitle(title);
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(title, this);
+    // The payment app takes the phone's screen: a card over the program's window, shaded.
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("paymentCard"));
+    m_card->setAttribute(Qt::WA_StyledBackground);
+    m_card->resize(280, 280);
+    auto *layout = new QVBoxLayout(m_card);
+    auto *heading = new QLabel(title, m_card);
     heading->setObjectName(QStringLiteral("titleLabel"));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
-    auto *what = new QLabel(this);
+    auto *what = new QLabel(m_card);
     what->setObjectName(QStringLiteral("tradeLabel"));
     m_tradeLabel = what;
     what->setTextFormat(Qt::RichText);
@@ -50,7 +56,7 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     what->setAlignment(Qt::AlignCenter);
     layout->addWidget(what);
     const auto button = [&](const QString &text, const QString &name, void (PaymentWindow::*action)()) {
-        auto *b = new QPushButton(text, this);
+        auto *b = new QPushButton(text, m_card);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, action);
         layout->addWidget(b);
@@ -61,8 +67,7 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     m_failButton = button(QStringLiteral("失败"), QStringLiteral("failButton"), &PaymentWindow::fail);
     // The program's own look: a white card, its red for the one action that pays, the
     // others plain.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("kits--PaymentWindow { background: #ffffff; }"
+    setStyleSheet(QStringLiteral("QWidget#paymentCard { background: #ffffff; border-radius: 8px; }"
                                  "QPushButton { min-height: 36px; border-radius: 5px; font-size: 15px; color: #333333;"
                                  " background: #ffffff; border: 1px solid #d8d8d8; }"
                                  "QPushButton:disabled { color: #ababab; }"
@@ -71,17 +76,29 @@ PaymentWindow::PaymentWindow(const QString &title, const QString &tradeNo, const
     heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #000000;"));
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(10);
-    setFixedSize(280, 280);
     if (amount.isEmpty() && !tradeNo.isEmpty())
         askAmount();
-    // The payment app takes the phone's screen: the card lies in the middle of the
-    // program's window, not in a corner of the desktop.
+    // Over the whole of the program's window, not in a corner of the desktop; with no
+    // program window on screen, the card alone.
+    resize(m_card->size());
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top != this && top->isVisible() && top->windowType() != Qt::Dialog) {
-            move(top->geometry().center() - QPoint(width() / 2, height() / 2));
+            m_backdrop = top->grab();
+            setGeometry(top->geometry());
             break;
         }
     }
+}
+
+void PaymentWindow::resizeEvent(QResizeEvent *) {
+    m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
+}
+
+void PaymentWindow::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (!m_backdrop.isNull())
+        painter.drawPixmap(rect(), m_backdrop);
+    painter.fillRect(rect(), QColor(0, 0, 0, 128));
 }
 
 PaymentWindow::~PaymentWindow() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -42,8 +43,13 @@ public:
     void cancel();
     void fail();
 
+    // The white card in the middle that holds the payment; the rest is the shade.
+    QWidget *card() const { return m_card; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void finish(Outcome outcome);
@@ -55,6 +61,9 @@ private:
     QString m_amount;
     std::function<void(Outcome)> m_outcome;
     QLabel *m_tradeLabel = nullptr;
+    QWidget *m_card = nullptr;
+    // The program's window as it was when the payment began, drawn dimmed behind the card.
+    QPixmap m_backdrop;
     QPushButton *m_payButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_failButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Lifetime.h"
+#include "platform/ui/LineBreaks.h"
 #include "platform/ui/Window.h"
 
 #include <QEvent>
@@ -104,10 +105,14 @@ void Toast::close() {
         });
 }
 
+QString Toast::shownText() const {
+    return breakAfterPunctuation(m_text, font(), maxTextWidth());
+}
+
 QRectF Toast::boxRect() const {
     const QFontMetricsF fm(font());
     const QRectF bounds =
-        fm.boundingRect(QRectF(0, 0, maxTextWidth(), 1e6), Qt::TextWordWrap | Qt::AlignCenter, m_text);
+        fm.boundingRect(QRectF(0, 0, maxTextWidth(), 1e6), Qt::TextWordWrap | Qt::AlignCenter, shownText());
     const qreal w = (m_text.isEmpty() ? 0 : std::ceil(bounds.width())) + 2 * kToastPadding;
     const qreal h = (m_text.isEmpty() ? 0 : std::ceil(bounds.height())) + 2 * kToastPadding;
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
@@ -127,7 +132,7 @@ void Toast::paintEvent(QPaintEvent *) {
     p.fillPath(path, QColor(0, 0, 0, 242));
     p.setPen(QColor(0xf8, 0xf8, 0xf8));
     p.setFont(font());
-    p.drawText(textRect(box), Qt::TextWordWrap | Qt::AlignCenter, m_text);
+    p.drawText(textRect(box), Qt::TextWordWrap | Qt::AlignCenter, shownText());
 }
 
 bool Toast::eventFilter(QObject *watched, QEvent *event) {

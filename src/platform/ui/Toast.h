@@ -38,6 +38,8 @@ private:
     void attach(QWidget *host);
     QRectF boxRect() const;
     QRectF textRect(const QRectF &box) const;
+    // The text as drawn: a second line starts after a comma where one fits.
+    QString shownText() const;
 
     QString m_text;
     qreal m_opacity = 1;

@@ -174,6 +174,15 @@ void Window::afterFirstFrame(std::function<void()> fn) {
     win->m_afterFirstFrame.push_back(std::move(fn));
 }
 
+bool Window::focusNextPrevChild(bool next) {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && !focus->isVisible()) {
+        focus->clearFocus();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool Window::event(QEvent *event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Paint && !m_drawn) {

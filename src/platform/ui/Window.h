@@ -61,6 +61,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Focus that leaves with a widget going out of sight (a pop-up closing, a page
+    // leaving) goes nowhere: a phone moves it to no other field, let alone with that
+    // field's text selected. A Tab key among visible fields moves it as usual.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutRoot();

@@ -4,6 +4,7 @@
 #include "core/ui/kit/ResourceImage.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
+#include "shop/orders/OrderUI.h"
 
 namespace {
 
@@ -62,6 +63,14 @@ void JQXMyAddressCell::setCellData(const JQXOrderMyAddressModel &model) {
                                                                   : QStringLiteral("orderCenter_company")));
     m_userLabel->setText(QStringLiteral("%1 %2").arg(model.name, model.mobile));
     m_addressLabel->setText(model.wholeAddress());
+    layoutAddress();
+}
+
+void JQXMyAddressCell::layoutAddress() {
+    // Wrapped at the label's width, never leaving a lone "号" on its last line.
+    if (m_addressLabel->width() > 0 && !m_model.wholeAddress().isEmpty())
+        m_addressLabel->setText(order_ui::withoutLoneLastCharacter(m_model.wholeAddress(), m_addressLabel->font(),
+                                                                   m_addressLabel->width()));
 }
 
 void JQXMyAddressCell::prepareForReuse() {
@@ -80,6 +89,7 @@ void JQXMyAddressCell::layoutSubviews() {
     const qreal right = m_editImageView->frame().left() - Design::s(10);
     m_userLabel->setFrame(QRectF(left, Design::s(5), right - left, c.height() / 3.0));
     m_addressLabel->setFrame(QRectF(left, m_userLabel->frame().bottom(), right - left, c.height() / 2.0));
+    layoutAddress();
     m_line->setFrame(QRectF(0, height() - 0.5, width(), 0.5));
     m_line->raise();
     if (const QWidget *mark = findChild<QWidget *>(QStringLiteral("selectionMarkView"), Qt::FindDirectChildrenOnly);

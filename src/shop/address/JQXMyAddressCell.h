@@ -42,6 +42,8 @@ public:
     void prepareForReuse() override;
 
 private:
+    void layoutAddress();
+
     JQXOrderMyAddressModel m_model;
     Block m_block;
     QPointer<ui::ImageView> m_companyImageView;

@@ -7,6 +7,8 @@ struct JQXMyOrderModel : BaseModel {
     QString add_time;
     QString aid;
     QString groupId;
+    // The group's own state when there is one: "1" open, "2" formed, "-2" failed.
+    QString groupState;
     QString img;
     QString logisticsId;
     QString orderId;
@@ -27,6 +29,7 @@ struct JQXMyOrderModel : BaseModel {
         static const json::FieldMap<M> fields{{{"add_time", &M::add_time},
                                                {"id", &M::aid},
                                                {"groupId", &M::groupId},
+                                               {"groupState", &M::groupState},
                                                {"img", &M::img},
                                                {"logisticsId", &M::logisticsId},
                                                {"orderId", &M::orderId},

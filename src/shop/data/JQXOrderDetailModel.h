@@ -8,6 +8,8 @@ struct JQXOrderDetailModel : TextEnvelopeModel {
     QString address;
     // Empty, "0" or absent: the order belongs to no group-buy.
     QString groupId;
+    // The group's own state when there is one: "1" open, "2" formed, "-2" failed.
+    QString groupState;
     QString mobile;
     QString name;
     QString orderId;
@@ -30,6 +32,7 @@ struct JQXOrderDetailModel : TextEnvelopeModel {
         static const json::FieldMap<M> fields{{{"addTime", &M::addTime},
                                                {"address", &M::address},
                                                {"groupId", &M::groupId},
+                                               {"groupState", &M::groupState},
                                                {"mobile", &M::mobile},
                                                {"name", &M::name},
                                                {"orderId", &M::orderId},

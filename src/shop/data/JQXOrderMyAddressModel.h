@@ -25,11 +25,11 @@ struct JQXOrderMyAddressModel : BaseModel {
     QString uid;
 
     bool isPersonal() const { return type == 0; }
-    // The whole address as the address list shows it: the area before the city, then
-    // the street. A chosen address shows this on the order pages too, as the default
-    // one shows its whole address there.
+    // The whole address, written as the service writes it for an order (province, city,
+    // area, street, nothing between): the list, a chosen address and the default one
+    // read alike wherever they show.
     QString wholeAddress() const {
-        return QStringLiteral("%1 %2 %3 %4").arg(province, regionName, city, address).simplified();
+        return province.trimmed() + city.trimmed() + regionName.trimmed() + address.trimmed();
     }
 
     static JQXOrderMyAddressModel fromJson(const QJsonValue &answer) {

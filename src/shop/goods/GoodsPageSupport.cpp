@@ -1,10 +1,13 @@
 #include "shop/goods/GoodsPageSupport.h"
 
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/LoginGate.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
+#include "shop/orders/JQXPayOrderViewController.h"
+#include "shop/orders/JQXPayOrderViewModel.h"
 
 #include <QIcon>
 
@@ -30,6 +33,19 @@ void pushPage(ui::ViewController *from, ui::ViewController *next) {
         nav->pushViewController(next, true);
     else
         delete next;
+}
+
+void openPayOrder(ui::ViewController *from, int payType, const QString &productId) {
+    if (!from)
+        return;
+    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
+        showLoginGate(from);
+        return;
+    }
+    auto *pay = new JQXPayOrderViewController;
+    pay->setViewModel(new JQXPayOrderViewModel(payType, productId, QString(), 1));
+    pay->setHidesBottomBarWhenPushed(true);
+    pushPage(from, pay);
 }
 
 ui::BarButtonItem backItem(std::function<void()> action) {

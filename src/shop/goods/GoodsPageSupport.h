@@ -25,6 +25,11 @@ void showLoginGate(ui::ViewController *page);
 // Pushes `next` (animated) on the navigation stack of `from`; without one, `next` goes.
 void pushPage(ui::ViewController *from, ui::ViewController *next);
 
+// Buying goods from a goods page: the pay-order page for the product (`payType` of
+// JQXPayOrderViewModel: a group buy or a single purchase), its order made there; the
+// login gate instead when nobody is logged in.
+void openPayOrder(ui::ViewController *from, int payType, const QString &productId);
+
 // The bar's back button of the pages that keep the system bar: the "returnblack" arrow.
 ui::BarButtonItem backItem(std::function<void()> action);
 

@@ -93,6 +93,21 @@ void JQXHTTasteDetailHeaaderView::createUI() {
     });
     m_share->hide();
 
+    // Goods sold in groups offer their group under the price: the road to a group buy.
+    m_groupPriceLabel = makeLabel(this, QStringLiteral("groupPriceLabel"), 13, "#ed604f", 1);
+    m_groupBuyBtn = new ui::Button(QStringLiteral("去拼团"), this);
+    m_groupBuyBtn->setObjectName(QStringLiteral("groupBuyButton"));
+    m_groupBuyBtn->setTitleColor(Design::hex("#ed604f"));
+    m_groupBuyBtn->setBackgroundColor(Qt::white);
+    m_groupBuyBtn->setBorder(1, Design::hex("#ed604f"));
+    m_groupBuyBtn->setCornerRadius(5);
+    m_groupBuyBtn->addAction([self] {
+        if (self)
+            self->report(kGroupBuyCode);
+    });
+    m_groupPriceLabel->hide();
+    m_groupBuyBtn->hide();
+
     m_bottomView = new ui::View(this);
     m_bottomView->setObjectName(QStringLiteral("bandView"));
     m_bottomView->setBackgroundColor(Design::hex("#f1f0f6"));
@@ -119,6 +134,12 @@ void JQXHTTasteDetailHeaaderView::setDataModel(const JQXTasteDetailModel &dataMo
     m_nowNumLabel->setText(QStringLiteral("已售 %1%").arg(m_model.sale_percent));
     m_progressView->setProgress(m_model.sale_percent.trimmed().toFloat() / 100.0f);
     m_totalNUmLabel->setText(QStringLiteral("限购量：%1").arg(m_model.num));
+    const bool grouped = m_model.group_num.trimmed().toInt() > 1;
+    m_groupPriceLabel->setText(
+        QStringLiteral("%1人团 %2")
+            .arg(m_model.group_num.trimmed(), ShopMoney::fullWidthYen(ShopMoney::cents(m_model.group_price))));
+    m_groupPriceLabel->setVisible(grouped);
+    m_groupBuyBtn->setVisible(grouped);
 
     m_soldoutImageView->setVisible(m_model.isSoldOut());
 
@@ -243,7 +264,15 @@ qreal JQXHTTasteDetailHeaaderView::layoutPriceRow(qreal top) {
     m_nowNumLabel->setFrame(QRectF(10 + kBarWidth + 8, second, soldWidth, line));
     const qreal totalLeft = m_nowNumLabel->frame().right() + 15;
     m_totalNUmLabel->setFrame(QRectF(totalLeft, second, std::max<qreal>(0, w - 10 - totalLeft), line));
-    return second + line;
+    if (!m_groupBuyBtn || m_groupBuyBtn->isHidden())
+        return second + line;
+    // The group row, its button under "立即抢购".
+    const qreal third = second + line + 8;
+    m_groupBuyBtn->setFrame(QRectF(w - 10 - kBuyWidth, third, kBuyWidth, kBuyHeight));
+    const QSizeF group = m_groupPriceLabel->sizeThatFits(QSizeF(w - kBuyWidth - 30, kBuyHeight));
+    m_groupPriceLabel->setFrame(
+        QRectF(10, third + (kBuyHeight - group.height()) / 2.0, w - kBuyWidth - 30, group.height()));
+    return third + kBuyHeight;
 }
 
 void JQXHTTasteDetailHeaaderView::report(int code) {

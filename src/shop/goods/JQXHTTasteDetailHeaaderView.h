@@ -24,12 +24,13 @@ public:
 // The goods detail page's header: the main picture, title, description, postage and
 // origin, the price row with "立即抢购", a grey band, and "商品详情" with the detail pictures under their captions. It
 // grows as the pictures arrive and reports each growth (code 100), each tap on detail
-// picture i (code 3 + i) and "立即抢购" (code 1) through its block.
+// picture i (code 3 + i), "立即抢购" (code 1) and, for goods sold in groups, "去拼团"
+// (code 2) under the group price through its block.
 class JQXHTTasteDetailHeaaderView : public ui::View {
     Q_OBJECT
 public:
     using Block = std::function<void(const Product &goods, int code)>;
-    enum Code { kBuyCode = 1, kPictureCodeBase = 3, kHeightChangedCode = 100 };
+    enum Code { kBuyCode = 1, kGroupBuyCode = 2, kPictureCodeBase = 3, kHeightChangedCode = 100 };
 
     explicit JQXHTTasteDetailHeaaderView(const QRectF &frame, QWidget *parent = nullptr);
     ~JQXHTTasteDetailHeaaderView() override;
@@ -63,6 +64,9 @@ public:
     ui::ProgressView *progressView() const { return m_progressView; }
     ui::Button *shareButton() const { return m_share; }
     ui::Button *buyButton() const { return m_buyBtn; }
+    // The group offer ("2人团 ￥29.90") and its button; hidden for goods sold in no groups.
+    ui::Label *groupPriceLabel() const { return m_groupPriceLabel; }
+    ui::Button *groupBuyButton() const { return m_groupBuyBtn; }
 
     // Reports a tapped picture (its view's tag is 3 + its index).
     void tap(ui::ImageView *picture);
@@ -104,6 +108,8 @@ private:
     QPointer<ui::Label> m_totalNUmLabel;
     QPointer<ui::ProgressView> m_progressView;
     QPointer<ui::Button> m_buyBtn;
+    QPointer<ui::Label> m_groupPriceLabel;
+    QPointer<ui::Button> m_groupBuyBtn;
     QPointer<ui::View> m_bottomView;
     QPointer<ui::Label> m_heading;
     QPointer<ui::View> m_hairline;

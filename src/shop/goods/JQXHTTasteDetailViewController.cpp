@@ -21,6 +21,7 @@
 #include "shop/goods/GoodsPageSupport.h"
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXShopCarViewController.h"
+#include "shop/orders/JQXPayOrderViewModel.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 #include <QIcon>
@@ -162,6 +163,12 @@ void JQXHTTasteDetailViewController::headerReported(int code) {
     if (code == JQXHTTasteDetailHeaaderView::kBuyCode) {
         // As the quantity sheet's "确定" at its first count.
         openOrderConfirmation(QString::number(kLeastCount));
+        return;
+    }
+    if (code == JQXHTTasteDetailHeaaderView::kGroupBuyCode) {
+        // As the goods web page's group button: the group's order is made and paid on the
+        // pay-order page, which then opens the group.
+        goods_page::openPayOrder(this, JQXPayOrderViewModel::kGroupPurchase, m_viewModel->dataModel().product.aid);
         return;
     }
     const int index = code - JQXHTTasteDetailHeaaderView::kPictureCodeBase;

@@ -16,7 +16,6 @@
 #include "shop/goods/JQXHeaderCRView.h"
 #include "shop/goods/JQXTasteCollectionCell.h"
 #include "shop/goods/JQXTasteDetailViewModel.h"
-#include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 
 #include <QIcon>
@@ -196,12 +195,8 @@ void JQXHTTasteViewController::jumpToPayOrderViewController(const JQXHomeTownGoo
     QPointer<JQXHTTasteViewController> self(this);
     const QString productId = goods.productID;
     platform::dispatchMain([self, productId] {
-        if (!self || !self->navigationController())
-            return;
-        auto *pay = new JQXPayOrderViewController;
-        pay->setViewModel(new JQXPayOrderViewModel(JQXPayOrderViewModel::kSinglePurchase, productId, QString(), 1));
-        pay->setHidesBottomBarWhenPushed(true);
-        self->navigationController()->pushViewController(pay, true);
+        if (self && self->navigationController())
+            goods_page::openPayOrder(self, JQXPayOrderViewModel::kSinglePurchase, productId);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "shop/goods/JQXTasteDetailViewController.h"
 
-#include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/pages/NavigatonBarView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Font.h"
@@ -9,7 +8,6 @@
 #include "platform/web/WebView.h"
 #include "shop/goods/GoodsPageSupport.h"
 #include "shop/groupbuy/JQXGroupPlayViewController.h"
-#include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXPayOrderViewModel.h"
 
 #include <QRegularExpression>
@@ -122,14 +120,8 @@ void JQXTasteDetailViewController::href(const QStringList &args) {
         emit scriptCallHandled(kHref, false);
         return;
     }
-    if (!JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin()) {
-        showLoginView();
-    } else {
-        const int payType = kind == 1 ? JQXPayOrderViewModel::kGroupPurchase : JQXPayOrderViewModel::kSinglePurchase;
-        auto *pay = new JQXPayOrderViewController;
-        pay->setViewModel(new JQXPayOrderViewModel(payType, args.at(0), QString(), 1));
-        goods_page::pushPage(this, pay);
-    }
+    goods_page::openPayOrder(
+        this, kind == 1 ? JQXPayOrderViewModel::kGroupPurchase : JQXPayOrderViewModel::kSinglePurchase, args.at(0));
     emit scriptCallHandled(kHref, true);
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/kit/Design.h"
 #include "shop/data/ShopMoney.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace groupbuy {
@@ -49,15 +50,39 @@ QString CountDown::field(int value) {
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
 }
 
-bool countDownRuns(const QString &hourText) {
-    return count(hourText) >= 1;
-}
-
 CountDown countDownStart(const QString &hourText) {
     const int h = count(hourText);
     if (h < 1)
         return {};
     return {h - 1, 59, 59};
+}
+
+CountDown countDownTo(const QString &endText, const QString &hourText, const QDateTime &now) {
+    const int h = count(hourText);
+    if (h < 1)
+        return {};
+    const QDateTime end = QDateTime::fromString(endText.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!end.isValid())
+        return countDownStart(hourText);
+    const qint64 left = std::clamp<qint64>(now.secsTo(end), 0, qint64(h) * 3600);
+    return {int(left / 3600), int(left / 60 % 60), int(left % 60)};
+}
+
+HeaderWords headerWords(const JQXGroupDetailModel &detail, const QString &myUid) {
+    const QString state = detail.group.state.trimmed();
+    if (state == QLatin1String("2"))
+        return {QStringLiteral("拼团成功"), QStringLiteral("人已凑齐，商家将尽快发货")};
+    if (state == QLatin1String("-2"))
+        return {QStringLiteral("拼团失败"), QStringLiteral("费用将在24小时之内退还到您的零用钱账户里")};
+    QString leader = detail.group.uid.trimmed();
+    if (leader.isEmpty() && !detail.groupRecordList.isEmpty())
+        leader = detail.groupRecordList.first().uid.trimmed();
+    const bool mine = !myUid.trimmed().isEmpty() && leader == myUid.trimmed();
+    return {mine ? QStringLiteral("开团成功") : QStringLiteral("参团成功"), QStringLiteral("快去邀请好友加入吧")};
+}
+
+QString recordWord(int row) {
+    return row == 0 ? QStringLiteral("开团") : QStringLiteral("参团");
 }
 
 bool countDownTick(CountDown &value) {

@@ -3,6 +3,7 @@
 #include "shop/data/JQXGroupDetailModel.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -36,11 +37,27 @@ struct CountDown {
 };
 // Where a count-down of `hourText` hours starts: (h-1):59:59; 00:00:00 for under 1.
 CountDown countDownStart(const QString &hourText);
-// Whether a count-down of `hourText` runs at all.
-bool countDownRuns(const QString &hourText);
+// The time left until the group's end (`endText`, "yyyy-MM-dd HH:mm:ss") at `now`, so a
+// page opened again goes on where the last one was; never more than `hourText` hours
+// (a phone clock behind the service's), nothing when that is under 1. Without a
+// readable end, countDownStart.
+CountDown countDownTo(const QString &endText, const QString &hourText, const QDateTime &now);
 // One second less, the minutes and hours lending; false (and all zero) when it was at
 // 00:00:00 already: the count-down stops.
 bool countDownTick(CountDown &value);
+
+// What the detail's header tells a member: the group opened by them or joined, formed,
+// or failed; and what it waits for.
+struct HeaderWords {
+    QString title;
+    QString hint;
+};
+// `myUid` is the logged-in user's id; the leader is the group's "uid", else the first
+// record's.
+HeaderWords headerWords(const JQXGroupDetailModel &detail, const QString &myUid);
+// The record row's word after its time: the first record opened the group, the others
+// joined it.
+QString recordWord(int row);
 
 // A record of my group-buys: "-1" and "-2" show as "3".
 QString shownState(const QString &state);

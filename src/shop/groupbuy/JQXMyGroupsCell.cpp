@@ -71,16 +71,25 @@ void JQXMyGroupsCell::createUI_title() {
     auto *button = new ui::Button(contentView());
     button->setObjectName(QStringLiteral("openedButton"));
     button->setImage(QIcon(resourceImage(QStringLiteral("order_payOrder_selected"))));
-    button->setTitle(QStringLiteral("开团成功"));
     button->setTitleColor(Design::hex("#ed604f"));
     button->setFont(ui::Font::systemFont(12));
     button->setImageTitleSpacing(5);
     button->setFrame(QRectF(w / 2 - 45, 10, 90, 18));
-    ui::Label *hint = label(QStringLiteral("快去邀请好友加入吧"), 10, Design::hex("#666666"), contentView(),
-                            QStringLiteral("inviteLabel"));
-    hint->setTextAlignment(Qt::AlignCenter);
-    hint->setFrame(QRectF(0, 50 - 10 - 12, w, 12));
+    m_openedButton = button;
+    m_inviteLabel = label(QString(), 10, Design::hex("#666666"), contentView(), QStringLiteral("inviteLabel"));
+    m_inviteLabel->setTextAlignment(Qt::AlignCenter);
+    m_inviteLabel->setFrame(QRectF(0, 50 - 10 - 12, w, 12));
+    // Words come with the group: whether this member opened it or joined it.
+    m_openedButton->hide();
     rule(QRectF(0, 49.5, w, 0.5), "#cecece", contentView());
+}
+
+void JQXMyGroupsCell::setHeaderWords(const groupbuy::HeaderWords &words) {
+    if (m_kind != kHeader)
+        return;
+    m_openedButton->setTitle(words.title);
+    m_openedButton->setVisible(!words.title.isEmpty());
+    m_inviteLabel->setText(words.hint);
 }
 
 void JQXMyGroupsCell::createUI_commodity() {
@@ -156,6 +165,9 @@ void JQXMyGroupsCell::setModel(const JQXGroupDetailModel &detail) {
     for (int i = 0; i < detail.groupRecordList.size() && i < m_slotImages.size(); ++i)
         m_slotImages.at(i)->setImageUrl(Design::imageUrl(detail.groupRecordList.at(i).headpic),
                                         resourceImage(QStringLiteral("order_group_icon")));
+    // The leader's place carries the badge; a free place shows itself free.
+    if (!detail.groupRecordList.isEmpty() && !m_badges.isEmpty())
+        m_badges.first()->show();
     if (group.state.trimmed() == QLatin1String("2")) {
         m_noteLabel->setText(QStringLiteral("对于诸位大侠的相助，团长感激涕零"));
         m_downView->hide();
@@ -166,7 +178,8 @@ void JQXMyGroupsCell::setModel(const JQXGroupDetailModel &detail) {
                                        span(QStringLiteral("人,盼你如南方人暖暖气~"), "#666666", 10));
         m_downView->show();
     }
-    countDown(group.hour);
+    m_count = groupbuy::countDownTo(group.endtime, group.hour, platform::Clock::current().currentDateTime());
+    startCountDown();
 }
 
 void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
@@ -175,6 +188,7 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
     delete m_membersArea;
     m_slots.clear();
     m_slotImages.clear();
+    m_badges.clear();
     const qreal w = ui::Screen::width();
     const qreal areaHeight = groupbuy::membersAreaHeight(places);
     const qreal rowHeight = areaHeight + 60;
@@ -187,7 +201,7 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
     QPointer<JQXMyGroupsCell> self(this);
     for (int i = 0; i < centres.size(); ++i) {
         const QRectF frame(centres.at(i).x() - kSlot / 2, centres.at(i).y() - kSlot / 2, kSlot, kSlot);
-        auto *image = new ui::ImageView(resourceImage(QStringLiteral("order_group_icon")), m_topView);
+        auto *image = new ui::ImageView(resourceImage(QStringLiteral("order_group_free")), m_topView);
         image->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
         image->setCircle(true);
         image->setBorder(2, Qt::white);
@@ -202,16 +216,19 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
             if (self)
                 self->click(tag, weakSlot);
         });
-        const qreal badge = kSlot / 3;
-        ui::Label *mark = label(QStringLiteral("团"), 6, Qt::white, m_topView);
+        const qreal badge = 16;
+        ui::Label *mark = label(QStringLiteral("团"), 9, Qt::white, m_topView);
+        mark->setObjectName(QStringLiteral("leaderBadgeLabel"));
         mark->setTextAlignment(Qt::AlignCenter);
         mark->setBackgroundColor(Design::hex("#ed604f"));
         mark->setCornerRadius(badge / 2);
         mark->setBorder(1, Qt::white);
-        mark->setFrame(QRectF(frame.right() - badge, frame.top(), badge, badge));
+        mark->setFrame(QRectF(frame.right() - badge + 2, frame.top() - 2, badge, badge));
         mark->setUserInteractionEnabled(false);
+        mark->hide();
         m_slots << slot;
         m_slotImages << image;
+        m_badges << mark;
     }
     m_noteLabel = label(QString(), 10, Design::hex("#666666"), m_membersArea, QStringLiteral("noteLabel"));
     m_noteLabel->setTextAlignment(Qt::AlignCenter);
@@ -249,6 +266,20 @@ void JQXMyGroupsCell::createUI_userPicWithNum(int places) {
     m_membersArea->show();
 }
 
+QList<ui::Label *> JQXMyGroupsCell::badgeLabels() const {
+    QList<ui::Label *> list;
+    for (const QPointer<ui::Label> &badge : m_badges)
+        list << badge.data();
+    return list;
+}
+
+QList<ui::ImageView *> JQXMyGroupsCell::slotImages() const {
+    QList<ui::ImageView *> list;
+    for (const QPointer<ui::ImageView> &image : m_slotImages)
+        list << image.data();
+    return list;
+}
+
 QList<ui::Button *> JQXMyGroupsCell::slotButtons() const {
     QList<ui::Button *> list;
     for (const QPointer<ui::Button> &slot : m_slots)
@@ -257,11 +288,15 @@ QList<ui::Button *> JQXMyGroupsCell::slotButtons() const {
 }
 
 void JQXMyGroupsCell::countDown(const QString &hours) {
+    m_count = groupbuy::countDownStart(hours);
+    startCountDown();
+}
+
+void JQXMyGroupsCell::startCountDown() {
     if (!m_hoursLabel)
         return;
-    m_count = groupbuy::countDownStart(hours);
     showCountDown();
-    if (!groupbuy::countDownRuns(hours)) {
+    if (m_count == groupbuy::CountDown{}) {
         m_timer.cancel();
         return;
     }
@@ -299,7 +334,13 @@ void JQXMyGroupsCell::setGroupRecordListModel(const GroupRecordList &record) {
         return;
     m_picImageView->setImageUrl(Design::imageUrl(record.headpic), resourceImage(QStringLiteral("order_group_icon")));
     m_nameLabel->setText(record.uname);
-    m_timeLabel->setText(QStringLiteral("%1 开团").arg(record.add_time));
+    m_recordTime = record.add_time;
+    showRecordTime();
+}
+
+void JQXMyGroupsCell::showRecordTime() {
+    // The time as the service wrote it, then whether this member opened the group or joined it.
+    m_timeLabel->setText(QStringLiteral("%1 %2").arg(m_recordTime, groupbuy::recordWord(m_leaderRow ? 0 : 1)));
 }
 
 void JQXMyGroupsCell::setLeader(bool leader) {
@@ -308,6 +349,9 @@ void JQXMyGroupsCell::setLeader(bool leader) {
     m_leaderImageView->setVisible(leader);
     m_toplineView->setVisible(!leader);
     m_bottomlineView->setVisible(!leader);
+    m_leaderRow = leader;
+    if (!m_recordTime.isNull())
+        showRecordTime();
 }
 
 void JQXMyGroupsCell::click(int tag, ui::Button *slot) {

@@ -34,13 +34,19 @@ public:
 
     int kind() const { return m_kind; }
 
+    // The header's words, by who opened the group and how it stands.
+    void setHeaderWords(const groupbuy::HeaderWords &words);
     void setGroupModel(const Group &group);
     void setModel(const JQXGroupDetailModel &detail);
     void setGroupRecordListModel(const GroupRecordList &record);
     void setBlock(Block block) { m_block = std::move(block); }
-    // The leader's row: its picture behind, no timeline strokes.
+    // The leader's row: its picture behind, no timeline strokes, "开团" after its time
+    // (the others "参团").
     void setLeader(bool leader);
 
+    // Header.
+    ui::Button *openedButton() const { return m_openedButton; }
+    ui::Label *inviteLabel() const { return m_inviteLabel; }
     // Goods.
     ui::Label *titleLabel() const { return m_titleLabel; }
     ui::Label *priceLabel() const { return m_priceLabel; }
@@ -51,6 +57,10 @@ public:
     ui::Label *noteLabel() const { return m_noteLabel; }
     ui::View *downView() const { return m_downView; }
     QList<ui::Button *> slotButtons() const;
+    // The leader's badge over each place; only the leader's shows.
+    QList<ui::Label *> badgeLabels() const;
+    // The pictures of the places: members' avatars, then free places.
+    QList<ui::ImageView *> slotImages() const;
     QString countDownText() const; // "HH : MM : SS"
     bool isCountingDown() const { return m_timer.isActive(); }
     // Record.
@@ -61,6 +71,7 @@ public:
     ui::ImageView *leaderImageView() const { return m_leaderImageView; }
 
     // Starts the count-down of that many hours; under 1 shows zeros and runs nothing.
+    // A detail counts down to its group's end instead (setModel).
     void countDown(const QString &hours);
 
     void prepareForReuse() override;
@@ -71,6 +82,8 @@ private:
     void createUI_users();
     void createUI_userPicWithNum(int places);
     void showCountDown();
+    void startCountDown();
+    void showRecordTime();
     void timerFired();
     void click(int tag, ui::Button *slot);
 
@@ -94,6 +107,12 @@ private:
     QPointer<ui::Label> m_secondsLabel;
     QList<QPointer<ui::Button>> m_slots;
     QList<QPointer<ui::ImageView>> m_slotImages;
+    QList<QPointer<ui::Label>> m_badges;
+
+    QPointer<ui::Button> m_openedButton;
+    QPointer<ui::Label> m_inviteLabel;
+    QString m_recordTime;
+    bool m_leaderRow = false;
 
     QPointer<ui::ImageView> m_leaderImageView;
     QPointer<ui::ImageView> m_picImageView;

@@ -164,6 +164,10 @@ ui::TableViewCell *JQXMyGroupsDetailViewController::cellForRow(ui::TableView *ta
     const bool shown = m_viewModel->hasDetail() && m_viewModel->dataModel().isSuccess();
     const JQXGroupDetailModel &detail = m_viewModel->dataModel();
     switch (indexPath.section) {
+    case 0:
+        if (shown)
+            cell->setHeaderWords(groupbuy::headerWords(detail, JQXUserInfoManagerShared::sharedInstance().readUid()));
+        break;
     case 1:
         if (shown)
             cell->setGroupModel(detail.group);

@@ -9,7 +9,7 @@
 using namespace groupbuy_ui;
 
 namespace {
-const QStringList kStepTexts = {QStringLiteral("选择\n心仪商品"), QStringLiteral("支付开团\n或开团"),
+const QStringList kStepTexts = {QStringLiteral("选择\n心仪商品"), QStringLiteral("支付开团\n或参团"),
                                 QStringLiteral("等待好友\n参团支付"), QStringLiteral("达到人数\n团购成功")};
 } // namespace
 

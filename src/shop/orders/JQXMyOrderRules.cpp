@@ -19,7 +19,9 @@ CardLook look(const JQXMyOrderModel &order) {
     case 1:
         return {order.add_time, QStringLiteral("待付款"), QStringLiteral("去支付"), QStringLiteral("取消"), kRed};
     case 2:
-        return {number, QStringLiteral("卖家正在发货"), QString(), detail, kGrey};
+        return {number,
+                waitsForItsGroup(order.status, order.groupState) ? kGroupOpenWord : QStringLiteral("卖家正在发货"),
+                QString(), detail, kGrey};
     case 3:
         return {number, QStringLiteral("待收货"), detail, QStringLiteral("确认收货"), kRed};
     case 4:

@@ -225,7 +225,7 @@ void JQXOrderDetailCell::setModel_info(const JQXOrderDetailModel &model) {
     m_modelInfo = model;
     if (!m_orderStatusLabel)
         return;
-    m_orderStatusLabel->setText(JQXOrderDetailViewModel::statusWord(model.status));
+    m_orderStatusLabel->setText(JQXOrderDetailViewModel::stateWord(model));
     const QString total = JQXOrderDetailViewModel::totalText(model);
     const qsizetype suffix = total.indexOf(u'(');
     setupTextViewWithStr(total, suffix < 0 ? total.size() : suffix);

@@ -53,7 +53,10 @@ void JQXOrderDetailViewController::viewWillAppear(bool animated) {
 }
 
 void JQXOrderDetailViewController::configNavigationBar() {
-    Makers::configBackBar(this, JQXOrderDetailViewModel::title(m_viewModel->eType()), ui::Font::boldSystemFont(20));
+    // Before the first answer the order is not known yet.
+    const JQXOrderDetailModel &order = m_viewModel->dataModel();
+    Makers::configBackBar(this, JQXOrderDetailViewModel::title(order.isSuccess() ? order : JQXOrderDetailModel{}),
+                          ui::Font::boldSystemFont(20));
 }
 
 void JQXOrderDetailViewController::http() {

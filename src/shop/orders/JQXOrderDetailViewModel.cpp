@@ -47,8 +47,27 @@ QString JQXOrderDetailViewModel::statusWord(const QString &status) {
     return state >= 0 && state < words.size() ? words[state] : QStringLiteral("未知");
 }
 
-QString JQXOrderDetailViewModel::title(qint64 eType) {
-    return eType == 1 ? QStringLiteral("已完成") : QStringLiteral("待收货");
+QString JQXOrderDetailViewModel::stateWord(const JQXOrderDetailModel &order) {
+    return waitsForItsGroup(order.status, order.groupState) ? kGroupOpenWord : statusWord(order.status);
+}
+
+QString JQXOrderDetailViewModel::title(const JQXOrderDetailModel &order) {
+    if (waitsForItsGroup(order.status, order.groupState))
+        return kGroupOpenWord;
+    switch (orderStateOf(order.status)) {
+    case 1:
+        return QStringLiteral("待付款");
+    case 2:
+        return QStringLiteral("待发货");
+    case 3:
+        return QStringLiteral("待收货");
+    case 4:
+        return QStringLiteral("已完成");
+    case 5:
+        return QStringLiteral("已关闭");
+    default:
+        return QStringLiteral("订单详情");
+    }
 }
 
 bool JQXOrderDetailViewModel::awaitsReceipt(const QString &status) {

@@ -27,7 +27,10 @@ public:
 
     // The words of the detail page by the order's state.
     static QString statusWord(const QString &status);
-    static QString title(qint64 eType);
+    // The state line of an order: its status word, or "拼团中" while its group is open.
+    static QString stateWord(const JQXOrderDetailModel &order);
+    // The page's title: where the order stands ("订单详情" before it is known).
+    static QString title(const JQXOrderDetailModel &order);
     static bool awaitsReceipt(const QString &status);
     static bool belongsToGroup(const QString &groupId);
     // "￥50.00(微信支付)": unit price × quantity, counted in cents.

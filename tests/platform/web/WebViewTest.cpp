@@ -120,6 +120,15 @@ TEST_F(WebViewTest, ThePageAndARegisteredObjectTalkBothWays) {
     EXPECT_FALSE(thrown->isValid());
 }
 
+// A page taller than the view scrolls without a desktop scroll bar taking its width.
+TEST_F(WebViewTest, ALongPageKeepsItsWholeWidth) {
+    web->loadHtml(QStringLiteral("<html><body style=\"margin:0\"><div style=\"height:3000px\">x</div></body></html>"),
+                  QUrl(QStringLiteral("http://pages.test/long")));
+    ASSERT_TRUE(nextLoad());
+    EXPECT_EQ(evaluate(QStringLiteral("document.documentElement.scrollHeight > window.innerHeight")), QVariant(true));
+    EXPECT_EQ(evaluate(QStringLiteral("window.innerWidth - document.documentElement.clientWidth")), QVariant(0));
+}
+
 TEST_F(WebViewTest, HandlersRegisteredLaterReachTheShownPageAndEveryNewDocument) {
     web->loadHtml(QStringLiteral("<html><head><title>t</title></head><body>x</body></html>"),
                   QUrl(QStringLiteral("http://pages.test/")));

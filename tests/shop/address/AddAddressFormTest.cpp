@@ -4,6 +4,7 @@
 
 #include "shop/address/JQXAddAddressViewModel.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 
@@ -232,6 +233,20 @@ TEST_F(AddAddressFormTest, RegionLevelsStayInStep) {
     EXPECT_EQ(fieldOf(sent.first(), "provinceId"), "500000");
     EXPECT_EQ(fieldOf(sent.first(), "cityId"), "500100");
     EXPECT_EQ(fieldOf(sent.first(), "regionId"), "500108");
+}
+
+TEST_F(AddAddressFormTest, APickerClosingLeavesTheTypedNameAlone) {
+    JQXAddAddressViewController *page = open();
+    fill(page->consigneeField(), "李雷");
+    fill(page->photoNumberField(), "13600136061");
+    for (const auto &[tag, choice] : {std::pair{Tag::kProvinceTag, "重庆市"}, std::pair{Tag::kTypeTag, "个人"}}) {
+        ASSERT_TRUE(openSelect(page, tag));
+        ASSERT_TRUE(pick(QString::fromUtf8(choice)));
+        auto *focus = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        EXPECT_FALSE(focus && focus->hasSelectedText()) << "the next key would replace " << focus->text().toStdString();
+        EXPECT_NE(focus, page->consigneeField()->lineEdit());
+    }
+    EXPECT_EQ(page->consigneeField()->text(), "李雷");
 }
 
 struct SaveAnswerCase {

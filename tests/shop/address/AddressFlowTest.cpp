@@ -29,8 +29,8 @@ TEST_F(AddressFlowTest, ANewAddressIsSavedThroughTheFivePopUpsAndListed) {
     ASSERT_TRUE(list);
     EXPECT_FALSE(tabs()->tabBar()->isVisible());
     EXPECT_EQ(rowTexts(list),
-              QStringList({"陈小桃 13800138000|重庆市 渝中区 重庆市 解放碑民权路 28 号 6 栋 1203",
-                           "陈小桃 13800138000|四川省 武侯区 成都市 天府大道北段 1700 号环球中心 W6 区 9 楼"}));
+              QStringList({"陈小桃 13800138000|重庆市重庆市渝中区解放碑民权路 28 号 6 栋 1203",
+                           "陈小桃 13800138000|四川省成都市武侯区天府大道北段 1700 号环球中心 W6 区 9 楼"}));
     EXPECT_EQ(fieldOf(requestsTo("main/address/addresslist").last(), "token"), token());
 
     ASSERT_TRUE(test::tap(list->addAddressButton()));
@@ -58,7 +58,7 @@ TEST_F(AddressFlowTest, ANewAddressIsSavedThroughTheFivePopUpsAndListed) {
     ASSERT_EQ(topPage<JQXMyAddressViewController>(), list);
     const QStringList rows = rowTexts(list);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.last(), "周一 13512345678|四川省 游仙区 绵阳市 科创园区 3 号楼");
+    EXPECT_EQ(rows.last(), "周一 13512345678|四川省绵阳市游仙区科创园区 3 号楼");
 }
 
 } // namespace
@@ -135,8 +135,7 @@ TEST_F(AddressFlowTest, TheEditIconOpensTheAddressAndAnUpdateSendsItsIdAndTwelve
     settle();
     awaitAnswers();
     ASSERT_EQ(topPage<JQXMyAddressViewController>(), list);
-    EXPECT_EQ(rowTexts(list).value(1),
-              "陈小桃 13800138000|四川省 顺庆区 南充市 天府大道北段 1700 号环球中心 W6 区 9 楼");
+    EXPECT_EQ(rowTexts(list).value(1), "陈小桃 13800138000|四川省南充市顺庆区天府大道北段 1700 号环球中心 W6 区 9 楼");
 }
 
 TEST_F(AddressFlowTest, TwoMarkedAddressesGoInOneDeletionInMarkingOrder) {
@@ -170,7 +169,7 @@ TEST_F(AddressFlowTest, TwoMarkedAddressesGoInOneDeletionInMarkingOrder) {
     EXPECT_FALSE(list->tableView()->isEditing());
     EXPECT_TRUE(list->tableView()->tableFooterView());
     EXPECT_EQ(rowTexts(list),
-              QStringList{"陈小桃 13800138000|四川省 武侯区 成都市 天府大道北段 1700 号环球中心 W6 区 9 楼"});
+              QStringList{"陈小桃 13800138000|四川省成都市武侯区天府大道北段 1700 号环球中心 W6 区 9 楼"});
     EXPECT_EQ(namesOf(storedAddresses(token())), QStringList{"2:陈小桃"});
 }
 

@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBar.h"
+#include "server/Database.h"
+#include "server/ServerState.h"
 #include "shop/address/JQXMyAddressViewModel.h"
 #include "shop/data/JQXOrderCenterService.h"
 
@@ -64,6 +66,10 @@ void AddressTest::logInAs(const QString &phone) {
     m_token = server().issueTokenForTesting(phone);
     ASSERT_FALSE(m_token.isEmpty());
     JQXUserInfoManagerShared::writeEncrypted(session_key::kAccessToken, m_token);
+    // And the user's id, as a login keeps it: pages tell the user's own records by it.
+    const auto user =
+        server().stateForTesting().db.selectOne(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {phone});
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kUserId, user ? user->value("id").toString() : QString());
 }
 
 void AddressTest::logInThroughGate(const QString &phone, const QString &password) {
@@ -118,7 +124,10 @@ QStringList AddressTest::rowTexts(JQXMyAddressViewController *page) {
     QStringList texts;
     for (int row = 0; row < page->tableView()->numberOfRows(0); ++row) {
         JQXMyAddressCell *cell = cellAt(page, row);
-        texts << (cell ? cell->userLabel()->text() + QLatin1Char('|') + cell->addressLabel()->text() : QString());
+        // Where the address breaks its line is the row's layout, not its text.
+        texts << (cell ? cell->userLabel()->text() + QLatin1Char('|') +
+                             QString(cell->addressLabel()->text()).remove(QLatin1Char('\n'))
+                       : QString());
     }
     return texts;
 }

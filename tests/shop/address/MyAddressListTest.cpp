@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedReloadTest,
                                            FailedReload{"NoList", mistyped(server::Mistype::NoResult)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MyAddressListTest, ARowShowsItsKindsPictureAndTheAreaBeforeTheCity) {
+TEST_F(MyAddressListTest, ARowShowsItsKindsPictureAndItsWholeAddress) {
     JQXMyAddressViewController *list = openAddressList();
     JQXMyAddressCell *cell = cellAt(list, 0);
     JQXOrderMyAddressModel other = cell->model();
@@ -219,6 +219,26 @@ TEST_F(MyAddressListTest, ARowShowsItsKindsPictureAndTheAreaBeforeTheCity) {
     }
     EXPECT_EQ(cell->addressLabel()->numberOfLines(), 2);
     EXPECT_EQ(cell->height(), 80);
+    // From the province down, nothing between; a street one character too long for the
+    // first line takes the character before with it to the second.
+    other.province = QStringLiteral("河北省");
+    other.city = QStringLiteral("石家庄市");
+    other.regionName = QStringLiteral("长安区");
+    ui::Label *label = cell->addressLabel();
+    ui::Label probe;
+    probe.setFont(label->font());
+    probe.setNumberOfLines(0);
+    QString street = QStringLiteral("号");
+    for (;;) {
+        other.address = street;
+        probe.setText(other.wholeAddress());
+        if (probe.lineCount(label->width()) > 1)
+            break;
+        street.prepend(QStringLiteral("街"));
+    }
+    cell->setCellData(other);
+    EXPECT_EQ(label->text(), other.wholeAddress().chopped(2) + QStringLiteral("\n街号"));
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("河北省石家庄市长安区")));
 }
 
 } // namespace

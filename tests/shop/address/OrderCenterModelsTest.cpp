@@ -45,6 +45,17 @@ TEST(AddressModel, KindAndReceiptTimeReadTolerantly) {
     }
 }
 
+TEST(AddressModel, TheWholeAddressReadsFromTheProvinceDownWithNothingBetween) {
+    JQXOrderMyAddressModel a;
+    a.province = QStringLiteral("河北省");
+    a.city = QStringLiteral("石家庄市");
+    a.regionName = QStringLiteral("长安区");
+    a.address = QStringLiteral("育才街58号");
+    EXPECT_EQ(a.wholeAddress(), "河北省石家庄市长安区育才街58号");
+    a.address = QStringLiteral(" 天府大道北段 1700 号 ");
+    EXPECT_EQ(a.wholeAddress(), "河北省石家庄市长安区天府大道北段 1700 号");
+}
+
 TEST(AddressModel, ASaveAnswerTakesTheIdFromItsPayload) {
     const auto saved = JQXAddressSuccessModel::fromJson(
         parseForOrderCenterModels(R"({"code":10000,"message":"ok","resultCode":{"id":12}})"));

@@ -13,6 +13,8 @@
 #include "shop/goods/JQXHTTasteDetailHeaaderView.h"
 #include "shop/goods/JQXHTTasteDetailViewController.h"
 #include "shop/goods/JQXShopCarViewController.h"
+#include "shop/groupbuy/JQXMyGroupsDetailViewController.h"
+#include "shop/orders/JQXPayOrderViewController.h"
 #include "shop/orders/JQXSureOrderViewController.h"
 
 namespace goods_test {
@@ -107,7 +109,7 @@ TEST_F(GoodsDetail, APictureTapOpensTheBrowserAtItsIndex) {
 
 TEST_F(GoodsDetail, OnlyCodesThatNameAPictureOpenTheBrowser) {
     Detail *page = openDetail(QStringLiteral("1"));
-    for (int code : {2, 6, int(Header::kHeightChangedCode)})
+    for (int code : {0, 6, int(Header::kHeightChangedCode)})
         page->headerReported(code);
     settle();
     EXPECT_FALSE(tabs()->presentedViewController());
@@ -141,6 +143,64 @@ TEST_F(GoodsDetail, TheHeadersBuyButtonOpensTheOrderForOnePiece) {
     ASSERT_EQ(order->tasteArray().size(), 1);
     EXPECT_EQ(order->tasteArray().first().product.aid, "1");
     awaitAnswers();
+}
+
+// The road from the goods to a group buy: the header's group row, a login first, then the
+// group's order paid on the pay-order page, which opens the group.
+TEST_F(GoodsDetail, TheGroupRowBuysInAGroupAndOpensIt) {
+    Detail *page = openDetail(QStringLiteral("3")); // 大凉山土豆, two a group at 9.90
+    Header *header = page->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->groupPriceLabel()->text(), "2人团 ￥9.90");
+    ASSERT_TRUE(header->groupBuyButton()->isVisibleTo(header));
+    EXPECT_GT(header->groupBuyButton()->geometry().top(), header->buyButton()->geometry().bottom());
+    EXPECT_LT(header->groupBuyButton()->geometry().bottom(), header->bottomView()->geometry().top());
+    page->tableView()->setContentOffset(QPointF(0, header->groupBuyButton()->y() - 100));
+    test::processEvents();
+
+    ASSERT_TRUE(test::tap(header->groupBuyButton()));
+    settle();
+    EXPECT_TRUE(tabs()->presentedViewController()) << "the login gate";
+    EXPECT_FALSE(tastePage<JQXPayOrderViewController>());
+    tabs()->dismissViewController(false);
+    settle();
+
+    logInAs();
+    ASSERT_TRUE(test::tap(header->groupBuyButton()));
+    settle();
+    awaitAnswers();
+    hudGone();
+    auto *pay = tastePage<JQXPayOrderViewController>();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->viewModel()->payType(), JQXPayOrderViewModel::kGroupPurchase);
+    EXPECT_EQ(pay->viewModel()->productID(), "3");
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    for (int i = 0; i < 3; ++i) {
+        awaitAnswers();
+        test::processEvents();
+    }
+    advance(JQXPayOrderViewController::kLeaveAfterMs);
+    settle();
+    auto *group = tastePage<JQXMyGroupsDetailViewController>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->viewModel()->groupID(), pay->viewModel()->model_orderAdd().groupId);
+    awaitAnswers();
+    hudGone();
+    ASSERT_EQ(group->dataArr().size(), 1);
+    // Back skips the paid pay-order page: the goods again.
+    group->leftButtonClick();
+    settle();
+    EXPECT_EQ(tastePage<Detail>(), page);
+}
+
+TEST_F(GoodsDetail, GoodsSoldInNoGroupOfferNone) {
+    answerShopWith(
+        {{"product/detail", R"({"code":10000,"message":"","resultCode":{"product":{"id":"9",)"
+                            R"("title":"x","group_num":"0","surplus_num":"5","status":"2"},"picList":[]}})"}});
+    Detail *page = openDetail(QStringLiteral("9"));
+    ASSERT_TRUE(page->headerView());
+    EXPECT_FALSE(page->headerView()->groupBuyButton()->isVisibleTo(page->headerView()));
+    EXPECT_FALSE(page->headerView()->groupPriceLabel()->isVisibleTo(page->headerView()));
 }
 
 TEST_F(GoodsDetail, ARefusalShowsItsMessageAndLeavesThePageEmpty) {

@@ -102,7 +102,7 @@ TEST_F(TastePage, ShowsTheGoodsPageUnderItsTitleWithTheThreeFunctions) {
 
 TEST_F(TastePage, ToLoginPresentsTheGate) {
     Page *page = open(goodsPage(1));
-    ASSERT_TRUE(click(page, QStringLiteral("login")));
+    page->webView()->runJavaScript(QStringLiteral("toLogin()"));
     ASSERT_TRUE(awaitCalls(1));
     EXPECT_EQ(handled[0].function, "toLogin");
     EXPECT_TRUE(handled[0].acted);
@@ -208,7 +208,7 @@ TEST_F(TastePage, APageOffTheServicesHostsFindsNoFunctions) {
 TEST_F(TastePage, ACallAfterThePageHasLeftDoesNothing) {
     Page *page = open(goodsPage(1));
     QPointer<Page> guard(page);
-    page->webView()->runJavaScript(QStringLiteral("document.getElementById('login').click()"));
+    page->webView()->runJavaScript(QStringLiteral("toLogin()"));
     // Leaving at once: the call arrives while the page slides away.
     tasteNav()->popViewController(true);
     ASSERT_TRUE(test::waitUntil([&] { return !handled.empty(); }, kTastePageWebLimitMs));

@@ -3,6 +3,7 @@
 // on the clock, and my group-buys with their actions, cancelling and paging.
 #include "../goods/GoodsTest.h"
 #include "core/nav/Pages.h"
+#include "core/ui/kit/ResourceImage.h"
 
 #include "platform/ui/ProgressHUD.h"
 
@@ -60,6 +61,10 @@ protected:
 TEST_F(GroupBuyPages, AnOpenGroupShowsItsMembersTheMissingCountAndTheCountDown) {
     JQXMyGroupsDetailViewController *page = openDetail(0, "1");
     ASSERT_EQ(page->dataArr().size(), 2);
+    // 蓉城阿妹 opened it; the demo account joined.
+    JQXMyGroupsCell *header = cell(page, 0);
+    EXPECT_EQ(header->openedButton()->title(), "参团成功");
+    EXPECT_EQ(header->inviteLabel()->text(), "快去邀请好友加入吧");
     JQXMyGroupsCell *goods = cell(page, 1);
     ASSERT_TRUE(goods);
     EXPECT_EQ(goods->titleLabel()->text(), "彝家老腊肉");
@@ -68,6 +73,15 @@ TEST_F(GroupBuyPages, AnOpenGroupShowsItsMembersTheMissingCountAndTheCountDown) 
     JQXMyGroupsCell *members = cell(page, 2);
     ASSERT_TRUE(members);
     EXPECT_EQ(members->slotButtons().size(), 3);
+    // Only the leader wears the badge; the free place is drawn free, not as a member.
+    QList<bool> badges;
+    for (ui::Label *badge : members->badgeLabels())
+        badges << !badge->isHidden();
+    EXPECT_EQ(badges, (QList<bool>{true, false, false}));
+    const QFont badgeFont = members->badgeLabels().first()->font();
+    EXPECT_GE(std::max<qreal>(badgeFont.pointSizeF(), badgeFont.pixelSize()), 9) << "a 团 one can read";
+    EXPECT_EQ(members->slotImages().at(2)->image().toImage(),
+              resourceImage(QStringLiteral("order_group_free")).toImage());
     EXPECT_EQ(members->noteLabel()->text(), "还差1人,盼你如南方人暖暖气~");
     EXPECT_EQ(members->countDownText(), "69 : 59 : 59");
     advance(1000);
@@ -79,7 +93,8 @@ TEST_F(GroupBuyPages, AnOpenGroupShowsItsMembersTheMissingCountAndTheCountDown) 
     EXPECT_FALSE(leader->toplineView()->isVisible());
     JQXMyGroupsCell *second = cell(page, 3, 1);
     EXPECT_EQ(second->nameLabel()->text(), "山城小桃");
-    EXPECT_TRUE(second->timeLabel()->text().endsWith(" 开团"));
+    EXPECT_TRUE(leader->timeLabel()->text().endsWith(" 开团"));
+    EXPECT_TRUE(second->timeLabel()->text().endsWith(" 参团"));
     EXPECT_FALSE(second->leaderImageView()->isVisible());
     EXPECT_TRUE(second->toplineView()->isVisible());
     EXPECT_EQ(page->heightForFooter(page->tableView(), 3), 55);
@@ -107,6 +122,7 @@ TEST_F(GroupBuyPages, APlaceOpensTheInvitationSheetWhoseChoiceShowsItsWord) {
 
 TEST_F(GroupBuyPages, AFormedGroupThanksWithTheSuccessStampAndOneButtonHome) {
     JQXMyGroupsDetailViewController *page = openDetail(1, "2");
+    EXPECT_EQ(cell(page, 0)->openedButton()->title(), "拼团成功");
     EXPECT_EQ(cell(page, 1)->statusImageName(), "order_group_success");
     JQXMyGroupsCell *members = cell(page, 2);
     EXPECT_EQ(members->noteLabel()->text(), "对于诸位大侠的相助，团长感激涕零");
@@ -318,8 +334,12 @@ TEST_F(GroupBuyFlow, APaidGroupPurchaseOpensItsGroupOneSecondAfterSuccess) {
     hudGone();
     ASSERT_EQ(detail->dataArr().size(), 1);
     EXPECT_EQ(detail->dataArr().first().uname, "山城小桃");
+    EXPECT_EQ(cell(detail, 0)->openedButton()->title(), "开团成功");
     EXPECT_EQ(cell(detail, 2)->noteLabel()->text(), "还差2人,盼你如南方人暖暖气~");
-    EXPECT_EQ(cell(detail, 2)->countDownText(), "23 : 59 : 59");
+    // It opened a moment before (the pay road's seconds on the clock); the count-down runs
+    // to its end, a day after it opened.
+    const QString left = cell(detail, 2)->countDownText();
+    EXPECT_TRUE(left.startsWith("23 : 59 : 5") && left != "23 : 59 : 59") << left.toStdString();
     // Back skips the paid pay-order page.
     detail->leftButtonClick();
     settle();

@@ -71,7 +71,9 @@ TEST_F(GroupBuyRoad, FromMyOrdersThroughTheGoodsWebPageToTheNewGroup) {
     auto *members = qobject_cast<JQXMyGroupsCell *>(test::cellAt(group->tableView(), 2, 0));
     ASSERT_TRUE(members);
     EXPECT_EQ(members->noteLabel()->text(), "还差2人,盼你如南方人暖暖气~");
-    EXPECT_EQ(members->countDownText(), "23 : 59 : 59");
+    // Opened a moment before: counting to its end, a day after it opened.
+    const QString left = members->countDownText();
+    EXPECT_TRUE(left.startsWith("23 : 59 : 5") && left != "23 : 59 : 59") << left.toStdString();
 }
 
 } // namespace

@@ -64,7 +64,6 @@ class CountDownStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(CountDownStart, StartsAnHourShortAt59_59) {
     EXPECT_EQ(countDownStart(QString::fromLatin1(GetParam().hour)), GetParam().start);
-    EXPECT_EQ(countDownRuns(QString::fromLatin1(GetParam().hour)), GetParam().runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hours, CountDownStart,
@@ -96,6 +95,79 @@ INSTANTIATE_TEST_SUITE_P(Borrows, CountDownTick,
                                            TickCase{"minuteLends", {0, 10, 0}, {0, 9, 59}, true},
                                            TickCase{"zeroStops", {0, 0, 0}, {0, 0, 0}, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct UntilCase {
+    const char *name;
+    const char *end;
+    const char *hour;
+    int secondsSinceOpened; // the group opened at 10:00:00, its window twelve hours
+    CountDown shown;
+};
+
+class CountDownUntil : public ::testing::TestWithParam<UntilCase> {};
+
+TEST_P(CountDownUntil, CountsToTheGroupsEndHoweverLateThePageOpens) {
+    const QDateTime opened(QDate(2026, 12, 18), QTime(10, 0));
+    EXPECT_EQ(countDownTo(QString::fromLatin1(GetParam().end), QString::fromLatin1(GetParam().hour),
+                          opened.addSecs(GetParam().secondsSinceOpened)),
+              GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CountDownUntil,
+                         ::testing::Values(UntilCase{"atOnce", "2026-12-18 22:00:00", "12", 0, {12, 0, 0}},
+                                           // Reopened 81 s later: 11:58:39, not 11:59:59 again.
+                                           UntilCase{"reopened", "2026-12-18 22:00:00", "12", 81, {11, 58, 39}},
+                                           UntilCase{
+                                               "lastSecond", "2026-12-18 22:00:00", "1", 12 * 3600 - 1, {0, 0, 1}},
+                                           UntilCase{"ended", "2026-12-18 22:00:00", "1", 12 * 3600 + 5, {0, 0, 0}},
+                                           // A phone clock behind the service's never shows more than the hours left.
+                                           UntilCase{"clockBehind", "2026-12-18 22:00:00", "2", 0, {2, 0, 0}},
+                                           UntilCase{"noHoursLeft", "2026-12-18 22:00:00", "0", 0, {0, 0, 0}},
+                                           UntilCase{"noEnd", "", "12", 81, {11, 59, 59}},
+                                           UntilCase{"unreadableEnd", "soon", "1", 0, {0, 59, 59}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct HeaderCase {
+    const char *name;
+    const char *state;
+    const char *leaderUid; // the group's "uid"; empty: the first record's
+    const char *firstRecordUid;
+    const char *myUid;
+    const char *title;
+    const char *hint;
+};
+
+class HeaderWordsByMember : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderWordsByMember, TellWhoOpenedTheGroupAndHowItStands) {
+    const HeaderCase &c = GetParam();
+    JQXGroupDetailModel d;
+    d.group.state = QString::fromLatin1(c.state);
+    d.group.uid = QString::fromLatin1(c.leaderUid);
+    GroupRecordList first;
+    first.uid = QString::fromLatin1(c.firstRecordUid);
+    d.groupRecordList << first << GroupRecordList{};
+    const HeaderWords words = headerWords(d, QString::fromLatin1(c.myUid));
+    EXPECT_EQ(words.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(words.hint, QString::fromUtf8(c.hint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, HeaderWordsByMember,
+    ::testing::Values(HeaderCase{"leader", "1", "7", "7", "7", "开团成功", "快去邀请好友加入吧"},
+                      HeaderCase{"joined", "1", "7", "7", "9", "参团成功", "快去邀请好友加入吧"},
+                      HeaderCase{"leaderFromTheRecords", "1", "", "9", "9", "开团成功", "快去邀请好友加入吧"},
+                      HeaderCase{"nobodyLoggedIn", "1", "", "", "", "参团成功", "快去邀请好友加入吧"},
+                      HeaderCase{"formed", "2", "7", "7", "9", "拼团成功", "人已凑齐，商家将尽快发货"},
+                      HeaderCase{"failed", "-2", "7", "7", "7", "拼团失败",
+                                 "费用将在24小时之内退还到您的零用钱账户里"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RecordWord, TheFirstOpenedTheOthersJoined) {
+    EXPECT_EQ(recordWord(0), "开团");
+    EXPECT_EQ(recordWord(1), "参团");
+    EXPECT_EQ(recordWord(4), "参团");
+}
 
 TEST(CountDownField, HasAtLeastTwoDigits) {
     EXPECT_EQ(CountDown::field(0), "00");

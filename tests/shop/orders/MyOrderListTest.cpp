@@ -154,6 +154,7 @@ TEST_F(MyOrderList, NumbersAsTextAreStillOrders) {
 struct CardCase {
     const char *name;
     const char *status;
+    const char *groupState;
     const char *statusText;
     const char *left;
     const char *right;
@@ -167,6 +168,7 @@ TEST_P(MyOrderCard, ShowsAndActsByState) {
     const CardCase &c = GetParam();
     JQXMyOrderModel order;
     order.status = QString::fromUtf8(c.status);
+    order.groupState = QString::fromUtf8(c.groupState);
     order.orderId = QStringLiteral("42");
     order.add_time = QStringLiteral("2026-12-01 09:12:00");
     const JQXMyOrderRules::CardLook look = JQXMyOrderRules::look(order);
@@ -184,13 +186,16 @@ TEST_P(MyOrderCard, ShowsAndActsByState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, MyOrderCard,
-    ::testing::Values(CardCase{"Unpaid", "1", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
-                      CardCase{"Paid", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
-                      CardCase{"Shipped", "3", "待收货", "查看订单详情", "确认收货", Action::OpenDetail,
-                               Action::AskReceipt},
-                      CardCase{"Received", "4", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
-                      CardCase{"Closed", "5", "", "", "", Action::None, Action::None},
-                      CardCase{"NotANumber", "x", "", "", "", Action::None, Action::None}),
+    ::testing::Values(
+        CardCase{"Unpaid", "1", "", "待付款", "去支付", "取消", Action::Pay, Action::AskCancel},
+        CardCase{"Paid", "2", "", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
+        // Paid into a group still missing members: nothing ships yet.
+        CardCase{"PaidInAnOpenGroup", "2", "1", "拼团中", "", "查看订单详情", Action::None, Action::OpenDetail},
+        CardCase{"PaidInAFormedGroup", "2", "2", "卖家正在发货", "", "查看订单详情", Action::None, Action::OpenDetail},
+        CardCase{"Shipped", "3", "", "待收货", "查看订单详情", "确认收货", Action::OpenDetail, Action::AskReceipt},
+        CardCase{"Received", "4", "", "确认收货", "查看订单详情", "已完成", Action::OpenDetail, Action::None},
+        CardCase{"Closed", "5", "", "", "", "", Action::None, Action::None},
+        CardCase{"NotANumber", "x", "", "", "", "", Action::None, Action::None}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each shown button holds its title with room either side, lies clear of the line

@@ -102,9 +102,10 @@ TEST_P(OrderDetailRows, FollowTheOrdersState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, OrderDetailRows,
-    ::testing::Values(RowCase{"Unpaid", "20261201000001", "待收货", "待支付", false, false, false},
-                      RowCase{"AwaitingShipment", "20261202000002", "待收货", "待发货", false, false, false},
-                      RowCase{"GroupBuy", "20261204000005", "待收货", "待发货", false, false, true},
+    ::testing::Values(RowCase{"Unpaid", "20261201000001", "待付款", "待支付", false, false, false},
+                      RowCase{"AwaitingShipment", "20261202000002", "待发货", "待发货", false, false, false},
+                      // Paid, its group still open: the order waits for the group, not the seller.
+                      RowCase{"GroupBuy", "20261204000005", "拼团中", "拼团中", false, false, true},
                       RowCase{"Shipped", "20261203000003", "待收货", "待收货", false, true, false},
                       RowCase{"Received", "20261201000004", "已完成", "完成", true, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -134,7 +135,7 @@ TEST_F(OrderDetailPage, AClosedGroupOrdersGroupOpensFinished) {
         {{"order/detail", R"({"code":10000,"message":"","resultCode":{"orderId":"X2","status":5,"groupId":7}})"}});
     auto *page = pushDetail(QStringLiteral("X2"));
     hudGone();
-    EXPECT_EQ(page->title(), "已完成");
+    EXPECT_EQ(page->title(), "已关闭");
     JQXOrderDetailCell *goods = row(page, Section::kGoodsSection);
     ASSERT_TRUE(goods);
     ASSERT_TRUE(test::tap(goods->detailBtn()));

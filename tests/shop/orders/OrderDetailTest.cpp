@@ -83,6 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"OutOfRange", "9", "未知", false}, StateCase{"Negative", "-1", "未知", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct TitleCase {
+    const char *name;
+    const char *status;
+    const char *groupState;
+    const char *title;
+    const char *stateWord;
+};
+
+class OrderDetailTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(OrderDetailTitle, SaysWhereTheOrderStands) {
+    JQXOrderDetailModel order;
+    order.status = QString::fromUtf8(GetParam().status);
+    order.groupState = QString::fromUtf8(GetParam().groupState);
+    EXPECT_EQ(JQXOrderDetailViewModel::title(order), QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(JQXOrderDetailViewModel::stateWord(order), QString::fromUtf8(GetParam().stateWord));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OrderDetailTitle,
+                         ::testing::Values(TitleCase{"NotYetKnown", "", "", "订单详情", "全部订单 "},
+                                           TitleCase{"Unpaid", "1", "", "待付款", "待支付"},
+                                           TitleCase{"UnpaidOfAnOpenGroup", "1", "1", "待付款", "待支付"},
+                                           TitleCase{"Paid", "2", "", "待发货", "待发货"},
+                                           TitleCase{"PaidInAnOpenGroup", "2", "1", "拼团中", "拼团中"},
+                                           TitleCase{"PaidInAFormedGroup", "2", "2", "待发货", "待发货"},
+                                           TitleCase{"Shipped", "3", "2", "待收货", "待收货"},
+                                           TitleCase{"Received", "4", "", "已完成", "完成"},
+                                           TitleCase{"Closed", "5", "-2", "已关闭", "关闭"},
+                                           TitleCase{"OutOfRange", "9", "", "订单详情", "未知"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(OrderDetailTotal, CountsInCentsAndLeavesOutAMissingWay) {
     JQXOrderDetailModel order;
     order.price = QStringLiteral("19.90");

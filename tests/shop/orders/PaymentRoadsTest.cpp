@@ -239,12 +239,20 @@ TEST_F(PaymentRoads, ANewOrderTakesTheAddressChosenInTheListEvenAfterAVisitToIts
     JQXPayOrderViewController *pay = openNewPurchase(JQXPayOrderViewModel::kSinglePurchase, QStringLiteral("1"));
     ASSERT_TRUE(pay);
     ASSERT_FALSE(pay->isNullAddress());
+    const auto oneLine = [](QString text) { return text.remove(QLatin1Char('\n')); };
+    const QString shownDefault =
+        oneLine(test::find<ui::Label>(test::cellAt(pay->tableView(), 0, 0), QStringLiteral("addressLabel"))->text());
     ASSERT_TRUE(test::tap(test::cellAt(pay->tableView(), 0, 0)));
     settle();
     answered();
     auto *list = topPage<JQXMyAddressViewController>();
     ASSERT_TRUE(list);
     ASSERT_TRUE(cellAt(list, 1));
+    // The default address reads in the list as it read on the order: one order, one spacing.
+    QStringList inList;
+    for (int row = 0; row < list->tableView()->numberOfRows(0); ++row)
+        inList << oneLine(cellAt(list, row)->addressLabel()->text());
+    EXPECT_TRUE(inList.contains(shownDefault)) << shownDefault.toStdString();
     const QString listed = cellAt(list, 1)->addressLabel()->text();
     ASSERT_TRUE(tapRow(list, 1));
     settle();

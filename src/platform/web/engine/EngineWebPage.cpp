@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QWebChannel>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <memory>
@@ -108,6 +109,8 @@ EngineWebPage::EngineWebPage(QWidget *parent, WebPageHost *host) : m_host(host) 
     m_channel = new QWebChannel;
     m_native = new NativeBridge(this);
     m_page->setWebChannel(m_channel);
+    // A phone's web view has no desktop scroll bar (with arrows, taking the page's width).
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     m_view->setPage(m_page);
 
     QObject::connect(m_page, &QWebEnginePage::loadStarted, m_page, [this] { m_host->pageLoadStarted(); });
