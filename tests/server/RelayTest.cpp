@@ -91,7 +91,7 @@ public:
              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         EXPECT_TRUE(readUntil("\r\n\r\n").startsWith("HTTP/1.1 101"));
     }
-    // The head of a final text frame, masked, its length in 8 bytes.
+    // The head of a final text frame, masked, its length (65 536 or more) in 8 bytes.
     static QByteArray textFrameHead(quint64 length) {
         QByteArray head("\x81\xff", 2);
         for (int shift = 56; shift >= 0; shift -= 8)
@@ -106,6 +106,8 @@ public:
 TEST_F(Relay, BeforeSignInAFrameLongerThanASignInIsRefusedFromItsHeader) {
     RawRelay raw(server().port());
     raw.send(RawRelay::textFrameHead(400'000'000) + QByteArray(1024, 'x'));
+    EXPECT_TRUE(raw.readUntil(QByteArray("\x03\xf1", 2)).contains(QByteArray("\x88", 1)))
+        << "closed as too long (1009), not after waiting for the rest";
     EXPECT_TRUE(raw.closed());
 
     auto stranger = connect();
