@@ -10,6 +10,8 @@
 #include "server/StandInServer.h"
 
 #include "Ratio.h"
+#include "RawHttp.h"
+#include "ServerThread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +19,9 @@
 #include <QElapsedTimer>
 #include <QHttpServer>
 #include <QHttpServerResponder>
-#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -28,17 +29,32 @@
 
 namespace {
 
+using bench::ServerThread;
+using bench::StandIn;
+
 constexpr int kClients = 8;
 constexpr int kRequestsPerClient = 50;
 
 // One keep-alive client: sends the next request once the last answer is whole, and
-// keeps the last answer's head and body.
+// keeps the last answer's head and body. When the server closes the connection after
+// its last answer, the client goes on over a new one, as any HTTP client does.
 class Client {
 public:
-    Client(quint16 port, QByteArray request) : m_request(std::move(request)) {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
+    Client(quint16 port, QByteArray request) : m_port(port), m_request(std::move(request)) {
+        m_socket.connectToHost(QHostAddress::LocalHost, m_port);
         QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_socket, [this] { read(); });
+        QObject::connect(&m_socket, &QTcpSocket::connected, &m_socket, [this] {
+            if (m_left > 0)
+                send();
+        });
+        QObject::connect(&m_socket, &QTcpSocket::disconnected, &m_socket, [this] {
+            m_buffer.clear();
+            QTimer::singleShot(0, &m_socket, [this] { m_socket.connectToHost(QHostAddress::LocalHost, m_port); });
+        });
     }
+    ~Client() { QObject::disconnect(&m_socket, nullptr, nullptr, nullptr); } // it closes as it goes
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     void start(int requests) {
         m_left = requests;
@@ -52,62 +68,21 @@ private:
     void send() { m_socket.write(m_request); }
     void read() {
         m_buffer += m_socket.readAll();
-        while (true) {
-            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray head = m_buffer.left(end).toLower();
-            const qsizetype at = head.indexOf("content-length:");
-            const qint64 length =
-                at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-            if (m_buffer.size() < end + 4 + length)
-                return;
-            const qsizetype type = head.indexOf("content-type:");
-            m_lastType =
-                type < 0 ? QByteArray() : m_buffer.mid(type + 13, head.indexOf('\r', type) - type - 13).trimmed();
-            m_lastBody = m_buffer.mid(end + 4, length);
-            m_buffer.remove(0, end + 4 + length);
-            if (--m_left > 0)
+        while (const std::optional<bench::RawAnswer> answer = bench::takeAnswer(m_buffer)) {
+            m_lastType = answer->header("content-type");
+            m_lastBody = answer->body;
+            if (--m_left > 0 && answer->header("connection").toLower() != "close")
                 send();
         }
     }
 
+    quint16 m_port;
     QTcpSocket m_socket;
     QByteArray m_request;
     QByteArray m_buffer;
     QByteArray m_lastBody;
     QByteArray m_lastType;
     int m_left = 0;
-};
-
-// Runs a server on a thread of its own: made, listening and torn down there.
-class ServerThread : public QThread {
-public:
-    // make() runs on the thread, answers the server object (owned) and its port.
-    using Make = std::function<std::pair<QObject *, quint16>()>;
-    explicit ServerThread(Make make) : m_make(std::move(make)) {
-        start();
-        m_ready.acquire();
-    }
-    ~ServerThread() override {
-        quit();
-        wait();
-    }
-    quint16 port() const { return m_port; }
-
-protected:
-    void run() override {
-        auto [server, port] = m_make();
-        m_port = port;
-        m_ready.release();
-        exec();
-        delete server;
-    }
-
-private:
-    Make m_make;
-    QSemaphore m_ready;
-    quint16 m_port = 0;
 };
 
 bool connectAll(std::vector<std::unique_ptr<Client>> &clients) {
@@ -156,26 +131,6 @@ QByteArray requestOf(const Call &call, const QString &token) {
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
            QByteArray::number(form.size()) + "\r\n\r\n" + form;
 }
-
-// The stand-in on a store in a data folder, so writes are durable, with a session;
-// `prepare` runs on its store before it listens.
-struct StandIn {
-    QTemporaryDir data;
-    QString token;
-    std::unique_ptr<ServerThread> thread;
-    explicit StandIn(const std::function<void(server::Database &)> &prepare = {}) {
-        thread = std::make_unique<ServerThread>([this, prepare]() -> std::pair<QObject *, quint16> {
-            server::Options options;
-            options.seedDir = server::defaultSeedDir();
-            options.dataDir = data.path();
-            auto *standIn = new server::StandInServer(options);
-            token = standIn->issueTokenForTesting(QStringLiteral("13800138000"));
-            if (prepare && standIn->isReady())
-                prepare(standIn->databaseForTesting());
-            return {standIn, standIn->isReady() ? standIn->listen(0) : quint16(0)};
-        });
-    }
-};
 
 // What the stand-in answers to the call, to be answered byte for byte by the bare one.
 std::pair<QByteArray, QByteArray> answerOf(const Call &call) {

@@ -16,7 +16,10 @@ struct NumericSetting {
     const char *name;
     const char *help;
     qint64 Options::*field;
-    qint64 least; // smaller values are refused
+    // Values outside [least, most] are refused: a wait or size past `most` is a typing
+    // slip or would overflow where it is used.
+    qint64 least;
+    qint64 most;
 };
 
 const QList<NumericSetting> &numericSettings();
@@ -24,8 +27,8 @@ const QList<NumericSetting> &numericSettings();
 // Adds --settings and an option per setting, its default in its description.
 void addSettingOptions(QCommandLineParser &parser);
 // Reads the settings file the parser names (if any), then the options given; false,
-// with the reason in `error`, on a value that is not a whole number within bounds, an
-// unknown key or a file that cannot be read.
+// with the reason in `error`, on a value that is not a whole number within its bounds,
+// an unknown key or a file that cannot be read.
 bool applySettings(const QCommandLineParser &parser, Options &options, QString *error);
 // The settings file alone.
 bool applySettingsFile(const QString &path, Options &options, QString *error);

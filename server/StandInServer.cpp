@@ -113,6 +113,16 @@ void writeReply(QHttpServerResponder &responder, const Reply &reply) {
     responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
+// The last answer a connection carries says so, and the connection closes once it is sent.
+void writeLastReply(QHttpServerResponder &responder, const Reply &reply) {
+    responder.write(reply.body,
+                    {{QByteArrayLiteral("Content-Type"), reply.contentType},
+                     {QByteArrayLiteral("Connection"), QByteArrayLiteral("close")}},
+                    static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    if (QTcpSocket *socket = responder.socket())
+        socket->disconnectFromHost();
+}
+
 LoggedRequest logEntry(const RecordedRequest &request) {
     return LoggedRequest{request.method, request.route(), 0, 0, request.body.size()};
 }
@@ -223,10 +233,7 @@ StandInServer::~StandInServer() {
 quint16 StandInServer::listen(quint16 port) {
     // A child of the HTTP server, which closes its connections before it goes.
     const Options &options = m_state->options;
-    auto *listening = new BodyLimitedTcpServer(ConnectionLimits{options.maxBodyBytes, options.requestArrivalSecs,
-                                                                options.idleConnectionSecs, options.maxPendingBytes,
-                                                                m_routes->socketPaths()},
-                                               m_http);
+    auto *listening = new BodyLimitedTcpServer(ConnectionLimits::of(options, m_routes->socketPaths()), m_http);
     if (!listening->listen(QHostAddress::LocalHost, port)) {
         delete listening;
         return 0;
@@ -343,6 +350,10 @@ void StandInServer::logAnswer(LoggedRequest entry, int status) {
 }
 
 void StandInServer::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+    const BodyLimitedTcpServer::Turn turn =
+        m_listening ? m_listening->takeRequest(responder.socket()) : BodyLimitedTcpServer::Turn::Answer;
+    if (turn == BodyLimitedTcpServer::Turn::Drop)
+        return; // past the connection's last answer: it is closing
     const Options &options = m_state->options;
     RecordedRequest recorded =
         record(request, FormCaps{qsizetype(options.maxFormFields), qsizetype(options.maxFormValueBytes)});
@@ -361,15 +372,20 @@ void StandInServer::handle(const QHttpServerRequest &request, QHttpServerRespond
             spoil(*fault, recorded, std::move(responder));
             return;
         }
-        respond(std::move(responder), faultReply(*fault, recorded), logEntry(recorded));
+        respond(std::move(responder), faultReply(*fault, recorded), logEntry(recorded), turn);
         return;
     }
-    respond(std::move(responder), answer(recorded), logEntry(recorded));
+    respond(std::move(responder), answer(recorded), logEntry(recorded), turn);
 }
 
-void StandInServer::respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry) {
+void StandInServer::respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry,
+                            BodyLimitedTcpServer::Turn turn) {
+    const bool last = turn == BodyLimitedTcpServer::Turn::AnswerAndClose;
     if (!reply.later) {
-        writeReply(responder, reply);
+        QTcpSocket *socket = responder.socket();
+        last ? writeLastReply(responder, reply) : writeReply(responder, reply);
+        if (m_listening)
+            m_listening->answered(socket);
         logAnswer(std::move(entry), reply.status);
         return;
     }
@@ -377,9 +393,12 @@ void StandInServer::respond(QHttpServerResponder &&responder, Reply reply, Logge
     auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> socket = waiting->socket();
     QPointer<StandInServer> self(this);
-    (*reply.later)([waiting, socket, self, entry = std::move(entry)](const Reply &given) {
-        if (socket && socket->state() == QAbstractSocket::ConnectedState)
-            writeReply(*waiting, given);
+    (*reply.later)([waiting, socket, self, last, entry = std::move(entry)](const Reply &given) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            last ? writeLastReply(*waiting, given) : writeReply(*waiting, given);
+            if (self && self->m_listening)
+                self->m_listening->answered(socket);
+        }
         if (self)
             self->logAnswer(entry, given.status);
     });
@@ -482,7 +501,7 @@ void StandInServer::spoil(const Fault &fault, const RecordedRequest &request, QH
     }
     auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> socket = waiting->socket();
-    whenGiven(answer(request), [f, waiting, socket](Reply given) {
+    whenGiven(answer(request), [f, waiting, socket, self](Reply given) {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
         if (f.kind == FaultKind::Reset) {
@@ -494,6 +513,8 @@ void StandInServer::spoil(const Fault &fault, const RecordedRequest &request, QH
         else
             given.body = mistypedBody(given.body, f.mistype);
         writeReply(*waiting, given);
+        if (self && self->m_listening)
+            self->m_listening->answered(socket);
     });
 }
 
@@ -528,6 +549,8 @@ void StandInServer::release(quint64 id, Release how) {
     const bool connected = held->socket && held->socket->state() == QAbstractSocket::ConnectedState;
     if (how == Release::Answer && connected && held->late && held->given) {
         writeReply(*held->responder, *held->given);
+        if (m_listening)
+            m_listening->answered(held->socket);
         logAnswer(logEntry(held->request), held->given->status);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/BodyLimit.h"
 #include "server/Request.h"
 
 #include <QJsonObject>
@@ -21,7 +22,6 @@ struct ServerState;
 class Database;
 class RouteTable;
 class RepeatedWrites;
-class BodyLimitedTcpServer;
 struct Route;
 struct Reply;
 
@@ -70,28 +70,45 @@ struct Options {
     // service itself keeps only what an operator reads (accessLog()).
     bool recordForTesting = false;
 
-    // Caps that keep one account or one connection from wearing the service out.
+    // Caps that keep one account or one connection from wearing the service out; each
+    // is a setting (ServerSettings.cpp, with its bounds).
     // Picture bytes an account may upload a day.
     qint64 uploadBytesPerDay = 50LL * 1024 * 1024;
-    // A request whose declared body is longer is refused before its body is read.
+    // Connections open at once, in all and from one client address.
+    qint64 maxConnections = 512;
+    qint64 maxConnectionsPerClient = 256;
+    // A request whose head or declared body is longer is refused before it is read whole.
+    qint64 maxHeaderBytes = 32 * 1024;
     qint64 maxBodyBytes = 6LL * 1024 * 1024;
     // A form (body or query) with more fields, or a longer value, is bad input.
     qint64 maxFormFields = 1000;
     qint64 maxFormValueBytes = 256LL * 1024;
-    // A request must arrive whole this long after its first byte; a kept-alive
-    // connection with nothing under way is closed after idleConnectionSecs.
+    // A request's head must arrive whole this long after its first byte, and its body
+    // within requestArrivalSecs; a kept-alive connection with nothing under way is closed
+    // after idleConnectionSecs, and after maxRequestsPerConnection answers.
+    qint64 requestHeaderSecs = 10;
     qint64 requestArrivalSecs = 30;
     qint64 idleConnectionSecs = 75;
-    // Bytes of unfinished requests held for every connection together; past it the
-    // connection that brings more is answered 503 and closed.
+    qint64 maxRequestsPerConnection = 1000;
+    // Each connection holds this much of an unfinished request of its own; past it, its
+    // bytes count against maxPendingBytes, shared by every connection, and the one that
+    // would go past that is answered 503 and closed.
+    qint64 connectionBufferBytes = 64 * 1024;
     qint64 maxPendingBytes = 64LL * 1024 * 1024;
+    // A connection with more answers than this waiting to be sent is read no further
+    // until its client takes them; one that takes none for sendTimeoutSecs is closed.
+    qint64 maxQueuedAnswerBytes = 1024 * 1024;
+    qint64 sendTimeoutSecs = 60;
     // Nonces and partner codes outstanding for one account name or partner account.
     qint64 maxCodesPerName = 16;
     // Shakes an account may make a day, and peaches its misses may earn a day.
     qint64 shakesPerDay = 100;
     qint64 shakePeachesPerDay = 600;
-    // A messaging connection that has not signed in this long is closed.
+    // A messaging connection that has not signed in this long is closed. Before it signs
+    // in its frames and messages may be as long as a sign-in, after it as a picture's.
     qint64 relaySignInSecs = 30;
+    qint64 relaySignInFrameBytes = 4096;
+    qint64 relayFrameBytes = 8LL * 1024 * 1024;
     // A session unused this long has ended (its next call answers 40000).
     qint64 sessionIdleSecs = 30LL * 24 * 3600;
     // The payment provider's signing secret; empty: a fresh random one for the run.
@@ -172,7 +189,8 @@ private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     Reply answer(const RecordedRequest &request);
     // Writes the reply now, or once a later one has come.
-    void respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry);
+    void respond(QHttpServerResponder &&responder, Reply reply, LoggedRequest entry,
+                 BodyLimitedTcpServer::Turn turn = BodyLimitedTcpServer::Turn::Answer);
     Reply faultReply(const Fault &fault, const RecordedRequest &request);
     const Fault *faultFor(const QString &route) const;
     void remember(const RecordedRequest &request);

@@ -1,66 +1,14 @@
 // The stand-in under abuse from clients without a session: what it keeps of requests,
-// forms past their caps, body limits on every request of a connection, connections
-// that never finish or idle on, and the books of one-time values.
-#include "ServerHttp.h"
+// forms past their caps and the books of one-time values (the connections' limits:
+// ConnectionLimitTest.cpp).
+#include "RawConnection.h"
 
 #include "server/Request.h"
-
-#include <QTcpSocket>
 
 namespace servertest {
 namespace {
 
-// A raw connection, for what Qt's client would never send.
-class Raw {
-public:
-    explicit Raw(quint16 port) {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        m_socket.waitForConnected(5000);
-    }
-    void send(const QByteArray &bytes) {
-        m_socket.write(bytes);
-        m_socket.flush();
-    }
-    // Reads until the buffer holds `text` or the peer closed; what it read so far.
-    QByteArray readUntil(const QByteArray &text) {
-        test::waitUntil([&] {
-            m_read += m_socket.readAll();
-            return m_read.contains(text) || m_socket.state() != QAbstractSocket::ConnectedState;
-        });
-        m_read += m_socket.readAll();
-        return m_read;
-    }
-    bool closed() {
-        return test::waitUntil([&] {
-            m_read += m_socket.readAll();
-            return m_socket.state() == QAbstractSocket::UnconnectedState;
-        });
-    }
-    QByteArray read() const { return m_read; }
-
-private:
-    QTcpSocket m_socket;
-    QByteArray m_read;
-};
-
-// Once a request sent afterwards on another connection is answered, the server has
-// read what came before it.
-void settle(quint16 port) {
-    Raw probe(port);
-    probe.send("GET /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    probe.readUntil("\"code\":10000");
-}
-
-class Abuse : public StandInTest {
-protected:
-    // A second server with its own options, for the limits a test needs small.
-    server::StandInServer &own(server::Options options) {
-        m_own = std::make_unique<server::StandInServer>(std::move(options));
-        EXPECT_NE(m_own->listen(0), 0);
-        return *m_own;
-    }
-    std::unique_ptr<server::StandInServer> m_own;
-};
+class Abuse : public OwnServerTest {};
 
 struct FormRow {
     const char *name;
@@ -108,74 +56,6 @@ TEST_F(Abuse, TheServiceKeepsNoBodiesOfRequests) {
     EXPECT_EQ(log[0].route, "main/no/such/route");
     EXPECT_EQ(log[0].status, 404);
     EXPECT_EQ(log[0].bytes, body.size());
-}
-
-// An "Upgrade" header on an ordinary request once switched the body limit off for the
-// rest of the connection.
-TEST_F(Abuse, TheBodyLimitHoldsOnEveryRequestWhateverItsHeaders) {
-    server::Options options = testOptions();
-    options.maxBodyBytes = 1024;
-    server::StandInServer &service = own(options);
-    Raw raw(service.port());
-    raw.send("GET /main/address/province HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: x\r\nConnection: keep-alive, "
-             "Upgrade\r\n\r\n");
-    ASSERT_TRUE(raw.readUntil("\"code\":10000").contains("HTTP/1.1 200"));
-    raw.send("POST /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 200000000\r\n\r\n" +
-             QByteArray(4096, 'x'));
-    EXPECT_TRUE(raw.readUntil("413").contains("HTTP/1.1 413"));
-    EXPECT_TRUE(raw.closed());
-}
-
-TEST_F(Abuse, ARequestThatDoesNotArriveInTimeIsClosed) {
-    const qint64 arrival = server::Options().requestArrivalSecs * 1000;
-    Raw silentHead(server().port());
-    silentHead.send("GET /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    Raw shortBody(server().port());
-    shortBody.send("POST /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nab");
-    settle(server().port());
-    advance(arrival - 1000);
-    EXPECT_FALSE(silentHead.read().contains("408"));
-    advance(2000);
-    for (Raw *raw : {&silentHead, &shortBody}) {
-        EXPECT_TRUE(raw->readUntil("408").contains("HTTP/1.1 408"));
-        EXPECT_TRUE(raw->closed());
-    }
-}
-
-TEST_F(Abuse, AnIdleKeptAliveConnectionIsClosed) {
-    const qint64 idle = server::Options().idleConnectionSecs * 1000;
-    Raw raw(server().port());
-    raw.send("GET /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
-    ASSERT_TRUE(raw.readUntil("\"code\":10000").contains("HTTP/1.1 200"));
-    advance(idle / 2);
-    raw.send("GET /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
-    ASSERT_TRUE(test::waitUntil([&] { return raw.readUntil("HTTP/1.1 200").count("HTTP/1.1 200") == 2; }));
-    advance(idle - 1000);
-    Raw silent(server().port()); // never sends a byte
-    advance(1000 + 1000);
-    EXPECT_TRUE(raw.closed()) << "quiet for the whole idle time since its last answer";
-    advance(idle);
-    EXPECT_TRUE(silent.closed());
-}
-
-// Unfinished requests together hold at most maxPendingBytes; the connection that
-// would bring more is turned away.
-TEST_F(Abuse, UnfinishedRequestsHoldABoundedAmountInAll) {
-    server::Options options = testOptions();
-    options.maxPendingBytes = 64 * 1024;
-    server::StandInServer &service = own(options);
-    const QByteArray head =
-        "POST /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 60000\r\n\r\n";
-    Raw first(service.port());
-    first.send(head + QByteArray(40 * 1024, 'x'));
-    settle(service.port());
-    Raw second(service.port());
-    second.send(head + QByteArray(40 * 1024, 'x'));
-    EXPECT_TRUE(second.readUntil("503").contains("HTTP/1.1 503"));
-    EXPECT_TRUE(second.closed());
-    // The first one goes on and is answered once whole.
-    first.send(QByteArray(60000 - 40 * 1024, 'x'));
-    EXPECT_TRUE(first.readUntil("\"code\":10000").contains("HTTP/1.1 200"));
 }
 
 TEST_F(Abuse, ANonceIsRefusedForANameNoAccountCanHave) {

@@ -294,8 +294,9 @@ TEST_F(GroupPurchase, ABuyerJoinsOnlyAGroupOfTheOfferTheGoodsShow) {
     // 彝家老腊肉's seeded group has a free place of three at 88.00: the goods offer just that.
     EXPECT_EQ(buyAndPay(token("13700137000"), "6"), "1");
     // An offer changed after a group opened: its older group is not the one bought.
-    db().exec("UPDATE group_buys SET taken = 1 WHERE id = 4"); // 西昌洋葱's seeded group, a place free
-    db().exec("UPDATE goods SET group_price_cents = 700 WHERE id = 7");
+    // 西昌洋葱's seeded group, a place free
+    ASSERT_GE(db().exec("UPDATE group_buys SET taken = 1 WHERE id = 4"), 0);
+    ASSERT_GE(db().exec("UPDATE goods SET group_price_cents = 700 WHERE id = 7"), 0);
     const QString opened = buyAndPay(token("13700137000"), "7");
     ASSERT_FALSE(opened.startsWith("!")) << opened.toStdString();
     EXPECT_NE(opened, "4");

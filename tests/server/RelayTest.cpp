@@ -1,6 +1,6 @@
 // The messaging relay: connections that never sign in are closed, and tribes let in
 // only whom their kind lets in, each member reading from their own joining on.
-#include "ServerHttp.h"
+#include "RawConnection.h"
 
 #include "server/Database.h"
 #include "server/areas/messaging/MessagingService.h"
@@ -81,6 +81,48 @@ TEST_F(Relay, AConnectionThatNeverSignsInIsClosedAfterTheTimeOut) {
     EXPECT_TRUE(test::waitUntil([&] { return idle->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(idle->closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     EXPECT_EQ(member->state(), QAbstractSocket::ConnectedState) << "a signed-in connection stays";
+}
+
+// What a test sends on a raw connection to the relay.
+class RawRelay : public Raw {
+public:
+    explicit RawRelay(quint16 port) : Raw(port) {
+        send("GET /im HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        EXPECT_TRUE(readUntil("\r\n\r\n").startsWith("HTTP/1.1 101"));
+    }
+    // The head of a final text frame, masked, its length (65 536 or more) in 8 bytes.
+    static QByteArray textFrameHead(quint64 length) {
+        QByteArray head("\x81\xff", 2);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            head.append(char((length >> shift) & 0xff));
+        return head + QByteArray(4, '\0'); // a mask that changes nothing
+    }
+};
+
+// Two sockets that never signed in once held 843 MB with a 400 MB frame each. Before
+// sign-in a frame may be as long as a sign-in; a longer one is refused from its header,
+// before its payload is read.
+TEST_F(Relay, BeforeSignInAFrameLongerThanASignInIsRefusedFromItsHeader) {
+    RawRelay raw(server().port());
+    raw.send(RawRelay::textFrameHead(400'000'000) + QByteArray(1024, 'x'));
+    EXPECT_TRUE(raw.readUntil(QByteArray("\x03\xf1", 2)).contains(QByteArray("\x88", 1)))
+        << "closed as too long (1009), not after waiting for the rest";
+    EXPECT_TRUE(raw.closed());
+
+    auto stranger = connect();
+    stranger->sendTextMessage(QString(server::Options().relaySignInFrameBytes + 1, QLatin1Char(' ')));
+    EXPECT_TRUE(test::waitUntil([&] { return stranger->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(stranger->closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+}
+
+// Once signed in, a message may be as long as a picture's.
+TEST_F(Relay, ASignedInConnectionSendsMessagesAsLongAsAPicture) {
+    auto member = signIn(QStringLiteral("yunduo10001"));
+    const QJsonObject pong =
+        ask(*member, QStringLiteral("ping"), {{QStringLiteral("padding"), QString(1024 * 1024, QLatin1Char('p'))}});
+    EXPECT_TRUE(pong.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(member->state(), QAbstractSocket::ConnectedState);
 }
 
 // 1002 is a multi-chat tribe: its members bring others in, nobody joins by number.

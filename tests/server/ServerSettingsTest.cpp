@@ -71,8 +71,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadSettings,
                                            BadSetting{"belowItsLeast", {}, {"--maxFormFields", "0"}},
                                            BadSetting{"unknownKey", "[server]\nidentityReviewSec=5\n", {}},
                                            BadSetting{"badValueInFile", "[server]\nsessionIdleSecs=-3\n", {}},
-                                           BadSetting{"missingFile", {}, {"--settings", "/nonexistent/server.ini"}}),
+                                           BadSetting{"missingFile", {}, {"--settings", "/nonexistent/server.ini"}},
+                                           // Waits past their most once wrapped when made timers.
+                                           BadSetting{"aMonthIdle", {}, {"--idleConnectionSecs", "2592000"}},
+                                           BadSetting{
+                                               "largestWait", "[server]\nrequestArrivalSecs=9223372036854775807\n", {}},
+                                           BadSetting{"pastANumber", {}, {"--relaySignInSecs", "9223372036854775808"}},
+                                           BadSetting{"aTerabyteBody", {}, {"--maxBodyBytes", "1099511627776"}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// 49.7 days of idleness once closed connections after 0.7 s: a value past its most is
+// refused, and the message says what is allowed.
+TEST(ServerSettings, AValuePastItsMostIsRefusedWithItsBounds) {
+    server::Options options;
+    QString error;
+    EXPECT_FALSE(parse({"--idleConnectionSecs", "4294968"}, options, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("idleConnectionSecs"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("from 1 to 86400"))) << error.toStdString();
+    EXPECT_EQ(options.idleConnectionSecs, server::Options().idleConnectionSecs);
+    for (const server::NumericSetting &setting : server::numericSettings()) {
+        const qint64 value = server::Options().*setting.field;
+        EXPECT_TRUE(value >= setting.least && value <= setting.most) << setting.name << " defaults outside its bounds";
+    }
+}
 
 TEST(ServerSettings, HelpListsEverySetting) {
     const QString program =
@@ -82,10 +103,12 @@ TEST(ServerSettings, HelpListsEverySetting) {
     QProcess process;
     process.start(program, {QStringLiteral("--help")});
     ASSERT_TRUE(process.waitForFinished(10000));
-    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    const QString help = QString::fromUtf8(process.readAllStandardOutput()).simplified(); // lines wrap
     EXPECT_TRUE(help.contains(QStringLiteral("--settings")));
-    for (const server::NumericSetting &setting : server::numericSettings())
+    for (const server::NumericSetting &setting : server::numericSettings()) {
         EXPECT_TRUE(help.contains(QStringLiteral("--") + QLatin1String(setting.name))) << setting.name;
+        EXPECT_TRUE(help.contains(QStringLiteral("Default %1,").arg(server::Options().*setting.field))) << setting.name;
+    }
 }
 
 } // namespace

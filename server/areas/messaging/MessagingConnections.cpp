@@ -33,7 +33,9 @@ MessagingService::~MessagingService() {
 void MessagingService::accept(std::unique_ptr<QWebSocket> socket, ServerState &state) {
     auto *session = new Session{std::move(socket), QString(), &state};
     QWebSocket *ws = session->socket.get();
-    ws->setMaxAllowedIncomingMessageSize(quint64(kMaxFrameBytes));
+    // Until it signs in, a connection may send no more than a sign-in takes; a longer
+    // frame is refused from its header, before its payload is read.
+    allowFrames(*ws, state.options.relaySignInFrameBytes);
     m_sessions << session;
     QObject::connect(ws, &QWebSocket::textMessageReceived, ws,
                      [this, session](const QString &text) { frame(session, text); });
@@ -48,6 +50,11 @@ void MessagingService::accept(std::unique_ptr<QWebSocket> socket, ServerState &s
                 return;
             guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not signed in"));
         });
+}
+
+void MessagingService::allowFrames(QWebSocket &socket, qint64 bytes) {
+    socket.setMaxAllowedIncomingFrameSize(quint64(bytes));
+    socket.setMaxAllowedIncomingMessageSize(quint64(bytes));
 }
 
 bool MessagingService::isOnline(const QString &person) const {
@@ -205,6 +212,7 @@ void MessagingService::frame(Session *session, const QString &text) {
     const Answer answer = (this->*(op.value()))(*session, request);
     reply(answer);
     if (signingIn && answer.code == 0) {
+        allowFrames(*session->socket, session->state->options.relayFrameBytes);
         // What waited for the account arrives after the answer, oldest first.
         sendUndelivered(*session);
         for (const QString &other : friendAccounts(db(*session), session->person))

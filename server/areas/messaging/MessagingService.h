@@ -60,12 +60,13 @@ public:
     static constexpr int kConflict = 409;
     static constexpr int kRejected = 7; // the receiver has the sender on its black list
     static constexpr int kNotStored = 500;
-    // Frames above this are refused and the connection closed.
-    static constexpr qint64 kMaxFrameBytes = 8 * 1024 * 1024;
     // How long a desk waits before its answer.
     static constexpr qint64 kDeskReplyMs = 800;
 
 private:
+    // Frames and messages above this are refused and the connection closed.
+    static void allowFrames(QWebSocket &socket, qint64 bytes);
+
     struct Session {
         std::unique_ptr<QWebSocket> socket;
         QString person; // empty until signed in
