@@ -202,8 +202,7 @@ struct Abuse : QObject {
             guessers.push_back(new Caller(
                 port,
                 [] {
-                    const QByteArray code =
-                        QByteArray::number(QRandomGenerator::global()->bounded(100000, 1000000));
+                    const QByteArray code = QByteArray::number(QRandomGenerator::global()->bounded(100000, 1000000));
                     return post("/main/user/resetpassword",
                                 "mobile=13900139000&password=abc12345&verificationCode=" + code);
                 },
@@ -239,8 +238,7 @@ struct Honest {
         const QByteArray t = token.toLatin1();
         const std::vector<QByteArray> requests = {
             "GET /main/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n",
-            "GET /main/user/getuserinfo?token=" + t +
-                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n",
+            "GET /main/user/getuserinfo?token=" + t + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n",
             post("/main/user/update", "token=" + t + "&nickname=%E6%A1%83%E5%8F%8B&sex=1")};
         for (int i = 0; i < kHonest; ++i) {
             auto turn = std::make_shared<std::size_t>(std::size_t(i));
@@ -344,9 +342,8 @@ void BM_HonestBesideAbuse(benchmark::State &state) {
         state.counters["idle_closed"] = abuse.idleClosed;
         state.counters["rss_growth_mb"] = rssPeak - rssBefore;
         std::printf("honest clients alone: %d calls, p99 %.2f ms, %d failed\n", aloneCalls, aloneP99, aloneErrors);
-        std::printf("beside the abuse:     %d calls, p99 %.2f ms (x%.2f), %d failed or lost (%d lost)\n",
-                    loadedCalls, loadedP99, aloneP99 > 0 ? loadedP99 / aloneP99 : 0.0, loadedErrors,
-                    honest.lost() - lostLoaded);
+        std::printf("beside the abuse:     %d calls, p99 %.2f ms (x%.2f), %d failed or lost (%d lost)\n", loadedCalls,
+                    loadedP99, aloneP99 > 0 ? loadedP99 / aloneP99 : 0.0, loadedErrors, honest.lost() - lostLoaded);
         std::printf("abusers: %d guesses, %d keyed fills answered; slow senders turned away %d times; "
                     "%d of %d idle connections closed; resident memory grew %.0f MB at most\n",
                     abuse.guesses, abuse.fills, abuse.turnedAway, abuse.idleClosed, kIdle, rssPeak - rssBefore);
