@@ -6,7 +6,7 @@ namespace server {
 
 QString RepeatedWrites::keyOf(const RecordedRequest &request, const QString &token) {
     const QByteArray key = request.headers.value(QByteArrayLiteral("idempotency-key")).trimmed();
-    if (request.method != QLatin1String("POST") || key.isEmpty() || key.size() > kMaxKeyLength)
+    if (key.isEmpty() || key.size() > kMaxKeyLength)
         return QString();
     return request.route() + QLatin1Char('\n') + token + QLatin1Char('\n') + QString::fromLatin1(key);
 }

@@ -170,6 +170,9 @@ void JQXMyAccountViewController::createUserInfo() {
     const QRectF nickLine(left, Design::s(13), w * 0.4, quarter);
     m_nickNameLabel->setFrame(nickLine);
     Makers::fitLineHeight(m_nickNameLabel);
+    // Until the account is read (or when it cannot be) the header names whom the session
+    // belongs to rather than standing blank.
+    m_nickNameLabel->setText(JQXUserInfoManagerShared::sharedInstance().readNickName());
 
     QPointer<JQXMyAccountViewController> self(this);
     auto *header = new ui::Button(m_preview);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/NetworkCall.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
@@ -19,6 +20,10 @@
 // answer they are read again, and a record that was not there before and that the write
 // makes means it arrived. While that is not known the write stays unsettled: the same
 // write again first looks once more and goes out only when it is not there.
+//
+// The request layer sends a write again under the key of its lost answer, so the
+// service answers it as the first; only a write looked for and proved missing goes
+// with a new key.
 //
 // Without the records before, a write that arrived could not be told from an older one
 // like it: records that cannot be read are no reason to hold the write back, only to
@@ -52,7 +57,12 @@ public:
     void send(const QVariantMap &write, std::function<void()> go, Found found, Failed unknown) {
         if (m_unsettled && m_ways.same(*m_unsettled, write)) {
             look(
-                std::move(found), [go](const rx::Error &) { go(); }, std::move(unknown));
+                std::move(found),
+                [go](const rx::Error &) {
+                    const net::FreshWriteKeys fresh;
+                    go();
+                },
+                std::move(unknown));
             return;
         }
         m_unsettled.reset();
