@@ -98,6 +98,10 @@ void JQXMyAccountViewController::requsetPersonalInfo() {
     if (!loggedIn())
         return;
     const auto &store = JQXUserInfoManagerShared::sharedInstance();
+    // Until the account is read (or when it cannot be) the header names whom the session
+    // belongs to rather than standing blank.
+    if (m_nickNameLabel && m_nickNameLabel->text().isEmpty())
+        m_nickNameLabel->setText(store.readNickName());
     m_viewModel->requestPersonalInfo({{QStringLiteral("token"), store.readToken()},
                                       {QStringLiteral("uid"), store.readUid()},
                                       {QStringLiteral("accountId"), store.readAccountId()}});
@@ -170,9 +174,6 @@ void JQXMyAccountViewController::createUserInfo() {
     const QRectF nickLine(left, Design::s(13), w * 0.4, quarter);
     m_nickNameLabel->setFrame(nickLine);
     Makers::fitLineHeight(m_nickNameLabel);
-    // Until the account is read (or when it cannot be) the header names whom the session
-    // belongs to rather than standing blank.
-    m_nickNameLabel->setText(JQXUserInfoManagerShared::sharedInstance().readNickName());
 
     QPointer<JQXMyAccountViewController> self(this);
     auto *header = new ui::Button(m_preview);

@@ -520,10 +520,7 @@ TEST_F(ClaimTest, ACollectAnsweredAfterThePeachesCameUpStillSaysSo) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("收藏成功"));
     ui::Toast *tip = ui::Toast::current();
     ASSERT_TRUE(tip);
-    QWidget *overlay = page->peachOverlay();
-    ASSERT_EQ(tip->parentWidget(), overlay->parentWidget()) << "told over the peaches, not under them";
-    const QObjectList layers = overlay->parentWidget()->children();
-    EXPECT_GT(layers.indexOf(tip), layers.indexOf(overlay));
+    EXPECT_TRUE(page->peachOverlay()->isAncestorOf(tip)) << "told over the peaches, not under them";
     server().clearFaults();
 }
 

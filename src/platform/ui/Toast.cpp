@@ -46,10 +46,6 @@ Toast *Toast::showTip(const QString &text, QWidget *in, qint64 ms) {
     QWidget *host = in ? in : Window::keyWindow();
     if (!host)
         return nullptr;
-    // A page's tip under an overlay of its window (the peaches of a box, an alert) would
-    // go unseen: a result told late is told over it.
-    if (auto *window = qobject_cast<Window *>(host->window()); window && window != host && window->hasVisibleOverlay())
-        host = window;
     Toast *tip = s_current;
     if (tip)
         tip->attach(host);

@@ -229,15 +229,6 @@ void Window::raiseOverlays() {
     }
 }
 
-bool Window::hasVisibleOverlay() const {
-    for (QObject *o : children()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (w && w->property(kOverlayProperty).toBool() && w->isVisible())
-            return true;
-    }
-    return false;
-}
-
 void Window::showPresentedView(QWidget *view) {
     view->setProperty(kPresentedProperty, true);
     if (view->parentWidget() != this)

@@ -46,8 +46,6 @@ public:
     void addOverlay(QWidget *overlay);
     // Keeps the overlays above whatever was added last.
     void raiseOverlays();
-    // Whether an overlay shows (what lies under it is not seen).
-    bool hasVisibleOverlay() const;
     // A presented controller's view: the whole window, above the pages.
     void showPresentedView(QWidget *view);
 
