@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/ClientMapping.h"
 #include "core/net/NetworkCall.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
@@ -87,6 +88,35 @@ public:
 
     // The write's answer was read, taken or refused: nothing is left to look for.
     void answered() { m_unsettled.reset(); }
+
+    // send() of the write `stream` makes, answered the usual way: an answer settles it
+    // (`onAnswer`), a refusal too (`failed`), a loss looks for it (`found`, else `failed`).
+    template <typename Answer>
+    void sendStream(const QVariantMap &write, std::function<rx::Observable<Answer>()> stream,
+                    std::function<void(const Answer &)> onAnswer, Found found, Failed failed) {
+        const std::weak_ptr<int> alive = m_alive;
+        auto go = [this, alive, write, stream = std::move(stream), onAnswer = std::move(onAnswer), found, failed] {
+            if (alive.expired())
+                return;
+            m_bag << stream().subscribe(
+                [this, alive, onAnswer](const Answer &answer) {
+                    if (alive.expired())
+                        return;
+                    answered();
+                    onAnswer(answer);
+                },
+                [this, alive, write, found, failed](const rx::Error &error) {
+                    if (alive.expired())
+                        return;
+                    if (mapping::isRefusal(error)) {
+                        answered();
+                        return failed(error);
+                    }
+                    lost(write, error, found, failed);
+                });
+        };
+        send(write, std::move(go), std::move(found), std::move(failed));
+    }
 
     // The write's answer was lost: `found` when the write arrived; else the write stays
     // unsettled, and `missing` runs with `error` when it is not there, `unknown` when

@@ -70,28 +70,15 @@ void JQXAddAddressViewModel::requestAddAddress(const QVariantMap &params) {
         if (self)
             self->errorSignal().onNext(error);
     };
-    auto go = [self, params, found, failed] {
-        if (!self)
-            return;
-        self->addDisposeSignal(self->m_service.serviceRequestAddAddress(params).subscribe(
-            [self](const JQXAddressSuccessModel &answer) {
-                if (!self)
-                    return;
-                self->m_add.answered();
-                self->m_successModel = answer;
-                self->updatedContentSignal().onNext(kAddAddress);
-            },
-            [self, params, found, failed](const rx::Error &error) {
-                if (!self)
-                    return;
-                if (mapping::isRefusal(error)) {
-                    self->m_add.answered();
-                    return failed(error);
-                }
-                self->m_add.lost(params, error, found, failed);
-            }));
-    };
-    m_add.send(params, go, found, failed);
+    m_add.sendStream<JQXAddressSuccessModel>(
+        params, [self, params] { return self->m_service.serviceRequestAddAddress(params); },
+        [self](const JQXAddressSuccessModel &answer) {
+            if (!self)
+                return;
+            self->m_successModel = answer;
+            self->updatedContentSignal().onNext(kAddAddress);
+        },
+        found, failed);
 }
 
 void JQXAddAddressViewModel::requestEditAddress(const QVariantMap &params) {
