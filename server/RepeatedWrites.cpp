@@ -165,8 +165,7 @@ RepeatedWrites::RepeatedWrites() : m_state(std::make_shared<State>()) {}
 namespace {
 
 QByteArray keyHeader(const RecordedRequest &request) {
-    if (request.method != QLatin1String("POST"))
-        return QByteArray();
+    // Whatever the method: some writes travel as GET.
     const QByteArray header = request.headers.value(QByteArrayLiteral("idempotency-key")).trimmed();
     return header.size() > RepeatedWrites::kMaxKeyLength ? QByteArray() : header;
 }

@@ -244,6 +244,10 @@ void AppDelegate::timerFired() {
         m_facade.checkConnection();
         return;
     }
+    // The facade is getting a lost line back on its own, every 16 s at most: a sign-in
+    // from here would end its back-off and leave the next try to this timer.
+    if (m_facade.reconnectScheduled())
+        return;
     const JQXUserInfoManagerShared &session = JQXUserInfoManagerShared::sharedInstance();
     const QString accountId = session.readAccountId();
     const QString password = session.readLoginPwd();

@@ -3,6 +3,8 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "core/nav/Pages.h"
 #include "core/ui/kit/Design.h"
+#include "core/ui/kit/Makers.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -38,6 +40,18 @@ void ClassifiedsListPage::listAnswered(bool failed) {
     m_loadFailed = failed;
     if (m_tableView && m_tableView->refreshHeader())
         m_tableView->refreshHeader()->endRefreshing();
+    // A tip in the window may have gone by while another page of the pager showed: the
+    // page itself says that its list could not be had until one is.
+    if (failed && !m_failedStrip) {
+        m_failedStrip = Makers::label(kLoadFailedText, 13, Design::hex("#ffffff"), view());
+        m_failedStrip->setObjectName(QStringLiteral("loadFailedStrip"));
+        m_failedStrip->setBackgroundColor(Design::hex("#ed604f"));
+        m_failedStrip->setTextAlignment(Qt::AlignCenter);
+    }
+    if (m_failedStrip) {
+        m_failedStrip->setVisible(failed);
+        relayoutTable();
+    }
 }
 
 void ClassifiedsListPage::relayoutTable() {
@@ -45,14 +59,24 @@ void ClassifiedsListPage::relayoutTable() {
         return;
     const qreal bottom = classifieds::visibleBottom(view());
     m_tableView->setFrame(QRectF(0, kHeaderHeight, view()->width(), std::max<qreal>(0, bottom - kHeaderHeight)));
+    if (m_failedStrip) {
+        m_failedStrip->setFrame(QRectF(0, kHeaderHeight, view()->width(), kFailedStripHeight));
+        m_failedStrip->raise();
+    }
 }
 
 void ClassifiedsListPage::loadCity() {
     m_loaded = true;
     m_shownCity = classifieds::storedCity();
-    showCity(m_shownCity);
     m_requests.dispose();
     m_askedCity = classifieds::requestCity();
+    // The header names the city asked for (the default one while none is chosen), and
+    // no other city's rows stand under it while its own are on their way.
+    showCity(m_askedCity);
+    if (!m_rowsCity.isEmpty() && m_rowsCity != m_askedCity) {
+        m_rowsCity.clear();
+        dropRows();
+    }
     requestList(m_askedCity);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rx/Disposable.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -15,6 +16,8 @@ class ClassifiedsListPage : public ui::ViewController {
     Q_OBJECT
 public:
     static constexpr qreal kHeaderHeight = 40;
+    static constexpr qreal kFailedStripHeight = 28;
+    static inline const QString kLoadFailedText = QStringLiteral("加载失败，请下拉重试");
 
     explicit ClassifiedsListPage(const QString &title, QObject *parent = nullptr);
     ~ClassifiedsListPage() override;
@@ -23,6 +26,8 @@ public:
     QString shownCity() const { return m_shownCity; }
     ui::View *headerView() const { return m_headerView; }
     ui::TableView *tableView() const { return m_tableView; }
+    // The strip saying the last load failed; null until one did.
+    ui::Label *failedStrip() const { return m_failedStrip; }
 
     // Pushes the city chooser; the tab bar stays.
     void openCityChooser();
@@ -40,7 +45,7 @@ protected:
     // pull-down that asks for the list again.
     void placeTable(ui::TableView *table);
     // A list answer arrived (or failed): the pull-down rests; a failed list is asked for
-    // again the next time the page shows.
+    // again the next time the page shows, and a strip on the page says it failed.
     void listAnswered(bool failed);
     // Reads the chosen city into the header and asks for its rows.
     void loadCity();
@@ -49,8 +54,10 @@ protected:
     // A list that could not be had: the rows on show stay when they answer the city asked
     // for (a reload that failed) and go when they are another city's. True when they go.
     bool dropsShownRows();
-    // The header shows `city` (empty: none chosen).
+    // The header shows `city`.
     virtual void showCity(const QString &city) = 0;
+    // The rows on show go (they are another city's than the one asked for).
+    virtual void dropRows() = 0;
     // Asks for the rows of `city` (never empty); an answer still out is dropped.
     virtual void requestList(const QString &city) = 0;
 
@@ -61,6 +68,7 @@ private:
 
     QPointer<ui::View> m_headerView;
     QPointer<ui::TableView> m_tableView;
+    QPointer<ui::Label> m_failedStrip;
     QString m_shownCity;
     QString m_askedCity; // of the last request
     QString m_rowsCity;  // whose rows are on show; empty: none

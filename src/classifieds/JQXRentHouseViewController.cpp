@@ -70,6 +70,12 @@ void JQXRentHouseViewController::showCity(const QString &city) {
     m_placeLabel->setText(city);
 }
 
+void JQXRentHouseViewController::dropRows() {
+    m_dataArr = QJsonArray();
+    if (tableView())
+        tableView()->reloadData();
+}
+
 void JQXRentHouseViewController::requestList(const QString &city) {
     auto request =
         APIRequset::initWithUrl(platform::Settings::instance().mainHost() + QStringLiteral("renthouse/gethouses"));

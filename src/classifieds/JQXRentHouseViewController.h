@@ -45,6 +45,7 @@ public:
 protected:
     void viewDidLoad() override;
     void showCity(const QString &city) override;
+    void dropRows() override;
     void requestList(const QString &city) override;
 
 private:

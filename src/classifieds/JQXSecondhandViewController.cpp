@@ -82,6 +82,12 @@ void JQXSecondhandViewController::getsecondhandListTonetwork() {
     loadCity();
 }
 
+void JQXSecondhandViewController::dropRows() {
+    m_seconLists.clear();
+    if (tableView())
+        tableView()->reloadData();
+}
+
 void JQXSecondhandViewController::requestList(const QString &city) {
     QPointer<JQXSecondhandViewController> self(this);
     m_requests << JQXSeekWorkService::secondhandpostWithparam(

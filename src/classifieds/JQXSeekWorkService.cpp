@@ -1,6 +1,7 @@
 #include "classifieds/JQXSeekWorkService.h"
 
 #include "classifieds/JQXSeekWorkClient.h"
+#include "core/net/ClientMapping.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Settings.h"
 
@@ -25,20 +26,38 @@ JQXSeekWorkClient::Failure reportFailure(JQXSeekWorkService::Failure failure) {
 }
 
 // Every element of "resultCode", when it is a list.
-template <typename T> JQXSeekWorkClient::Success listAnswer(JQXSeekWorkService::Success<QList<T>> success) {
-    return [success = std::move(success)](const QJsonValue &answer) {
+// An accepted answer with a value that cannot be read fails (mapping::readChecked).
+template <typename T>
+JQXSeekWorkClient::Success listAnswer(JQXSeekWorkService::Success<QList<T>> success,
+                                      JQXSeekWorkService::Failure failure) {
+    return [success = std::move(success), failure = std::move(failure)](const QJsonValue &answer) {
         const SuccessBaseModel envelope = SuccessBaseModel::fromJson(answer);
+        std::optional<QList<T>> rows = mapping::readChecked(
+            answer, [&envelope](const QJsonValue &) { return json::mapArray<T>(envelope.resultCode); });
+        if (!rows) {
+            if (failure)
+                failure(mapping::unreadable());
+            return;
+        }
         if (success)
-            success(json::mapArray<T>(envelope.resultCode), envelope);
+            success(*rows, envelope);
     };
 }
 
 // The "resultCode" object, when it is one.
-template <typename T> JQXSeekWorkClient::Success detailAnswer(JQXSeekWorkService::Success<T> success) {
-    return [success = std::move(success)](const QJsonValue &answer) {
+template <typename T>
+JQXSeekWorkClient::Success detailAnswer(JQXSeekWorkService::Success<T> success, JQXSeekWorkService::Failure failure) {
+    return [success = std::move(success), failure = std::move(failure)](const QJsonValue &answer) {
         const SuccessBaseModel envelope = SuccessBaseModel::fromJson(answer);
+        std::optional<T> model =
+            mapping::readChecked(answer, [&envelope](const QJsonValue &) { return T::fromJson(envelope.resultCode); });
+        if (!model) {
+            if (failure)
+                failure(mapping::unreadable());
+            return;
+        }
         if (success)
-            success(T::fromJson(envelope.resultCode), envelope);
+            success(*model, envelope);
     };
 }
 
@@ -46,20 +65,20 @@ template <typename T> JQXSeekWorkClient::Success detailAnswer(JQXSeekWorkService
 
 rx::Disposable JQXSeekWorkService::seekworkpostWithparam(const QVariantMap &param,
                                                          Success<QList<JQXSeekWorkModel>> success, Failure failure) {
-    return JQXSeekWorkClient::Post(mainUrl("companyJob/list"), param, listAnswer<JQXSeekWorkModel>(std::move(success)),
-                                   reportFailure(std::move(failure)));
+    return JQXSeekWorkClient::Post(mainUrl("companyJob/list"), param,
+                                   listAnswer<JQXSeekWorkModel>(std::move(success), failure), reportFailure(failure));
 }
 
 rx::Disposable JQXSeekWorkService::seekworkdatelsWithparam(const QVariantMap &param, Success<JQXJobDetail> success,
                                                            Failure failure) {
     return JQXSeekWorkClient::GET(mainUrl("companyJob/findCompJobDetail"), param,
-                                  detailAnswer<JQXJobDetail>(std::move(success)), std::move(failure));
+                                  detailAnswer<JQXJobDetail>(std::move(success), failure), failure);
 }
 
 rx::Disposable JQXSeekWorkService::secondhandpostWithparam(const QVariantMap &param,
                                                            Success<QList<JQXSecondHandModel>> success,
                                                            Failure failure) {
-    JQXSeekWorkClient::Success mapped = listAnswer<JQXSecondHandModel>(std::move(success));
+    JQXSeekWorkClient::Success mapped = listAnswer<JQXSecondHandModel>(std::move(success), failure);
     return JQXSeekWorkClient::Post(
         testUrl("shopUsed/list"), param,
         [mapped = std::move(mapped)](const QJsonValue &answer) {
@@ -74,7 +93,7 @@ rx::Disposable JQXSeekWorkService::secondhandpostWithparam(const QVariantMap &pa
 rx::Disposable JQXSeekWorkService::secondhanddatelsWithparam(const QVariantMap &param, Success<JQXSecondDetail> success,
                                                              Failure failure) {
     return JQXSeekWorkClient::GET(testUrl("shopUsed/findShopUsedDetail"), param,
-                                  detailAnswer<JQXSecondDetail>(std::move(success)), std::move(failure));
+                                  detailAnswer<JQXSecondDetail>(std::move(success), failure), failure);
 }
 
 rx::Disposable JQXSeekWorkService::secondhandpublishWithpara(

@@ -62,6 +62,12 @@ void JQXSeekWorkViewController::showCity(const QString &city) {
     m_address->setText(city);
 }
 
+void JQXSeekWorkViewController::dropRows() {
+    m_jobLists.clear();
+    if (tableView())
+        tableView()->reloadData();
+}
+
 void JQXSeekWorkViewController::requestList(const QString &city) {
     QPointer<JQXSeekWorkViewController> self(this);
     m_requests << JQXSeekWorkService::seekworkpostWithparam(

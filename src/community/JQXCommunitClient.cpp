@@ -15,7 +15,7 @@ rx::Observable<QJsonValue> post(const char *path, const QVariantMap &params) {
 }
 
 template <typename Answer> rx::Observable<Answer> mapped(const rx::Observable<QJsonValue> &answers) {
-    return answers.map([](const QJsonValue &v) { return Answer::fromJson(v); });
+    return mapping::object<Answer>(answers);
 }
 
 } // namespace
@@ -71,6 +71,10 @@ rx::Observable<JQXSendPostModel> JQXCommunitClient::clientRequestPosted(const QV
 
 rx::Observable<JQXPraiseModel> JQXCommunitClient::clientRequestPraise(const QVariantMap &params) {
     return mapping::object<JQXPraiseModel>(post("topic/praise", params));
+}
+
+rx::Observable<JQXPraiseModel> JQXCommunitClient::clientRequestPraisers(const QString &postId) {
+    return mapping::object<JQXPraiseModel>(get("praise/praisenicknames", {{QStringLiteral("id"), postId}}));
 }
 
 rx::Observable<JQXReportSuccessModel> JQXCommunitClient::clientRequestReportPosts(const QVariantMap &params) {

@@ -53,6 +53,8 @@ public:
                                                          const QString &imageName);
 
     rx::Observable<JQXPraiseModel> clientRequestPraise(const QVariantMap &params);
+    // "praise/praisenicknames" {"id"}: the post's praise count and praisers as they stand.
+    rx::Observable<JQXPraiseModel> clientRequestPraisers(const QString &postId);
     rx::Observable<JQXReportSuccessModel> clientRequestReportPosts(const QVariantMap &params);
     rx::Observable<JQXDeletePostSuccessModel> clientRequestDeletePosts(const QVariantMap &params);
 

@@ -65,6 +65,9 @@ public:
     rx::Observable<JQXPraiseModel> serviceRequestPraise(const QVariantMap &p) {
         return m_client->clientRequestPraise(p);
     }
+    rx::Observable<JQXPraiseModel> serviceRequestPraisers(const QString &postId) {
+        return m_client->clientRequestPraisers(postId);
+    }
     rx::Observable<Communities> serviceRequestRecommendList(const QVariantMap &p) {
         return m_client->clientRequestRecommendList(p);
     }

@@ -1,6 +1,8 @@
 #include "community/JQXCommunityInfoViewModel.h"
 
+#include "core/net/ClientMapping.h"
 #include "core/net/ModelRequest.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 
 #include <QPointer>
 
@@ -77,14 +79,45 @@ rx::Observable<Posts> JQXCommunityInfoViewModel::pageStream(int pageNumber, int 
 
 void JQXCommunityInfoViewModel::requestPraise(const QVariantMap &params) {
     const QString postId = params.value(QStringLiteral("id")).toString();
-    request<JQXPraiseModel, Self>(m_service.serviceRequestPraise(params), this,
-                                  [postId](Self *self, const JQXPraiseModel &model) {
-                                      if (!model.mapped)
-                                          return;
-                                      self->m_praiseModel = model;
-                                      self->m_praisedPostId = postId;
-                                      self->updatedContentSignal().onNext(kPraise);
-                                  });
+    QPointer<Self> self(this);
+    addDisposeSignal(m_service.serviceRequestPraise(params).subscribe(
+        [self, postId](const JQXPraiseModel &model) {
+            if (self && model.mapped)
+                self->praised(postId, model);
+        },
+        [self, postId](const rx::Error &error) {
+            if (!self)
+                return;
+            if (mapping::isRefusal(error))
+                return self->errorSignal().onNext(error);
+            self->lookForPraise(postId, error);
+        }));
+}
+
+void JQXCommunityInfoViewModel::praised(const QString &postId, const JQXPraiseModel &model) {
+    m_praiseModel = model;
+    m_praisedPostId = postId;
+    updatedContentSignal().onNext(kPraise);
+}
+
+// A praise whose answer was lost may have counted all the same: the post's praisers say
+// whether the caller is among them, and the count to show.
+void JQXCommunityInfoViewModel::lookForPraise(const QString &postId, const rx::Error &lost) {
+    const QString me = JQXUserInfoManagerShared::sharedInstance().readNickName();
+    QPointer<Self> self(this);
+    addDisposeSignal(m_service.serviceRequestPraisers(postId).subscribe(
+        [self, postId, me, lost](const JQXPraiseModel &now) {
+            if (!self)
+                return;
+            if (!now.isSuccess() || now.num.isEmpty() || me.isEmpty() ||
+                !now.nikenames.split(QLatin1Char(',')).contains(me))
+                return self->errorSignal().onNext(lost);
+            self->praised(postId, now);
+        },
+        [self, lost](const rx::Error &) {
+            if (self)
+                self->errorSignal().onNext(lost);
+        }));
 }
 
 void JQXCommunityInfoViewModel::requestReportPosts(const QVariantMap &params) {

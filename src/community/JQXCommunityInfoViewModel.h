@@ -46,7 +46,8 @@ public:
     // "community/usercommunity": {"token", "uid", "pageSize", "pageNumber", "type"}.
     void requestPersonalCommunitInfoList(const QVariantMap &params);
 
-    // {"token", "id", "type" "1"}: kPraise.
+    // {"token", "id", "type" "1"}: kPraise. After a lost answer the post's praisers are
+    // read: kPraise with their count when the caller is among them, else the failure.
     void requestPraise(const QVariantMap &params);
     // {"token", "topicId"}: kReport.
     void requestReportPosts(const QVariantMap &params);
@@ -65,6 +66,8 @@ private:
     using Self = JQXCommunityInfoViewModel;
     enum class Source { None, Community, Circle, Personal };
     void requestList(Source source, const QVariantMap &params);
+    void praised(const QString &postId, const JQXPraiseModel &model);
+    void lookForPraise(const QString &postId, const rx::Error &lost);
 
     Source m_source = Source::None;
     QVariantMap m_listParams;

@@ -29,6 +29,8 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 
+#include <utility>
+
 namespace {
 
 bool s_attentionExpanded = false;
@@ -299,12 +301,16 @@ void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
         JQXHomeFeelViewModel::removeCommunity(list, m_viewModel->successCommunityId());
         m_tableView->reloadData();
         m_viewModel->setPageNO(1);
+        // The follow is done and told: a list that cannot be read again keeps its rows
+        // and does not say the follow failed.
+        m_refreshAfterFollow = true;
         if (follow)
             requestAttentionList();
         else
             requestRecommendList();
         return;
     }
+    m_refreshAfterFollow = false;
     JQXLoading::hideHUDAnimated(true, view());
     if (tag != JQXHomeFeelViewModel::kHomeFeelRecommend)
         m_tableView->refreshHeader()->endRefreshing();
@@ -314,6 +320,8 @@ void JQXHomeFeelingViewController::contentChanged(const QVariant &value) {
 void JQXHomeFeelingViewController::showError(const rx::Error &error) {
     JQXLoading::hideHUDAnimated(true, view());
     m_tableView->refreshHeader()->endRefreshing();
+    if (std::exchange(m_refreshAfterFollow, false) && !mapping::isRefusal(error))
+        return;
     Feedback::tip(Failure::tipFor(error), view());
 }
 

@@ -98,6 +98,7 @@ private:
     QPointer<ui::PageControl> m_pageControl;
     platform::ScopedTimer m_timer;
     bool m_dragPaused = false;
+    bool m_refreshAfterFollow = false; // the lists read again after a follow or leave
     rx::Disposable m_carouselRequest;
     rx::DisposeBag m_bag; // last: subscriptions end first
 };

@@ -17,8 +17,16 @@ struct JQXPostPage : JQXAnswerStatus {
         const QJsonValue result = p.readStatus(answer, QJsonValue::Object);
         if (!p.accepted)
             return p;
+        // Posts that are no list (null, an object) are not "no posts": the page keeps its
+        // own. A page without the key has none.
+        const QJsonValue topics = result.toObject().value(QLatin1String("topics"));
+        if (!topics.isUndefined() && !mapping::isListPayload(topics)) {
+            p.accepted = false;
+            p.unreadable = true;
+            return p;
+        }
         p.header = JQXToppicsModel::fromJson(result);
-        p.posts = json::mapArray<JQXCommunityInfoModel>(result.toObject().value(QLatin1String("topics")));
+        p.posts = json::mapArray<JQXCommunityInfoModel>(topics);
         return p;
     }
 };

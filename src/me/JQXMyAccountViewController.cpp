@@ -98,6 +98,10 @@ void JQXMyAccountViewController::requsetPersonalInfo() {
     if (!loggedIn())
         return;
     const auto &store = JQXUserInfoManagerShared::sharedInstance();
+    // Until the account is read (or when it cannot be) the header names whom the session
+    // belongs to rather than standing blank.
+    if (m_nickNameLabel && m_nickNameLabel->text().isEmpty())
+        m_nickNameLabel->setText(store.readNickName());
     m_viewModel->requestPersonalInfo({{QStringLiteral("token"), store.readToken()},
                                       {QStringLiteral("uid"), store.readUid()},
                                       {QStringLiteral("accountId"), store.readAccountId()}});

@@ -71,6 +71,8 @@ public:
     static constexpr qint64 kFirstReconnectMs = 1'000;
     static constexpr qint64 kMaxReconnectMs = 16'000;
     bool isReconnecting() const { return m_reconnectDelayMs > 0; }
+    // The next try of the back-off is waiting on its timer.
+    bool reconnectScheduled() const { return m_reconnect.isActive(); }
     // Null when the kit did not start (or had been started already).
     kits::IMKit *imKit() const { return m_imKit.get(); }
     std::shared_ptr<kits::IMKit> imKitObject() const { return m_imKit; }

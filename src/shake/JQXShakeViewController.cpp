@@ -495,10 +495,15 @@ void JQXShakeViewController::nonceArrived(const QJsonValue &nonce) {
 }
 
 void JQXShakeViewController::boxInfoAnswered() {
-    if (!m_attemptLimit.isActive())
-        return; // the attempt ended meanwhile
-    m_attemptLimit.cancel();
     const JQXShakeBoxInfoModel answer = m_viewModel->boxInfoModel();
+    if (!m_attemptLimit.isActive()) {
+        // The attempt ended with its tip, but the service found a box for it and keeps
+        // it as found: it is shown all the same, unless another shake is under way.
+        if (answer.code != 10000 || answer.packetId.isEmpty() || !m_isShare)
+            return;
+        m_isShare = false;
+    }
+    m_attemptLimit.cancel();
     QPointer<JQXShakeViewController> self(this);
     auto later = [self](qint64 ms, std::function<void()> show) {
         platform::Clock::current().after(ms, [self, show = std::move(show)] {

@@ -186,7 +186,9 @@ bool JQXNewBoxInfoViewController::hasDetail() const {
 }
 
 void JQXNewBoxInfoViewController::showTip(const QString &text) {
-    JQXLoading::JQXToolTipInWindow(text, view());
+    // The peaches lie over the page: a result told while they show (a collect answered
+    // late) is told over them, not under them.
+    JQXLoading::JQXToolTipInWindow(text, m_peachView ? static_cast<QWidget *>(m_peachView) : view());
 }
 
 void JQXNewBoxInfoViewController::showNotice(const QString &message, const QStringList &buttons) {

@@ -56,27 +56,13 @@ void JQXTreasureBoxInfoViewModel::requestCollectBox(const QVariantMap &params) {
         if (self)
             self->errorSignal().onNext(error);
     };
-    auto go = [self, params, found, failed] {
-        if (!self)
-            return;
-        self->addDisposeSignal(self->m_service.serviceRequestCollectBox(params).subscribe(
-            [self](const JQXTreasureBoxInfoModel &answer) {
-                if (!self)
-                    return;
-                self->m_collect.answered();
+    m_collect.sendStream<JQXTreasureBoxInfoModel>(
+        params, [self, params] { return self->m_service.serviceRequestCollectBox(params); },
+        [self](const JQXTreasureBoxInfoModel &answer) {
+            if (self)
                 self->collected(answer);
-            },
-            [self, params, found, failed](const rx::Error &error) {
-                if (!self)
-                    return;
-                if (mapping::isRefusal(error)) {
-                    self->m_collect.answered();
-                    return failed(error);
-                }
-                self->m_collect.lost(params, error, found, failed);
-            }));
-    };
-    m_collect.send(params, go, found, failed);
+        },
+        found, failed);
 }
 
 void JQXTreasureBoxInfoViewModel::collected(const JQXTreasureBoxInfoModel &answer) {

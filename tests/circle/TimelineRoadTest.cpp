@@ -5,6 +5,7 @@
 #include "account/JQXStartLoginViewController.h"
 #include "community/JQXCommunityInfoCell.h"
 #include "community/JQXCommunityInfoViewModel.h"
+#include "core/session/JQXUserInfoManagerShared.h"
 #include "core/ui/views/JQXPostShare.h"
 #include "core/ui/views/JQXShareBottomView.h"
 #include "friends/JQXPersonMaterialViewController.h"
@@ -15,6 +16,7 @@
 #include "posts/JQXCommunityDetailViewController.h"
 #include "posts/JQXCommunityDetailsViewController.h"
 #include "posts/JQXSendFlowerViewController.h"
+#include "server/Database.h"
 
 namespace circle_test {
 namespace {
@@ -274,6 +276,31 @@ TEST_F(CircleRoad, PraiseChangesOnlyItsOwnRowAndASecondIsRefused) {
     EXPECT_EQ(test::currentTipText(), QStringLiteral("您已点过赞"));
     EXPECT_EQ(post(0).praise_num, QString::number(firstCount.toInt() + 1));
 }
+
+// A praise whose answer was lost (the service counted it, the answer went astray) is
+// looked up: it shows done with the post's count, and no network tip says otherwise.
+class LostPraise : public CircleRoad, public ::testing::WithParamInterface<server::FaultKind> {};
+
+TEST_P(LostPraise, ShowsDoneWhenTheServiceCountedIt) {
+    logIn();
+    const auto me = server().databaseForTesting().selectOne(
+        QStringLiteral("SELECT nick_name FROM users WHERE mobile = ?"), {community_test::kDemoPhone});
+    ASSERT_TRUE(me);
+    JQXUserInfoManagerShared::writeEncrypted(session_key::kNickName, me->value(QStringLiteral("nick_name")).toString());
+    openCircle();
+    tipGone();
+    const int count = post(0).praise_num.toInt();
+    server().setFault(QStringLiteral("community/topic/praise"), server::Fault{GetParam()});
+    tapTool(0, JQXCommunityInfoCell::kPraiseTag);
+    EXPECT_EQ(post(0).praise_num, QString::number(count + 1));
+    EXPECT_NE(test::currentTipText(), community_test::kNetworkTip);
+    server().clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostPraise, ::testing::Values(server::FaultKind::Reset, server::FaultKind::Truncated),
+                         [](const auto &info) {
+                             return std::string(info.param == server::FaultKind::Reset ? "Reset" : "Truncated");
+                         });
 
 // The list may change while a praise is on its way: the answer goes to its post
 // wherever that is now, and to nothing once the post has left the list.

@@ -33,7 +33,7 @@ protected:
     static void chooseCity(const QString &city) { platform::UserDefaults::standard().setString(city, "city"); }
 };
 
-TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndShowsNoCity) {
+TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndNamesIt) {
     ASSERT_TRUE(openShakeTab());
     const auto jobs = requestsTo("main/companyJob/list");
     ASSERT_EQ(jobs.size(), 1) << "asked once, when the tab loaded";
@@ -51,12 +51,13 @@ TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndShowsNoCity) {
     EXPECT_EQ(fieldOf(houses.first(), "city"), "西安");
     EXPECT_EQ(fieldOf(houses.first(), "pageSize"), "100");
 
+    // The rows are 西安's: the header says so rather than standing blank over them.
     EXPECT_EQ(jobsPage()->jobLists().size(), 4);
-    EXPECT_TRUE(jobsPage()->address()->text().isEmpty());
+    EXPECT_EQ(jobsPage()->address()->text(), "西安");
     EXPECT_EQ(secondhandPage()->seconLists().size(), 10) << "the first page of twelve";
-    EXPECT_TRUE(secondhandPage()->placeLabel()->text().isEmpty());
+    EXPECT_EQ(secondhandPage()->placeLabel()->text(), "西安");
     EXPECT_EQ(rentPage()->dataArr().size(), 4);
-    EXPECT_TRUE(rentPage()->placeLabel()->text().isEmpty());
+    EXPECT_EQ(rentPage()->placeLabel()->text(), "西安");
 }
 
 TEST_F(ListsTest, ACityChosenInTheChooserRefreshesHeadersAndRows) {
@@ -124,6 +125,29 @@ server::Fault refused(const char *message) {
     server::Fault fault{server::FaultKind::Refusal};
     fault.message = QString::fromUtf8(message);
     return fault;
+}
+
+// While the new city's rows are on their way (a slow service) the last city's rows are
+// gone from under its header already.
+TEST_F(ListsTest, RowsOfTheLastCityGoWhileTheNewOnesAreOnTheirWay) {
+    ASSERT_TRUE(openShakeTab());
+    ASSERT_FALSE(jobsPage()->jobLists().isEmpty());
+    server::Fault late{server::FaultKind::Slow};
+    for (const char *route : {"main/companyJob/list", "test/shopUsed/list", "main/renthouse/gethouses"})
+        server().setFault(QString::fromLatin1(route), late);
+    chooseSegment(1);
+    ASSERT_TRUE(test::tap(jobsPage()->selectBtn()));
+    settle();
+    chooseCity("石家庄市");
+    ASSERT_TRUE(tapBack());
+    settle();
+    EXPECT_EQ(jobsPage()->address()->text(), "石家庄市");
+    EXPECT_EQ(jobsPage()->tableView()->numberOfRows(0), 0);
+    EXPECT_EQ(secondhandPage()->placeLabel()->text(), "石家庄市");
+    EXPECT_EQ(secondhandPage()->tableView()->numberOfRows(0), 0);
+    EXPECT_EQ(rentPage()->placeLabel()->text(), "石家庄市");
+    EXPECT_TRUE(rentPage()->dataArr().isEmpty());
+    server().clearFaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, OtherCityAnswers,
@@ -292,22 +316,31 @@ INSTANTIATE_TEST_SUITE_P(
 // After a failure a list is not left empty for good: pulled down, it asks again.
 class ListsAfterFailure : public ListsTest, public ::testing::WithParamInterface<ListRow> {};
 
+// The page itself says that its list failed (a tip in the window may have gone by while
+// another page showed), until a list is had.
 TEST_P(ListsAfterFailure, PullDownAsksAgainAndShowsTheRows) {
+    server::Fault badGateway{server::FaultKind::ErrorStatus};
+    badGateway.status = 502;
     for (const char *route : {"main/companyJob/list", "test/shopUsed/list", "main/renthouse/gethouses"})
-        server().setFault(QString::fromLatin1(route), {server::FaultKind::Html500});
+        server().setFault(QString::fromLatin1(route), badGateway);
     ASSERT_TRUE(openShakeTab());
     chooseSegment(GetParam().segment);
     EXPECT_EQ(test::currentTipText(), kNetworkTip);
+    ClassifiedsListPage *page = GetParam().segment == 1   ? static_cast<ClassifiedsListPage *>(jobsPage())
+                                : GetParam().segment == 2 ? static_cast<ClassifiedsListPage *>(secondhandPage())
+                                                          : static_cast<ClassifiedsListPage *>(rentPage());
+    ASSERT_TRUE(page->failedStrip());
+    EXPECT_TRUE(page->failedStrip()->isVisibleTo(page->view()));
+    EXPECT_EQ(page->failedStrip()->text(), ClassifiedsListPage::kLoadFailedText);
     server().clearFaults();
-    ui::TableView *table = GetParam().segment == 1   ? jobsPage()->tableView()
-                           : GetParam().segment == 2 ? secondhandPage()->tableView()
-                                                     : rentPage()->tableView();
+    ui::TableView *table = page->tableView();
     ASSERT_TRUE(table) << "a list that failed has its table, to pull";
     ASSERT_TRUE(table->refreshHeader());
     table->refreshHeader()->beginRefreshing();
     awaitAnswers();
     EXPECT_GT(table->numberOfRows(0), 0);
     EXPECT_FALSE(table->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(page->failedStrip()->isVisibleTo(page->view()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListsAfterFailure,

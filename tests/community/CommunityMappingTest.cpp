@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PostPageRow{"posts", R"({"code":10000,"resultCode":{"memberType":"1","topics":[{"id":5},{"id":4}]}})", true,
                     true, 2},
-        PostPageRow{"topics_null", R"({"code":10000,"resultCode":{"memberType":"0","topics":null}})", true, true, 0},
+        PostPageRow{"topics_null", R"({"code":10000,"resultCode":{"memberType":"0","topics":null}})", false, false, 0},
+        PostPageRow{"topics_an_object", R"({"code":10000,"resultCode":{"topics":{"id":5}}})", false, false, 0},
         PostPageRow{"topics_missing", R"({"code":"10000","resultCode":{"authStr":""}})", true, true, 0},
         PostPageRow{"refused", R"({"code":20001,"message":"社区不存在","resultCode":""})", false, false, 0},
         PostPageRow{"result_a_list", R"({"code":10000,"resultCode":[{"id":5}]})", false, false, 0},

@@ -127,6 +127,21 @@ TEST_F(HomeFeelingRoad, FollowingMovesACommunityUpAndLeavingMovesItBack) {
     EXPECT_EQ(field(requestsTo(QStringLiteral("community/attention/add")).last(), "isattention"), "2");
 }
 
+// A follow that was done stays told as done when the lists read after it fail: they
+// keep their rows and no network tip takes the place of "关注成功".
+TEST_F(HomeFeelingRoad, AFollowDoneIsNotShownFailedByTheListReadAfterIt) {
+    logIn();
+    page = open();
+    const int followed = int(page->viewModel()->attentionArray().size());
+    server().setFault(QStringLiteral("community/community/myattentions"), server::Fault{server::FaultKind::Html500});
+    ASSERT_TRUE(test::tap(inCell<ui::Button>(table(), 1, 0, QStringLiteral("followButton"))));
+    ASSERT_TRUE(waitForTip(QStringLiteral("关注成功")));
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("关注成功"));
+    EXPECT_EQ(page->viewModel()->attentionArray().size(), followed) << "the rows shown stay";
+    server().clearFaults();
+}
+
 TEST_F(HomeFeelingRoad, AVisitorSeesNoFollowedListAndAPullAsksForALogin) {
     page = open();
     EXPECT_TRUE(page->viewModel()->attentionArray().isEmpty());

@@ -219,6 +219,47 @@ TEST(ObjectAnswers, AnythingButAnObjectGivesAnEmptyModel) {
     EXPECT_EQ(refusal.last().nickName, "桃");
 }
 
+// One rule for every mapping: an accepted answer with a value that cannot be read (an
+// object or array where a text or number is read, a number too large to hold) fails as
+// unreadable, whatever the model and whichever mapping, so no page shows defaults; a
+// refusal with one is still the service's refusal.
+TEST(UnreadableValues, FailTheAcceptedAnswerInEveryMapping) {
+    struct Row {
+        const char *answer;
+        bool fails;
+    };
+    const Row rows[] = {
+        {R"({"code":10000,"resultCode":{"nickName":"桃","credit":"100"}})", false},
+        {R"({"code":10000,"resultCode":{"nickName":"桃","credit":{"a":{"b":{"c":"100"}}}}})", true},
+        {R"({"code":10000,"resultCode":{"nickName":["桃"],"credit":"100"}})", true},
+        {R"({"code":10000,"resultCode":{"nickName":"桃","credit":1e300}})", true},
+        {R"({"code":10000,"resultCode":{"nickName":"桃","credit":-1e300}})", true},
+        {R"({"code":10000,"resultCode":{"nickName":"桃","credit":9007199254740991}})", false},
+        {R"({"code":10000,"resultCode":{"nickName":"桃","unknown":{"a":1}}})", false},
+        {R"({"code":20001,"message":"不行","resultCode":{"credit":{"a":1}}})", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.answer);
+        const auto answers = rx::Observable<QJsonValue>::just(parseForJsonMapping(row.answer));
+        test::Recorder<JQXMyAccountModel> object(mapping::object<JQXMyAccountModel>(answers));
+        test::Recorder<JQXMyAccountModel> orFailure(mapping::objectOrFailure<JQXMyAccountModel>(answers));
+        for (const auto *rec : {&object, &orFailure}) {
+            EXPECT_EQ(rec->count(), row.fails ? 0u : 1u);
+            ASSERT_EQ(rec->errors.size(), row.fails ? 1u : 0u);
+            if (row.fails) {
+                EXPECT_EQ(rec->errors[0].code, mapping::kUnreadable);
+                EXPECT_EQ(Failure::tipFor(rec->errors[0]), Failure::kNetworkTip);
+            }
+        }
+    }
+    const auto listAnswer = rx::Observable<QJsonValue>::just(
+        parseForJsonMapping(R"({"code":10000,"resultCode":[{"id":"7","packetId":{"deep":[1]}}]})"));
+    test::Recorder<QList<JQXCollectModel>> list(mapping::list<JQXCollectModel>(listAnswer));
+    test::Recorder<QList<JQXCollectModel>> onSuccess(mapping::listOnSuccess<JQXCollectModel>(listAnswer));
+    EXPECT_EQ(list.errors.size(), 1u);
+    EXPECT_EQ(onSuccess.errors.size(), 1u);
+}
+
 // Numbers read as text come out as QString::number writes them: whole numbers below
 // 2^53 as integers, anything else in the shortest form that reads back the same, in
 // decimal unless the exponent form is shorter.

@@ -198,6 +198,45 @@ TEST_F(RequestLayer, ARequestGivenUpBetweenItsErrorAndItsEndLeavesQtNothingToRep
         EXPECT_FALSE(w.contains(QStringLiteral("must only be called once"))) << w.toStdString();
 }
 
+// Every write carries a key whatever its method, reads none. A write whose answer was
+// lost goes again under that key until an answer is read, for as long as the service
+// keeps answers; another write, or one proved missing (FreshWriteKeys), gets a new one.
+TEST_F(RequestLayer, AWriteKeepsTheKeyOfItsLostAnswerUntilOneIsRead) {
+    const QString write = mainHost() + QStringLiteral("address/add");
+    auto sent = [&](const QString &url, const QVariantMap &params, bool post = false) {
+        server().clearRequests();
+        test::Recorder<QJsonValue> rec(post ? Httphelper::AFPOST(url, params) : Httphelper::AFGET(url, params));
+        finish(rec);
+        return server().requests().isEmpty() ? QByteArray("<none>")
+                                             : server().requests().last().headers.value("idempotency-key");
+    };
+    EXPECT_EQ(sent(mainHost() + QStringLiteral("address/addresslist"), {}), QByteArray());
+    EXPECT_FALSE(sent(echoUrl(), {}, true).isEmpty());
+
+    server().setFault(QStringLiteral("main/address/add"), {FaultKind::Truncated});
+    const QByteArray first = sent(write, {{"name", "a"}});
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(sent(write, {{"name", "a"}}), first);
+    EXPECT_NE(sent(write, {{"name", "b"}}), first) << "another write";
+    QByteArray fresh;
+    {
+        const net::FreshWriteKeys scope;
+        fresh = sent(write, {{"name", "a"}});
+    }
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(sent(write, {{"name", "a"}}), fresh) << "the fresh one was lost too";
+
+    server().clearFaults();
+    EXPECT_EQ(sent(write, {{"name", "a"}}), fresh);
+    const QByteArray afterAnswer = sent(write, {{"name", "a"}});
+    EXPECT_NE(afterAnswer, fresh) << "an answer was read";
+
+    server().setFault(QStringLiteral("main/address/add"), {FaultKind::Reset});
+    const QByteArray lost = sent(write, {{"name", "c"}});
+    advance(net::kLostWriteKeyMs + 1);
+    EXPECT_NE(sent(write, {{"name", "c"}}), lost) << "past the time the service keeps answers";
+}
+
 TEST_F(RequestLayer, EachSubscriptionSendsItsOwnRequest) {
     auto stream = Httphelper::AFGET(echoUrl(), {{"n", 1}});
     EXPECT_TRUE(server().requests().isEmpty()); // nothing before a subscription

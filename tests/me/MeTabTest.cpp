@@ -270,12 +270,26 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, InfoFaultTest,
     ::testing::Values(InfoFaultCase{"refused", server::FaultKind::Refusal, QStringLiteral("用户信息维护中")},
                       InfoFaultCase{"serverError", server::FaultKind::Html500, Failure::kNetworkTip},
+                      InfoFaultCase{"badGateway", server::FaultKind::ErrorStatus, Failure::kNetworkTip},
                       // An answer that cannot be read blanks nothing.
                       InfoFaultCase{"textAsObjects", server::FaultKind::Mistyped, Failure::kNetworkTip,
                                     server::Mistype::TextAsObjects},
                       InfoFaultCase{"noResult", server::FaultKind::Mistyped, Failure::kNetworkTip,
                                     server::Mistype::NoResult}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A first read of the account that fails (a bad gateway) leaves no blank header: it names
+// whom the session belongs to, and says the read failed.
+TEST_F(MeTabTest, AHeaderNeverReadNamesTheSessionsUser) {
+    logIn(QStringLiteral("13800138000"), QStringLiteral("10001"));
+    server().setFault(kInfoRoute, server::Fault{server::FaultKind::ErrorStatus});
+    reappear();
+    ASSERT_TRUE(idle());
+    test::processEvents();
+    EXPECT_EQ(test::currentTipText(), Failure::kNetworkTip);
+    EXPECT_EQ(test::find<ui::Label>(me->view(), QStringLiteral("nickNameLabel"))->text(), QStringLiteral("旧名字"));
+    server().clearFaults();
+}
 
 // Each shortcut's title shows whole, centred under its icon, and keeps clear of its neighbours.
 TEST_F(MeTabTest, ShortcutTitlesShowWhole) {

@@ -745,8 +745,10 @@ TEST_F(MessagingRoad, FriendshipsAreOneStoreWithTheFriendsPages) {
 namespace messaging_test {
 namespace {
 
-// A send whose answer comes after the kit gave up on it: the late answer marks it sent,
-// and sending it again delivers it once.
+// A send the relay holds (frozen): the kit pings the silent line and takes it as cut, the
+// message fails with the line, and once signed in again it goes again under its client
+// id: it shows once, sent, and arrives once; the answer the frozen relay still holds
+// comes to nothing.
 class LateAnswers : public MessagingRoad {
 protected:
     server::MessagingService &relay() { return server().stateForTesting().area<server::MessagingService>(); }
@@ -762,45 +764,29 @@ protected:
     }
 };
 
-TEST_F(LateAnswers, ALateAnswerMarksTheTimedOutMessageSent) {
-    auto xiaotao = signedIn(kXiaotao);
-    auto amei = signedIn(kAmei);
-    relay().setAnswerDelayForTesting(IMWebSocketChannel::kRequestTimeoutMs + 5'000);
-    const IMConversationPtr mine = xiaotao->withPerson(kAmei);
-    const IMMessagePtr sent = startSend(mine, QStringLiteral("迟到的回音"));
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->status, IMMessage::Status::Sending);
-    ASSERT_TRUE(settle([&] { return receivedCount(*amei, QStringLiteral("迟到的回音")) == 1; }));
-    advance(IMWebSocketChannel::kRequestTimeoutMs);
-    ASSERT_TRUE(settle([&] { return sent->status == IMMessage::Status::Failed; }));
-    advance(5'000);
-    ASSERT_TRUE(settle([&] { return sent->status == IMMessage::Status::Sent; }));
-    EXPECT_FALSE(sent->messageId.startsWith(QLatin1String("local-"))) << "it takes the service's id";
-    EXPECT_EQ(mine->indexOf(sent->messageId), mine->count() - 1);
-}
-
-TEST_F(LateAnswers, AResendOfAMessageTheServiceTookIsDeliveredOnce) {
+TEST_F(LateAnswers, AMessageAFrozenRelayHeldGoesOnceTheLineIsBackAndShowsOnce) {
     auto xiaotao = signedIn(kXiaotao);
     auto amei = signedIn(kAmei);
     relay().setAnswerDelayForTesting(IMWebSocketChannel::kRequestTimeoutMs + 60'000);
     const IMConversationPtr mine = xiaotao->withPerson(kAmei);
     const IMMessagePtr sent = startSend(mine, QStringLiteral("只收一次"));
     ASSERT_TRUE(sent);
-    const QString clientId = sent->messageId;
-    advance(IMWebSocketChannel::kRequestTimeoutMs);
+    EXPECT_EQ(sent->status, IMMessage::Status::Sending);
+    advance(IMWebSocketChannel::kSendProbeMs);
+    advance(IMWebSocketChannel::kSendPingTimeoutMs);
     ASSERT_TRUE(settle([&] { return sent->status == IMMessage::Status::Failed; }));
+    EXPECT_FALSE(xiaotao->kit().isSignedIn()) << "the silent line is taken as cut";
 
     relay().setAnswerDelayForTesting(0);
-    const rx::Error again = xiaotao->wait([&](auto done) { mine->resendMessage(clientId, done); });
-    EXPECT_EQ(again.code, 0);
-    EXPECT_EQ(sent->status, IMMessage::Status::Sent);
+    ASSERT_EQ(xiaotao->signIn(kXiaotao, passwordOf(kXiaotao)).code, 0);
+    ASSERT_TRUE(settle([&] { return sent->status == IMMessage::Status::Sent; }));
+    EXPECT_FALSE(sent->messageId.startsWith(QLatin1String("local-"))) << "it takes the service's id";
+    settleSignIn(*xiaotao);
     settleSignIn(*amei);
     EXPECT_EQ(receivedCount(*amei, QStringLiteral("只收一次")), 1) << "the resend is the same message";
-    // The first answer, still held, comes to nothing.
     advance(60'000);
     test::processEvents();
-    EXPECT_EQ(mine->count(), int(texts(mine).size()));
-    EXPECT_EQ(texts(mine).count(QStringLiteral("只收一次")), 1);
+    EXPECT_EQ(texts(mine).count(QStringLiteral("只收一次")), 1) << "shown once";
 }
 
 } // namespace

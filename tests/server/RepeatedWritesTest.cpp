@@ -7,6 +7,8 @@
 #include "server/Database.h"
 #include "server/RepeatedWrites.h"
 
+#include <QUrlQuery>
+
 namespace servertest {
 namespace {
 
@@ -87,6 +89,39 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatRow{"AnotherKey", "key-2", false, 0, 2}, RepeatRow{"NoKey", "", false, 0, 2},
                       RepeatRow{"AnotherSession", "key-1", true, 0, 2}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Some writes travel as GET: their key counts as a POST's does.
+using RepeatedGetWrites = StandInTest;
+
+TEST_F(RepeatedGetWrites, AreDoneOnceUnderOneKey) {
+    QNetworkAccessManager nam;
+    const QString mine = token(kPhone);
+    auto add = [&] {
+        QUrlQuery query;
+        for (const auto &[key, value] : Params{{"token", mine},
+                                               {"name", "重复的地址"},
+                                               {"mobile", "13612345678"},
+                                               {"provinceId", "500000"},
+                                               {"cityId", "500100"},
+                                               {"regionId", "500105"},
+                                               {"address", "观音桥步行街 8 号"},
+                                               {"type", "1"},
+                                               {"receiptgoodsTime", "2"}})
+            query.addQueryItem(key, value);
+        QUrl url(baseUrl() + QStringLiteral("main/address/add"));
+        url.setQuery(query);
+        QNetworkRequest request(url);
+        request.setRawHeader("Idempotency-Key", "get-key-1");
+        return http.finish(nam.get(request));
+    };
+    const Answer first = add();
+    ASSERT_EQ(first.code(), 10000) << first.message().toStdString();
+    EXPECT_EQ(add().body, first.body);
+    const auto row = server().databaseForTesting().selectOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM addresses WHERE name = ?"), {QStringLiteral("重复的地址")});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(QStringLiteral("n")).toLongLong(), 1);
+}
 
 // The same key with another body is not the same write: refused, and nothing done.
 TEST_F(RepeatedReplies, AnotherRequestUnderAUsedKeyIsAConflict) {

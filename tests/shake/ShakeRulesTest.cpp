@@ -211,6 +211,30 @@ INSTANTIATE_TEST_SUITE_P(Calls, SlowShakeTest,
                                                     server::FaultKind::Slow}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A box the service found for a shake whose answers came after the tip is shown all the
+// same: the service keeps it as found.
+TEST_F(ShakeTest, ABoxFoundAfterTheTipIsShownAllTheSame) {
+    openTabIn(QStringLiteral("长安区"));
+    server::Fault nonceLate{server::FaultKind::Late};
+    nonceLate.delayMs = 5'000;
+    server().setFault(QStringLiteral("main/public/getnonce"), nonceLate);
+    server::Fault boxLate{server::FaultKind::Late};
+    boxLate.delayMs = 8'000;
+    server().setFault(QStringLiteral("main/packet/getbox"), boxLate);
+    shake();
+    ASSERT_TRUE(waitForRequests(QStringLiteral("main/public/getnonce"), 1));
+    advance(nonceLate.delayMs);
+    ASSERT_TRUE(waitForRequests(QStringLiteral("main/packet/getbox"), 1));
+    advance(JQXShakeViewController::kAttemptLimitMs - nonceLate.delayMs);
+    ASSERT_TRUE(test::waitUntil([] { return !test::currentTipText().isEmpty(); })) << "the tip in its time";
+    advance(boxLate.delayMs - (JQXShakeViewController::kAttemptLimitMs - nonceLate.delayMs));
+    settleNetwork();
+    server().clearFaults();
+    advance(JQXShakeViewController::kResultDelayMs + ui::PopupPresenter::kAnimationMs);
+    test::processEvents();
+    EXPECT_TRUE(page->popView()) << "the box found is shown";
+}
+
 TEST_F(ShakeTest, AShakeInADistrictTheServiceDoesNotHoldSaysSoAndLocatesAgain) {
     openTabIn(QStringLiteral("长安区"));
     // Since then the account reported another district (another phone, or a move).

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
 #include "server/Database.h"
 #include "shake/JQXPeach.h"
 #include "treasure/JQXBoxRules.h"
@@ -502,6 +503,25 @@ TEST_F(ClaimTest, LeavingBeforeTenSecondsClaimsNothingNowOrOnReturn) {
     EXPECT_TRUE(requestsTo(QStringLiteral("main/public/getnonce")).size() == 1); // the test's own shake
     EXPECT_TRUE(requestsTo(QStringLiteral("main/packet/addpeach")).isEmpty());
     EXPECT_EQ(peaches(), before);
+}
+
+// A collect answered late (9 s) after the peaches came up still says what it did.
+TEST_F(ClaimTest, ACollectAnsweredAfterThePeachesCameUpStillSaysSo) {
+    auto *page = openBox(QStringLiteral("101"), QStringLiteral("0"));
+    server::Fault late{server::FaultKind::Late};
+    late.delayMs = 9'000;
+    server().setFault(QStringLiteral("main/collection/add"), late);
+    advance(2'000);
+    ASSERT_TRUE(test::tap(page->collectView()));
+    ASSERT_TRUE(test::waitUntil([this] { return server().heldAnswerCount() == 1; }));
+    advance(JQXNewBoxInfoViewController::kClaimWaitMs);
+    ASSERT_TRUE(page->peachOverlay());
+    settleNetwork();
+    EXPECT_EQ(test::currentTipText(), QStringLiteral("收藏成功"));
+    ui::Toast *tip = ui::Toast::current();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(page->peachOverlay()->isAncestorOf(tip)) << "told over the peaches, not under them";
+    server().clearFaults();
 }
 
 TEST_F(ClaimTest, StayingTenSecondsShowsThePeachesAndCreditsThemOnce) {

@@ -7,15 +7,46 @@
 #include <QJsonValue>
 #include <QList>
 
+#include <optional>
+
 // How the feature clients turn a parsed answer into what their streams emit. A
-// refusal is still a value; an answer of the wrong shape becomes an empty value,
-// never an error.
+// refusal is still a value; an answer of the wrong shape becomes an empty value.
+// One rule holds for every mapping: an accepted answer with a value that cannot be
+// read (an object or an array where a text or number is read, a number too large to
+// hold) fails as unreadable, so the page keeps what it showed instead of defaults.
 namespace mapping {
+
+inline const QString kErrorDomain = QStringLiteral("com.yunduoli.mapping");
+enum ErrorCode { kRefused = 1, kNotObject = 2, kUnreadable = 3 };
+
+inline rx::Error unreadable() {
+    return rx::Error{kErrorDomain, kUnreadable, QString()};
+}
+
+// `make(answer)` under the rule above: none when it read a spoiled value of an
+// accepted answer.
+template <typename Make>
+auto readChecked(const QJsonValue &answer, Make make) -> std::optional<decltype(make(answer))> {
+    const json::SpoiledReads spoiled;
+    auto made = make(answer);
+    if (spoiled.any() && json::isSuccess(answer))
+        return std::nullopt;
+    return made;
+}
+
+template <typename T> std::optional<T> readModel(const QJsonValue &answer) {
+    return readChecked(answer, [](const QJsonValue &v) { return v.isObject() ? T::fromJson(v) : T{}; });
+}
 
 // One model from the whole answer object, whatever its code; anything else gives an
 // empty model.
 template <typename T> rx::Observable<T> object(const rx::Observable<QJsonValue> &answers) {
-    return answers.map([](const QJsonValue &v) { return v.isObject() ? T::fromJson(v) : T{}; });
+    return answers.flatMap([](const QJsonValue &v) {
+        std::optional<T> model = readModel<T>(v);
+        if (!model)
+            return rx::Observable<T>::error(unreadable());
+        return rx::Observable<T>::just(*std::move(model));
+    });
 }
 
 // The answer object itself; anything else gives an empty object.
@@ -30,22 +61,24 @@ template <typename T> QList<T> listOf(const QJsonValue &answer) {
     return json::mapArray<T>(answer.toObject().value(QLatin1String("resultCode")));
 }
 
+template <typename T> std::optional<QList<T>> readList(const QJsonValue &answer) {
+    return readChecked(answer, [](const QJsonValue &v) { return listOf<T>(v); });
+}
+
 template <typename T> rx::Observable<QList<T>> list(const rx::Observable<QJsonValue> &answers) {
-    return answers.map([](const QJsonValue &v) { return listOf<T>(v); });
+    return answers.flatMap([](const QJsonValue &v) {
+        std::optional<QList<T>> rows = readList<T>(v);
+        if (!rows)
+            return rx::Observable<QList<T>>::error(unreadable());
+        return rx::Observable<QList<T>>::just(*std::move(rows));
+    });
 }
 
 // The failures of the stricter mappings below: a refusal carries the service's
 // "message"; an answer that is no JSON object, or an accepted one whose payload cannot
 // be read, has none: it is a failure like the network's, never the service's "成功".
-inline const QString kErrorDomain = QStringLiteral("com.yunduoli.mapping");
-enum ErrorCode { kRefused = 1, kNotObject = 2, kUnreadable = 3 };
-
 inline bool isRefusal(const rx::Error &error) {
     return error.domain == kErrorDomain && error.code == kRefused;
-}
-
-inline rx::Error unreadable() {
-    return rx::Error{kErrorDomain, kUnreadable, QString()};
 }
 
 // The payload of an accepted list answer: an array, or the empty text the service sends
@@ -70,10 +103,10 @@ template <typename T> bool rowsReadable(const QList<T> &rows) {
 template <typename T> rx::Observable<QList<T>> acceptedRows(const QJsonValue &answer) {
     if (!isListPayload(answer.toObject().value(QLatin1String("resultCode"))))
         return rx::Observable<QList<T>>::error(unreadable());
-    QList<T> rows = listOf<T>(answer);
-    if (!rowsReadable(rows))
+    std::optional<QList<T>> rows = readList<T>(answer);
+    if (!rows || !rowsReadable(*rows))
         return rx::Observable<QList<T>>::error(unreadable());
-    return rx::Observable<QList<T>>::just(std::move(rows));
+    return rx::Observable<QList<T>>::just(*std::move(rows));
 }
 
 // As object(), but an accepted answer whose model cannot be read (its `readable()`
@@ -81,10 +114,10 @@ template <typename T> rx::Observable<QList<T>> acceptedRows(const QJsonValue &an
 // refusal still comes as a value.
 template <typename T> rx::Observable<T> objectReadOnSuccess(const rx::Observable<QJsonValue> &answers) {
     return answers.flatMap([](const QJsonValue &v) {
-        T model = v.isObject() ? T::fromJson(v) : T{};
-        if (json::isSuccess(v) && !model.readable())
+        std::optional<T> model = readModel<T>(v);
+        if (!model || (json::isSuccess(v) && !model->readable()))
             return rx::Observable<T>::error(unreadable());
-        return rx::Observable<T>::just(std::move(model));
+        return rx::Observable<T>::just(*std::move(model));
     });
 }
 
@@ -94,7 +127,10 @@ template <typename T> rx::Observable<T> objectOrFailure(const rx::Observable<QJs
     return answers.flatMap([](const QJsonValue &v) {
         if (!v.isObject())
             return rx::Observable<T>::error(rx::Error{kErrorDomain, kNotObject, QString()});
-        return rx::Observable<T>::just(T::fromJson(v));
+        std::optional<T> model = readModel<T>(v);
+        if (!model)
+            return rx::Observable<T>::error(unreadable());
+        return rx::Observable<T>::just(*std::move(model));
     });
 }
 

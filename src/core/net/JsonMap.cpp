@@ -35,6 +35,15 @@ QJsonObject objectAt(const QJsonValue &root, QStringView path) {
 }
 
 namespace {
+thread_local quint64 t_spoiledReads = 0;
+
+// A value that is no text or number where one is read: an object or an array, or a
+// number too large to be held exactly.
+void spoiled() {
+    ++t_spoiledReads;
+}
+constexpr double kExactLimit = 9.007199254740992e15; // 2^53
+
 // The decimal text of an integer, made in one allocation: ids and counts fill the long
 // lists, and QString::number goes through the locale machinery for each.
 QString integerText(qint64 n) {
@@ -121,7 +130,9 @@ QString fractionText(double d) {
 QString numberText(double d) {
     if (!std::isfinite(d))
         return QString();
-    if (std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15)
+    if (std::fabs(d) >= kExactLimit)
+        spoiled();
+    if (std::trunc(d) == d && std::fabs(d) < kExactLimit)
         return integerText(static_cast<qint64>(d));
     return fractionText(d);
 }
@@ -129,10 +140,14 @@ QString numberText(double d) {
 qint64 clampToInt64(double d) {
     if (std::isnan(d))
         return 0;
-    if (d >= 9.2233720368547758e18)
+    if (d >= 9.2233720368547758e18) {
+        spoiled();
         return std::numeric_limits<qint64>::max();
-    if (d <= -9.2233720368547758e18)
+    }
+    if (d <= -9.2233720368547758e18) {
+        spoiled();
         return std::numeric_limits<qint64>::min();
+    }
     return static_cast<qint64>(d);
 }
 
@@ -145,6 +160,10 @@ template <typename Value> QString textOf(const Value &v) {
         return numberText(v.toDouble());
     case QJsonValue::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+        spoiled();
+        return QString();
     default:
         return QString();
     }
@@ -165,6 +184,10 @@ template <typename Value> qint64 int64Of(const Value &v) {
         const double d = s.toDouble(&ok);
         return ok ? clampToInt64(d) : 0;
     }
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+        spoiled();
+        return 0;
     default:
         return 0;
     }
@@ -203,6 +226,10 @@ double number(const QJsonValue &v) {
         const double d = v.toString().trimmed().toDouble(&ok);
         return ok && std::isfinite(d) ? d : 0.0;
     }
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+        spoiled();
+        return 0.0;
     default:
         return 0.0;
     }
@@ -221,6 +248,12 @@ bool boolean(const QJsonValue &v) {
     default:
         return false;
     }
+}
+
+SpoiledReads::SpoiledReads() : m_before(t_spoiledReads) {}
+
+bool SpoiledReads::any() const {
+    return t_spoiledReads != m_before;
 }
 
 QJsonArray array(const QJsonValue &v) {

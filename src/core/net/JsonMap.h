@@ -54,6 +54,18 @@ inline bool boolean(const QJsonValue &root, QStringView path) {
 QString text(QJsonValueConstRef v);
 qint64 int64(QJsonValueConstRef v);
 
+// Whether a value read as a text or a number while it lives was none: an object or an
+// array, or a number too large to be held exactly. The readers still give their
+// defaults; the mapping fails an answer that had one (mapping::readModel).
+class SpoiledReads {
+public:
+    SpoiledReads();
+    bool any() const;
+
+private:
+    quint64 m_before;
+};
+
 // True for an object whose "code", read as an integer, is 10000.
 bool isSuccess(const QJsonValue &answer);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/ClientMapping.h"
+#include "core/net/NetworkCall.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
@@ -19,6 +21,10 @@
 // answer they are read again, and a record that was not there before and that the write
 // makes means it arrived. While that is not known the write stays unsettled: the same
 // write again first looks once more and goes out only when it is not there.
+//
+// The request layer sends a write again under the key of its lost answer, so the
+// service answers it as the first; only a write looked for and proved missing goes
+// with a new key.
 //
 // Without the records before, a write that arrived could not be told from an older one
 // like it: records that cannot be read are no reason to hold the write back, only to
@@ -52,7 +58,12 @@ public:
     void send(const QVariantMap &write, std::function<void()> go, Found found, Failed unknown) {
         if (m_unsettled && m_ways.same(*m_unsettled, write)) {
             look(
-                std::move(found), [go](const rx::Error &) { go(); }, std::move(unknown));
+                std::move(found),
+                [go](const rx::Error &) {
+                    const net::FreshWriteKeys fresh;
+                    go();
+                },
+                std::move(unknown));
             return;
         }
         m_unsettled.reset();
@@ -77,6 +88,35 @@ public:
 
     // The write's answer was read, taken or refused: nothing is left to look for.
     void answered() { m_unsettled.reset(); }
+
+    // send() of the write `stream` makes, answered the usual way: an answer settles it
+    // (`onAnswer`), a refusal too (`failed`), a loss looks for it (`found`, else `failed`).
+    template <typename Answer>
+    void sendStream(const QVariantMap &write, std::function<rx::Observable<Answer>()> stream,
+                    std::function<void(const Answer &)> onAnswer, Found found, Failed failed) {
+        const std::weak_ptr<int> alive = m_alive;
+        auto go = [this, alive, write, stream = std::move(stream), onAnswer = std::move(onAnswer), found, failed] {
+            if (alive.expired())
+                return;
+            m_bag << stream().subscribe(
+                [this, alive, onAnswer](const Answer &answer) {
+                    if (alive.expired())
+                        return;
+                    answered();
+                    onAnswer(answer);
+                },
+                [this, alive, write, found, failed](const rx::Error &error) {
+                    if (alive.expired())
+                        return;
+                    if (mapping::isRefusal(error)) {
+                        answered();
+                        return failed(error);
+                    }
+                    lost(write, error, found, failed);
+                });
+        };
+        send(write, std::move(go), std::move(found), std::move(failed));
+    }
 
     // The write's answer was lost: `found` when the write arrived; else the write stays
     // unsettled, and `missing` runs with `error` when it is not there, `unknown` when

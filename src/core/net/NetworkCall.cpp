@@ -5,6 +5,7 @@
 #include "platform/foundation/ReplyEnd.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,23 +87,103 @@ std::variant<QJsonValue, rx::Error> readAnswer(QNetworkReply *reply, const QStri
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
-QNetworkReply *start(const RequestSpec &call) {
+// The writes the service takes as GET (their routes take POST too).
+const QStringList &writesSentAsGet() {
+    static const QStringList paths{
+        QStringLiteral("address/add"),       QStringLiteral("address/update"),    QStringLiteral("address/del"),
+        QStringLiteral("order/update"),      QStringLiteral("order/cancel"),      QStringLiteral("collection/add"),
+        QStringLiteral("collection/del"),    QStringLiteral("coupon/add"),        QStringLiteral("im/user/addfriend"),
+        QStringLiteral("im/user/delfriend"), QStringLiteral("group/cancelgroups")};
+    return paths;
+}
+
+// The keys of writes whose answers were lost, by what the write sends.
+struct LostKeys {
+    struct Kept {
+        QByteArray key;
+        qint64 atMs = 0;
+    };
+    QHash<QByteArray, Kept> keys;
+    int fresh = 0; // FreshWriteKeys alive
+};
+LostKeys &lostKeys() {
+    static LostKeys keys;
+    return keys;
+}
+constexpr qsizetype kMaxLostKeys = 128;
+
+// What makes two writes the same one: method, address, fields and files.
+QByteArray writeFingerprint(const RequestSpec &call) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(call.method == RequestSpec::Method::Get ? QByteArrayView("GET\n") : QByteArrayView("POST\n"));
+    hash.addData(call.url.toUtf8());
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(formEncode(call.params));
+    for (const auto &file : call.files) {
+        for (const QByteArray &part : {file.name.toUtf8(), file.fileName.toUtf8(), file.contentType, file.data}) {
+            hash.addData(QByteArrayView("\n"));
+            hash.addData(QByteArray::number(part.size()));
+            hash.addData(part);
+        }
+    }
+    return hash.result();
+}
+
+// The key a write goes with: the one of its lost twin, else a new one.
+QByteArray keyFor(const QByteArray &fingerprint) {
+    LostKeys &lost = lostKeys();
+    const qint64 now = platform::Clock::current().nowMs();
+    const auto it = lost.keys.constFind(fingerprint);
+    if (lost.fresh == 0 && it != lost.keys.constEnd() && now - it->atMs <= kLostWriteKeyMs)
+        return it->key;
+    lost.keys.remove(fingerprint);
+    return QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
+
+void keepLostKey(const QByteArray &fingerprint, const QByteArray &key) {
+    LostKeys &lost = lostKeys();
+    const qint64 now = platform::Clock::current().nowMs();
+    if (lost.keys.size() >= kMaxLostKeys && !lost.keys.contains(fingerprint)) {
+        for (auto it = lost.keys.begin(); it != lost.keys.end();) {
+            it = now - it->atMs > kLostWriteKeyMs ? lost.keys.erase(it) : std::next(it);
+        }
+        if (lost.keys.size() >= kMaxLostKeys) { // the oldest goes
+            auto oldest = lost.keys.begin();
+            for (auto it = lost.keys.begin(); it != lost.keys.end(); ++it) {
+                if (it->atMs < oldest->atMs)
+                    oldest = it;
+            }
+            lost.keys.erase(oldest);
+        }
+    }
+    // The first loss's time stands: the service keeps its answer from then.
+    if (!lost.keys.contains(fingerprint))
+        lost.keys.insert(fingerprint, LostKeys::Kept{key, now});
+}
+
+void forgetLostKey(const QByteArray &fingerprint) {
+    lostKeys().keys.remove(fingerprint);
+}
+
+QNetworkReply *start(const RequestSpec &call, const QByteArray &writeKey) {
     auto &nam = networkManager();
     const QByteArray encoded = formEncode(call.params);
     if (call.method == RequestSpec::Method::Get) {
         QNetworkRequest request(QUrl(urlWithQuery(call.url, encoded), QUrl::StrictMode));
         for (auto it = call.headers.constBegin(); it != call.headers.constEnd(); ++it)
             request.setRawHeader(it.key(), it.value());
+        if (!writeKey.isEmpty() && !request.hasRawHeader(kIdempotencyKey))
+            request.setRawHeader(kIdempotencyKey, writeKey);
         return nam.get(request);
     }
     QNetworkRequest request{QUrl(call.url)};
     for (auto it = call.headers.constBegin(); it != call.headers.constEnd(); ++it)
         request.setRawHeader(it.key(), it.value());
-    // QtNetwork sends a POST again by itself when the connection drops before any answer
-    // (a kept-alive one the peer closed), though the service may have done it: the key,
-    // the same on that resend, lets the service answer the second as the first.
-    if (!request.hasRawHeader(kIdempotencyKey))
-        request.setRawHeader(kIdempotencyKey, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    // QtNetwork sends a request again by itself when the connection drops before any
+    // answer (a kept-alive one the peer closed), though the service may have done it:
+    // the key, the same on that resend, lets the service answer the second as the first.
+    if (!writeKey.isEmpty() && !request.hasRawHeader(kIdempotencyKey))
+        request.setRawHeader(kIdempotencyKey, writeKey);
     if (!call.multipart) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
@@ -154,9 +235,42 @@ int requestsInFlight() {
     return g_inFlight;
 }
 
+bool isWrite(const RequestSpec &call) {
+    if (call.method == RequestSpec::Method::Post)
+        return true;
+    const QString path = QUrl(call.url).path();
+    for (const QString &write : writesSentAsGet()) {
+        if (path.endsWith(write) && path.at(path.size() - write.size() - 1) == QLatin1Char('/'))
+            return true;
+    }
+    return false;
+}
+
+FreshWriteKeys::FreshWriteKeys() {
+    ++lostKeys().fresh;
+}
+
+FreshWriteKeys::~FreshWriteKeys() {
+    --lostKeys().fresh;
+}
+
 rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue &)> onAnswer,
                     std::function<void(const rx::Error &)> onFailure) {
-    QPointer<QNetworkReply> reply = start(call);
+    // A write keeps its key from a loss until an answer is read.
+    QByteArray fingerprint;
+    QByteArray writeKey;
+    if (isWrite(call)) {
+        fingerprint = writeFingerprint(call);
+        writeKey = call.headers.value(kIdempotencyKey);
+        if (writeKey.isEmpty())
+            writeKey = keyFor(fingerprint);
+    }
+    auto handled = std::make_shared<bool>(false);
+    const auto lostAnswer = [fingerprint, writeKey] {
+        if (!fingerprint.isEmpty())
+            keepLostKey(fingerprint, writeKey);
+    };
+    QPointer<QNetworkReply> reply = start(call, writeKey);
     auto inFlight = std::make_shared<InFlight>();
     const QUrl url = reply->url();
     auto timedOut = std::make_shared<bool>(false);
@@ -175,24 +289,31 @@ rx::Disposable send(const RequestSpec &call, std::function<void(const QJsonValue
     const auto answered = std::make_shared<QMetaObject::Connection>();
     *answered = QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, url, timedOut, timer, accepted, inFlight, onAnswer = std::move(onAnswer),
-         onFailure = std::move(onFailure)] {
+        [reply, url, timedOut, timer, accepted, inFlight, fingerprint, lostAnswer, onAnswer = std::move(onAnswer),
+         handled, onFailure = std::move(onFailure)] {
+            *handled = true;
             timer->cancel();
             reply->deleteLater();
             if (*timedOut) {
                 qCWarning(lcNet) << "timed out:" << logging::address(url);
+                lostAnswer();
                 onFailure(makeError(kTimeout, QStringLiteral("The request timed out.")));
             } else if (auto result = readAnswer(reply, accepted); auto *error = std::get_if<rx::Error>(&result)) {
                 qCWarning(lcNet) << "failed:" << logging::address(url) << logging::cut(error->message);
+                lostAnswer();
                 onFailure(*error);
             } else {
+                if (!fingerprint.isEmpty())
+                    forgetLostKey(fingerprint);
                 onAnswer(std::get<QJsonValue>(result));
             }
             inFlight->end();
         });
-    return rx::Disposable([reply, timer, inFlight, answered] {
+    return rx::Disposable([reply, timer, inFlight, answered, lostAnswer, handled] {
         inFlight->end();
         timer->cancel();
+        if (!*handled)
+            lostAnswer(); // given up on: it may have arrived all the same
         if (reply) {
             // Only our own handler goes: the reply's other connections carry the abort
             // to the network thread, which hangs up.

@@ -43,9 +43,27 @@ QString parameterText(const QVariant &value);
 // The URL with the query appended ("&" when it already has one).
 QString urlWithQuery(const QString &url, const QByteArray &query);
 
-// The header every POST carries: one new key per request, which QtNetwork's own resend
-// of it carries again.
+// The header every write carries, whatever its method. A write whose answer was lost
+// (none in time, a broken one, the line cut, given up) keeps its key for as long as the
+// service keeps answers: the same write sent again (same method, address, fields and
+// files) carries it again, so the service answers it as the first instead of doing it
+// twice. An answer read ends that; QtNetwork's own resend carries the key too.
 inline const QByteArray kIdempotencyKey = QByteArrayLiteral("Idempotency-Key");
+inline constexpr qint64 kLostWriteKeyMs = 10 * 60 * 1000;
+
+// Every POST, and the service's writes that travel as GET.
+bool isWrite(const RequestSpec &call);
+
+// While one lives, writes started go with a new key: for a write looked for after its
+// lost answer and found missing, so an answer the service may keep under the old key
+// (of a record since gone) is not given for it.
+class FreshWriteKeys {
+public:
+    FreshWriteKeys();
+    ~FreshWriteKeys();
+    FreshWriteKeys(const FreshWriteKeys &) = delete;
+    FreshWriteKeys &operator=(const FreshWriteKeys &) = delete;
+};
 
 // Sends one request; exactly one of the two callbacks runs on the main thread unless
 // the returned handle is disposed first, which aborts the request.

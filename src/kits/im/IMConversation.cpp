@@ -361,6 +361,8 @@ void IMConversation::sendMessage(const IMMessageBody &body, const QVariantMap &c
     if (where.isEmpty() || !kit.channel().isOpen()) {
         message->status = IMMessage::Status::Failed;
         updateMessage(message);
+        if (!where.isEmpty())
+            kit.resendWhenBack(message->messageId, m_id);
         const rx::Error error = where.isEmpty() ? imError(400, QStringLiteral("this conversation takes no messages"))
                                                 : imError(kIMErrorNotSignedIn, QStringLiteral("not signed in"));
         kit.later([finish, error] { finish(error); });
@@ -393,9 +395,11 @@ void IMConversation::transmit(const IMMessagePtr &message, const QJsonObject &wh
                             message->status = IMMessage::Status::Failed;
                             self->updateMessage(message);
                             // The send may still have reached the service: its late answer
-                            // marks the message sent.
+                            // marks the message sent; else it goes again once the line is back.
                             if (e.code == kIMErrorTimedOut)
                                 self->m_kit.awaitLateAnswer(clientId, self->m_id);
+                            if (IMKit::lineFailure(e))
+                                self->m_kit.resendWhenBack(clientId, self->m_id);
                         }
                     }
                     if (finish)

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 
+#include <utility>
+
 namespace kits {
 
 namespace {
@@ -122,6 +124,13 @@ void IMKit::signedIn() {
     }
     // Read marks first: the service answers in order, so its counts already hold them.
     m_conversations.sendPendingReads();
+    // Messages the line failed go again before the conversations are read, so the latest
+    // message the service names is one already on show, not a second copy of it.
+    const QHash<QString, QString> resends = std::exchange(m_resends, {});
+    for (auto it = resends.constBegin(); it != resends.constEnd(); ++it) {
+        if (IMConversationPtr conversation = m_conversations.conversationForId(it.value()))
+            conversation->resendMessage(it.key());
+    }
     request(QStringLiteral("conversations"), {}, [this](const QJsonObject &r, const rx::Error &e) {
         if (e.code == 0)
             readConversations(r.value(QStringLiteral("conversations")).toArray());

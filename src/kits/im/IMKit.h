@@ -600,6 +600,15 @@ public:
     void awaitLateAnswer(const QString &clientId, const QString &conversationId) {
         m_lateAnswers.insert(clientId, conversationId);
     }
+    // A send the line failed (no answer, cut, not signed in): it goes again, under its
+    // client id, once the line is back; the service takes a client id once.
+    void resendWhenBack(const QString &clientId, const QString &conversationId) {
+        m_resends.insert(clientId, conversationId);
+    }
+    // Whether an error is the line's (the message may go again), not the service's word.
+    static bool lineFailure(const rx::Error &error) {
+        return error.code == kIMErrorTimedOut || error.code == kIMErrorCutOff || error.code == kIMErrorNotSignedIn;
+    }
 
 private:
     void statusChanged(int status);
@@ -626,6 +635,7 @@ private:
     int m_appState = 0;
     quint64 m_localIds = 0;
     QHash<QString, QString> m_lateAnswers; // client id -> conversation id
+    QHash<QString, QString> m_resends;     // client id -> conversation id
     platform::LifeToken m_life;            // last: late answers stop first
 };
 

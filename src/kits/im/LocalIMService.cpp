@@ -99,7 +99,7 @@ void IMWebSocketChannel::request(const QString &op, const QJsonObject &args, Rep
     send(op, args, std::move(reply));
 }
 
-void IMWebSocketChannel::probe() {
+void IMWebSocketChannel::probe(qint64 timeoutMs) {
     if (!isOpen() || m_probing)
         return;
     m_probing = true;
@@ -111,7 +111,7 @@ void IMWebSocketChannel::probe() {
         m_socket->abort();
         lost();
     }),
-         kPingTimeoutMs);
+         timeoutMs);
 }
 
 void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply reply, qint64 timeoutMs) {
@@ -123,7 +123,11 @@ void IMWebSocketChannel::send(const QString &op, const QJsonObject &args, Reply 
     QJsonObject frame = args;
     frame.insert(QStringLiteral("id"), id);
     frame.insert(QStringLiteral("op"), op);
-    Pending pending{std::move(reply), std::make_unique<platform::ScopedTimer>()};
+    Pending pending{std::move(reply), std::make_unique<platform::ScopedTimer>(), nullptr};
+    if (op == QLatin1String("message.send")) {
+        pending.probe = std::make_unique<platform::ScopedTimer>();
+        pending.probe->after(kSendProbeMs, m_life.guard([this] { probe(kSendPingTimeoutMs); }));
+    }
     pending.timer->after(timeoutMs, m_life.guard([this, id] {
         auto it = m_pending.find(id);
         if (it == m_pending.end())

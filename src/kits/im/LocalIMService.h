@@ -23,6 +23,10 @@ public:
     static constexpr qint64 kRequestTimeoutMs = 15'000;
     // A line whose service does not answer a ping this long is taken as cut.
     static constexpr qint64 kPingTimeoutMs = 10'000;
+    // A message the service has not answered this long makes the line be pinged, with
+    // the shorter wait: a line cut without a word is found while the user waits.
+    static constexpr qint64 kSendProbeMs = 3'000;
+    static constexpr qint64 kSendPingTimeoutMs = 5'000;
 
     explicit IMWebSocketChannel(QObject *parent = nullptr);
     ~IMWebSocketChannel() override;
@@ -39,7 +43,7 @@ public:
     void send(const QString &op, const QJsonObject &args, Reply reply, qint64 timeoutMs = kRequestTimeoutMs);
     // Pings a signed-in line; a ping left unanswered cuts it (onLost follows). A line
     // cut without a word (a network change, a frozen service) is noticed only so.
-    void probe();
+    void probe(qint64 timeoutMs = kPingTimeoutMs);
 
     // A connection that stood has ended (not by close()).
     std::function<void()> onLost;
@@ -52,6 +56,7 @@ private:
     struct Pending {
         Reply reply;
         std::unique_ptr<platform::ScopedTimer> timer;
+        std::unique_ptr<platform::ScopedTimer> probe; // a message's: pings a silent line
     };
     QWebSocket *m_socket = nullptr;
     std::function<void(bool)> m_connecting;

@@ -2,6 +2,7 @@
 
 #include "core/models/JQXOrderProvinceModel.h"
 #include "core/net/BaseViewModel.h"
+#include "core/net/LostWrite.h"
 #include "shop/data/JQXAddressSuccessModel.h"
 #include "shop/data/JQXOrderCenterService.h"
 #include "shop/data/JQXOrderMyAddressModel.h"
@@ -41,7 +42,9 @@ public:
     void requestCityDataForId(const QString &provinceId);
     void requestAreaDataForId(const QString &cityId);
     // Any answer replaces successModel and emits the tag, so the page's wait always
-    // ends; one that is no model has no success code.
+    // ends; one that is no model has no success code. An add whose answer is lost is
+    // looked for in the addresses (LostWrite): there, it is taken as saved; the same add
+    // again looks first.
     void requestAddAddress(const QVariantMap &params);
     void requestEditAddress(const QVariantMap &params);
 
@@ -55,4 +58,5 @@ private:
     QList<JQXOrderProvinceModel> m_areaArray;
     JQXAddressSuccessModel m_successModel;
     JQXOrderCenterService m_service;
+    LostWrite<JQXOrderMyAddressModel> m_add; // after the service it reads through
 };

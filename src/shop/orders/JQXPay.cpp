@@ -83,7 +83,7 @@ void JQXPay::payByService(bool weChat, const QJsonValue &payload, std::function<
     };
     Block cancel = [onFailed](const QVariant &) {
         if (onFailed)
-            onFailed(QStringLiteral("支付取消"));
+            onFailed(kCancelled);
     };
     Block fail = [onFailed](const QVariant &) {
         if (onFailed)

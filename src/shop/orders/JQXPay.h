@@ -20,6 +20,8 @@ public:
     // A result action; it gets the result's "memo" (Alipay), nothing (WeChat Pay) or
     // the kit's result (the single-callback Alipay form).
     using Block = std::function<void(const QVariant &value)>;
+    // What payByService's failure says when the user backed out of the payment app.
+    static inline const QString kCancelled = QStringLiteral("支付取消");
 
     // The scheme by which the Alipay app returns to the program.
     static QString alipayReturnScheme() { return QStringLiteral("yunduoli"); }

@@ -1,5 +1,6 @@
 #include "shop/orders/JQXPayOrderViewModel.h"
 
+#include "core/net/ClientMapping.h"
 #include "core/session/JQXUserInfoManagerShared.h"
 #include "shop/data/ShopMoney.h"
 #include "shop/orders/OrderState.h"
@@ -97,8 +98,14 @@ void JQXPayOrderViewModel::checkPaid() {
             {{QStringLiteral("token"), JQXUserInfoManagerShared::sharedInstance().readToken()},
              {QStringLiteral("orderId"), m_orderID}}),
         this, [](JQXPayOrderViewModel *self, const JQXOrderDetailModel &answer) {
+            // Only the order read as it stands says paid or not; a refusal, an answer with
+            // no code or a state that is no number leave the payment unknown.
             const int state = orderStateOf(answer.status);
-            self->m_orderPaid = answer.isSuccess() && state >= 2 && state <= 4;
+            if (!answer.isSuccess() || state == 0) {
+                self->errorSignal().onNext(mapping::unreadable());
+                return;
+            }
+            self->m_orderPaid = state >= 2 && state <= 4;
             self->updatedContentSignal().onNext(kPaidTag);
         });
 }

@@ -65,7 +65,8 @@ public:
     void requestTraderPay(const QString &payWay, bool withMoney = true);
     // The order an opener that made it itself (the confirmation page) hands over.
     void setOrderID(const QString &orderID) { m_orderID = orderID; }
-    // "order/detail": emits kPaidTag, orderPaid() telling whether it is paid.
+    // "order/detail": emits kPaidTag, orderPaid() telling whether it is paid; an order
+    // not read as it stands fails (the payment is unknown).
     void checkPaid();
     // The service's reason for refusing the last payment, said once the order has been
     // found unpaid (a refusal may answer a request QtNetwork sent again after the first

@@ -397,6 +397,8 @@ void JQXSureOrderViewController::gotoPaywayController() {
         call.params.insert(QStringLiteral("num"), m_all->text());
     }
     m_submitting = true;
+    // The service may take its time: the tap shows it is waited on.
+    JQXLoading::showActivityViewFromHUDTitle(QStringLiteral("正在提交"), view());
     QPointer<JQXSureOrderViewController> self(this);
     m_bag.add(net::send(
         call,
@@ -408,12 +410,14 @@ void JQXSureOrderViewController::gotoPaywayController() {
             if (!self)
                 return;
             self->m_submitting = false;
+            JQXLoading::hideHUDAnimated(false, self->view());
             self->showTip(kRequestFailed);
         }));
 }
 
 void JQXSureOrderViewController::orderAnswer(const QJsonValue &answer) {
     m_submitting = false;
+    JQXLoading::hideHUDAnimated(false, view());
     const QJsonObject o = answer.toObject();
     qCDebug(lcNet) << "order answer, code" << json::text(o.value(QLatin1String("code")));
     if (!accepted(answer)) {

@@ -57,10 +57,16 @@ void continueAfterTradePay(QWidget *view, JQXPayOrderViewModel *viewModel, int p
         return;
     }
     // The payment object keeps these until the next payment; the page may be gone then.
+    // A payment app's failure gives no reason the shop stands by (its answer may have
+    // been lost after it paid): the order says which; only a cancel is taken as it is.
     JQXPay::defaultPay().payByService(payWay == kWeChatPay, viewModel->paySuccessModel().resultCode, checkPaid,
-                                      [weakView, failed](const QString &text) {
-                                          if (weakView)
-                                              failed(text);
+                                      [weakView, weakModel, failed](const QString &text) {
+                                          if (!weakView || !weakModel)
+                                              return;
+                                          if (text == JQXPay::kCancelled)
+                                              return failed(text);
+                                          weakModel->setRefusal(text);
+                                          checkOutcome(weakView, weakModel);
                                       });
 }
 

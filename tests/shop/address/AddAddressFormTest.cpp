@@ -2,6 +2,7 @@
 // fields, the levels kept in step, and a save whose answer is no model.
 #include "AddressTest.h"
 
+#include "server/Database.h"
 #include "shop/address/JQXAddAddressViewModel.h"
 
 #include <QApplication>
@@ -300,6 +301,34 @@ TEST_F(AddAddressFormTest, AnAddSavedFromTheListCallsNoBlockAndReturnsToIt) {
     EXPECT_EQ(topPage<JQXMyAddressViewController>(), list);
     EXPECT_EQ(handed, 0);
 }
+
+// An add whose answer is lost (the line reset, the answer cut) after the service saved
+// it is found among the addresses: told saved, and kept once.
+class LostAddTest : public AddAddressFormTest, public ::testing::WithParamInterface<server::FaultKind> {};
+
+TEST_P(LostAddTest, IsToldSavedAndKeptOnce) {
+    JQXMyAddressViewController *list = openAddressList();
+    ASSERT_TRUE(test::tap(list->addAddressButton()));
+    settle();
+    auto *add = topPage<JQXAddAddressViewController>();
+    ASSERT_TRUE(add);
+    fillForm(add, "赵重发", "13612345678", "重庆市", "重庆市", "渝北区", "个人", "金开大道 99 号", "收货时间不限");
+    server().setFault(QStringLiteral("main/address/add"), server::Fault{GetParam()});
+    ASSERT_TRUE(tapInForm(add, add->sureBtn()));
+    awaitAnswers();
+    awaitAnswers();
+    EXPECT_EQ(test::currentTipText(), "保存成功");
+    const auto row = server().databaseForTesting().selectOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM addresses WHERE name = ?"), {QStringLiteral("赵重发")});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(QStringLiteral("n")).toLongLong(), 1);
+    server().clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostAddTest, ::testing::Values(server::FaultKind::Reset, server::FaultKind::Truncated),
+                         [](const auto &info) {
+                             return std::string(info.param == server::FaultKind::Reset ? "Reset" : "Truncated");
+                         });
 
 TEST_F(AddAddressFormTest, LeavingBeforeTheSecondIsUpEndsNothingElse) {
     JQXAddAddressViewController *page = openEdit();

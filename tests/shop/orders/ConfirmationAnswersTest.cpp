@@ -1,5 +1,6 @@
-// The confirmation page's own calls: an answer that is no JSON object ends the wait with
-// the page's failure tip, and a failed submit can be made again.
+// The confirmation page's own calls: a submit shows that it waits; an answer that is no
+// JSON object ends the wait with the page's failure tip, and a failed submit can be made
+// again.
 #include "../goods/GoodsTest.h"
 
 #include "shop/orders/JQXPayWayViewController.h"
@@ -42,7 +43,9 @@ TEST_F(ConfirmationAnswers, AnOrderAnswerThatIsNotAnObjectLetsThePageSubmitAgain
     JQXSureOrderViewController *page = open();
     ASSERT_EQ(page->addressId(), "1");
     ASSERT_TRUE(test::tap(page->submitButton()));
+    EXPECT_TRUE(test::isHudShowing(page->view())) << "the tap shows that it waits on the service";
     ASSERT_TRUE(awaitAnswers());
+    EXPECT_FALSE(test::isHudShowing(page->view()));
     EXPECT_EQ(test::currentTipText(), "请求失败");
     EXPECT_EQ(tastePage<JQXSureOrderViewController>(), page);
     tipGone();

@@ -190,6 +190,41 @@ INSTANTIATE_TEST_SUITE_P(Kits, PaymentOutcomes,
                                            KitCase{"AlipayFailed", 0, "fail", "支付失败", 0, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A payment app's word that is no readable refusal (the provider's answer spoiled after
+// it paid) is checked against the order; an order that cannot be read as it stands
+// leaves the payment unknown, never "支付失败".
+struct UnsureCase {
+    const char *name;
+    const char *route;
+    server::FaultKind fault;
+    const char *choice;
+    const char *banner;
+};
+
+class UnsurePayments : public PaymentRoads, public ::testing::WithParamInterface<UnsureCase> {};
+
+TEST_P(UnsurePayments, AreCheckedAgainstTheOrder) {
+    JQXPayOrderViewController *pay = openShortOrder();
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(chooseWay(pay, 1));
+    server().setFault(QLatin1String(GetParam().route), server::Fault{GetParam().fault});
+    ASSERT_TRUE(test::tap(pay->payButton()));
+    answered();
+    ASSERT_TRUE(chooseInWindow(QLatin1String(GetParam().choice)));
+    answered();
+    EXPECT_EQ(bannerText(pay), QString::fromUtf8(GetParam().banner));
+    server().clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsurePayments,
+    ::testing::Values(UnsureCase{"ProviderAnswerCut", "pay/gateway/pay", server::FaultKind::Truncated, "pay",
+                                 "支付成功"},
+                      UnsureCase{"ProviderLineReset", "pay/gateway/pay", server::FaultKind::Reset, "pay", "支付成功"},
+                      UnsureCase{"OrderCheckRefused", "main/order/detail", server::FaultKind::Refusal, "fail",
+                                 "支付结果确认中，请稍后在我的订单中查看"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Either payment app shows the amount it is asked to pay, WeChat's though its request
 // names none.
 class PaymentWindowAmount : public PaymentRoads, public ::testing::WithParamInterface<int> {};

@@ -120,6 +120,10 @@ public:
                 m_avatar->setImage(defaultAvatar());
         }
         m_failed->setVisible(m->outgoing && m->status == IMMessage::Status::Failed);
+        m_failed->setTapAction([weakPage, m] {
+            if (weakPage)
+                weakPage->resend(m);
+        });
         m_bubble->show();
         layoutSubviews();
     }
@@ -150,6 +154,7 @@ public:
     }
 
     IMBubbleView *bubble() const { return m_bubble; }
+    ui::Label *failedMark() const { return m_failed; }
     ui::ImageView *avatar() const { return m_avatar; }
     IMMessagePtr message() const { return m_message; }
 
@@ -637,13 +642,41 @@ void IMConversationViewController::sendBody(const IMMessageBody &body, const QVa
     QPointer<IMConversationViewController> self(this);
     m_conversation->sendMessage(body, controlParameters, nullptr,
                                 [self, completion](const rx::Error &e, const IMMessagePtr &m) {
-                                    IMKit *k = self ? self->kit() : nullptr;
-                                    if (e.code != 0 && k && k->uiHooks().notification)
-                                        k->uiHooks().notification(self, QStringLiteral("消息发送失败"), e.message, 2);
+                                    if (e.code != 0 && self)
+                                        self->sendFailed(e);
                                     if (completion)
                                         completion(e, m);
                                 });
     scrollToBottom();
+}
+
+// The line's failures say what happens next; the service's refusals say its words.
+void IMConversationViewController::sendFailed(const rx::Error &error) {
+    IMKit *k = kit();
+    if (!k || !k->uiHooks().notification)
+        return;
+    k->uiHooks().notification(this, kSendFailedTitle, IMKit::lineFailure(error) ? kWillResendText : error.message, 2);
+}
+
+void IMConversationViewController::resend(const IMMessagePtr &message) {
+    if (!m_conversation || !message || message->status != IMMessage::Status::Failed)
+        return;
+    QPointer<IMConversationViewController> self(this);
+    m_conversation->resendMessage(message->messageId, [self](const rx::Error &e) {
+        if (e.code != 0 && self)
+            self->sendFailed(e);
+    });
+}
+
+QWidget *IMConversationViewController::resendMarkFor(const QString &messageId) const {
+    if (!m_table)
+        return nullptr;
+    for (ui::TableViewCell *cell : m_table->visibleCells()) {
+        auto *row = static_cast<IMMessageCell *>(cell);
+        if (row->message() && row->message()->messageId == messageId && !row->failedMark()->isHidden())
+            return row->failedMark();
+    }
+    return nullptr;
 }
 
 void IMConversationViewController::sendText(const QString &text) {

@@ -86,6 +86,14 @@ public:
     // while it stands.
     ui::Label *connectionBanner() const;
     static inline const QString kLineDownText = QStringLiteral("网络连接已断开，正在重新连接…");
+    // The notice of a message the line failed: it goes again by itself once the line is
+    // back, and its "!" sends it again at once.
+    static inline const QString kSendFailedTitle = QStringLiteral("消息发送失败");
+    static inline const QString kWillResendText = QStringLiteral("网络连接恢复后将自动重发，也可点击“!”重发");
+    // The "!" beside a message that failed: a tap sends it again.
+    QWidget *resendMarkFor(const QString &messageId) const;
+    // Sends a failed message of the user's again (under its own client id).
+    void resend(const IMMessagePtr &message);
     static constexpr int kBannerHeight = 28;
     // The bubble of a message on screen, if any.
     IMBubbleView *bubbleViewFor(const QString &messageId) const;
@@ -111,6 +119,7 @@ private:
     IMBubbleViewModel *makeModel(const IMMessagePtr &message) const;
     IMBubbleView *makeView(IMBubbleViewModel *model) const;
     void bubbleTapped(const IMMessagePtr &message, QWidget *from);
+    void sendFailed(const rx::Error &error);
     void layoutContent();
     void followConversation();
     void followConnection();
