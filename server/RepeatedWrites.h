@@ -14,8 +14,8 @@
 namespace server {
 
 // A write sent again under the key it first carried ("Idempotency-Key", whatever the
-// method: some writes travel as GET): a client that resends a write whose connection dropped before the answer (QtNetwork does so by itself),
-// or a user's retry of the same action, gets the first answer again and nothing is done
+// method: some writes travel as GET): a client that resends a write whose connection dropped before the answer
+// (QtNetwork does so by itself), or a user's retry of the same action, gets the first answer again and nothing is done
 // twice. A request without the header is done as it comes.
 //
 // An answer is kept for its caller alone: per session on the routes that check one,
