@@ -47,12 +47,14 @@ void ClassifiedsListPage::relayoutTable() {
     m_tableView->setFrame(QRectF(0, kHeaderHeight, view()->width(), std::max<qreal>(0, bottom - kHeaderHeight)));
 }
 
+// The header names the city whose rows it lists, the one asked for before any is chosen
+// too.
 void ClassifiedsListPage::loadCity() {
     m_loaded = true;
     m_shownCity = classifieds::storedCity();
-    showCity(m_shownCity);
     m_requests.dispose();
     m_askedCity = classifieds::requestCity();
+    showCity(m_askedCity);
     requestList(m_askedCity);
 }
 

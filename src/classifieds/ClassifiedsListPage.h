@@ -19,7 +19,7 @@ public:
     explicit ClassifiedsListPage(const QString &title, QObject *parent = nullptr);
     ~ClassifiedsListPage() override;
 
-    // The city the header shows and the list was asked for.
+    // The city chosen when the list was last asked for (empty: none chosen).
     QString shownCity() const { return m_shownCity; }
     ui::View *headerView() const { return m_headerView; }
     ui::TableView *tableView() const { return m_tableView; }
@@ -49,7 +49,7 @@ protected:
     // A list that could not be had: the rows on show stay when they answer the city asked
     // for (a reload that failed) and go when they are another city's. True when they go.
     bool dropsShownRows();
-    // The header shows `city` (empty: none chosen).
+    // The header shows `city`, whose rows the list asks for.
     virtual void showCity(const QString &city) = 0;
     // Asks for the rows of `city` (never empty); an answer still out is dropped.
     virtual void requestList(const QString &city) = 0;

@@ -33,7 +33,8 @@ protected:
     static void chooseCity(const QString &city) { platform::UserDefaults::standard().setString(city, "city"); }
 };
 
-TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndShowsNoCity) {
+// Each header names the city whose rows it lists.
+TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndSaysSo) {
     ASSERT_TRUE(openShakeTab());
     const auto jobs = requestsTo("main/companyJob/list");
     ASSERT_EQ(jobs.size(), 1) << "asked once, when the tab loaded";
@@ -52,11 +53,11 @@ TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndShowsNoCity) {
     EXPECT_EQ(fieldOf(houses.first(), "pageSize"), "100");
 
     EXPECT_EQ(jobsPage()->jobLists().size(), 4);
-    EXPECT_TRUE(jobsPage()->address()->text().isEmpty());
+    EXPECT_EQ(jobsPage()->address()->text(), "西安");
     EXPECT_EQ(secondhandPage()->seconLists().size(), 10) << "the first page of twelve";
-    EXPECT_TRUE(secondhandPage()->placeLabel()->text().isEmpty());
+    EXPECT_EQ(secondhandPage()->placeLabel()->text(), "西安");
     EXPECT_EQ(rentPage()->dataArr().size(), 4);
-    EXPECT_TRUE(rentPage()->placeLabel()->text().isEmpty());
+    EXPECT_EQ(rentPage()->placeLabel()->text(), "西安");
 }
 
 TEST_F(ListsTest, ACityChosenInTheChooserRefreshesHeadersAndRows) {
