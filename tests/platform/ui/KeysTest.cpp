@@ -146,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
 // up by itself (beginning to edit, its text selected) when a page is pushed over its own
 // or a pop-up that held it closes.
 enum class Leaving { PagePushedOver, PopUpClosed };
+const char *nameOf(Leaving how) {
+    return how == Leaving::PagePushedOver ? "PagePushedOver" : "PopUpClosed";
+}
+void PrintTo(Leaving how, std::ostream *os) {
+    *os << nameOf(how);
+}
 
 class FocusLeavingTest : public KeysTest, public ::testing::WithParamInterface<Leaving> {
 protected:
@@ -193,10 +199,7 @@ TEST_P(FocusLeavingTest, NoFieldTakesItUpByItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, FocusLeavingTest, ::testing::Values(Leaving::PagePushedOver, Leaving::PopUpClosed),
-                         [](const auto &info) {
-                             return std::string(info.param == Leaving::PagePushedOver ? "PagePushedOver"
-                                                                                      : "PopUpClosed");
-                         });
+                         [](const auto &info) { return std::string(nameOf(info.param)); });
 
 TEST_F(KeysTest, CtrlWClosesTheWindowAndTheShakeKeyStaysTheShake) {
     showNavigation();
