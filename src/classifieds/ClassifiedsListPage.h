@@ -58,6 +58,9 @@ protected:
 
 private:
     void relayoutTable();
+    // A list already asked for follows a city stored meanwhile (the shake page's located
+    // one), on screen or not.
+    void cityStored();
 
     QPointer<ui::View> m_headerView;
     QPointer<ui::TableView> m_tableView;
@@ -66,4 +69,5 @@ private:
     QString m_rowsCity;  // whose rows are on show; empty: none
     bool m_loaded = false;
     bool m_loadFailed = false;
+    rx::DisposeBag m_observers;
 };
