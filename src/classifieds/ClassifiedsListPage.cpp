@@ -3,8 +3,8 @@
 #include "classifieds/ClassifiedsUi.h"
 #include "core/Notifications.h"
 #include "core/nav/Pages.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "core/ui/kit/Design.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -13,11 +13,11 @@
 ClassifiedsListPage::ClassifiedsListPage(const QString &title, QObject *parent) : ui::ViewController(parent) {
     setTitle(title);
     QPointer<ClassifiedsListPage> self(this);
-    m_observers << platform::NotificationCenter::defaultCenter().addObserver(
-        notifications::kCityStored, [self](const platform::Notification &) {
-            if (self)
-                self->cityStored();
-        });
+    m_observers << platform::NotificationCenter::defaultCenter().addObserver(notifications::kCityStored,
+                                                                             [self](const platform::Notification &) {
+                                                                                 if (self)
+                                                                                     self->cityStored();
+                                                                             });
 }
 
 void ClassifiedsListPage::cityStored() {
