@@ -68,9 +68,8 @@ TEST_F(ListsTest, TheLocatedCityReachesEveryListAtOnce) {
     ASSERT_TRUE(openShakeTab());
     ASSERT_FALSE(fakes.location->requests.isEmpty()) << "the shake page asks where the phone is";
     const int asked = int(requestsTo("test/shopUsed/list").size());
-    fakes.location->answerLast(
-        kits::FakeLocationKit::success(30.66, 104.06, QStringLiteral("四川省"), QStringLiteral("成都市"),
-                                       QStringLiteral("锦江区")));
+    fakes.location->answerLast(kits::FakeLocationKit::success(30.66, 104.06, QStringLiteral("四川省"),
+                                                              QStringLiteral("成都市"), QStringLiteral("锦江区")));
     awaitAnswers();
     EXPECT_EQ(int(requestsTo("test/shopUsed/list").size()), asked + 1);
     EXPECT_EQ(fieldOf(requestsTo("test/shopUsed/list").last(), "cityName"), "成都");
