@@ -80,7 +80,7 @@ void JQXPersonalCommunityViewController::creatHeardView() {
     avatar->setObjectName(QStringLiteral("avatarImageView"));
     avatar->setCornerRadius(Design::s(5));
     avatar->setFrame(avatarFrame);
-    avatar->setImageUrl(Design::imageUrl(m_imageUrl), resourceImage(QStringLiteral("CreatTribe-3")));
+    avatar->setImageUrl(Design::imageUrl(m_imageUrl), avatarPlaceholder());
     const qreal textX = avatarFrame.right() + 15;
     auto *name = new ui::Label(m_nickName, m_heardView);
     name->setObjectName(QStringLiteral("nickNameLabel"));

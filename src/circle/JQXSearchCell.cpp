@@ -27,7 +27,7 @@ void JQXSearchCell::setModel(const JQXSearchModel &model) {
     m_model = model;
     m_nameLabel->setText(model.nickname);
     // A whole address stays as it is; a path goes under the image host.
-    m_avater->setImageUrl(Design::imageUrl(model.pic), resourceImage(QStringLiteral("CreatTribe-3")));
+    m_avater->setImageUrl(Design::imageUrl(model.pic), avatarPlaceholder());
 }
 
 void JQXSearchCell::layoutSubviews() {

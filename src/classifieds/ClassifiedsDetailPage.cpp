@@ -13,7 +13,7 @@ ClassifiedsDetailPage::ClassifiedsDetailPage(qreal callInset, QObject *parent)
 
 void ClassifiedsDetailPage::configNavgationBar() {
     QPointer<ClassifiedsDetailPage> self(this);
-    classifieds::configNavgationBar(this, QStringLiteral("详情"), false, [self] {
+    classifieds::configNavgationBar(this, title(), false, [self] {
         if (self)
             self->leftButtonClick();
     });
@@ -59,6 +59,12 @@ void ClassifiedsDetailPage::setupCallphoneNumber() {
 
 qreal ClassifiedsDetailPage::callButtonBottom() {
     return view()->height() - Design::s(55);
+}
+
+qreal ClassifiedsDetailPage::callButtonReach() {
+    if (!m_callButton)
+        return 0;
+    return std::max<qreal>(0, view()->height() - callButtonBottom() + m_callButton->height());
 }
 
 void ClassifiedsDetailPage::placeCallButton() {

@@ -37,6 +37,9 @@ protected:
     void placeCallButton();
     // Where the floating call button's bottom edge lies in the page's view.
     virtual qreal callButtonBottom();
+    // How far up from the page's bottom the call button reaches: content that ends this
+    // much further down scrolls its last line clear of it.
+    qreal callButtonReach();
 
     QPointer<ui::ScrollView> m_globalScrolleview;
     QPointer<ui::Button> m_callButton;

@@ -1,9 +1,11 @@
 #include "classifieds/ClassifiedsListPage.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "core/Notifications.h"
 #include "core/nav/Pages.h"
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Makers.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
@@ -12,6 +14,17 @@
 
 ClassifiedsListPage::ClassifiedsListPage(const QString &title, QObject *parent) : ui::ViewController(parent) {
     setTitle(title);
+    QPointer<ClassifiedsListPage> self(this);
+    m_observers << platform::NotificationCenter::defaultCenter().addObserver(notifications::kCityStored,
+                                                                             [self](const platform::Notification &) {
+                                                                                 if (self)
+                                                                                     self->cityStored();
+                                                                             });
+}
+
+void ClassifiedsListPage::cityStored() {
+    if (m_loaded && classifieds::storedCity() != m_shownCity)
+        loadCity();
 }
 
 ClassifiedsListPage::~ClassifiedsListPage() = default;

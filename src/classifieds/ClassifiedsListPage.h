@@ -22,7 +22,7 @@ public:
     explicit ClassifiedsListPage(const QString &title, QObject *parent = nullptr);
     ~ClassifiedsListPage() override;
 
-    // The city the header shows and the list was asked for.
+    // The city chosen when the list was last asked for (empty: none chosen).
     QString shownCity() const { return m_shownCity; }
     ui::View *headerView() const { return m_headerView; }
     ui::TableView *tableView() const { return m_tableView; }
@@ -54,7 +54,7 @@ protected:
     // A list that could not be had: the rows on show stay when they answer the city asked
     // for (a reload that failed) and go when they are another city's. True when they go.
     bool dropsShownRows();
-    // The header shows `city`.
+    // The header shows `city`, whose rows the list asks for.
     virtual void showCity(const QString &city) = 0;
     // The rows on show go (they are another city's than the one asked for).
     virtual void dropRows() = 0;
@@ -65,6 +65,9 @@ protected:
 
 private:
     void relayoutTable();
+    // A list already asked for follows a city stored meanwhile (the shake page's located
+    // one), on screen or not.
+    void cityStored();
 
     QPointer<ui::View> m_headerView;
     QPointer<ui::TableView> m_tableView;
@@ -74,4 +77,5 @@ private:
     QString m_rowsCity;  // whose rows are on show; empty: none
     bool m_loaded = false;
     bool m_loadFailed = false;
+    rx::DisposeBag m_observers;
 };

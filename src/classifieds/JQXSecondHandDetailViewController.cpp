@@ -12,11 +12,20 @@ JQXSecondHandDetailViewController::JQXSecondHandDetailViewController(QObject *pa
 
 JQXSecondHandDetailViewController::~JQXSecondHandDetailViewController() = default;
 
+void JQXSecondHandDetailViewController::setPreview(const JQXSecondDetail &detail, const QList<QPixmap> &pictures) {
+    m_preview = true;
+    setTitle(QStringLiteral("预览"));
+    m_seconddetail = detail;
+    m_previewPictures = pictures;
+}
+
 void JQXSecondHandDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     configNavgationBar();
     creatImageplaer();
     setupTopic();
+    if (m_preview)
+        return;
     setupCallphoneNumber();
     getsecondDetailTonetwork();
 }
@@ -54,7 +63,7 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
     m_globalScrolleview->setContentSize(QSizeF(w, 800));
 
     m_imageDataArray = m_seconddetail ? m_seconddetail->picUrls : QStringList();
-    const int n = int(m_imageDataArray.size());
+    const int n = pictureCount();
     m_scrollView = new ui::ScrollView(m_globalScrolleview->contentView());
     m_scrollView->setObjectName(QStringLiteral("pagerScrollView"));
     m_scrollView->setFrame(QRectF(0, 0, w, Design::s(250)));
@@ -67,7 +76,10 @@ void JQXSecondHandDetailViewController::creatImageplaer() {
         auto *picture = new ui::ImageView(m_scrollView->contentView());
         picture->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
         picture->setFrame(QRectF(i * w, 0, w, Design::s(250)));
-        picture->setImageUrl(m_imageDataArray.at(i % n));
+        if (m_preview)
+            picture->setImage(m_previewPictures.at(i % n));
+        else
+            picture->setImageUrl(m_imageDataArray.at(i % n));
     }
     m_scrollView->setContentSize(QSizeF(std::max(1, pages) * w, Design::s(250)));
     QPointer<JQXSecondHandDetailViewController> self(this);
@@ -152,7 +164,7 @@ void JQXSecondHandDetailViewController::callToCompany() {
 // One timer, running while the page shows and there are pictures to turn.
 void JQXSecondHandDetailViewController::startPager() {
     m_timer.cancel();
-    if (m_imageDataArray.size() < 2 || !isOnScreen())
+    if (pictureCount() < 2 || !isOnScreen())
         return;
     QPointer<JQXSecondHandDetailViewController> self(this);
     m_timer.every(kPagerMs, [self] {
@@ -166,13 +178,13 @@ void JQXSecondHandDetailViewController::ruuingTimer() {
     if (w <= 0)
         return;
     const int n = int(m_scrollView->contentOffset().x() / w) + 1;
-    m_pageControl->setCurrentPage(n >= m_imageDataArray.size() ? 0 : n);
+    m_pageControl->setCurrentPage(n >= pictureCount() ? 0 : n);
     m_scrollView->setContentOffset(QPointF(n * w, 0), true);
 }
 
 void JQXSecondHandDetailViewController::pagerStopped() {
     const qreal w = m_scrollView->width();
-    if (w > 0 && m_scrollView->contentOffset().x() >= m_imageDataArray.size() * w) {
+    if (w > 0 && m_scrollView->contentOffset().x() >= pictureCount() * w) {
         m_pageControl->setCurrentPage(0);
         m_scrollView->setContentOffset(QPointF(0, 0), false);
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ public:
 
     QString suId() const { return m_suId; }
     void setSuId(const QString &suId) { m_suId = suId; }
+    // Before the view loads: an offer still being written, shown as its detail will show
+    // it once published (its photos in the pager), under "预览", asking and calling no one.
+    void setPreview(const JQXSecondDetail &detail, const QList<QPixmap> &pictures);
+    bool isPreview() const { return m_preview; }
     const std::optional<JQXSecondDetail> &seconddetail() const { return m_seconddetail; }
     const QStringList &imageDataArray() const { return m_imageDataArray; }
 
@@ -51,10 +56,13 @@ private:
     void getsecondDetailTonetwork();
     void startPager();
     void pagerStopped();
+    int pictureCount() const { return m_preview ? int(m_previewPictures.size()) : int(m_imageDataArray.size()); }
 
     QString m_suId;
     std::optional<JQXSecondDetail> m_seconddetail;
     QStringList m_imageDataArray;
+    QList<QPixmap> m_previewPictures;
+    bool m_preview = false;
     QPointer<ui::ScrollView> m_scrollView;
     QPointer<ui::PageControl> m_pageControl;
     QPointer<ui::View> m_topBlock;

@@ -1,9 +1,10 @@
 #include "classifieds/JQXSecondHandPublishViewController.h"
 
 #include "classifieds/ClassifiedsUi.h"
+#include "classifieds/JQXSecondHandDetailViewController.h"
 #include "classifieds/JQXSeekWorkService.h"
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "platform/foundation/Logging.h"
+#include "platform/ui/NavigationController.h"
 
 namespace {
 
@@ -28,8 +29,30 @@ JQXSecondHandPublishViewController::JQXSecondHandPublishViewController(QObject *
 
 JQXSecondHandPublishViewController::~JQXSecondHandPublishViewController() = default;
 
+// The offer as its detail will show it once published: the same page, with the form's
+// texts and photos as they stand.
 void JQXSecondHandPublishViewController::previewButtonCilck() {
-    qCDebug(lcUi) << "预览";
+    JQXSecondDetail offer;
+    offer.title = titleField()->text();
+    // A price in yuan reads as the service writes it back, to the fen.
+    bool isNumber = false;
+    const double yuan = rentField()->text().trimmed().toDouble(&isNumber);
+    offer.price = isNumber ? QString::number(yuan, 'f', 2) : rentField()->text();
+    offer.shopDesc = descriptionText();
+    offer.contactName = contactField()->text();
+    offer.mobile = phoneField()->text();
+    offer.cityName = classifieds::requestCity();
+    if (identity() != Identity::None)
+        offer.identity = identity() == Identity::Individual ? QStringLiteral("个人") : QStringLiteral("商家");
+    QList<QPixmap> pictures;
+    for (const QImage &photo : imageArray())
+        pictures.append(QPixmap::fromImage(photo));
+    auto *preview = new JQXSecondHandDetailViewController;
+    preview->setPreview(offer, pictures);
+    if (ui::NavigationController *nav = navigationController())
+        nav->pushViewController(preview, true);
+    else
+        delete preview;
 }
 
 void JQXSecondHandPublishViewController::sureButtonCilck() {

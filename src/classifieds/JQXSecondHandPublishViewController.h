@@ -4,7 +4,7 @@
 
 // "发布信息" for a second-hand offer: title, price, description, up to six photos,
 // contact, mobile and "个人" or "商家". "发布" sends it to "shopUsed/add" under the
-// chosen city; "预览" only notes the tap.
+// chosen city; "预览" shows it as its detail page will.
 class JQXSecondHandPublishViewController : public ClassifiedsPublishForm {
     Q_OBJECT
 public:

@@ -225,8 +225,9 @@ void JQXWorkDetailViewController::setupCompanyDes() {
     const qreal c = textHeight(m_jobdetail->compDesc, w - Design::s(30));
     intro->setFrame(QRectF(Design::s(15), title->frame().bottom() + Design::s(15), w - Design::s(30), c));
     m_bottomview->setFrame(QRectF(0, m_bottomview->frame().top(), w, c + Design::s(65)));
-    // The content ends with the introduction, so its last line can be scrolled to.
-    m_cacheHeight = m_bottomview->frame().bottom();
+    // The content ends under the introduction with room for the floating call button, so
+    // its last line can be scrolled clear of it.
+    m_cacheHeight = m_bottomview->frame().bottom() + callButtonReach();
     m_globalScrolleview->setContentSize(QSizeF(w, m_cacheHeight));
     m_bottomview->show();
 }

@@ -191,7 +191,7 @@ void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post, const std
     m_topicsmodel = topics;
     m_nameLabel->setText(post.nickname);
     m_dateLabel->setText(post.create_time);
-    m_avater->setImageUrl(JQXPictureUrl::urlFor(post.headpic), resourceImage(QStringLiteral("CreatTribe-3")));
+    m_avater->setImageUrl(JQXPictureUrl::urlFor(post.headpic), avatarPlaceholder());
     if (post.isForward()) {
         const QString color = post.source_type == kAuthorTypeRed ? QLatin1String(kRed) : QLatin1String(kLinkBlue);
         m_contentLabel->setAttributedText(QStringLiteral("<span style=\"color:%1\">@%2：</span>%3")
@@ -204,6 +204,10 @@ void JQXCommunityInfoCell::setModel(const JQXCommunityInfoModel &post, const std
     m_rpBtn->setTitle(post.credit_label_name);
     m_rpBtn->setBackgroundColor(creditColor(post.credit));
     m_rpBtn->setBorder(0.5, Qt::black);
+    // An author without a credit title (a new user) has no badge, rather than an empty one.
+    const bool badge = !post.credit_label_name.trimmed().isEmpty();
+    m_rpBtn->setVisible(badge);
+    m_creditArea->setVisible(badge);
     m_imagesView->setUrls(JQXPictureUrl::smallUrls(post.pics));
     layoutSubviews();
 }

@@ -82,6 +82,7 @@ public:
     ui::Button *rpBtn() const { return m_rpBtn; }
     ui::Button *creditButton() const { return m_creditArea; }
     ui::Button *personBtn() const { return m_personBtn; }
+    ui::ImageView *avatarView() const { return m_avater; }
     ui::Button *foldButton() const { return m_foldButton; }
     ui::Label *nameLabel() const { return m_nameLabel; }
     ui::Label *dateLabel() const { return m_dateLabel; }

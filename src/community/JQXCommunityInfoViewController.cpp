@@ -156,14 +156,13 @@ void JQXCommunityInfoViewController::setupHeader() {
     name->setTextColor(Qt::black);
     const QSizeF nameSize = name->sizeThatFits(QSizeF());
     name->setFrame(QRectF(textX, pictureFrame.top() + Design::s(3), nameSize.width(), nameSize.height()));
-    auto *counts = new ui::Label(
-        QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num), m_heardView);
-    counts->setObjectName(QStringLiteral("communityCountLabel"));
-    counts->setFont(ui::Font::systemFont(14));
-    counts->setTextColor(Design::hex("#353535"));
-    const QSizeF countSize = counts->sizeThatFits(QSizeF());
-    counts->setFrame(QRectF(textX, pictureFrame.bottom() - Design::s(3) - countSize.height(), countSize.width(),
-                            countSize.height()));
+    m_countLabel = new ui::Label(m_heardView);
+    m_countLabel->setObjectName(QStringLiteral("communityCountLabel"));
+    m_countLabel->setFont(ui::Font::systemFont(14));
+    m_countLabel->setTextColor(Design::hex("#353535"));
+    m_countLabel->setFrame(QRectF(textX, 0, 0, 0));
+    m_countsBottom = pictureFrame.bottom() - Design::s(3);
+    showCounts();
 
     auto *enter = new ui::Button(QStringLiteral("走进"), m_heardView);
     enter->setObjectName(QStringLiteral("enterButton"));
@@ -232,8 +231,26 @@ void JQXCommunityInfoViewController::loadCommunitInfoList() {
          {QStringLiteral("lastTopicId"), QStringLiteral("0")}});
 }
 
+// The opener's counts first; each page of posts brings them as they now stand (a post
+// just published counts).
+void JQXCommunityInfoViewController::showCounts() {
+    if (m_viewModel && m_viewModel->topicmodel()) {
+        const JQXToppicsModel &header = *m_viewModel->topicmodel();
+        if (!header.blog_num.isEmpty())
+            m_attentModel.blog_num = header.blog_num;
+        if (!header.attention_num.isEmpty())
+            m_attentModel.attention_num = header.attention_num;
+    }
+    if (!m_countLabel)
+        return;
+    m_countLabel->setText(QStringLiteral("%1关注 %2帖子").arg(m_attentModel.attention_num, m_attentModel.blog_num));
+    const QSizeF size = m_countLabel->sizeThatFits(QSizeF());
+    m_countLabel->setFrame(QRectF(m_countLabel->x(), m_countsBottom - size.height(), size.width(), size.height()));
+}
+
 void JQXCommunityInfoViewController::contentChanged(const QVariant &value) {
     JQXLoading::hideHUDAnimated(true, view());
+    showCounts();
     const QString tag = value.toString();
     QPointer<JQXCommunityInfoViewController> weak(this);
     if (post_list_actions::answerPostAction(this, tag, *m_viewModel.get(), m_tableView, QString(), [weak] {

@@ -113,6 +113,7 @@ private:
     void setupTable();
     void loadCommunitInfoList();
     void contentChanged(const QVariant &value);
+    void showCounts();
     void showError(const rx::Error &error);
     void configure(JQXCommunityInfoCell *cell, const ui::IndexPath &path);
     void reloadPost(const QString &aid);
@@ -140,6 +141,8 @@ private:
     bool m_hasAppeared = false;
     QPointer<ui::TableView> m_tableView;
     QPointer<ui::View> m_heardView;
+    QPointer<ui::Label> m_countLabel;
+    qreal m_countsBottom = 0;
     QPointer<JQXSearchBar> m_searchbar;
     QPointer<ui::Button> m_postedButton;
     QList<JQXPicModel> m_imageArrayAndThumArray;

@@ -10,6 +10,9 @@ struct JQXToppicsModel : BaseModel {
     QString memberType; // "1": the viewer manages the community
     QString communityId;
     QString authStr; // rights joined by ",": "1" top, "2" delete, "3" essence
+    // The community's counts as the page was read; empty when the service gives none.
+    QString attention_num;
+    QString blog_num;
     QJsonArray topics;
 
     static inline const QString kRightTop = QStringLiteral("1");
@@ -34,7 +37,9 @@ struct JQXToppicsModel : BaseModel {
     static JQXToppicsModel fromJson(const QJsonValue &resultCode) {
         static const json::FieldMap<JQXToppicsModel> fields{{{"memberType", &JQXToppicsModel::memberType},
                                                              {"communityId", &JQXToppicsModel::communityId},
-                                                             {"authStr", &JQXToppicsModel::authStr}}};
+                                                             {"authStr", &JQXToppicsModel::authStr},
+                                                             {"attention_num", &JQXToppicsModel::attention_num},
+                                                             {"blog_num", &JQXToppicsModel::blog_num}}};
         JQXToppicsModel m;
         m.mapped = resultCode.isObject();
         const QJsonObject o = json::objectAt(resultCode);

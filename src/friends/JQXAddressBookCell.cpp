@@ -57,7 +57,7 @@ ui::View *JQXAddressBookCell::bottomLine() {
 
 void JQXAddressBookCell::setModel(const JQXAddressBookModel &model) {
     m_model = model;
-    m_logoImgView->setImageUrl(QUrl(model.pic), resourceImage(QStringLiteral("myInfo_normalHeader")));
+    m_logoImgView->setImageUrl(QUrl(model.pic), avatarPlaceholder());
     m_nameLabel->setText(model.nickName);
 }
 

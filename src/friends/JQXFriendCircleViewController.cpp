@@ -163,6 +163,13 @@ void JQXFriendCircleViewController::addSubviews() {
     placePage(m_tribeVC, 3);
 }
 
+QList<ui::ViewController *> JQXFriendCircleViewController::childViewControllersOnScreen() const {
+    const QPointer<ui::ViewController> pages[] = {m_tableViewController, m_circleVC, m_addressBookVC, m_tribeVC};
+    if (m_selected < 0 || m_selected > 3 || !pages[m_selected])
+        return {};
+    return {pages[m_selected].data()};
+}
+
 void JQXFriendCircleViewController::viewDidLayoutSubviews() {
     layoutPager();
 }

@@ -68,6 +68,9 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    // The page of the chosen tab comes and goes with this one: back from a page pushed
+    // over it (the circle's composer), the circle reads its posts again.
+    QList<ui::ViewController *> childViewControllersOnScreen() const override;
 
 private:
     void addheadView();

@@ -55,7 +55,7 @@ void JQXInitiateTribeCell::setModel(const JQXAddressBookModel &model) {
     if (!model.pice.isNull())
         m_logoImgView->setImage(model.pice);
     else
-        m_logoImgView->setImageUrl(QUrl(model.pic), resourceImage(QStringLiteral("myInfo_normalHeader")));
+        m_logoImgView->setImageUrl(QUrl(model.pic), avatarPlaceholder());
     m_nameLabel->setText(model.nickName);
 }
 

@@ -154,7 +154,7 @@ void JQXPersonMaterialViewController::setupHeaderView() {
     avatar->setObjectName(QStringLiteral("avatarImageView"));
     avatar->setFrame(QRectF(Design::s(10), Design::s(10), Design::s(65), Design::s(65)));
     avatar->setCornerRadius(Design::s(5));
-    avatar->setImageUrl(m_imageUrl, resourceImage(QStringLiteral("default110x110")));
+    avatar->setImageUrl(m_imageUrl, avatarPlaceholder());
     auto *nick = label(top, m_nickName, 16, "#000000");
     nick->setObjectName(QStringLiteral("nickNameLabel"));
     nick->move(int(avatar->frame().right() + Design::s(15)), int(avatar->y() + Design::s(3)));

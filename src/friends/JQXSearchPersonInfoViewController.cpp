@@ -157,7 +157,7 @@ ui::TableViewCell *JQXSearchPersonInfoViewController::cellForRow(ui::TableView *
             avatar->setFrame(QRectF(ui::Screen::width() - 15 - 50, 5, 50, 50));
             avatar->show();
         }
-        avatar->setImageUrl(QUrl(m_dataArray.value(0)), resourceImage(QStringLiteral("CreatTribe-3")));
+        avatar->setImageUrl(QUrl(m_dataArray.value(0)), avatarPlaceholder());
     } else {
         delete cell->contentView()->findChild<ui::ImageView *>(QStringLiteral("avatarImageView"));
         cell->valueLabel()->setText(m_dataArray.value(indexPath.row));

@@ -115,7 +115,7 @@ void JQXMyAccountViewController::contentUpdated(const QVariant &tag) {
         JQXLoading::JQXToolTipInWindow(model.message, view());
         return;
     }
-    m_logoView->setImageUrl(model.imgUrl, resourceImage(QStringLiteral("myAccount_userIcon")));
+    m_logoView->setImageUrl(model.imgUrl, avatarPlaceholder());
     m_nickNameLabel->setText(model.nickName);
     placeVerdict();
     m_rpLabel->setText(QStringLiteral("人品值：%1").arg(model.credit));

@@ -85,8 +85,7 @@ void JQXMyInfoCell::setCellData(const JQXMyInfoUIModel &model) {
     m_headImageView->setVisible(model.isArrowAndImage);
     m_rightArrowView->setVisible(model.isArrowAndImage || model.isArrow);
     if (model.isArrowAndImage)
-        m_headImageView->setImageUrl(JQXUserInfoManagerShared::sharedInstance().readHeaderUrl(),
-                                     resourceImage(QStringLiteral("myInfo_normalHeader")));
+        m_headImageView->setImageUrl(JQXUserInfoManagerShared::sharedInstance().readHeaderUrl(), avatarPlaceholder());
     m_titleLabel->setText(model.title);
     m_contentTF->setText(model.content);
 }

@@ -134,8 +134,7 @@ void JQXCommunityDetailViewController::createCommentArea() {
     auto *picture = new ui::ImageView(strip);
     picture->setObjectName(QStringLiteral("quotedAuthorImageView"));
     picture->setCornerRadius(5);
-    picture->setImageUrl(forward ? m_sourcemodel.source_headpic : m_sourcemodel.headpic,
-                         resourceImage(QStringLiteral("shop_communityIcon")));
+    picture->setImageUrl(forward ? m_sourcemodel.source_headpic : m_sourcemodel.headpic, avatarPlaceholder());
     QString author = forward ? m_sourcemodel.source_nickname : m_sourcemodel.nickname;
     if (author.isEmpty())
         author = m_sourcemodel.source_uid;

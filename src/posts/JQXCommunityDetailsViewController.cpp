@@ -171,8 +171,7 @@ void JQXCommunityDetailsViewController::createUserInfoView() {
     auto *avatar = new ui::ImageView(m_userInfoView);
     avatar->setObjectName(QStringLiteral("authorImageView"));
     avatar->setCornerRadius(Design::s(5));
-    avatar->setImageUrl(forward ? m_cellModel.source_headpic : m_cellModel.headpic,
-                        resourceImage(QStringLiteral("shop_communityIcon")));
+    avatar->setImageUrl(forward ? m_cellModel.source_headpic : m_cellModel.headpic, avatarPlaceholder());
     auto *name = new ui::Label(forward ? m_cellModel.source_nickname : m_cellModel.nickname, m_userInfoView);
     name->setObjectName(QStringLiteral("authorNameLabel"));
     name->setFont(ui::Font::systemFont(16));

@@ -51,7 +51,7 @@ QString JQXFlowerDetailCell::setupLabel(const QString &count) {
 
 void JQXFlowerDetailCell::setCellData(const JQXFlowerDetailModel &model) {
     m_model = model;
-    m_userPic->setImageUrl(model.headpic, resourceImage(QStringLiteral("shop_communityIcon")));
+    m_userPic->setImageUrl(model.headpic, avatarPlaceholder());
     m_nameLabel->setText(model.nickname);
     m_flowerCountLabel->setText(setupLabel(model.num));
     m_dateLabel->setText(model.create_time);

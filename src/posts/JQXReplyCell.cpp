@@ -57,7 +57,7 @@ JQXReplyCell::JQXReplyCell(const QString &reuseIdentifier, qreal nameHeightOfPic
 
 void JQXReplyCell::showReply(const JQXCommentModel &model, const QString &count) {
     m_model = model;
-    m_userPic->setImageUrl(model.headpic, resourceImage(QStringLiteral("shop_communityIcon")));
+    m_userPic->setImageUrl(model.headpic, avatarPlaceholder());
     m_nameLabel->setText(model.nickname);
     m_dateLabel->setText(model.create_time);
     m_flowerCountLabel->setText(count);

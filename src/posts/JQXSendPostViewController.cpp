@@ -5,7 +5,6 @@
 #include "core/ui/kit/Design.h"
 #include "core/ui/kit/Feedback.h"
 #include "core/ui/kit/JQXLoading.h"
-#include "core/ui/kit/JQXTextLines.h"
 #include "core/ui/kit/Makers.h"
 #include "core/ui/kit/ResourceImage.h"
 #include "kits/Kits.h"
@@ -187,11 +186,10 @@ void JQXSendPostViewController::viewDidLayoutSubviews() {
     layoutPage();
 }
 
-// Measured on the text as it now reads, in the box's own font, so the box is never a
-// line short.
+// Measured by the box itself on the text as it now reads, so no line of it is ever
+// scrolled out of sight.
 void JQXSendPostViewController::growTextView() {
-    const qreal width = ui::Screen::width() - 20;
-    const qreal needed = JQXTextLines::height(m_contentTextView->text(), ui::Font::systemFont(16), width - 8, 0) + 20;
+    const qreal needed = m_contentTextView->heightThatFits(view()->width() - 20);
     if (needed > m_textHeight) {
         m_textHeight = needed;
         layoutPage();

@@ -38,7 +38,7 @@ QString JQXRankTableViewCell::placeText(qint64 rank) {
 }
 
 void JQXRankTableViewCell::setCellData(const JQXRankModel &model) {
-    m_logoImgView->setImageUrl(Design::imageUrl(model.pic), resourceImage(QStringLiteral("myInfo_normalHeader")));
+    m_logoImgView->setImageUrl(Design::imageUrl(model.pic), avatarPlaceholder());
     m_nameLabel->setText(model.nickname);
     m_rankLabel->setTextColor(Design::hex(model.rank <= 3 ? QStringLiteral("#ed604f") : QStringLiteral("#333333")));
     m_rankLabel->setText(placeText(model.rank));

@@ -328,7 +328,10 @@ void JQXShakeViewController::locationArrived(const std::optional<kits::Location>
     if (reGeocode && !reGeocode->province.isEmpty()) {
         const QString district = reGeocode->district;
         const QString city = cutCity(reGeocode->city.isEmpty() ? reGeocode->province : reGeocode->city);
-        platform::UserDefaults::standard().setString(city, QStringLiteral("city"));
+        if (platform::UserDefaults::standard().stringForKey(QStringLiteral("city")) != city) {
+            platform::UserDefaults::standard().setString(city, QStringLiteral("city"));
+            platform::NotificationCenter::defaultCenter().post(notifications::kCityStored, city);
+        }
         setAreaText(city + district);
         if (JQXUserInfoManagerShared::sharedInstance().checkUserIsLogin() && m_viewModel) {
             m_viewModel->requestLocation(

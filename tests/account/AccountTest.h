@@ -59,7 +59,7 @@ protected:
     QList<server::RecordedRequest> requestsTo(const QString &route) const;
     bool waitForRequests(const QString &route, int count);
     bool waitForTip(const QString &text);
-    // Lets the tip on screen run its time; it takes the touches meanwhile.
+    // Lets the tip on screen run its time.
     void letTipGo();
     // The code the service sent to the number, once it has sent one.
     QString waitForSmsCode(const QString &mobile);

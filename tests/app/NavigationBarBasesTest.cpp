@@ -135,6 +135,20 @@ TEST_F(NavigationBarBasesTest, TimedMessagesRemoveThemselves) {
     EXPECT_FALSE(isHudShowing(nav->view()));
 }
 
+// A message informs; the bar's button beneath it still takes the tap. The task overlay
+// holds the page while its task runs.
+TEST_F(NavigationBarBasesTest, ATapDuringAMessageReachesTheBarBeneath) {
+    ProbePage *page = push();
+    page->configNavgationBar(QStringLiteral("收货地址"));
+    NavigatonBarView *bar = page->navigationBarView();
+    bar->rightButton()->show();
+    page->showMsg(QStringLiteral("请添加地址"));
+    advance(1000);
+    ASSERT_TRUE(isHudShowing(nav->view()));
+    ASSERT_TRUE(tap(bar->rightButton()));
+    EXPECT_EQ(page->rightTaps, 1);
+}
+
 TEST_F(NavigationBarBasesTest, TaskOverlayFinishesAfterTheTaskThenGoes) {
     std::atomic<bool> taskEnded{false};
     bool taskOffMain = false;

@@ -49,7 +49,7 @@ protected:
 
     // Lets a push, pop, presentation or dismissal finish.
     void settle() { advance(ui::ViewController::kTransitionMs); }
-    // Lets the tip on screen run out; it takes the touches meanwhile.
+    // Lets the tip on screen run out.
     void tipGone();
     void hudGone();
     bool awaitAnswers();

@@ -109,11 +109,18 @@ TEST_F(DetailPagesTest, AJobWithoutPicturesHasOneStillPage) {
     EXPECT_EQ(detail->scrollView()->contentOffset().x(), 0);
 }
 
+// Scrolled to its end, the introduction's last line lies clear of the floating button.
 TEST_F(DetailPagesTest, TheJobPageEndsWithTheIntroductionAndStopsItsTimerWhenItGoes) {
     JQXWorkDetailViewController *detail = openJob(0);
     ASSERT_TRUE(detail && detail->bottomview());
-    EXPECT_EQ(qRound(detail->globalScrolleview()->contentSize().height()),
-              detail->bottomview()->geometry().bottom() + 1);
+    ui::ScrollView *page = detail->globalScrolleview();
+    page->setContentOffset(QPointF(0, std::max<qreal>(0, page->contentSize().height() - page->height())));
+    test::processEvents();
+    auto *intro = test::find<ui::Label>(detail->bottomview(), QStringLiteral("compDescLabel"));
+    ASSERT_TRUE(intro);
+    const QRect text(intro->mapTo(detail->view(), QPoint(0, 0)), intro->size());
+    EXPECT_LE(text.bottom(), detail->callButton()->geometry().top());
+    EXPECT_LE(text.bottom(), page->geometry().bottom());
     EXPECT_TRUE(detail->isCarouselRunning());
     QPointer<JQXWorkDetailViewController> gone(detail);
     const std::size_t before = clock().pendingCount();

@@ -6,6 +6,7 @@
 #include "classifieds/JQXPreviewHouseInfoViewController.h"
 #include "classifieds/JQXPublishHouseInfoController.h"
 #include "classifieds/JQXRentHouseViewController.h"
+#include "classifieds/JQXSecondHandDetailViewController.h"
 #include "classifieds/JQXSecondHandPublishViewController.h"
 #include "classifieds/JQXSecondhandViewController.h"
 #include "core/session/JQXUserInfoManagerShared.h"
@@ -14,6 +15,7 @@
 #include "kits/ecommerce/FakeECommerceKit.h"
 #include "platform/device/FileChooser.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 
 #include <QLineEdit>
@@ -542,16 +544,36 @@ TEST_F(FormsTest, AFailedPublishEndsTheSendWithTheNetworkTip) {
     EXPECT_EQ(topPage<ClassifiedsPublishForm>(), form);
 }
 
-TEST_F(FormsTest, TheOfferPreviewButtonOnlyNotesTheTap) {
+// The offer's preview is its detail page as it will read once published, made of the
+// form as it stands: nothing is sent, no one is called, and back is the form unchanged.
+TEST_F(FormsTest, TheOfferPreviewShowsItAsItsDetailWill) {
     ClassifiedsPublishForm *form = openForm(Kind::SecondHand);
     ASSERT_TRUE(form);
-    addPhotosFromAlbum(form, {Qt::red});
+    addPhotosFromAlbum(form, {Qt::red, Qt::blue});
+    fillOffer(form);
     ASSERT_TRUE(tapInForm(form, form->previewButton()));
     settle();
-    EXPECT_EQ(topPage<ClassifiedsPublishForm>(), form);
-    EXPECT_FALSE(test::currentAlert());
+    auto *preview = topPage<JQXSecondHandDetailViewController>();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isPreview());
+    EXPECT_EQ(preview->title(), "预览");
+    EXPECT_EQ(preview->titleLabel()->text(), "九成新台灯");
+    EXPECT_EQ(preview->priceLabel()->text(), "35.00元") << "as the service writes it back";
+    EXPECT_EQ(preview->identityLabel()->text(), "个人");
+    EXPECT_EQ(preview->descriptionLabel()->text(), "可调光");
+    EXPECT_EQ(preview->PageControl()->numberOfPages(), 2);
+    const auto pictures = preview->scrollView()->findChildren<ui::ImageView *>();
+    ASSERT_GE(pictures.size(), 2);
+    EXPECT_EQ(colourOf(pictures.at(1)->image().toImage()), QColor(Qt::blue));
+    EXPECT_FALSE(preview->callButton());
     awaitAnswers();
     EXPECT_TRUE(requestsTo("test/shopUsed/add").isEmpty());
+    EXPECT_TRUE(requestsTo("test/shopUsed/findShopUsedDetail").isEmpty());
+
+    ASSERT_TRUE(tapBack());
+    EXPECT_EQ(topPage<ClassifiedsPublishForm>(), form);
+    EXPECT_EQ(form->imageArray().size(), 2);
+    EXPECT_EQ(form->describeTextView()->text(), "可调光");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // and what they show for refusals and failures.
 #include "ClassifiedsPageTest.h"
 
+#include "kits/map/FakeLocationKit.h"
+
 #include "classifieds/JQXPublishHouseInfoController.h"
 #include "classifieds/JQXRentHouseCell.h"
 #include "classifieds/JQXRentHouseDetailViewController.h"
@@ -33,7 +35,8 @@ protected:
     static void chooseCity(const QString &city) { platform::UserDefaults::standard().setString(city, "city"); }
 };
 
-TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndNamesIt) {
+// Each header names the city whose rows it lists.
+TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndSaysSo) {
     ASSERT_TRUE(openShakeTab());
     const auto jobs = requestsTo("main/companyJob/list");
     ASSERT_EQ(jobs.size(), 1) << "asked once, when the tab loaded";
@@ -58,6 +61,24 @@ TEST_F(ListsTest, WithoutAChosenCityEveryListAsksForXianAndNamesIt) {
     EXPECT_EQ(secondhandPage()->placeLabel()->text(), "西安");
     EXPECT_EQ(rentPage()->dataArr().size(), 4);
     EXPECT_EQ(rentPage()->placeLabel()->text(), "西安");
+}
+
+// The shake page stores the city it locates: the lists follow it at once, without being
+// shown again, so the first visit to 淘二手 names the user's city and lists its offers.
+TEST_F(ListsTest, TheLocatedCityReachesEveryListAtOnce) {
+    ASSERT_TRUE(openShakeTab());
+    ASSERT_FALSE(fakes.location->requests.isEmpty()) << "the shake page asks where the phone is";
+    const int asked = int(requestsTo("test/shopUsed/list").size());
+    fakes.location->answerLast(kits::FakeLocationKit::success(30.66, 104.06, QStringLiteral("四川省"),
+                                                              QStringLiteral("成都市"), QStringLiteral("锦江区")));
+    awaitAnswers();
+    EXPECT_EQ(int(requestsTo("test/shopUsed/list").size()), asked + 1);
+    EXPECT_EQ(fieldOf(requestsTo("test/shopUsed/list").last(), "cityName"), "成都");
+    chooseSegment(2);
+    EXPECT_EQ(secondhandPage()->placeLabel()->text(), "成都");
+    EXPECT_EQ(secondhandPage()->seconLists().size(), 2);
+    EXPECT_EQ(jobsPage()->address()->text(), "成都");
+    EXPECT_EQ(rentPage()->placeLabel()->text(), "成都");
 }
 
 TEST_F(ListsTest, ACityChosenInTheChooserRefreshesHeadersAndRows) {

@@ -203,11 +203,15 @@ TEST_F(CommunityPageRoad, DeletingOnesOwnPostReloadsFromTheFirstPage) {
     ASSERT_NE(rowOf("104"), -1);
     EXPECT_EQ(cell("104")->moreBtn()->tag(), JQXCommunityInfoCell::kOwnPostTag);
     EXPECT_EQ(cell("102")->moreBtn()->tag(), JQXCommunityInfoCell::kOtherPostTag);
+    // The header counts the posts as the service does, not as the opener last knew.
+    auto counts = [this] { return test::find<ui::Label>(page->view(), QStringLiteral("communityCountLabel"))->text(); };
+    EXPECT_TRUE(counts().endsWith(QStringLiteral(" 2帖子"))) << counts().toStdString();
     EXPECT_EQ(more("104"), (QStringList{QStringLiteral("取消"), QStringLiteral("删贴")}));
     const int asked = pageRequests().size();
     choose(QStringLiteral("删贴"));
     awaitAnswers();
     EXPECT_EQ(test::currentTipText(), QStringLiteral("删除成功!"));
+    EXPECT_TRUE(counts().endsWith(QStringLiteral(" 1帖子"))) << counts().toStdString();
     EXPECT_EQ(pageRequests().size(), asked + 1);
     EXPECT_EQ(field(pageRequests().last(), "pageNumber"), "1");
     EXPECT_EQ(field(pageRequests().last(), "lastTopicId"), "0");

@@ -8,6 +8,7 @@
 #include "tests/core/TableRows.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -142,6 +143,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, CreditBadge,
                                            CreditRow{"four_grey", "4", QColor(0x51, 0x51, 0x51)},
                                            CreditRow{"none_grey", "", QColor(0x51, 0x51, 0x51)}),
                          test::RowName());
+
+// A new user has neither a credit title nor a picture: no empty badge after the name
+// (nor its tap area), and the one figure that stands for every person.
+TEST_F(PostRow, ANewUsersPostShowsNoBadgeAndThePersonFigure) {
+    auto p = post();
+    p.credit.clear();
+    p.credit_label_name.clear();
+    p.headpic.clear();
+    show(p);
+    EXPECT_TRUE(cell->rpBtn()->isHidden());
+    EXPECT_TRUE(cell->creditButton()->isHidden());
+    EXPECT_EQ(cell->avatarView()->image().toImage(), avatarPlaceholder().toImage());
+
+    show(post());
+    EXPECT_FALSE(cell->rpBtn()->isHidden());
+    EXPECT_FALSE(cell->creditButton()->isHidden());
+}
 
 // --- text, fold, essence, forward -----------------------------------------------------
 

@@ -163,6 +163,29 @@ TEST_F(FriendCircleTab, CircleAndContactsAreMadeAnewOnEveryChoice) {
     EXPECT_EQ(highlight("tribeTab"), QColor("#ffffff"));
 }
 
+// Back from a page pushed over the tab (the circle's composer), the circle shown reads
+// its posts again, so a post just sent is there.
+TEST_F(FriendCircleTab, TheCircleShownReadsItsPostsAgainWhenTheTabShowsAgain) {
+    logIn();
+    ASSERT_TRUE(tapTab("circleTab"));
+    awaitAnswers();
+    auto asked = [this] {
+        int n = 0;
+        for (const auto &r : server().requests())
+            n += r.route() == QStringLiteral("community/topic/friendTopics");
+        return n;
+    };
+    const int before = asked();
+    ASSERT_GE(before, 1);
+    nav->pushViewController(new ui::ViewController, true);
+    settle();
+    EXPECT_EQ(asked(), before);
+    nav->popViewController(true);
+    settle();
+    awaitAnswers();
+    EXPECT_EQ(asked(), before + 1);
+}
+
 TEST_F(FriendCircleTab, PlusMenuOpensWithoutASessionAndOnlyInvitingAsksForOne) {
     page->rightBarButtonClick();
     ASSERT_TRUE(page->popView());

@@ -18,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace posts_test {
@@ -253,10 +254,19 @@ TEST_F(ComposeRoad, NinePicturesLeaveAnEmptyTenthCell) {
     EXPECT_EQ(page->imageScrollView()->height(), int(std::ceil(30 + s + 3 * (s + 30))));
 }
 
-TEST_F(ComposeRoad, TheTextBoxGrowsAndTheRowsBelowFollow) {
+// Typed a character at a time, every line stays in sight: the box never scrolls its
+// first line away, and the rows below move down as it grows.
+TEST_F(ComposeRoad, TheTextBoxGrowsSoNoLineScrollsOutOfSight) {
+    ui::TextView *box = page->contentTextView();
     const int rowTop = test::find<ui::View>(page->view(), QStringLiteral("locationRowView"))->y();
-    ASSERT_TRUE(test::typeText(page->contentTextView(), QString(120, QChar(0x5b57))));
-    EXPECT_GT(page->contentTextView()->height(), 50);
+    QScrollBar *bar = box->textEdit()->verticalScrollBar();
+    for (int typed = 1; typed <= 60; ++typed) {
+        ASSERT_TRUE(test::typeText(box, QString(QChar(0x5b57))));
+        test::processEvents();
+        ASSERT_EQ(bar->maximum(), 0) << "after " << typed << " characters, " << box->height() << " high";
+    }
+    EXPECT_GT(box->height(), 50);
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_GT(test::find<ui::View>(page->view(), QStringLiteral("locationRowView"))->y(), rowTop);
 }
 

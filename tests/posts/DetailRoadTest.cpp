@@ -4,6 +4,7 @@
 
 #include "account/JQXStartLoginViewController.h"
 #include "community/JQXCommunityInfoViewModel.h"
+#include "core/ui/kit/ResourceImage.h"
 #include "core/ui/pages/PhotoBrowserViewController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -325,6 +326,10 @@ TEST_P(DetailHeaders, ShowTheRightAuthorColourAndBlocks) {
     EXPECT_EQ(name->text(), row.author);
     EXPECT_EQ(name->textColor(), row.colour);
     EXPECT_EQ(test::find<ui::Label>(header, QStringLiteral("dateLabel"))->text(), row.date);
+    // No picture: the figure that stands for a person in the lists too.
+    auto *avatar = test::find<ui::ImageView>(header, QStringLiteral("authorImageView"));
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->image().toImage(), avatarPlaceholder().toImage());
     auto *text = test::find<ui::Label>(header, QStringLiteral("postContentLabel"));
     EXPECT_EQ(text != nullptr, !row.content.isEmpty());
     if (text) {

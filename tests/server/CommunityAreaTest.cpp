@@ -176,6 +176,7 @@ TEST_F(Communities, ADeletedPostLeavesTheListsAndTheCounts) {
     const int posts = community("1").value("blog_num").toString().toInt();
     EXPECT_EQ(postAs("community/topic/deltopic", {{"topicid", "4"}}).code(), 10000);
     EXPECT_EQ(community("1").value("blog_num").toString().toInt(), posts - 1);
+    EXPECT_EQ(page({}).value("blog_num").toString().toInt(), posts - 1) << "the community's page counts alike";
     EXPECT_FALSE(ids(page({{"pageSize", "100"}}).value("topics").toArray()).contains("4"));
     EXPECT_EQ(postAs("community/topic/praise", {{"id", "4"}, {"type", "1"}}).message(), QStringLiteral("帖子不存在"));
 

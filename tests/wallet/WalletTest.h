@@ -57,7 +57,7 @@ protected:
 
     // Lets a push, pop, presentation or dismissal finish.
     void settle();
-    // Lets the tip on screen run its time; it takes the touches meanwhile.
+    // Lets the tip on screen run its time.
     void letTipGo();
     // Waits until every request sent has been answered and handled (but those the
     // service holds back).

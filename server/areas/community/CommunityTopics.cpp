@@ -101,7 +101,14 @@ Reply communityPosts(Call &call) {
             return badParameter();
         lastTopic = last->trimmed().toLongLong();
     }
-    if (!call.db().selectOne(QStringLiteral("SELECT id FROM communities WHERE id = ?"), {*community}))
+    // The community's counts as they stand, so a page that shows them keeps up with posts
+    // and follows made since it opened.
+    const auto counts = call.db().selectOne(
+        QStringLiteral("SELECT c.attention_num,"
+                       " (SELECT COUNT(*) FROM topics t WHERE t.community_id = c.id AND t.deleted = 0) AS blog_num"
+                       " FROM communities c WHERE c.id = ?"),
+        {*community});
+    if (!counts)
         return refusal(QStringLiteral("社区不存在"));
     const RowsOrRefusal rows = communityPostsPage(call, *community, lastTopic);
     if (const auto *refused = std::get_if<Reply>(&rows))
@@ -116,6 +123,8 @@ Reply communityPosts(Call &call) {
         {QStringLiteral("memberType"), manager ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("communityId"), QString::number(*community)},
         {QStringLiteral("authStr"), rights},
+        {QStringLiteral("attention_num"), counts->value(QStringLiteral("attention_num")).toString()},
+        {QStringLiteral("blog_num"), counts->value(QStringLiteral("blog_num")).toString()},
         {QStringLiteral("topics"), topicsJson(call, std::get<QList<Database::Row>>(rows))},
     });
 }

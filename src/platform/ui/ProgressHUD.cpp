@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lifetime.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 
 #include <QEvent>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kPadding = 20;
 constexpr int kMaxTextWidth = 200;
+// A spinner's or a custom view's box.
+QColor hudBoxColor() {
+    return QColor(0, 0, 0, 204);
+}
 
 } // namespace
 
@@ -22,7 +27,7 @@ ProgressHUD::ProgressHUD(QWidget *host) : View(host) {
     setObjectName(QStringLiteral("progressHUD"));
     setTapAction([] {}); // what lies beneath takes no touches while loading
     m_box = new View(this);
-    m_box->setBackgroundColor(QColor(0, 0, 0, 204));
+    m_box->setBackgroundColor(hudBoxColor());
     m_box->setCornerRadius(8);
     m_spinner = new ActivityIndicator(ActivityIndicator::Style::WhiteLarge, m_box);
     m_title = new Label(m_box);
@@ -130,8 +135,11 @@ void ProgressHUD::setDetail(const QString &detail) {
     relayout();
 }
 
+// Text alone is a message: it looks like a tip and, like a tip, only informs.
 void ProgressHUD::setMode(Mode mode) {
     m_mode = mode;
+    setUserInteractionEnabled(mode != Mode::Text);
+    m_box->setBackgroundColor(mode == Mode::Text ? Toast::boxColor() : hudBoxColor());
     if (mode == Mode::Spinner)
         m_spinner->startAnimating();
     else

@@ -14,8 +14,9 @@ class ActivityIndicator;
 class Label;
 
 // The progress overlay: a dark box with a spinner (or a custom view, or text alone)
-// and a title, laid over a view and taking its touches. One per view: showing again
-// over the same view updates the one there.
+// and a title, laid over a view. With a spinner or a custom view it takes the view's
+// touches while it shows; text alone is a message, and touches go through it. One per
+// view: showing again over the same view updates the one there.
 class ProgressHUD : public View {
     Q_OBJECT
 public:

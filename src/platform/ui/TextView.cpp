@@ -4,6 +4,9 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace ui {
 
@@ -13,7 +16,7 @@ TextView::TextView(QWidget *parent) : View(parent) {
     m_edit = new QPlainTextEdit(this);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Qt::black);
@@ -67,6 +70,30 @@ void TextView::setMaxLength(int length) {
 void TextView::setContentInset(const QMargins &insets) {
     m_insets = insets;
     m_edit->setGeometry(rect().marginsRemoved(m_insets));
+}
+
+// Lines are laid out as the edit lays them out: each paragraph wrapped at the text's
+// width, every line with its leading, the document's margin around them.
+qreal TextView::heightThatFits(qreal width) const {
+    const QString text = m_edit->toPlainText().isEmpty() ? m_edit->placeholderText() : m_edit->toPlainText();
+    const qreal margin = m_edit->document()->documentMargin();
+    const qreal textWidth = std::max<qreal>(1, width - m_insets.left() - m_insets.right() - 2 * margin);
+    QTextOption option = m_edit->document()->defaultTextOption();
+    option.setWrapMode(m_edit->wordWrapMode());
+    qreal height = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, m_edit->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(textWidth);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    // The edit counts a line as shown only when it ends a point above the bottom margin.
+    return std::ceil(height + 2 * margin + 1) + m_insets.top() + m_insets.bottom();
 }
 
 void TextView::becomeFirstResponder() {

@@ -10,7 +10,8 @@ class QPlainTextEdit;
 namespace ui {
 
 // A multi-line text input (or a read-only text when not editable), with a
-// placeholder, an optional length limit and its text as a stream.
+// placeholder, an optional length limit and its text as a stream. Like a phone's, it
+// scrolls without a scroll bar.
 class TextView : public View {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -28,6 +29,9 @@ public:
     // 0 for no limit; longer input is cut at the limit.
     void setMaxLength(int length);
     void setContentInset(const QMargins &insets);
+    // How high the view must be, at `width`, to show its whole text (its placeholder
+    // when empty) without scrolling.
+    qreal heightThatFits(qreal width) const;
 
     void setTextChangedAction(std::function<void(const QString &)> action) { m_changed = std::move(action); }
     rx::Observable<QString> textValue() const { return m_text.values(); }

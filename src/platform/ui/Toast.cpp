@@ -77,10 +77,6 @@ QString Toast::currentText() {
     return tip ? tip->m_text : QString();
 }
 
-void Toast::setBlocksInteraction(bool blocks) {
-    setUserInteractionEnabled(blocks);
-}
-
 void Toast::close() {
     if (m_closing)
         return;
@@ -129,7 +125,7 @@ void Toast::paintEvent(QPaintEvent *) {
     const QRectF box = boxRect();
     QPainterPath path;
     path.addRoundedRect(box, 5, 5);
-    p.fillPath(path, QColor(0, 0, 0, 242));
+    p.fillPath(path, boxColor());
     p.setPen(QColor(0xf8, 0xf8, 0xf8));
     p.setFont(font());
     p.drawText(textRect(box), Qt::TextWordWrap | Qt::AlignCenter, shownText());

@@ -8,14 +8,17 @@
 
 namespace ui {
 
-// A short tip: a text in a dark box over a view that closes by itself. There is one
-// tip at a time: a new one replaces the text of the one showing and withdraws its
-// pending close, so every tip stays its full time.
+// A short tip: a text in a dark box over a view that closes by itself. It only informs:
+// touches go through it to what lies beneath. There is one tip at a time: a new one
+// replaces the text of the one showing and withdraws its pending close, so every tip
+// stays its full time.
 class Toast : public View {
     Q_OBJECT
 public:
     static constexpr qint64 kDefaultMs = 1500;
     static constexpr qint64 kFadeMs = 300;
+    // The box of every tip, and of every text-only message: black at 0.95.
+    static QColor boxColor() { return QColor(0, 0, 0, 242); }
 
     // In the key window when `in` is null; nothing shows without a view or window.
     static Toast *showTip(const QString &text, QWidget *in = nullptr, qint64 ms = kDefaultMs);
@@ -24,8 +27,6 @@ public:
     static QString currentText();
 
     QString text() const { return m_text; }
-    // Lets the covered view take no touches while the tip shows (off by default).
-    void setBlocksInteraction(bool blocks);
     // Starts closing now.
     void close();
 

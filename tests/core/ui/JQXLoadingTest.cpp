@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace test {
 namespace {
 
@@ -49,21 +51,63 @@ TEST_F(JQXLoadingTest, ANewerTipStaysItsFullTime) {
     EXPECT_EQ(currentTipText(), QString());
 }
 
-TEST_F(JQXLoadingTest, TheHostTakesNoTouchesWhileATipShows) {
-    auto *button = new ui::Button(QStringLiteral("确定"), page());
-    button->setObjectName(QStringLiteral("confirmButton"));
-    button->setGeometry(20, 300, 280, 40);
+// Every kind of tip the pages show, each over the button a user taps next.
+struct TipKind {
+    const char *name;
+    std::function<void(QWidget *page)> show;
+    bool overlay; // the text-only overlay, not the tool view's tip
+};
+
+void PrintTo(const TipKind &kind, std::ostream *os) {
+    *os << kind.name;
+}
+
+class TipTouchTest : public JQXLoadingTest, public ::testing::WithParamInterface<TipKind> {};
+
+// A tip only informs: the tap made while it shows reaches the button beneath, and the
+// tip stays its time.
+TEST_P(TipTouchTest, ATapWhileTheTipShowsReachesTheButtonBeneath) {
+    auto *button = new ui::Button(QStringLiteral("添加地址"), page());
+    button->setGeometry(0, 0, page()->width(), page()->height());
     button->show();
     int taps = 0;
     button->addAction([&] { ++taps; });
 
-    JQXLoading::JQXToolTipInWindow(QStringLiteral("注册成功!"), 1.0, page());
-    EXPECT_NE(hitAt(button), button);
-
-    advance(1000 + kFadeMs);
-    EXPECT_EQ(currentTipText(), QString());
+    const TipKind &kind = GetParam();
+    auto showing = [&] { return kind.overlay ? isHudShowing(window.get()) : currentTipText() == "请添加地址"; };
+    kind.show(page());
+    advance(1000);
+    ASSERT_TRUE(showing());
+    EXPECT_EQ(hitAt(button), button);
     ASSERT_TRUE(tap(button));
     EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(showing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tips, TipTouchTest,
+    ::testing::Values(TipKind{"InTheView",
+                              [](QWidget *view) { JQXLoading::JQXToolTipInWindow(QStringLiteral("请添加地址"), view); },
+                              false},
+                      TipKind{"InTheKeyWindow",
+                              [](QWidget *) { JQXLoading::JQXToolTipInWindow(QStringLiteral("请添加地址")); }, false},
+                      TipKind{"TextOverlay",
+                              [](QWidget *) {
+                                  JQXLoading::JQXToolTipInWindowTitle(QStringLiteral("请添加地址"),
+                                                                      QStringLiteral("请等待审核"), 2);
+                              },
+                              true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The loading box is no tip: while it shows, the page beneath takes no touches.
+TEST_F(JQXLoadingTest, TheLoadingBoxHoldsTheTouchesBeneath) {
+    auto *button = new ui::Button(QStringLiteral("确定"), page());
+    button->setGeometry(20, 300, 280, 40);
+    button->show();
+    JQXLoading::JQXLoadingInWindow(QStringLiteral("正在上传"), nullptr);
+    EXPECT_NE(hitAt(button), button);
+    JQXLoading::JQXHideInWindow();
+    EXPECT_EQ(hitAt(button), button);
 }
 
 TEST_F(JQXLoadingTest, TipsWithoutAViewGoToTheKeyWindow) {

@@ -1,12 +1,10 @@
 #include "ViewsFixture.h"
 
 #include "core/session/JQXUserInfoManagerShared.h"
-#include "core/ui/kit/JQXLoading.h"
 #include "core/ui/views/JQXPhotoBrowser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Toast.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,8 +115,7 @@ TEST_F(PhotoBrowserTest, SavedAddressedPictureIsTheOneShown) {
 TEST_F(PhotoBrowserTest, SavingTwiceKeepsBothPictures) {
     open(0, {solid(QSize(40, 30), Qt::red)});
     ASSERT_TRUE(tap(browser->saveButton()));
-    // The tip holds touches while it shows.
-    advance(qint64(JQXLoading::kTipSeconds * 1000) + ui::Toast::kFadeMs + ui::Animation::kFrameMs);
+    // The second tap lands while the first tip still shows.
     ASSERT_TRUE(tap(browser->saveButton()));
     EXPECT_EQ(saved().size(), 2);
 }

@@ -4,6 +4,7 @@
 #include "Recorder.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -123,6 +126,27 @@ TEST_F(ControlsTest, TextViewCutsPastItsLimit) {
     ASSERT_TRUE(typeText(view, QStringLiteral("家乡的味道啊")));
     EXPECT_EQ(view->text(), "家乡的味道");
     EXPECT_EQ(changes.last(), "家乡的味道");
+}
+
+// At the height it asks for, a text view shows its text from the first line to the
+// last; shorter, it scrolls, but never with a desktop scroll bar.
+TEST_F(ControlsTest, TextViewAsHighAsItAsksShowsEveryLine) {
+    auto *view = add(new ui::TextView, QRect(20, 80, 280, 40));
+    view->setFont(ui::Font::systemFont(16));
+    view->setPlaceholder(QStringLiteral("说点什么……"));
+    const qreal oneLine = view->heightThatFits(280);
+    view->setText(QStringLiteral("今天在石家庄吃到了家乡的味道，有老乡一起吗？\n周六见") + QString(40, QChar(0x5b57)));
+    const qreal lines = view->heightThatFits(280);
+    EXPECT_GT(lines, 3 * (oneLine - 20)) << "the text wraps over several lines";
+
+    QScrollBar *bar = view->textEdit()->verticalScrollBar();
+    view->resize(280, int(lines));
+    processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    view->resize(280, int(lines) - 30);
+    processEvents();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 // What a finger does on a button: where it lifts and whether the button is enabled.

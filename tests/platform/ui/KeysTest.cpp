@@ -8,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -208,6 +209,65 @@ INSTANTIATE_TEST_SUITE_P(Keys, AlertEscapeTest,
                                                       nullptr,
                                                       true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What holds the focus leaves with the view it lies in: no field of the window takes it
+// up by itself (beginning to edit, its text selected) when a page is pushed over its own
+// or a pop-up that held it closes.
+enum class Leaving { PagePushedOver, PopUpClosed };
+const char *nameOf(Leaving how) {
+    return how == Leaving::PagePushedOver ? "PagePushedOver" : "PopUpClosed";
+}
+void PrintTo(Leaving how, std::ostream *os) {
+    *os << nameOf(how);
+}
+
+class FocusLeavingTest : public KeysTest, public ::testing::WithParamInterface<Leaving> {
+protected:
+    static ui::TextField *field(QWidget *in, int y) {
+        auto *f = new ui::TextField(in);
+        f->setText(QStringLiteral("李雷"));
+        f->setGeometry(20, y, 280, 40);
+        f->show();
+        return f;
+    }
+};
+
+TEST_P(FocusLeavingTest, NoFieldTakesItUpByItself) {
+    NavigationController *nav = showNavigation();
+    QWidget *form = nav->topViewController()->view();
+    QWidget *focused = nullptr;
+    ui::TextField *next = nullptr;
+    if (GetParam() == Leaving::PagePushedOver) {
+        ui::TextField *own = field(form, 100);
+        own->becomeFirstResponder();
+        focused = own->lineEdit();
+        ViewController *b = page(QStringLiteral("B"));
+        next = field(b->view(), 300);
+        ASSERT_TRUE(focused->hasFocus());
+        nav->pushViewController(b, true);
+        advance(ViewController::kTransitionMs);
+    } else {
+        next = field(form, 100);
+        auto *popup = new ui::View(form);
+        popup->setGeometry(0, 300, 320, 200);
+        auto *wheel = new ui::View(popup);
+        wheel->setFocusPolicy(Qt::StrongFocus);
+        wheel->setGeometry(0, 0, 320, 200);
+        popup->show();
+        wheel->setFocus(Qt::MouseFocusReason);
+        focused = wheel;
+        ASSERT_TRUE(focused->hasFocus());
+        popup->hide();
+    }
+    processEvents();
+    ASSERT_TRUE(next->isVisible());
+    EXPECT_FALSE(next->lineEdit()->hasFocus());
+    EXPECT_FALSE(next->lineEdit()->hasSelectedText());
+    EXPECT_FALSE(focused->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, FocusLeavingTest, ::testing::Values(Leaving::PagePushedOver, Leaving::PopUpClosed),
+                         [](const auto &info) { return std::string(nameOf(info.param)); });
 
 TEST_F(KeysTest, CtrlWClosesTheWindowAndTheShakeKeyStaysTheShake) {
     showNavigation();

@@ -282,6 +282,18 @@ TEST_F(OverlayTest, HudShownAgainDuringItsFadeIsANewOne) {
     EXPECT_TRUE(isHudShowing(home));
 }
 
+// A text alone is a message: it informs, and the tap meant for the page beneath lands.
+TEST_F(OverlayTest, ATextMessageLetsTouchesThrough) {
+    QWidget *home = pages["Home"]->view();
+    ui::ProgressHUD *hud = ui::ProgressHUD::add(home, QStringLiteral("请添加地址"));
+    EXPECT_NONFATAL_FAILURE(tap(button), "covered by");
+    hud->setMode(ui::ProgressHUD::Mode::Text);
+    hud->hideAfter(1500);
+    ASSERT_TRUE(tap(button));
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_TRUE(isHudShowing(home));
+}
+
 TEST_F(OverlayTest, HudHidesItselfAfterItsTime) {
     QWidget *home = pages["Home"]->view();
     ui::ProgressHUD *hud = ui::ProgressHUD::show(home, QStringLiteral("已复制"));

@@ -43,7 +43,7 @@ protected:
 
     // Lets a push, pop, presentation or dismissal finish.
     void settle() { advance(ui::ViewController::kTransitionMs); }
-    // Lets the tip on screen run its time; it takes the touches meanwhile.
+    // Lets the tip on screen run its time.
     void tipGone() { advance(2000 + ui::Toast::kFadeMs + ui::Animation::kFrameMs); }
     // Lets a hidden activity overlay finish fading; it takes the touches meanwhile.
     void hudGone() { advance(ui::ProgressHUD::kFadeMs + ui::Animation::kFrameMs); }

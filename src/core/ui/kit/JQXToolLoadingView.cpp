@@ -96,8 +96,7 @@ void JQXToolLoadingView::showToolTip(const QString &text, double seconds, QWidge
         return;
     removeFromSuperview();
     const qint64 ms = seconds > 0 ? qint64(std::llround(seconds * 1000)) : 0;
-    if (ui::Toast *tip = ui::Toast::showTip(text, view, ms))
-        tip->setBlocksInteraction(true);
+    ui::Toast::showTip(text, view, ms);
 }
 
 void JQXToolLoadingView::showLoading(const QString &title, std::function<void()> closeBlock, QWidget *view) {

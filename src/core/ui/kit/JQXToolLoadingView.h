@@ -26,8 +26,8 @@ public:
 
     explicit JQXToolLoadingView(QWidget *parent = nullptr);
 
-    // A tip: takes a loading box down (without its close block) and shows the text
-    // over the whole view, which takes no touches until the tip has closed.
+    // A tip: takes a loading box down (without its close block) and shows the text over
+    // the view, whose touches go on as before.
     void showToolTip(const QString &text, double seconds, QWidget *view);
     // The loading box; a close block adds the close button and runs when it closes.
     void showLoading(const QString &title, std::function<void()> closeBlock, QWidget *view);

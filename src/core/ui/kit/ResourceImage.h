@@ -14,3 +14,9 @@ inline QPixmap resourceImage(const QString &name) {
 inline QIcon resourceIcon(const QString &name) {
     return QIcon(platform::Resources::imagePath(name));
 }
+
+// What stands for a person's picture while it loads and where there is none: one figure
+// for every person, in every list and page.
+inline QPixmap avatarPlaceholder() {
+    return platform::Resources::image(QStringLiteral("myInfo_normalHeader"));
+}
