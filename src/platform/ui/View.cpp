@@ -2,9 +2,7 @@
 
 #include "platform/foundation/Settings.h"
 
-#include <QApplication>
 #include <QGraphicsOpacityEffect>
-#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -94,15 +92,6 @@ void View::paintBackground(QPainter &p, const QColor &color) const {
         p.drawPath(path);
     }
     p.restore();
-}
-
-void View::hideEvent(QHideEvent *event) {
-    QWidget::hideEvent(event);
-    if (event->spontaneous())
-        return;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus == this || isAncestorOf(focus)))
-        focus->clearFocus();
 }
 
 void View::mousePressEvent(QMouseEvent *event) {

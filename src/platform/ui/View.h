@@ -54,10 +54,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // A view that leaves the screen takes the focus of what lies in it along, as a
-    // phone's page resigns its first responder; Qt would hand it on to the window's next
-    // field, which would begin editing by itself with its text selected.
-    void hideEvent(QHideEvent *event) override;
     // Fills the rounded shape with `color` and strokes the border, as paintEvent does
     // with the view's own colour; subclasses with per-state colours call it.
     void paintBackground(QPainter &painter, const QColor &color) const;
