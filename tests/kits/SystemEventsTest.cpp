@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -379,8 +380,9 @@ TEST_F(EventSocketTest, AnotherUsersProcessIsNotHeard) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
             ::_exit(4);
-        if (::write(fd, line.constData(), size_t(line.size())) != line.size())
-            ::_exit(5);
+        // The program may hang up before the line is written: refused all the same.
+        if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size())
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 5);
         char byte = 0;
         ::_exit(::read(fd, &byte, 1) <= 0 ? 0 : 6);
     }
